@@ -1,0 +1,40 @@
+#ifndef ZORVA_CREADCONFIG_H
+#define ZORVA_CREADCONFIG_H
+
+#include <QObject>
+#include <QString>
+
+namespace ZORVA {
+namespace config {
+
+// The program's reader of "./config.ini", group "Path". Every call opens the
+// file anew, so an edited value is used by the next request.
+class readConfig : public QObject
+{
+    Q_OBJECT
+public:
+    explicit readConfig(QObject* parent = nullptr);
+    ~readConfig() override;
+
+    static readConfig* GetInstance();
+
+    QString readConfigWebUrl();
+    QString readPostDataUrl();
+    QString readPublicTemplateUrl();
+    QString readExpressListUrl();
+    QString readPubTemplModifiedUrl();
+    QString readOAuthUrl();
+    QString readApiUrl();
+    QString readInstallSourceFlag();
+    QString readShowActivityFlag();
+    bool writeShowActivityFlag(const QString& flag);
+
+private:
+    QString readKey(const QString& key, bool listKeys = false);
+    QString readJoined(const QString& key);
+};
+
+} // namespace config
+} // namespace ZORVA
+
+#endif

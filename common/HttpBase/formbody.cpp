@@ -1,0 +1,105 @@
+#include "formbody.h"
+
+#include <QStringList>
+#include <QUrl>
+
+namespace ZORVA {
+namespace Client {
+
+QString formValue(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '%': out += QLatin1String("%25"); break;
+        case '&': out += QLatin1String("%26"); break;
+        case '=': out += QLatin1String("%3D"); break;
+        case '+': out += QLatin1String("%2B"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString formBody(const FormFields& fields)
+{
+    QStringList pairs;
+    pairs.reserve(fields.size());
+    for (const auto& field : fields)
+        pairs << field.first + QLatin1Char('=') + formValue(field.second);
+    return pairs.join(QLatin1Char('&'));
+}
+
+static QString decodeComponent(QByteArray part)
+{
+    part.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(part));
+}
+
+FormFields decodeForm(const QByteArray& body)
+{
+    FormFields fields;
+    if (body.isEmpty())
+        return fields;
+    const QList<QByteArray> pairs = body.split('&');
+    for (const QByteArray& pair : pairs) {
+        const int eq = pair.indexOf('=');
+        if (eq < 0)
+            fields.append({decodeComponent(pair), QString()});
+        else
+            fields.append({decodeComponent(pair.left(eq)), decodeComponent(pair.mid(eq + 1))});
+    }
+    return fields;
+}
+
+bool isSecretKey(const QString& key)
+{
+    static const char* const exact[] = {"ati", "code", "sign", "vcode", "captcha"};
+    static const char* const parts[] = {"password", "passwd", "pwd", "token", "secret",
+                                        "session", "cookie", "smscode", "verifycode",
+                                        "checkcode", "authcode", "signature"};
+    const QString k = key.trimmed().toLower();
+    for (const char* e : exact)
+        if (k == QLatin1String(e))
+            return true;
+    for (const char* p : parts)
+        if (k.contains(QLatin1String(p)))
+            return true;
+    return false;
+}
+
+QString maskSecrets(const QString& body)
+{
+    QStringList pairs = body.split(QLatin1Char('&'));
+    for (QString& pair : pairs) {
+        const int eq = pair.indexOf(QLatin1Char('='));
+        if (eq >= 0 && isSecretKey(pair.left(eq)))
+            pair = pair.left(eq + 1) + QLatin1String("***");
+    }
+    return pairs.join(QLatin1Char('&'));
+}
+
+QByteArray multipartBoundary()
+{
+    return QByteArrayLiteral("------------------------0cdd66d44ba0611c");
+}
+
+QByteArray multipartBody(const QString& fileName, const QByteArray& fileBytes)
+{
+    const QByteArray b = multipartBoundary();
+    QByteArray body;
+    body.reserve(fileBytes.size() + 256);
+    body += "--" + b + "\r\n";
+    body += "Content-Disposition: form-data; name=\"FirstFileInfo\"; filename=\"" + fileName.toUtf8() + "\"\r\n";
+    body += "Content-Type: image/jpg\r\n\r\n";
+    body += fileBytes;
+    // The delimiter follows the file's last byte directly, as the service expects.
+    body += "--" + b + "\r\n";
+    body += "Content-Disposition: form-data; name=\"isPublic\"\r\n";
+    body += "--" + b + "--\r\n";
+    return body;
+}
+
+} // namespace Client
+} // namespace ZORVA

@@ -1,0 +1,39 @@
+#ifndef ZORVA_FORMBODY_H
+#define ZORVA_FORMBODY_H
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace ZORVA {
+namespace Client {
+
+using FormFields = QList<QPair<QString, QString>>;
+
+// Joins key/value pairs with "=" and "&". In values only the characters that
+// would change the form's meaning (%, &, =, +) are percent-encoded; every other
+// byte, Chinese text included, goes out as it is.
+QString formBody(const FormFields& fields);
+
+// Escapes one value the way formBody does.
+QString formValue(const QString& value);
+
+// Standard application/x-www-form-urlencoded decoding ("+" is a blank).
+FormFields decodeForm(const QByteArray& body);
+
+// True for keys whose values are secrets (passwords, codes, tokens, sessions).
+bool isSecretKey(const QString& key);
+
+// The form body with the value of every secret key replaced by "***".
+QString maskSecrets(const QString& body);
+
+// Multipart body of the photo upload: one file part "FirstFileInfo" and an
+// empty "isPublic" part, framed by multipartBoundary().
+QByteArray multipartBoundary();
+QByteArray multipartBody(const QString& fileName, const QByteArray& fileBytes);
+
+} // namespace Client
+} // namespace ZORVA
+
+#endif

@@ -1,0 +1,48 @@
+#ifndef STANDIN_STANDINSERVICE_H
+#define STANDIN_STANDINSERVICE_H
+
+#include "httpserver.h"
+
+#include <QDir>
+#include <QSet>
+#include <QString>
+
+class QIODevice;
+
+namespace Standin {
+
+// The stand-in of the maker's web service: answers "/<action>.aspx" from the
+// sample replies in a folder, logs in the demo account and keeps its session.
+class StandinService
+{
+public:
+    explicit StandinService(const QString& repliesDir);
+
+    // Requests are logged one line each, secrets written as ***.
+    void setLog(QIODevice* log) { m_log = log; }
+
+    HttpResponse handle(const HttpRequest& request);
+
+    QString demoPhone() const { return m_phone; }
+    static QString sessionCookieName() { return QStringLiteral("ZSESSION"); }
+
+    static QString actionOf(const QString& path);  // empty when not "/<action>.aspx"
+    static HttpResponse json(const QByteArray& body, int status = 200);
+    static QByteArray errorReply(const QString& message);
+    static QString maskedLine(const HttpRequest& request);
+
+private:
+    HttpResponse staticFile(const QString& path) const;
+    void writeLog(const HttpRequest& request, int status);
+
+    QDir m_replies;
+    QString m_phone;
+    QString m_password;
+    QSet<QString> m_publicActions;
+    QSet<QString> m_sessions;
+    QIODevice* m_log = nullptr;
+};
+
+} // namespace Standin
+
+#endif

@@ -1,0 +1,235 @@
+#include "fakeservice.h"
+
+#include "standinservice.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QTest>
+#include <QTimer>
+
+namespace TestKit {
+
+QByteArray RecordedRequest::header(const QByteArray& name) const
+{
+    for (const auto& h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return QByteArray();
+}
+
+QString RecordedRequest::field(const QString& key) const
+{
+    for (const auto& f : fields)
+        if (f.first == key)
+            return f.second;
+    return QString();
+}
+
+QStringList RecordedRequest::keys() const
+{
+    QStringList out;
+    for (const auto& f : fields)
+        out << f.first;
+    return out;
+}
+
+ScriptedReply ScriptedReply::json(const QByteArray& body)
+{
+    ScriptedReply r;
+    r.body = body;
+    return r;
+}
+
+ScriptedReply ScriptedReply::json(const QJsonObject& object)
+{
+    return json(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+ScriptedReply ScriptedReply::success(const QJsonValue& data)
+{
+    return json(QJsonObject{{QStringLiteral("RESULT"), QStringLiteral("success")}, {QStringLiteral("DATA"), data}});
+}
+
+ScriptedReply ScriptedReply::error(const QString& message)
+{
+    return json(Standin::StandinService::errorReply(message));
+}
+
+ScriptedReply ScriptedReply::raw(const QByteArray& body, const QByteArray& contentType)
+{
+    ScriptedReply r;
+    r.body = body;
+    r.contentType = contentType;
+    return r;
+}
+
+ScriptedReply ScriptedReply::httpStatus(int status, const QByteArray& body)
+{
+    ScriptedReply r;
+    r.status = status;
+    r.body = body;
+    r.contentType = "text/plain; charset=utf-8";
+    return r;
+}
+
+ScriptedReply ScriptedReply::dropped()
+{
+    ScriptedReply r;
+    r.drop = true;
+    return r;
+}
+
+ScriptedReply ScriptedReply::delayed(int ms) const
+{
+    ScriptedReply r = *this;
+    r.delayMs = ms;
+    return r;
+}
+
+ScriptedReply ScriptedReply::withHeader(const QByteArray& name, const QByteArray& value) const
+{
+    ScriptedReply r = *this;
+    r.headers.append(Standin::HeaderList::value_type{name, value});
+    return r;
+}
+
+FakeService::FakeService(QObject* parent)
+    : QObject(parent)
+    , m_server(new Standin::HttpServer(this))
+{
+    m_server->setHandler([this](const Standin::HttpRequest& request, const Standin::Responder& responder) {
+        handle(request, responder);
+    });
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
+        qFatal("FakeService: cannot listen on 127.0.0.1");
+}
+
+FakeService::~FakeService() = default;
+
+quint16 FakeService::port() const
+{
+    return m_server->port();
+}
+
+QString FakeService::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+QString FakeService::pathOf(const QString& actionOrPath)
+{
+    if (actionOrPath.startsWith(QLatin1Char('/')))
+        return actionOrPath;
+    return QLatin1Char('/') + actionOrPath + QStringLiteral(".aspx");
+}
+
+QUrl FakeService::url(const QString& actionOrPath) const
+{
+    return QUrl(baseUrl() + pathOf(actionOrPath));
+}
+
+void FakeService::setReply(const QString& actionOrPath, const ScriptedReply& reply)
+{
+    m_replies.insert(pathOf(actionOrPath), reply);
+}
+
+void FakeService::queueReply(const QString& actionOrPath, const ScriptedReply& reply)
+{
+    m_queued[pathOf(actionOrPath)].enqueue(reply);
+}
+
+void FakeService::setJson(const QString& action, const QByteArray& json)
+{
+    setReply(action, ScriptedReply::json(json));
+}
+
+void FakeService::clearReplies()
+{
+    m_replies.clear();
+    m_queued.clear();
+}
+
+void FakeService::useStandinReplies(const QString& repliesDir)
+{
+    m_standin = std::make_unique<Standin::StandinService>(repliesDir);
+}
+
+void FakeService::setMaxBodySize(qint64 bytes)
+{
+    m_server->setMaxBodySize(bytes);
+}
+
+QList<RecordedRequest> FakeService::requests(const QString& actionOrPath) const
+{
+    const QString path = pathOf(actionOrPath);
+    QList<RecordedRequest> out;
+    for (const auto& r : m_requests)
+        if (r.path == path)
+            out << r;
+    return out;
+}
+
+RecordedRequest FakeService::last() const
+{
+    return m_requests.isEmpty() ? RecordedRequest() : m_requests.last();
+}
+
+int FakeService::count(const QString& actionOrPath) const
+{
+    return actionOrPath.isEmpty() ? m_requests.size() : requests(actionOrPath).size();
+}
+
+bool FakeService::waitForRequests(int total, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (m_requests.size() < total && timer.elapsed() < timeoutMs)
+        QTest::qWait(5);
+    return m_requests.size() >= total;
+}
+
+void FakeService::handle(const Standin::HttpRequest& request, const Standin::Responder& responder)
+{
+    RecordedRequest rec;
+    rec.method = request.method;
+    rec.path = request.path;
+    rec.action = Standin::StandinService::actionOf(request.path);
+    rec.headers = request.headers;
+    rec.cookies = request.cookies;
+    rec.body = request.body;
+    rec.fields = request.fields;
+    m_requests.append(rec);
+    emit requestReceived(request.path);
+
+    ScriptedReply reply;
+    auto queued = m_queued.find(request.path);
+    if (queued != m_queued.end() && !queued->isEmpty()) {
+        reply = queued->dequeue();
+    } else if (m_replies.contains(request.path)) {
+        reply = m_replies.value(request.path);
+    } else if (m_standin) {
+        responder.send(m_standin->handle(request));
+        return;
+    } else {
+        reply = ScriptedReply::error(QStringLiteral("未知的请求：%1").arg(request.path));
+    }
+
+    auto answer = [reply, responder] {
+        if (reply.drop) {
+            responder.drop();
+            return;
+        }
+        Standin::HttpResponse response;
+        response.status = reply.status;
+        response.headers = reply.headers;
+        response.headers.prepend(Standin::HeaderList::value_type{"Content-Type", reply.contentType});
+        response.body = reply.body;
+        responder.send(response);
+    };
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, this, answer);
+    else
+        answer();
+}
+
+} // namespace TestKit

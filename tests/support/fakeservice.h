@@ -1,0 +1,107 @@
+#ifndef TESTKIT_FAKESERVICE_H
+#define TESTKIT_FAKESERVICE_H
+
+#include "httpserver.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QQueue>
+#include <QUrl>
+
+#include <memory>
+
+namespace Standin {
+class StandinService;
+}
+
+namespace TestKit {
+
+// One request as the fake service saw it.
+struct RecordedRequest
+{
+    QByteArray method;
+    QString path;       // "/queryShopInfo.aspx"
+    QString action;     // "queryShopInfo", empty when the path is not "/<action>.aspx"
+    Standin::HeaderList headers;
+    QMap<QString, QString> cookies;
+    QByteArray body;    // raw bytes as received
+    QList<QPair<QString, QString>> fields;  // decoded form (and query) fields
+
+    QByteArray header(const QByteArray& name) const;
+    QString field(const QString& key) const;
+    QStringList keys() const;
+};
+
+// What the fake answers to one path.
+struct ScriptedReply
+{
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json; charset=utf-8";
+    Standin::HeaderList headers;
+    int delayMs = 0;
+    bool drop = false;  // close the connection without an answer
+
+    static ScriptedReply json(const QByteArray& body);
+    static ScriptedReply json(const QJsonObject& object);
+    static ScriptedReply success(const QJsonValue& data);  // {"RESULT":"success","DATA":data}
+    static ScriptedReply error(const QString& message);    // {"RESULT":"error","DATA":{"MSG":message}}
+    static ScriptedReply raw(const QByteArray& body, const QByteArray& contentType);
+    static ScriptedReply httpStatus(int status, const QByteArray& body = QByteArray());
+    static ScriptedReply dropped();
+    ScriptedReply delayed(int ms) const;
+    ScriptedReply withHeader(const QByteArray& name, const QByteArray& value) const;
+};
+
+// The web service in-process, on 127.0.0.1 and a free port: answers each path
+// as the test scripted it and records every request. Unscripted paths get the
+// stand-in's answer for an unknown action, or the stand-in's own replies after
+// useStandinReplies().
+class FakeService : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FakeService(QObject* parent = nullptr);
+    ~FakeService() override;
+
+    quint16 port() const;
+    QString baseUrl() const;                       // "http://127.0.0.1:<port>"
+    QUrl url(const QString& actionOrPath) const;   // base + "/<action>.aspx" or base + path
+
+    // A name without "/" is an action ("queryShopInfo"); else a path ("/pics/a.png").
+    void setReply(const QString& actionOrPath, const ScriptedReply& reply);  // every time
+    void queueReply(const QString& actionOrPath, const ScriptedReply& reply); // once, before setReply's
+    void setJson(const QString& action, const QByteArray& json);
+    void clearReplies();
+    void useStandinReplies(const QString& repliesDir);
+    void setMaxBodySize(qint64 bytes);
+
+    QList<RecordedRequest> requests() const { return m_requests; }
+    QList<RecordedRequest> requests(const QString& actionOrPath) const;
+    RecordedRequest last() const;
+    int count(const QString& actionOrPath = QString()) const;
+    void clearRequests() { m_requests.clear(); }
+    bool waitForRequests(int total, int timeoutMs = 5000);
+
+    static QString pathOf(const QString& actionOrPath);
+
+signals:
+    void requestReceived(const QString& path);
+
+private:
+    void handle(const Standin::HttpRequest& request, const Standin::Responder& responder);
+
+    Standin::HttpServer* m_server;
+    QHash<QString, ScriptedReply> m_replies;
+    QHash<QString, QQueue<ScriptedReply>> m_queued;
+    QList<RecordedRequest> m_requests;
+    std::unique_ptr<Standin::StandinService> m_standin;
+};
+
+} // namespace TestKit
+
+Q_DECLARE_METATYPE(TestKit::ScriptedReply)
+
+#endif

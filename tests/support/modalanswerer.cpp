@@ -1,0 +1,96 @@
+#include "modalanswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+namespace TestKit {
+
+ModalAnswerer::ModalAnswerer(QObject* parent)
+    : QObject(parent)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setInterval(10);
+    connect(m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
+    m_timer->start();
+}
+
+void ModalAnswerer::answerNext(const QString& buttonCaption)
+{
+    m_answers.enqueue(buttonCaption);
+}
+
+void ModalAnswerer::setEnabled(bool enabled)
+{
+    if (enabled)
+        m_timer->start();
+    else
+        m_timer->stop();
+}
+
+bool ModalAnswerer::waitForBoxes(int total, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (m_boxes.size() < total && timer.elapsed() < timeoutMs)
+        QTest::qWait(5);
+    return m_boxes.size() >= total;
+}
+
+QString ModalAnswerer::visibleText(QWidget* window)
+{
+    QStringList parts;
+    const QString title = window->windowTitle();
+    const auto labels = window->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        if (label->isHidden() || label->text().isEmpty() || label->text() == title)
+            continue;
+        parts << label->text();
+    }
+    const auto browsers = window->findChildren<QTextBrowser*>();
+    for (QTextBrowser* browser : browsers)
+        if (!browser->isHidden() && !browser->toPlainText().isEmpty())
+            parts << browser->toPlainText();
+    return parts.join(QLatin1Char('\n'));
+}
+
+void ModalAnswerer::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    for (const auto& handled : qAsConst(m_handled))
+        if (handled == modal)
+            return;
+    m_handled.append(modal);
+
+    Box box;
+    box.title = modal->windowTitle();
+    box.text = visibleText(modal);
+    box.className = QString::fromLatin1(modal->metaObject()->className());
+
+    if (!m_answers.isEmpty()) {
+        const QString caption = m_answers.dequeue();
+        const auto buttons = modal->findChildren<QAbstractButton*>();
+        for (QAbstractButton* button : buttons) {
+            if (button->text() == caption && button->isVisible()) {
+                box.answer = caption;
+                m_boxes.append(box);
+                button->click();
+                return;
+            }
+        }
+    }
+    m_boxes.append(box);
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->close();
+}
+
+} // namespace TestKit

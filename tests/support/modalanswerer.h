@@ -1,0 +1,54 @@
+#ifndef TESTKIT_MODALANSWERER_H
+#define TESTKIT_MODALANSWERER_H
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QString>
+
+class QTimer;
+class QWidget;
+
+namespace TestKit {
+
+// Watches for modal windows and answers each one: by default it closes it
+// (reject); a queued answer clicks the button with that caption instead.
+// Every window it answered is recorded with its title and text.
+class ModalAnswerer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Box
+    {
+        QString title;
+        QString text;       // the visible message texts, the title label left out
+        QString className;
+        QString answer;     // the caption clicked, empty when closed
+    };
+
+    explicit ModalAnswerer(QObject* parent = nullptr);
+
+    void answerNext(const QString& buttonCaption);  // queued, one box each
+    void setEnabled(bool enabled);
+
+    QList<Box> boxes() const { return m_boxes; }
+    int count() const { return m_boxes.size(); }
+    Box last() const { return m_boxes.isEmpty() ? Box() : m_boxes.last(); }
+    void clear() { m_boxes.clear(); }
+    bool waitForBoxes(int total, int timeoutMs = 5000);
+
+    static QString visibleText(QWidget* window);
+
+private:
+    void poll();
+
+    QTimer* m_timer;
+    QQueue<QString> m_answers;
+    QList<Box> m_boxes;
+    QList<QPointer<QWidget>> m_handled;
+};
+
+} // namespace TestKit
+
+#endif

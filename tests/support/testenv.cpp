@@ -1,0 +1,100 @@
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QSettings>
+#include <QWidget>
+
+namespace TestKit {
+
+QString TestEnv::appDir()
+{
+    return QStringLiteral(TESTKIT_APP_DIR);
+}
+
+QString TestEnv::distDir()
+{
+    return QStringLiteral(TESTKIT_DIST_DIR);
+}
+
+TestEnv::TestEnv(const QString& serviceUrl)
+{
+    if (!m_dir.isValid())
+        qFatal("TestEnv: no temporary folder");
+    m_oldCwd = QDir::currentPath();
+    m_oldHome = qgetenv("HOME");
+
+    QDir root(m_dir.path());
+    root.mkpath(QStringLiteral("home"));
+    root.mkpath(QStringLiteral("DB"));
+    qputenv("HOME", root.filePath(QStringLiteral("home")).toUtf8());
+
+    for (const char* db : {"user.data", "brova.db"}) {
+        const QString from = appDir() + QStringLiteral("/DB/") + QLatin1String(db);
+        const QString to = root.filePath(QStringLiteral("DB/") + QLatin1String(db));
+        if (!QFile::copy(from, to))
+            qFatal("TestEnv: cannot copy %s (build the dist target first)", qPrintable(from));
+        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QFile::copy(distDir() + QStringLiteral("/config.ini"), root.filePath(QStringLiteral("config.ini")));
+    QFile::setPermissions(root.filePath(QStringLiteral("config.ini")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QDir::setCurrent(m_dir.path());
+    if (!serviceUrl.isEmpty())
+        setConfig(QStringLiteral("url"), serviceUrl);
+}
+
+TestEnv::~TestEnv()
+{
+    QDir::setCurrent(m_oldCwd);
+    qputenv("HOME", m_oldHome);
+}
+
+QString TestEnv::workDir() const
+{
+    return m_dir.path();
+}
+
+QString TestEnv::homeDir() const
+{
+    return m_dir.path() + QStringLiteral("/home");
+}
+
+QString TestEnv::roamingDir() const
+{
+    return homeDir() + QStringLiteral("/AppData/Roaming/Zorva");
+}
+
+QString TestEnv::path(const QString& relative) const
+{
+    return QDir(m_dir.path()).filePath(relative);
+}
+
+void TestEnv::setConfig(const QString& key, const QString& value)
+{
+    QSettings settings(path(QStringLiteral("config.ini")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Path/") + key, value);
+    settings.sync();
+}
+
+void TestEnv::writeFile(const QString& relative, const QByteArray& bytes)
+{
+    const QString file = path(relative);
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("TestEnv: cannot write %s", qPrintable(file));
+    f.write(bytes);
+}
+
+QString saveScreenshot(QWidget* widget, const QString& name)
+{
+    const QString dir = QStringLiteral(TESTKIT_SCREENS_DIR);
+    QDir().mkpath(dir);
+    const QString file = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    widget->grab().save(file, "PNG");
+    return file;
+}
+
+} // namespace TestKit

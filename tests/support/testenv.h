@@ -1,0 +1,46 @@
+#ifndef TESTKIT_TESTENV_H
+#define TESTKIT_TESTENV_H
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+class QWidget;
+
+namespace TestKit {
+
+// A temporary working folder and HOME for one test: "config.ini" from the
+// installation with "url" pointing at the given service, and the two
+// databases made from the installation's SQL under "./DB/". The former
+// working folder and HOME come back when it goes.
+class TestEnv
+{
+public:
+    explicit TestEnv(const QString& serviceUrl = QString());
+    ~TestEnv();
+    TestEnv(const TestEnv&) = delete;
+    TestEnv& operator=(const TestEnv&) = delete;
+
+    QString workDir() const;
+    QString homeDir() const;
+    QString roamingDir() const;          // <home>/AppData/Roaming/Zorva
+    QString path(const QString& relative) const;  // below the working folder
+
+    void setConfig(const QString& key, const QString& value);  // group "Path"
+    void writeFile(const QString& relative, const QByteArray& bytes);
+
+    static QString appDir();   // the build's runnable folder
+    static QString distDir();  // the installation files in the sources
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+    QByteArray m_oldHome;
+};
+
+// Writes the widget's picture to "<build>/screens/<name>.png"; returns the path.
+QString saveScreenshot(QWidget* widget, const QString& name);
+
+} // namespace TestKit
+
+#endif

@@ -1,0 +1,223 @@
+// The files that come with the installation, as the build lays them out.
+#include "testenv.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+class TestInstallation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase();
+    void tablesAndColumns_data();
+    void tablesAndColumns();
+    void regionTreeHasThreeLevels();
+    void municipalitiesHaveNoCityLevel();
+    void courierNetworks();
+    void packBaseTemplates();
+    void configHasEveryKey();
+    void sampleFiles();
+
+private:
+    QSqlDatabase open(const QString& file);
+    static QString app(const QString& name) { return TestKit::TestEnv::appDir() + QLatin1Char('/') + name; }
+    int count(QSqlDatabase& db, const QString& sql);
+};
+
+QSqlDatabase TestInstallation::open(const QString& file)
+{
+    const QString name = QStringLiteral("inst-") + file;
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(app(QStringLiteral("DB/") + file));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    db.open();
+    return db;
+}
+
+int TestInstallation::count(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+void TestInstallation::cleanupTestCase()
+{
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase::database(name).close();
+    }
+}
+
+void TestInstallation::tablesAndColumns_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    const QString user = QStringLiteral("user.data");
+    const QString brova = QStringLiteral("brova.db");
+    QTest::newRow("t_shop_seller") << user << "t_shop_seller"
+        << QStringList{"COMPNAME", "PHONE", "COMPID", "PASSWORD", "REMEMBER", "RECENT"};
+    QTest::newRow("t_express_template") << user << "t_express_template"
+        << QStringList{"template_name", "company_name", "express_type", "default_isnot", "jason_info", "template_type"};
+    QTest::newRow("t_pack_template") << user << "t_pack_template"
+        << QStringList{"template_name", "paper_type", "default_isnot", "jason_info"};
+    QTest::newRow("t_packbase_template") << user << "t_packbase_template"
+        << QStringList{"template_name", "jason_info"};
+    QTest::newRow("t_template") << user << "t_template"
+        << QStringList{"template_name", "template_id", "template_info", "url_path", "netid", "netname",
+                       "modified_time", "codmark", "template_type"};
+    QTest::newRow("t_printrecord") << user << "t_printrecord"
+        << QStringList{"ID", "COMPNAME", "PRINTMATHNAME", "BILLTYPE", "PRINTSTATE", "EXPRESSNUM", "PRINTDATE",
+                       "PRINTER", "COMPUTENAME", "PRINTPAGE", "PRINTTIME", "ERRORDIAL"};
+    QTest::newRow("t_address") << brova << "t_address"
+        << QStringList{"id", "p_id", "name", "lev", "f_order", "p_shortName"};
+    QTest::newRow("netinfo") << brova << "netinfo" << QStringList{"net_id", "net_name", "first_letter"};
+    QTest::newRow("shop_info") << brova << "shop_info"
+        << QStringList{"sid", "cid", "seller_nick", "shop_title", "is_bind"};
+    QTest::newRow("tao_session") << brova << "tao_session"
+        << QStringList{"taobao_user_id", "taobao_user_nick", "access_token", "token_time", "expires_time",
+                       "refresh_oken", "last_refresh_time"};
+    QTest::newRow("trade") << brova << "trade"
+        << QStringList{"tid", "status", "payment_type", "is_shoppingMark", "num_iid"};
+    QTest::newRow("trade_info") << brova << "trade_info"
+        << QStringList{"tid", "receiver_name", "send_time", "express_net", "express_num"};
+    QTest::newRow("orders") << brova << "orders" << QStringList{"oid", "tid", "sku_properties_name", "cid"};
+    QTest::newRow("shop_item") << brova << "shop_item"
+        << QStringList{"shop_id", "num_iid", "item_short_title", "item_size", "item_weight"};
+    QTest::newRow("address_result") << brova << "address_result"
+        << QStringList{"shop_name", "contact_id", "country", "send_def", "modify_date", "id"};
+}
+
+void TestInstallation::tablesAndColumns()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    QSqlDatabase db = open(file);
+    QVERIFY(db.isOpen());
+    const QSqlRecord record = db.record(table);
+    QVERIFY2(!record.isEmpty(), qPrintable(table));
+    for (const QString& column : columns)
+        QVERIFY2(record.indexOf(column) >= 0, qPrintable(table + "." + column));
+}
+
+void TestInstallation::regionTreeHasThreeLevels()
+{
+    QSqlDatabase db = open(QStringLiteral("brova.db"));
+    QCOMPARE(count(db, "select count(*) from t_address where p_id='-1' and lev='2'"), 34);
+    QVERIFY(count(db, "select count(*) from t_address where lev='3'") > 300);
+    QVERIFY(count(db, "select count(*) from t_address where lev='4'") > 2800);
+    // Every row below a province hangs on an existing parent of the level above.
+    QCOMPARE(count(db, "select count(*) from t_address c where c.p_id<>'-1' and not exists "
+                       "(select 1 from t_address p where p.id=c.p_id and cast(p.lev as int)<cast(c.lev as int))"),
+             0);
+    QCOMPARE(count(db, "select count(*) from t_address where length(id)<>2 and lev='2'"), 0);
+    QSqlQuery q(db);
+    QVERIFY(q.exec("select name, p_id from t_address where id='330106'"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("西湖区"));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("3301"));
+    QVERIFY(q.exec("select p_shortName, f_order from t_address where id='15'"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("内蒙古"));
+    QVERIFY(!q.value(1).toString().isEmpty());
+}
+
+void TestInstallation::municipalitiesHaveNoCityLevel()
+{
+    QSqlDatabase db = open(QStringLiteral("brova.db"));
+    for (const char* id : {"11", "12", "31", "50"}) {
+        const QString pid = QString::fromLatin1(id);
+        QCOMPARE(count(db, "select count(*) from t_address where p_id='" + pid + "' and lev='3'"), 0);
+        QVERIFY(count(db, "select count(*) from t_address where p_id='" + pid + "' and lev='4'") > 5);
+    }
+}
+
+void TestInstallation::courierNetworks()
+{
+    QSqlDatabase db = open(QStringLiteral("brova.db"));
+    const QMap<QString, QString> common{{"999", "EMS"},        {"1001", "顺丰速运"},    {"1002", "宅急送"},
+                                        {"1500", "申通快递"},   {"1501", "圆通速递"},    {"1502", "中通快递"},
+                                        {"1503", "百世汇通"},   {"1504", "韵达快递"},    {"1588", "EMS经济快递"},
+                                        {"2078", "新顺丰（NSF）"}};
+    for (auto it = common.begin(); it != common.end(); ++it) {
+        QSqlQuery q(db);
+        QVERIFY(q.exec("select net_name from netinfo where net_id='" + it.key() + "'"));
+        QVERIFY2(q.next(), qPrintable(it.key()));
+        QCOMPARE(q.value(0).toString(), it.value());
+    }
+    QCOMPARE(count(db, "select count(*) from netinfo where first_letter not glob '[A-Z]'"), 0);
+    QCOMPARE(count(db, "select count(*) from netinfo where net_id in (select net_id from netinfo group by net_id "
+                       "having count(*)>1)"),
+             0);
+    QVERIFY(count(db, "select count(*) from netinfo") >= 40);
+}
+
+void TestInstallation::packBaseTemplates()
+{
+    QSqlDatabase db = open(QStringLiteral("user.data"));
+    QSqlQuery q(db);
+    QVERIFY(q.exec("select template_name, jason_info from t_packbase_template"));
+    QStringList names;
+    while (q.next()) {
+        names << q.value(0).toString();
+        const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromBase64(q.value(1).toByteArray())).object();
+        QCOMPARE(doc.value("TEMPLATENAME").toString(), q.value(0).toString());
+        QVERIFY(doc.value("ITEMS").isArray());
+    }
+    QCOMPARE(names, (QStringList{"系统模板A4", "系统模板1/2", "系统模板1/3", "系统模板自定义"}));
+}
+
+void TestInstallation::configHasEveryKey()
+{
+    QSettings ini(app(QStringLiteral("config.ini")), QSettings::IniFormat);
+    for (const char* key : {"url", "postdata", "publicTemplate", "expressList", "pubtemplmodified", "oauthUrl",
+                            "apiUrl", "ActivityDlg", "PlatformSource"})
+        QVERIFY2(ini.contains(QStringLiteral("Path/") + QLatin1String(key)), key);
+    QVERIFY(ini.value("Path/url").toString().startsWith(QStringLiteral("http://127.0.0.1:")));
+}
+
+void TestInstallation::sampleFiles()
+{
+    auto read = [](const QString& name) {
+        QFile f(app(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QDomDocument version;
+    QVERIFY(version.setContent(read(QStringLiteral("version.xml"))));
+    QVERIFY(!version.elementsByTagName("plugin").at(0).toElement().firstChildElement("num").text().isEmpty());
+
+    QVERIFY(read(QStringLiteral("agreementinfo.html")).contains("协议"));
+
+    const QJsonObject express = QJsonDocument::fromJson(read(QStringLiteral("print_express.json"))).object();
+    QVERIFY(!express.value("EXPNETNAME").toString().isEmpty());
+    QVERIFY(!express.value("ITEMS").toArray().isEmpty());
+    const QJsonObject packing = QJsonDocument::fromJson(read(QStringLiteral("print_packing.json"))).object();
+    QVERIFY(packing.contains("PAGERTYPE"));
+    QVERIFY(!packing.contains("EXPNETNAME"));
+    const QJsonArray trades = QJsonDocument::fromJson(read(QStringLiteral("tradelist.config"))).array();
+    QVERIFY(trades.size() >= 2);
+    QVERIFY(trades.at(0).toObject().contains("EXPEWAYBILLNUM"));
+
+    QDomDocument numbers;
+    QVERIFY(numbers.setContent(read(QStringLiteral("expNetNumConfig.xml"))));
+    const QDomElement first = numbers.documentElement().firstChildElement("ExpNets");
+    QVERIFY(!first.firstChildElement("ExpNetID").text().isEmpty());
+    QVERIFY(!first.firstChildElement("Number").text().isEmpty());
+}
+
+QTEST_MAIN(TestInstallation)
+#include "tst_installation.moc"

@@ -1,0 +1,257 @@
+// The stand-in web service: HTTP parsing, its answers, the demo session and
+// its request log.
+#include "httpserver.h"
+#include "standinservice.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QtTest>
+
+using namespace Standin;
+
+class TestStandin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void knownActionAnswersItsSampleReply();
+    void unknownActionAnswersJsonError();
+    void badInput_data();
+    void badInput();
+    void clientDroppingMidRequestLeavesServerWorking();
+    void keepAliveAnswersRequestsInOrder();
+    void loginChecksDemoAccountAndSetsSession();
+    void protectedActionNeedsSession();
+    void logWritesSecretsAsStars();
+    void staticFilesStayInsideTheirFolder();
+
+private:
+    QByteArray exchange(const QByteArray& raw, int timeoutMs = 3000);
+    QByteArray post(const QString& path, const QByteArray& body, const QByteArray& cookie = QByteArray(),
+                    QByteArray* setCookie = nullptr);
+    static QByteArray bodyOf(const QByteArray& response);
+    static int statusOf(const QByteArray& response);
+
+    HttpServer* m_server = nullptr;
+    StandinService* m_service = nullptr;
+    QBuffer* m_log = nullptr;
+};
+
+void TestStandin::init()
+{
+    m_service = new StandinService(QStringLiteral(STANDIN_REPLIES_DIR));
+    m_log = new QBuffer;
+    m_log->open(QIODevice::ReadWrite);
+    m_service->setLog(m_log);
+    m_server = new HttpServer;
+    m_server->setHandler([this](const HttpRequest& r, const Responder& responder) {
+        responder.send(m_service->handle(r));
+    });
+    QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+}
+
+void TestStandin::cleanup()
+{
+    delete m_server;
+    delete m_service;
+    delete m_log;
+}
+
+QByteArray TestStandin::exchange(const QByteArray& raw, int timeoutMs)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+    if (!socket.waitForConnected(timeoutMs))
+        return QByteArray();
+    socket.write(raw);
+    QByteArray response;
+    QElapsedTimer timer;
+    timer.start();
+    // Read until the server closes or a whole answer with its body is in.
+    while (timer.elapsed() < timeoutMs) {
+        QTest::qWait(5);
+        response += socket.readAll();
+        if (socket.state() == QAbstractSocket::UnconnectedState)
+            break;
+        const int end = response.indexOf("\r\n\r\n");
+        if (end >= 0) {
+            const int lenAt = response.toLower().indexOf("content-length: ");
+            if (lenAt >= 0 && lenAt < end) {
+                const int lenEnd = response.indexOf("\r\n", lenAt);
+                const int len = response.mid(lenAt + 16, lenEnd - lenAt - 16).toInt();
+                if (response.size() >= end + 4 + len)
+                    break;
+            }
+        }
+    }
+    return response;
+}
+
+QByteArray TestStandin::post(const QString& path, const QByteArray& body, const QByteArray& cookie,
+                             QByteArray* setCookie)
+{
+    QByteArray raw = "POST " + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                     "Content-Type: application/x-www-form-urlencoded\r\n"
+                     "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (!cookie.isEmpty())
+        raw += "Cookie: " + cookie + "\r\n";
+    raw += "Connection: close\r\n\r\n" + body;
+    const QByteArray response = exchange(raw);
+    if (setCookie) {
+        const int at = response.indexOf("Set-Cookie: ");
+        *setCookie = at < 0 ? QByteArray() : response.mid(at + 12, response.indexOf(';', at) - at - 12);
+    }
+    return response;
+}
+
+QByteArray TestStandin::bodyOf(const QByteArray& response)
+{
+    const int end = response.indexOf("\r\n\r\n");
+    return end < 0 ? QByteArray() : response.mid(end + 4);
+}
+
+int TestStandin::statusOf(const QByteArray& response)
+{
+    return response.mid(9, 3).toInt();
+}
+
+void TestStandin::knownActionAnswersItsSampleReply()
+{
+    QFile sample(QStringLiteral(STANDIN_REPLIES_DIR "/checkMobielExistRegister.json"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const QByteArray response = post(QStringLiteral("/checkMobielExistRegister.aspx"), "x=1");
+    QCOMPARE(statusOf(response), 200);
+    QCOMPARE(bodyOf(response), sample.readAll());
+    QVERIFY(response.contains("Content-Type: application/json"));
+}
+
+void TestStandin::unknownActionAnswersJsonError()
+{
+    const QByteArray response = post(QStringLiteral("/noSuchAction.aspx"), "x=1");
+    QCOMPARE(statusOf(response), 200);
+    const QJsonObject reply = QJsonDocument::fromJson(bodyOf(response)).object();
+    QCOMPARE(reply.value("RESULT").toString(), QStringLiteral("error"));
+    QVERIFY(reply.value("DATA").toObject().value("MSG").toString().contains(QStringLiteral("noSuchAction")));
+}
+
+void TestStandin::badInput_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<int>("status");
+    QTest::newRow("garbage request line") << QByteArray("HELLO THERE\r\n\r\n") << 400;
+    QTest::newRow("bad header") << QByteArray("POST /a.aspx HTTP/1.1\r\nNo colon here\r\n\r\n") << 400;
+    QTest::newRow("bad content length")
+        << QByteArray("POST /a.aspx HTTP/1.1\r\nContent-Length: x\r\n\r\n") << 400;
+    QTest::newRow("declared body over limit")
+        << QByteArray("POST /a.aspx HTTP/1.1\r\nContent-Length: 104857600\r\n\r\nabc") << 413;
+    QTest::newRow("chunked body over limit")
+        << QByteArray("POST /a.aspx HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+                      "100000\r\n" + QByteArray(0x100000, 'a') + "\r\n0\r\n\r\n") << 413;
+}
+
+void TestStandin::badInput()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(int, status);
+    m_server->setMaxBodySize(1024);
+    const QByteArray response = exchange(raw);
+    QCOMPARE(statusOf(response), status);
+    // The server goes on answering.
+    QCOMPARE(statusOf(post(QStringLiteral("/checkMobielExistRegister.aspx"), "x=1")), 200);
+}
+
+void TestStandin::clientDroppingMidRequestLeavesServerWorking()
+{
+    for (const QByteArray& part : {QByteArray("POST /checkMobielExistRegister.aspx HTTP/1.1\r\nConte"),
+                                   QByteArray("POST /checkMobielExistRegister.aspx HTTP/1.1\r\n"
+                                              "Content-Length: 100\r\n\r\nonly-part")}) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+        QVERIFY(socket.waitForConnected(2000));
+        socket.write(part);
+        QVERIFY(socket.waitForBytesWritten(2000));
+        QTest::qWait(20);
+        socket.abort();
+        QTest::qWait(20);
+    }
+    QCOMPARE(statusOf(post(QStringLiteral("/checkMobielExistRegister.aspx"), "x=1")), 200);
+}
+
+void TestStandin::keepAliveAnswersRequestsInOrder()
+{
+    const QByteArray one = "POST /checkMobielExistRegister.aspx HTTP/1.1\r\nContent-Length: 3\r\n\r\nx=1";
+    const QByteArray two = "POST /nothingHere.aspx HTTP/1.1\r\nContent-Length: 3\r\nConnection: close\r\n\r\nx=2";
+    const QByteArray response = exchange(one + two);
+    QCOMPARE(response.count("HTTP/1.1 200 OK"), 2);
+    QVERIFY(response.indexOf("该手机号可以注册") < response.indexOf("nothingHere"));
+}
+
+void TestStandin::loginChecksDemoAccountAndSetsSession()
+{
+    QByteArray cookie;
+    QByteArray response = post(QStringLiteral("/loginSystemBs.aspx"),
+                               "userPhone=13800138000&ati=&password=wrong", QByteArray(), &cookie);
+    QCOMPARE(QJsonDocument::fromJson(bodyOf(response)).object().value("RESULT").toString(), QStringLiteral("error"));
+    QVERIFY(cookie.isEmpty());
+
+    response = post(QStringLiteral("/loginSystemBs.aspx"), "userPhone=13800138000&ati=&password=demo1234",
+                    QByteArray(), &cookie);
+    const QJsonObject reply = QJsonDocument::fromJson(bodyOf(response)).object();
+    QCOMPARE(reply.value("RESULT").toString(), QStringLiteral("success"));
+    QVERIFY(!reply.value("DATA").toObject().value("LIST").toArray().isEmpty());
+    QVERIFY(cookie.startsWith("ZSESSION="));
+    QVERIFY(cookie.size() > 20);
+}
+
+void TestStandin::protectedActionNeedsSession()
+{
+    QByteArray response = post(QStringLiteral("/pcOut.aspx"), "userPhone=13800138000");
+    QCOMPARE(QJsonDocument::fromJson(bodyOf(response)).object().value("RESULT").toString(), QStringLiteral("error"));
+
+    QByteArray cookie;
+    post(QStringLiteral("/loginSystemBs.aspx"), "userPhone=13800138000&password=demo1234", QByteArray(), &cookie);
+    response = post(QStringLiteral("/pcOut.aspx"), "userPhone=13800138000", cookie);
+    QCOMPARE(QJsonDocument::fromJson(bodyOf(response)).object().value("RESULT").toString(), QStringLiteral("success"));
+    // Signing out ends the session.
+    response = post(QStringLiteral("/pcOut.aspx"), "userPhone=13800138000", cookie);
+    QCOMPARE(QJsonDocument::fromJson(bodyOf(response)).object().value("RESULT").toString(), QStringLiteral("error"));
+}
+
+void TestStandin::logWritesSecretsAsStars()
+{
+    QByteArray cookie;
+    post(QStringLiteral("/loginSystemBs.aspx"), "userPhone=13800138000&ati=abc123&password=demo1234", QByteArray(),
+         &cookie);
+    post(QStringLiteral("/pcOut.aspx"), "userPhone=13800138000", cookie);
+    const QString log = QString::fromUtf8(m_log->data());
+    QVERIFY2(log.contains(QStringLiteral("POST /loginSystemBs.aspx userPhone=13800138000&ati=***&password=***")),
+             qPrintable(log));
+    QVERIFY(!log.contains(QStringLiteral("demo1234")));
+    QVERIFY(!log.contains(QStringLiteral("abc123")));
+    const QByteArray sessionValue = cookie.mid(cookie.indexOf('=') + 1);
+    QVERIFY(!log.contains(QString::fromLatin1(sessionValue)));
+    QVERIFY(log.contains(QStringLiteral("cookies=ZSESSION(***)")));
+}
+
+void TestStandin::staticFilesStayInsideTheirFolder()
+{
+    for (const QByteArray& target : {QByteArray("/../_standin.json"), QByteArray("/%2e%2e/_standin.json"),
+                                     QByteArray("/files/../../CMakeLists.txt")}) {
+        const QByteArray response = exchange("GET " + target + " HTTP/1.1\r\nConnection: close\r\n\r\n");
+        QCOMPARE(statusOf(response), 404);
+        QVERIFY(!response.contains("demoAccount"));
+    }
+}
+
+QTEST_MAIN(TestStandin)
+#include "tst_standin.moc"

@@ -1,0 +1,237 @@
+// The test kit itself, where a fault in it would mislead every later suite.
+#include "fakeservice.h"
+#include "modalanswerer.h"
+#include "testenv.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace TestKit;
+
+class TestKitSuite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recordsEveryPartOfARequest();
+    void scriptedReplies_data();
+    void scriptedReplies();
+    void queuedReplyGoesFirstThenPersistentOne();
+    void delayedReplyWaits();
+    void unscriptedActionGetsJsonError();
+    void modalAnswererClosesAndRecords();
+    void modalAnswererClicksQueuedCaption();
+    void testEnvGivesFreshFolderAndRestores();
+    void screenshotWritesPng();
+
+private:
+    QNetworkReply* post(QNetworkAccessManager& manager, const QUrl& url, const QByteArray& body);
+};
+
+QNetworkReply* TestKitSuite::post(QNetworkAccessManager& manager, const QUrl& url, const QByteArray& body)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply* reply = manager.post(request, body);
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished())
+        finished.wait(5000);
+    return reply;
+}
+
+void TestKitSuite::recordsEveryPartOfARequest()
+{
+    FakeService service;
+    QNetworkAccessManager manager;
+    manager.cookieJar()->setCookiesFromUrl({QNetworkCookie("SID", "abc")}, service.url("x"));
+    const QByteArray body = "a=1&b=%26%3D%2B%25&c=中文 空格&d=";
+    QNetworkReply* reply = post(manager, service.url(QStringLiteral("queryShopInfo")), body);
+    reply->deleteLater();
+
+    QCOMPARE(service.count(), 1);
+    const RecordedRequest r = service.last();
+    QCOMPARE(r.method, QByteArray("POST"));
+    QCOMPARE(r.path, QStringLiteral("/queryShopInfo.aspx"));
+    QCOMPARE(r.action, QStringLiteral("queryShopInfo"));
+    QCOMPARE(r.body, body);
+    QCOMPARE(r.header("content-type"), QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(r.header("Content-Length").toInt(), body.size());
+    QCOMPARE(r.cookies.value("SID"), QStringLiteral("abc"));
+    QCOMPARE(r.keys(), (QStringList{"a", "b", "c", "d"}));
+    QCOMPARE(r.field("b"), QStringLiteral("&=+%"));
+    QCOMPARE(r.field("c"), QStringLiteral("中文 空格"));
+    QCOMPARE(r.field("d"), QString());
+}
+
+void TestKitSuite::scriptedReplies_data()
+{
+    QTest::addColumn<ScriptedReply>("scripted");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("json") << ScriptedReply::json(QByteArray("{\"RESULT\":\"success\"}"))
+                          << int(QNetworkReply::NoError) << 200 << QByteArray("{\"RESULT\":\"success\"}");
+    QTest::newRow("success helper") << ScriptedReply::success(QJsonObject{{"N", 1}}) << int(QNetworkReply::NoError)
+                                    << 200 << QByteArray("{\"DATA\":{\"N\":1},\"RESULT\":\"success\"}");
+    QTest::newRow("http 500") << ScriptedReply::httpStatus(500, "boom")
+                              << int(QNetworkReply::InternalServerError) << 500 << QByteArray("boom");
+    QTest::newRow("dropped") << ScriptedReply::dropped() << int(QNetworkReply::RemoteHostClosedError) << 0
+                             << QByteArray();
+}
+
+void TestKitSuite::scriptedReplies()
+{
+    QFETCH(ScriptedReply, scripted);
+    QFETCH(int, error);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    FakeService service;
+    service.setReply(QStringLiteral("act"), scripted);
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = post(manager, service.url(QStringLiteral("act")), "x=1");
+    QVERIFY(reply->isFinished());
+    QCOMPARE(int(reply->error()), error);
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    QCOMPARE(reply->readAll(), body);
+    reply->deleteLater();
+}
+
+void TestKitSuite::queuedReplyGoesFirstThenPersistentOne()
+{
+    FakeService service;
+    service.setJson(QStringLiteral("act"), "{\"n\":\"always\"}");
+    service.queueReply(QStringLiteral("act"), ScriptedReply::json(QByteArray("{\"n\":\"once\"}")));
+    QNetworkAccessManager manager;
+    QByteArray bodies;
+    for (int i = 0; i < 2; ++i) {
+        QNetworkReply* reply = post(manager, service.url(QStringLiteral("act")), "x");
+        bodies += reply->readAll();
+        reply->deleteLater();
+    }
+    QCOMPARE(bodies, QByteArray("{\"n\":\"once\"}{\"n\":\"always\"}"));
+}
+
+void TestKitSuite::delayedReplyWaits()
+{
+    FakeService service;
+    service.setReply(QStringLiteral("slow"), ScriptedReply::json(QByteArray("{}")).delayed(300));
+    QNetworkAccessManager manager;
+    QElapsedTimer timer;
+    timer.start();
+    QNetworkReply* reply = post(manager, service.url(QStringLiteral("slow")), "x");
+    QVERIFY(reply->isFinished());
+    QVERIFY(timer.elapsed() >= 280);
+    QCOMPARE(reply->readAll(), QByteArray("{}"));
+    reply->deleteLater();
+}
+
+void TestKitSuite::unscriptedActionGetsJsonError()
+{
+    FakeService service;
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = post(manager, service.url(QStringLiteral("nothing")), "x");
+    const QJsonObject obj = QJsonDocument::fromJson(reply->readAll()).object();
+    QCOMPARE(obj.value("RESULT").toString(), QStringLiteral("error"));
+    reply->deleteLater();
+}
+
+static QDialog* makeBox(const QString& title, const QString& text)
+{
+    auto* dialog = new QDialog;
+    dialog->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(new QLabel(title));  // a title label is left out of the text
+    layout->addWidget(new QLabel(text));
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* yes = buttons->addButton(QStringLiteral("是"), QDialogButtonBox::AcceptRole);
+    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    return dialog;
+}
+
+void TestKitSuite::modalAnswererClosesAndRecords()
+{
+    ModalAnswerer answerer;
+    QScopedPointer<QDialog> first(makeBox(QStringLiteral("信息提示"), QStringLiteral("第一条")));
+    QScopedPointer<QDialog> second(makeBox(QStringLiteral("提示"), QStringLiteral("第二条")));
+    QCOMPARE(first->exec(), int(QDialog::Rejected));
+    QCOMPARE(second->exec(), int(QDialog::Rejected));
+    QCOMPARE(answerer.count(), 2);
+    QCOMPARE(answerer.boxes().at(0).title, QStringLiteral("信息提示"));
+    QCOMPARE(answerer.boxes().at(0).text, QStringLiteral("第一条"));
+    QCOMPARE(answerer.last().text, QStringLiteral("第二条"));
+}
+
+void TestKitSuite::modalAnswererClicksQueuedCaption()
+{
+    ModalAnswerer answerer;
+    answerer.answerNext(QStringLiteral("是"));
+    QScopedPointer<QDialog> box(makeBox(QStringLiteral("确认"), QStringLiteral("确定吗？")));
+    QCOMPARE(box->exec(), int(QDialog::Accepted));
+    QCOMPARE(answerer.last().answer, QStringLiteral("是"));
+    // The queue is used up: the next box is closed.
+    QScopedPointer<QDialog> again(makeBox(QStringLiteral("确认"), QStringLiteral("再问")));
+    QCOMPARE(again->exec(), int(QDialog::Rejected));
+}
+
+void TestKitSuite::testEnvGivesFreshFolderAndRestores()
+{
+    const QString cwd = QDir::currentPath();
+    const QByteArray home = qgetenv("HOME");
+    QString work;
+    {
+        TestEnv env(QStringLiteral("http://127.0.0.1:1234"));
+        work = env.workDir();
+        QCOMPARE(QDir::currentPath(), QDir(work).canonicalPath().isEmpty() ? work : QDir(work).canonicalPath());
+        QCOMPARE(QDir::homePath(), env.homeDir());
+        QSettings settings(QStringLiteral("./config.ini"), QSettings::IniFormat);
+        QCOMPARE(settings.value("Path/url").toString(), QStringLiteral("http://127.0.0.1:1234"));
+        QVERIFY(!settings.value("Path/publicTemplate").toString().isEmpty());
+        for (const char* db : {"DB/user.data", "DB/brova.db"}) {
+            QVERIFY(QFileInfo(QString::fromLatin1(db)).isWritable());
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kit"));
+            db.setDatabaseName(QStringLiteral("./DB/user.data"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("insert into t_template(template_id) values ('x')")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("kit"));
+    }
+    QCOMPARE(QDir::currentPath(), cwd);
+    QCOMPARE(qgetenv("HOME"), home);
+    QVERIFY(!QFileInfo::exists(work));
+}
+
+void TestKitSuite::screenshotWritesPng()
+{
+    QLabel label(QStringLiteral("截图"));
+    label.resize(120, 40);
+    const QString file = saveScreenshot(&label, QStringLiteral("testkit-label"));
+    QImage image(file);
+    QCOMPARE(image.size(), label.size() * label.devicePixelRatioF());
+}
+
+QTEST_MAIN(TestKitSuite)
+#include "tst_testkit.moc"
