@@ -1,0 +1,1 @@
+tallowdesk_test(tst_widgets tst_widgets.cpp)
