@@ -962,7 +962,6 @@ void WidgetsSuite::fillBenchmark()
         worst = std::max(worst, timer.elapsed());
     }
     QCOMPARE(table.rowCount(), 500);
-    qInfo("filling 500 x 12 took at most %lld ms", worst);
     QVERIFY2(worst < 50, qPrintable(QStringLiteral("%1 ms").arg(worst)));
 }
 
