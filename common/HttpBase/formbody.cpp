@@ -1,5 +1,8 @@
 #include "formbody.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QUrl>
 
@@ -78,6 +81,37 @@ QString maskSecrets(const QString& body)
             pair = pair.left(eq + 1) + QLatin1String("***");
     }
     return pairs.join(QLatin1Char('&'));
+}
+
+static QJsonValue maskValue(const QJsonValue& value)
+{
+    if (value.isObject()) {
+        QJsonObject obj = value.toObject();
+        for (auto it = obj.begin(); it != obj.end(); ++it)
+            it.value() = isSecretKey(it.key()) ? QJsonValue(QStringLiteral("***")) : maskValue(it.value());
+        return obj;
+    }
+    if (value.isArray()) {
+        QJsonArray arr = value.toArray();
+        for (int i = 0; i < arr.size(); ++i)
+            arr[i] = maskValue(arr.at(i));
+        return arr;
+    }
+    return value;
+}
+
+QByteArray maskJsonSecrets(const QByteArray& json)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        return json;
+    const QJsonValue masked = maskValue(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));
+    const QJsonDocument out = masked.isObject() ? QJsonDocument(masked.toObject()) : QJsonDocument(masked.toArray());
+    // Nothing secret: keep the reply's own text.
+    if (out == doc)
+        return json;
+    return out.toJson(QJsonDocument::Compact);
 }
 
 QByteArray multipartBoundary()

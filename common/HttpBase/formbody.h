@@ -28,6 +28,10 @@ bool isSecretKey(const QString& key);
 // The form body with the value of every secret key replaced by "***".
 QString maskSecrets(const QString& body);
 
+// A JSON text with the value of every secret key (at any depth) replaced by
+// "***"; text that is not JSON comes back unchanged.
+QByteArray maskJsonSecrets(const QByteArray& json);
+
 // Multipart body of the photo upload: one file part "FirstFileInfo" and an
 // empty "isPublic" part, framed by multipartBoundary().
 QByteArray multipartBoundary();

@@ -59,8 +59,23 @@ QString ModalAnswerer::visibleText(QWidget* window)
     return parts.join(QLatin1Char('\n'));
 }
 
+bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event)
+{
+    // A box that was hidden may be shown again and is then answered anew.
+    if (event->type() == QEvent::Hide) {
+        for (int i = m_handled.size() - 1; i >= 0; --i)
+            if (m_handled.at(i) == watched)
+                m_handled.removeAt(i);
+        watched->removeEventFilter(this);
+    }
+    return false;
+}
+
 void ModalAnswerer::poll()
 {
+    for (int i = m_handled.size() - 1; i >= 0; --i)
+        if (m_handled.at(i).isNull())
+            m_handled.removeAt(i);
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
@@ -68,6 +83,7 @@ void ModalAnswerer::poll()
         if (handled == modal)
             return;
     m_handled.append(modal);
+    modal->installEventFilter(this);
 
     Box box;
     box.title = modal->windowTitle();

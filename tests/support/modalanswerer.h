@@ -40,6 +40,9 @@ public:
 
     static QString visibleText(QWidget* window);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void poll();
 

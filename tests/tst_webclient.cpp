@@ -1,0 +1,696 @@
+// The web-service client and what it stands on: configuration reader, session
+// cookies, worker threads and the marketplace action reports.
+#include "HttpBase/formbody.h"
+#include "HttpBase/httpbase.h"
+#include "HttpBase/networkcookie.h"
+#include "fakeservice.h"
+#include "login/ReportActionToToTaoBao.h"
+#include "modalanswerer.h"
+#include "processlauncher.h"
+#include "public/clock.h"
+#include "public/config/creadconfig.h"
+#include "public/thread/zorvathread.h"
+#include "securitylibrary.h"
+#include "testenv.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QThread>
+#include <QtTest>
+
+using namespace ZORVA;
+using Client::CHttpBase;
+using TestKit::FakeService;
+using TestKit::ScriptedReply;
+
+// Records the reports a test makes and answers each with a set value.
+class FakeSecurityLibrary : public platform::SecurityLibrary
+{
+public:
+    int answer = 0;
+    int delayMs = 0;
+    int getSessionId(QByteArray* session) override
+    {
+        *session = "fake";
+        return Ok;
+    }
+    int syncReportActionV2(const QByteArray& ati, const QByteArray& key, const QByteArray& action) override
+    {
+        if (delayMs)
+            QThread::msleep(delayMs);
+        QMutexLocker lock(&m_lock);
+        m_calls << (ati + '|' + key + '|' + action);
+        return answer;
+    }
+    QList<QByteArray> calls() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_calls;
+    }
+
+private:
+    mutable QMutex m_lock;
+    QList<QByteArray> m_calls;
+};
+
+class FakeLauncher : public platform::ProcessLauncher
+{
+public:
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        QMutexLocker lock(&m_lock);
+        started << program + ' ' + arguments.join(' ');
+        return true;
+    }
+    bool runAndWait(const QString& program, const QStringList& arguments) override
+    {
+        {
+            QMutexLocker lock(&m_lock);
+            waited << program + ' ' + arguments.join(' ');
+        }
+        QThread::msleep(50);
+        return true;
+    }
+    QStringList waitedCalls() const
+    {
+        QMutexLocker lock(&m_lock);
+        return waited;
+    }
+    QStringList started;
+    QStringList waited;
+
+private:
+    mutable QMutex m_lock;
+};
+
+class TestWebClient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // configuration
+    void configReaders();
+    void configMissingFile();
+    void configSeesChangeBetweenCalls();
+    void configWriteKeepsOtherKeys();
+
+    // cookies
+    void cookieJarOperations();
+    void holderCookiesTravelOnlyToTheirHost();
+
+    // client
+    void postWireForm();
+    void formValuesArriveIntact_data();
+    void formValuesArriveIntact();
+    void routingByMark();
+    void pcOutOnRefusedPort();
+    void transferFailureShowsBoxAndSignals_data();
+    void transferFailureShowsBoxAndSignals();
+    void expireShowsMessageAndDeliversNothing_data();
+    void expireShowsMessageAndDeliversNothing();
+    void failedReplyIsLoggedAndDelivered();
+    void invalidJsonIsDropped_data();
+    void invalidJsonIsDropped();
+    void uploadBodyByteForByte();
+    void uploadOfUnreadableFileSendsNothing();
+    void failureOnWorkerThreadRaisesNoWidget();
+
+    // reports
+    void listedActionsStartReports_data();
+    void listedActionsStartReports();
+    void reportTextsGoAsGbk();
+    void absentLibraryReportsNothing();
+    void installerRunsOncePerProcess();
+    void linuxLibraryIsLoadedByPath();
+
+    // worker threads
+    void workerThreadOutcomes_data();
+    void workerThreadOutcomes();
+    void workerThreadDeletesItselfWhenAsked();
+
+private:
+    FakeService* m_service = nullptr;
+    TestKit::TestEnv* m_env = nullptr;
+    TestKit::ModalAnswerer* m_boxes = nullptr;
+    FakeSecurityLibrary m_security;
+    FakeLauncher m_launcher;
+    QByteArray m_localeCodec;
+};
+
+void TestWebClient::initTestCase()
+{
+    platform::SecurityLibrary::setInstance(&m_security);
+    platform::ProcessLauncher::setInstance(&m_launcher);
+    m_localeCodec = QTextCodec::codecForLocale()->name();
+}
+
+void TestWebClient::init()
+{
+    m_service = new FakeService;
+    m_env = new TestKit::TestEnv(m_service->baseUrl());
+    m_boxes = new TestKit::ModalAnswerer;
+    Cookie::CookieHolder::GetInstance()->clearCookies();
+    m_security.answer = 0;
+}
+
+void TestWebClient::cleanup()
+{
+    delete m_boxes;
+    delete m_env;
+    delete m_service;
+    setClockForTesting({});
+    // The process-wide codec is never switched by anything the client runs.
+    QCOMPARE(QTextCodec::codecForLocale()->name(), m_localeCodec);
+}
+
+void TestWebClient::configReaders()
+{
+    m_env->writeFile("config.ini", "[Path]\nurl=http://h:1\npostdata=pd.aspx\npublicTemplate=pt\nexpressList=el\n"
+                                   "pubtemplmodified=pm\noauthUrl=http://o/a\napiUrl=http://api\n"
+                                   "PlatformSource=7\nActivityDlg=1\n");
+    config::readConfig* c = config::readConfig::GetInstance();
+    QCOMPARE(c->readConfigWebUrl(), QStringLiteral("http://h:1"));
+    QCOMPARE(c->readPostDataUrl(), QStringLiteral("http://h:1/pd.aspx"));
+    QCOMPARE(c->readPublicTemplateUrl(), QStringLiteral("http://h:1/pt"));
+    QCOMPARE(c->readExpressListUrl(), QStringLiteral("http://h:1/el"));
+    QCOMPARE(c->readPubTemplModifiedUrl(), QStringLiteral("http://h:1/pm"));
+    QCOMPARE(c->readOAuthUrl(), QStringLiteral("http://o/a"));
+    QCOMPARE(c->readApiUrl(), QStringLiteral("http://api"));
+    QCOMPARE(c->readInstallSourceFlag(), QStringLiteral("7"));
+    QCOMPARE(c->readShowActivityFlag(), QStringLiteral("1"));
+    QVERIFY(c->GetInstance() == config::readConfig::GetInstance());
+}
+
+void TestWebClient::configMissingFile()
+{
+    QVERIFY(QFile::remove("config.ini"));
+    config::readConfig* c = config::readConfig::GetInstance();
+    QCOMPARE(c->readConfigWebUrl(), QString());
+    QCOMPARE(c->readApiUrl(), QString());
+    QCOMPARE(c->readPostDataUrl(), QStringLiteral("/"));
+    QCOMPARE(c->readExpressListUrl(), QStringLiteral("/"));
+}
+
+void TestWebClient::configSeesChangeBetweenCalls()
+{
+    config::readConfig* c = config::readConfig::GetInstance();
+    QCOMPARE(c->readConfigWebUrl(), m_service->baseUrl());
+    m_env->setConfig("url", "http://127.0.0.1:9");
+    QCOMPARE(c->readConfigWebUrl(), QStringLiteral("http://127.0.0.1:9"));
+    m_env->writeFile("config.ini", "[Path]\nurl=http://127.0.0.1:8\n");
+    QCOMPARE(c->readConfigWebUrl(), QStringLiteral("http://127.0.0.1:8"));
+}
+
+void TestWebClient::configWriteKeepsOtherKeys()
+{
+    m_env->writeFile("config.ini", "[Path]\nurl=http://h:1\nActivityDlg=1\n[Other]\nk=v\n");
+    config::readConfig* c = config::readConfig::GetInstance();
+    QVERIFY(c->writeShowActivityFlag("0"));
+    QCOMPARE(c->readShowActivityFlag(), QStringLiteral("0"));
+    QSettings ini("./config.ini", QSettings::IniFormat);
+    QCOMPARE(ini.value("Path/url").toString(), QStringLiteral("http://h:1"));
+    QCOMPARE(ini.value("Other/k").toString(), QStringLiteral("v"));
+}
+
+void TestWebClient::cookieJarOperations()
+{
+    Cookie::NetworkCookie jar;
+    jar.deleteAllCookies();
+    QVERIFY(jar.allCookies().isEmpty());
+    QNetworkCookie a("A", "1");
+    a.setDomain("127.0.0.1");
+    QNetworkCookie b("B", "2");
+    b.setDomain("127.0.0.1");
+    jar.setAllCookies({a, b});
+    QCOMPARE(jar.allCookies().size(), 2);
+    jar.setAllCookies({b});
+    QCOMPARE(jar.allCookies().size(), 1);
+    jar.deleteAllCookies();
+    QVERIFY(jar.allCookies().isEmpty());
+}
+
+static QNetworkCookie sessionCookie(const QByteArray& value, const QString& domain = "127.0.0.1")
+{
+    QNetworkCookie cookie("ZSESSION", value);
+    cookie.setDomain(domain);
+    cookie.setPath("/");
+    return cookie;
+}
+
+void TestWebClient::holderCookiesTravelOnlyToTheirHost()
+{
+    auto* holder = Cookie::CookieHolder::GetInstance();
+    holder->setAllCookies({sessionCookie("first"), sessionCookie("other", "example.invalid")});
+    CHttpBase client;
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    client.startRequest(m_service->url("a"), "x=1", "a");
+    QVERIFY(data.wait());
+    QCOMPARE(m_service->last().cookies, (QMap<QString, QString>{{"ZSESSION", "first"}}));
+
+    // A later login replaces the cookie of the same name; the same client
+    // sends the new value.
+    holder->setAllCookies({sessionCookie("second")});
+    client.startRequest(m_service->url("a"), "x=1", "a");
+    QVERIFY(data.wait());
+    QCOMPARE(m_service->last().cookies.value("ZSESSION"), QStringLiteral("second"));
+
+    holder->clearCookies();
+    CHttpBase fresh;
+    QSignalSpy freshData(&fresh, &CHttpBase::signReadDatas);
+    fresh.startRequest(m_service->url("a"), "x=1", "a");
+    QVERIFY(freshData.wait());
+    QVERIFY(m_service->last().cookies.isEmpty());
+}
+
+void TestWebClient::postWireForm()
+{
+    m_service->setReply("queryShopInfo", ScriptedReply::success(QJsonObject()));
+    Cookie::CookieHolder::GetInstance()->setAllCookies({sessionCookie("s1")});
+    CHttpBase client;
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    const QString content = QStringLiteral("userPhone=13800138000&shopName=店铺");
+    client.startRequest(QUrl(m_service->baseUrl() + "/queryShopInfo.aspx"), content, "queryShopInfo");
+    QVERIFY(data.wait());
+    const TestKit::RecordedRequest r = m_service->last();
+    QCOMPARE(r.method, QByteArray("POST"));
+    QCOMPARE(r.path, QStringLiteral("/queryShopInfo.aspx"));
+    QCOMPARE(r.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(r.header("Content-Length"), QByteArray::number(content.toUtf8().size()));
+    QCOMPARE(r.body, content.toUtf8());
+    QCOMPARE(r.header("Cookie"), QByteArray("ZSESSION=s1"));
+    QCOMPARE(data.first().at(1).toString(), QStringLiteral("queryShopInfo"));
+}
+
+void TestWebClient::formValuesArriveIntact_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("ampersand") << "a&b";
+    QTest::newRow("equals") << "a=b";
+    QTest::newRow("plus") << "1+1";
+    QTest::newRow("percent") << "100%25";
+    QTest::newRow("blank") << "two words";
+    QTest::newRow("chinese") << "浙江省 杭州市";
+    QTest::newRow("all at once") << "&=+% 中文&x=y";
+    QTest::newRow("empty") << "";
+}
+
+void TestWebClient::formValuesArriveIntact()
+{
+    QFETCH(QString, value);
+    CHttpBase client;
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    client.startRequest(m_service->url("save"), Client::formBody({{"memo", value}, {"id", "7"}}), "save");
+    QVERIFY(data.wait());
+    const TestKit::RecordedRequest r = m_service->last();
+    QCOMPARE(r.keys(), (QStringList{"memo", "id"}));
+    QCOMPARE(r.field("memo"), value);
+    QCOMPARE(r.field("id"), QStringLiteral("7"));
+    // Plain values go out byte for byte.
+    if (!value.contains(QRegularExpression("[%&=+]")))
+        QVERIFY(r.body.startsWith("memo=" + value.toUtf8() + "&"));
+}
+
+void TestWebClient::routingByMark()
+{
+    m_service->setJson("one", "{\"RESULT\":\"success\",\"N\":1}");
+    m_service->setReply("two", ScriptedReply::json(QByteArray("{\"RESULT\":\"success\",\"N\":2}")).delayed(100));
+    CHttpBase client;
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    QSignalSpy numbers(&client, &CHttpBase::signReadNumbers);
+    client.startRequest(m_service->url("two"), "", "second");
+    client.startRequest(m_service->url("one"), "", "");
+    QTRY_COMPARE(data.count() + numbers.count(), 2);
+    QCOMPARE(numbers.count(), 1);
+    QCOMPARE(numbers.first().at(0).toByteArray(), QByteArray("{\"RESULT\":\"success\",\"N\":1}"));
+    QCOMPARE(data.count(), 1);
+    QCOMPARE(data.first().at(0).toByteArray(), QByteArray("{\"RESULT\":\"success\",\"N\":2}"));
+    QCOMPARE(data.first().at(1).toString(), QStringLiteral("second"));
+}
+
+static quint16 refusedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+void TestWebClient::pcOutOnRefusedPort()
+{
+    CHttpBase client;
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    QSignalSpy failed(&client, &CHttpBase::signRequestFailed);
+    client.startRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/pcOut.aspx").arg(refusedPort())),
+                        "userPhone=13800138000", "pcOut");
+    QTRY_COMPARE(data.count(), 1);
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QVERIFY(!m_boxes->last().text.isEmpty());
+    QCOMPARE(data.first().at(0).toByteArray(), QByteArray("pcOut"));
+    QCOMPARE(data.first().at(1).toString(), QStringLiteral("pcOut"));
+    QCOMPARE(failed.count(), 0);
+
+    // A reply to pcOut goes through untouched, whatever it holds.
+    m_service->setReply("pcOut", ScriptedReply::raw("bye", "text/plain"));
+    client.startRequest(m_service->url("pcOut"), "userPhone=1", "pcOut");
+    QTRY_COMPARE(data.count(), 2);
+    QCOMPARE(data.last().at(0).toByteArray(), QByteArray("bye"));
+}
+
+void TestWebClient::transferFailureShowsBoxAndSignals_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::newRow("http 500") << ScriptedReply::httpStatus(500, "{\"RESULT\":\"success\"}");
+    QTest::newRow("http 404") << ScriptedReply::httpStatus(404);
+    QTest::newRow("dropped") << ScriptedReply::dropped();
+}
+
+void TestWebClient::transferFailureShowsBoxAndSignals()
+{
+    QFETCH(ScriptedReply, reply);
+    m_service->setReply("act", reply);
+    CHttpBase client;
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    QSignalSpy failed(&client, &CHttpBase::signRequestFailed);
+    client.startRequest(m_service->url("act"), "x=1", "act");
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().at(0).toString(), QStringLiteral("act"));
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QCOMPARE(data.count(), 0);
+    QVERIFY(!QFile::exists(CHttpBase::errorLogPath()));
+}
+
+void TestWebClient::expireShowsMessageAndDeliversNothing_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("with message") << QByteArray("{\"RESULT\":\"expire\",\"DATA\":{\"MSG\":\"店铺A授权过期\"}}")
+                                  << "店铺A授权过期";
+    QTest::newRow("empty message") << QByteArray("{\"RESULT\":\"expire\",\"DATA\":{\"MSG\":\"\"}}")
+                                   << "店铺授权过期，请重新授权！";
+    QTest::newRow("no data") << QByteArray("{\"RESULT\":\"expire\"}") << "店铺授权过期，请重新授权！";
+}
+
+void TestWebClient::expireShowsMessageAndDeliversNothing()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, shown);
+    m_service->setJson("act", reply);
+    CHttpBase client;
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    QSignalSpy failed(&client, &CHttpBase::signRequestFailed);
+    client.startRequest(m_service->url("act"), "", "act");
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().text, shown);
+    QCOMPARE(data.count(), 0);
+    QVERIFY(!QFile::exists(CHttpBase::errorLogPath()));
+}
+
+void TestWebClient::failedReplyIsLoggedAndDelivered()
+{
+    setClockForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)); });
+    const QByteArray first = "{\"RESULT\":\"error\",\"DATA\":{\"MSG\":\"失败\",\"token\":\"t0p\"}}";
+    const QByteArray second = "[1,2]";
+    m_service->setJson("a", first);
+    m_service->setJson("b", second);
+    CHttpBase client;
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    QSignalSpy numbers(&client, &CHttpBase::signReadNumbers);
+    client.startRequest(m_service->url("a"), "", "a");
+    QVERIFY(data.wait());
+    client.startRequest(m_service->url("b"), "", "");
+    QVERIFY(numbers.wait());
+    QCOMPARE(data.first().at(0).toByteArray(), first);
+    QCOMPARE(numbers.first().at(0).toByteArray(), second);
+    QCOMPARE(m_boxes->count(), 0);
+
+    // On a fresh installation the first entry makes the folder.
+    const QString logPath = m_env->homeDir() + "/AppData/Roaming/Zorva/LOG/error.log";
+    QCOMPARE(CHttpBase::errorLogPath(), logPath);
+    QFile log(logPath);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray expected = "2026-03-05 14:07:09 request::" + m_service->url("a").toString().toUtf8() + "\r\n"
+                                + "{\"DATA\":{\"MSG\":\"失败\",\"token\":\"***\"},\"RESULT\":\"error\"}\n"
+                                + "2026-03-05 14:07:09 request::" + m_service->url("b").toString().toUtf8()
+                                + "\r\n[1,2]\n";
+    QCOMPARE(log.readAll(), expected);
+}
+
+void TestWebClient::invalidJsonIsDropped_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("html page") << QByteArray("<html><body>Server busy</body></html>");
+    QTest::newRow("empty body") << QByteArray();
+    QTest::newRow("truncated json") << QByteArray("{\"RESULT\":\"succ");
+}
+
+void TestWebClient::invalidJsonIsDropped()
+{
+    QFETCH(QByteArray, body);
+    m_service->setReply("act", ScriptedReply::raw(body, "text/html"));
+    CHttpBase client;
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    QSignalSpy failed(&client, &CHttpBase::signRequestFailed);
+    client.startRequest(m_service->url("act"), "", "act");
+    QVERIFY(failed.wait());
+    QCOMPARE(data.count(), 0);
+    QCOMPARE(m_boxes->count(), 0);
+    QVERIFY(!QFile::exists(CHttpBase::errorLogPath()));
+}
+
+void TestWebClient::uploadBodyByteForByte()
+{
+    QByteArray photo("\xff\xd8\xff\xe0JFIF\r\n\0\x01--tail", 19);
+    m_env->writeFile("pics/员工.jpg", photo);
+    m_service->setJson("FileUpload", "{\"RESULT\":\"success\"}");
+    Cookie::CookieHolder::GetInstance()->setAllCookies({sessionCookie("up")});
+    CHttpBase client;
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    client.uploadFileRequest(m_service->url("FileUpload"), m_env->path("pics/员工.jpg"), "employmanageAddSetRolePic");
+    QVERIFY(data.wait());
+    QCOMPARE(data.first().at(1).toString(), QStringLiteral("employmanageAddSetRolePic"));
+
+    const QByteArray b = "------------------------0cdd66d44ba0611c";
+    QCOMPARE(b.size(), 40);
+    const QByteArray expected = "--" + b + "\r\n"
+                                "Content-Disposition: form-data; name=\"FirstFileInfo\"; filename=\"员工.jpg\"\r\n"
+                                "Content-Type: image/jpg\r\n\r\n"
+                                + photo + "--" + b + "\r\n"
+                                "Content-Disposition: form-data; name=\"isPublic\"\r\n"
+                                "--" + b + "--\r\n";
+    const TestKit::RecordedRequest r = m_service->last();
+    QCOMPARE(r.body, expected);
+    QCOMPARE(r.header("Content-Type"), "multipart/form-data; boundary=" + b);
+    QCOMPARE(r.header("Content-Length"), QByteArray::number(expected.size()));
+    QCOMPARE(r.cookies.value("ZSESSION"), QStringLiteral("up"));
+    QCOMPARE(r.path, QStringLiteral("/FileUpload.aspx"));
+}
+
+void TestWebClient::uploadOfUnreadableFileSendsNothing()
+{
+    CHttpBase client;
+    QSignalSpy failed(&client, &CHttpBase::signRequestFailed);
+    client.uploadFileRequest(m_service->url("FileUpload"), m_env->path("missing.jpg"), "pic");
+    QCOMPARE(failed.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(m_service->count(), 0);
+}
+
+void TestWebClient::failureOnWorkerThreadRaisesNoWidget()
+{
+    m_service->setReply("act", ScriptedReply::httpStatus(503));
+    m_service->setReply("exp", ScriptedReply::json(QByteArray("{\"RESULT\":\"expire\"}")));
+    QThread worker;
+    worker.start();
+    CHttpBase* client = new CHttpBase;
+    client->moveToThread(&worker);
+    QSignalSpy failed(client, &CHttpBase::signRequestFailed);
+    const QUrl act = m_service->url("act");
+    const QUrl exp = m_service->url("exp");
+    QMetaObject::invokeMethod(client, [client, act, exp] {
+        client->startRequest(act, "", "act");
+        client->startRequest(exp, "", "exp");
+    });
+    QTRY_COMPARE(failed.count(), 2);
+    QCOMPARE(m_boxes->count(), 0);
+    QMetaObject::invokeMethod(client, &QObject::deleteLater);
+    worker.quit();
+    worker.wait();
+}
+
+void TestWebClient::listedActionsStartReports_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reported");
+    for (const QString& file : CHttpBase::listedActions())
+        QTest::newRow(qPrintable(file)) << file << file.section('.', 0, 0);
+    QTest::newRow("not listed") << "queryShopInfo.aspx" << "";
+    QTest::newRow("other letter case") << "ConfirmSendShipAction.aspx" << "";
+    QTest::newRow("no aspx") << "confirmSendShipAction" << "";
+}
+
+void TestWebClient::listedActionsStartReports()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reported);
+    QCOMPARE(CHttpBase::listedActions().size(), 17);
+    CHttpBase client;
+    client.RecvSignAtiTopAppKey("ati-1", "key-1");
+    const int before = m_security.calls().size();
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    client.startRequest(QUrl(m_service->baseUrl() + "/" + file), "", "m");
+    QVERIFY(data.wait());
+    if (reported.isEmpty()) {
+        QTest::qWait(100);
+        QCOMPARE(m_security.calls().size(), before);
+    } else {
+        QTRY_COMPARE(m_security.calls().size(), before + 1);
+        QCOMPARE(m_security.calls().last(), "ati-1|key-1|" + reported.toUtf8());
+    }
+}
+
+void TestWebClient::reportTextsGoAsGbk()
+{
+    auto* report = new gui::ReportActionToToTaoBao(QStringLiteral("中文"), QStringLiteral("k"), "login");
+    report->setAutoDelete(true);
+    QPointer<gui::ReportActionToToTaoBao> alive(report);
+    const int before = m_security.calls().size();
+    report->start();
+    QTRY_COMPARE(m_security.calls().size(), before + 1);
+    QCOMPARE(m_security.calls().last(), QByteArray("\xd6\xd0\xce\xc4|k|login"));
+    // Report threads free themselves.
+    QTRY_VERIFY(alive.isNull());
+}
+
+void TestWebClient::absentLibraryReportsNothing()
+{
+    platform::LinuxSecurityLibrary absent(m_env->workDir());
+    QByteArray session = "unchanged";
+    QCOMPARE(absent.getSessionId(&session), int(platform::SecurityLibrary::NotAvailable));
+    QCOMPARE(session, QByteArray("unchanged"));
+    QCOMPARE(absent.syncReportActionV2("a", "b", "c"), int(platform::SecurityLibrary::NotAvailable));
+
+    platform::SecurityLibrary::setInstance(&absent);
+    gui::ReportActionToToTaoBao report("a", "b", "login");
+    report.start();
+    QVERIFY(report.wait(5000));
+    platform::SecurityLibrary::setInstance(&m_security);
+    QVERIFY(m_launcher.waitedCalls().isEmpty());
+    QVERIFY(!gui::ReportActionToToTaoBao::installerStarted());
+}
+
+void TestWebClient::installerRunsOncePerProcess()
+{
+    m_security.answer = platform::SecurityLibrary::RunInstaller;
+    m_security.delayMs = 30;  // the two reports overlap
+    gui::ReportActionToToTaoBao first("a", "b", "login");
+    gui::ReportActionToToTaoBao second("a", "b", "confirmSendShipAction");
+    first.start();
+    second.start();
+    QVERIFY(first.wait(5000));
+    QVERIFY(second.wait(5000));
+    m_security.delayMs = 0;
+    const QStringList waited = m_launcher.waitedCalls();
+    QCOMPARE(waited.size(), 1);
+    QVERIFY(waited.first().endsWith("/aliedit.exe /S"));
+    QVERIFY(QDir::isAbsolutePath(waited.first().section(' ', 0, 0)));
+    QVERIFY(gui::ReportActionToToTaoBao::installerStarted());
+
+    gui::ReportActionToToTaoBao third("a", "b", "login");
+    third.start();
+    QVERIFY(third.wait(5000));
+    QCOMPARE(m_launcher.waitedCalls().size(), 1);
+}
+
+void TestWebClient::linuxLibraryIsLoadedByPath()
+{
+    const QString log = m_env->path("reports.log");
+    qputenv("HCHSAFE_LOG", log.toUtf8());
+    qputenv("HCHSAFE_RESULT", "3");
+    platform::LinuxSecurityLibrary library(QStringLiteral(FAKE_SECURITY_DIR));
+    QCOMPARE(library.syncReportActionV2("ati", "key", "login"), 3);
+    QByteArray session;
+    QCOMPARE(library.getSessionId(&session), 0);
+    QCOMPARE(session, QByteArray("fake-session"));
+    qunsetenv("HCHSAFE_LOG");
+    qunsetenv("HCHSAFE_RESULT");
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("ati|key|login\n"));
+}
+
+class ScriptedThread : public gui::ZorvaThread
+{
+public:
+    int mode = 0;  // 0 true, 1 false, 2 throws
+    QStringList* events = nullptr;
+
+protected:
+    bool Progress() override
+    {
+        if (mode == 2)
+            throw 42;
+        return mode == 0;
+    }
+    void afterRun() override
+    {
+        *events << QStringLiteral("hook") + (QThread::currentThread() == thread() ? "@owner" : "@worker");
+    }
+};
+
+void TestWebClient::workerThreadOutcomes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("returns true") << 0 << QStringList{"successed", "hook@owner"};
+    QTest::newRow("returns false") << 1 << QStringList{"hook@owner"};
+    QTest::newRow("throws") << 2 << QStringList{"failed:Unknown exception!", "hook@owner"};
+}
+
+void TestWebClient::workerThreadOutcomes()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, events);
+    QStringList seen;
+    ScriptedThread thread;
+    thread.mode = mode;
+    thread.events = &seen;
+    connect(&thread, &gui::ZorvaThread::successed, this, [&seen] { seen << "successed"; });
+    connect(&thread, &gui::ZorvaThread::failed, this, [&seen](const QString& msg) { seen << "failed:" + msg; },
+            Qt::DirectConnection);
+    thread.start();
+    QTRY_COMPARE(seen, events);
+}
+
+void TestWebClient::workerThreadDeletesItselfWhenAsked()
+{
+    QStringList seen;
+    auto* kept = new ScriptedThread;
+    kept->events = &seen;
+    QPointer<ScriptedThread> keptAlive(kept);
+    kept->start();
+    auto* freed = new ScriptedThread;
+    freed->events = &seen;
+    freed->setAutoDelete(true);
+    QPointer<ScriptedThread> freedAlive(freed);
+    freed->start();
+    QTRY_VERIFY(freedAlive.isNull());
+    QTRY_COMPARE(seen.size(), 2);
+    QVERIFY(!keptAlive.isNull());
+    delete kept;
+}
+
+QTEST_MAIN(TestWebClient)
+#include "tst_webclient.moc"
