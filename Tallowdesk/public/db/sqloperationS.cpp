@@ -1,0 +1,139 @@
+#include "sqloperationS.h"
+
+#include <QDebug>
+#include <QSet>
+
+namespace ZORVA {
+namespace sql {
+
+namespace {
+const char kRegionFile[] = "./DB/brova.db";
+}
+
+sqlOperationS::sqlOperationS(QObject* parent)
+    : QObject(parent)
+    , m_holder(new sqlDatabaseHolder(QString::fromLatin1(kRegionFile), QStringLiteral("ZorvaRegions")))
+{
+}
+
+sqlOperationS::~sqlOperationS()
+{
+    delete m_holder;
+}
+
+sqlOperationS* sqlOperationS::GetInstance()
+{
+    static sqlOperationS* instance = new sqlOperationS(nullptr);
+    return instance;
+}
+
+int sqlOperationS::open()
+{
+    return m_holder->open();
+}
+
+int sqlOperationS::select(const QString& table, const QString& condition, QList<QSqlRecord>& rows)
+{
+    return select(table, condition, QVariantList(), rows);
+}
+
+int sqlOperationS::selectDistinct(const QString& columns, const QString& table, const QString& condition,
+                                  QList<QSqlRecord>& rows)
+{
+    return selectDistinct(columns, table, condition, QVariantList(), rows);
+}
+
+int sqlOperationS::insert(const QString& table, const QString& columns, const QString& values)
+{
+    QList<QSqlRecord> rows;
+    return m_holder->run(QStringLiteral("insert into ") + table + QStringLiteral("(") + columns
+                             + QStringLiteral(")") + QStringLiteral(" values (") + values + QStringLiteral(");"),
+                         rows);
+}
+
+int sqlOperationS::delet(QString& table, QString& condition)
+{
+    const QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where ") + condition;
+    qDebug() << "\"" + sql + "\"";
+    QList<QSqlRecord> rows;
+    return m_holder->run(sql, rows);
+}
+
+int sqlOperationS::update(QString& table, QString& assignments, QString& condition)
+{
+    const QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments
+                        + QStringLiteral(" where ") + condition;
+    qDebug() << "\"" + sql + "\"";
+    QList<QSqlRecord> rows;
+    return m_holder->run(sql, rows);
+}
+
+int sqlOperationS::select(const QString& table, const QString& condition, const QVariantList& values,
+                          QList<QSqlRecord>& rows)
+{
+    QString sql = QStringLiteral("select * from ") + table;
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    return m_holder->run(BoundStatement{sql, values}, rows);
+}
+
+int sqlOperationS::selectDistinct(const QString& columns, const QString& table, const QString& condition,
+                                  const QVariantList& values, QList<QSqlRecord>& rows)
+{
+    QString sql = QStringLiteral("select Distinct ") + columns + QStringLiteral(" from ") + table;
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    return m_holder->run(BoundStatement{sql, values}, rows);
+}
+
+int sqlOperationS::insert(const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    QList<QSqlRecord> rows;
+    return m_holder->run(sqlOperation::insertStatement(table, columns, values), rows);
+}
+
+int sqlOperationS::delet(const QString& table, const QString& condition, const QVariantList& values)
+{
+    QList<QSqlRecord> rows;
+    return m_holder->run(BoundStatement{QStringLiteral("delete from ") + table + QStringLiteral(" where ") + condition,
+                                        values},
+                         rows);
+}
+
+int sqlOperationS::update(const QString& table, const QString& assignments, const QString& condition,
+                          const QVariantList& values)
+{
+    QList<QSqlRecord> rows;
+    return m_holder->run(BoundStatement{QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments
+                                            + QStringLiteral(" where ") + condition,
+                                        values},
+                         rows);
+}
+
+bool sqlOperationS::GetAddrName(const QString& id, QString& out)
+{
+    const QString lookup = QStringLiteral("select * from t_address where id = ?");
+    QList<QSqlRecord> rows;
+    if (m_holder->run(BoundStatement{lookup, {id}}, rows) <= 0)
+        return false;
+    QStringList names{rows.first().value(QStringLiteral("name")).toString()};
+    QString parent = rows.first().value(QStringLiteral("p_id")).toString();
+    qDebug() << "strPId" << parent;
+    // A cycle in the parent ids must not walk for ever.
+    QSet<QString> seen{id};
+    while (parent != QLatin1String("-1") && !seen.contains(parent)) {
+        seen.insert(parent);
+        rows.clear();
+        if (m_holder->run(BoundStatement{lookup, {parent}}, rows) <= 0)
+            break;
+        names.prepend(rows.first().value(QStringLiteral("name")).toString());
+        parent = rows.first().value(QStringLiteral("p_id")).toString();
+        qDebug() << "strPId" << parent;
+    }
+    out = names.join(QLatin1Char('-'));
+    qDebug() << "strout" << out;
+    return true;
+}
+
+} // namespace sql
+} // namespace ZORVA

@@ -1,0 +1,314 @@
+#include "sqloperation.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QAtomicInteger>
+
+namespace ZORVA {
+namespace sql {
+
+namespace {
+// Each deliverable compiles this file in: the tag keeps their connection
+// names apart in the process-wide registry.
+const char g_moduleTag = 0;
+
+QString moduleTag()
+{
+    return QString::number(reinterpret_cast<quintptr>(&g_moduleTag), 16);
+}
+
+// A number no other thread of the process ever has, unlike a thread's address.
+quint64 threadNumber()
+{
+    static QAtomicInteger<quint64> next(0);
+    thread_local const quint64 number = ++next;
+    return number;
+}
+
+int failed(const QSqlQuery& query, const QString& statement)
+{
+    qDebug() << "statement failed:" << statement << query.lastError().text();
+    return -1;
+}
+} // namespace
+
+QMutex& databaseMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+sqlDatabaseHolder::sqlDatabaseHolder(const QString& fileName, const QString& connectionName)
+    : m_fileName(fileName)
+    , m_connectionName(connectionName + QLatin1Char('_') + moduleTag())
+{
+}
+
+sqlDatabaseHolder::~sqlDatabaseHolder()
+{
+    QMutexLocker lock(&m_lock);
+    for (const QString& name : qAsConst(m_connections))
+        QSqlDatabase::removeDatabase(name);
+}
+
+QString sqlDatabaseHolder::fileName() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_fileName;
+}
+
+void sqlDatabaseHolder::setFileName(const QString& fileName)
+{
+    QMutexLocker lock(&m_lock);
+    m_fileName = fileName;
+}
+
+QString sqlDatabaseHolder::connectionForThread()
+{
+    QMutexLocker lock(&m_lock);
+    const QString name = m_connectionName + QLatin1Char('_')
+                         + QString::number(threadNumber());
+    if (!QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        m_connections << name;
+    }
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (db.databaseName() != m_fileName)
+        db.setDatabaseName(m_fileName);
+    return name;
+}
+
+int sqlDatabaseHolder::open()
+{
+    QMutexLocker lock(&databaseMutex());
+    QSqlDatabase db = QSqlDatabase::database(connectionForThread(), false);
+    const bool ok = db.open();
+    db.close();
+    return ok ? 0 : -1;
+}
+
+int sqlDatabaseHolder::run(const QString& statement, QList<QSqlRecord>& rows)
+{
+    return run(BoundStatement{statement, {}}, rows);
+}
+
+int sqlDatabaseHolder::run(const BoundStatement& statement, QList<QSqlRecord>& rows)
+{
+    QMutexLocker lock(&databaseMutex());
+    const QString name = connectionForThread();
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (!db.open()) {
+        qDebug() << "database does not open:" << db.databaseName() << db.lastError().text();
+        return -1;
+    }
+    int result = -1;
+    {
+        QSqlQuery query(db);
+        bool ok = query.prepare(statement.sql);
+        if (ok) {
+            for (const QVariant& value : statement.values)
+                query.addBindValue(value);
+            ok = query.exec();
+        }
+        if (ok) {
+            while (query.next())
+                rows.append(query.record());
+            result = rows.size();
+        } else {
+            result = failed(query, statement.sql);
+        }
+    }
+    db.close();
+    return result;
+}
+
+int sqlDatabaseHolder::runAll(const QList<BoundStatement>& statements)
+{
+    QMutexLocker lock(&databaseMutex());
+    QSqlDatabase db = QSqlDatabase::database(connectionForThread(), false);
+    if (!db.open())
+        return -1;
+    int result = 0;
+    if (!db.transaction()) {
+        result = -1;
+    } else {
+        for (const BoundStatement& statement : statements) {
+            QSqlQuery query(db);
+            bool ok = query.prepare(statement.sql);
+            if (ok) {
+                for (const QVariant& value : statement.values)
+                    query.addBindValue(value);
+                ok = query.exec();
+            }
+            if (!ok) {
+                result = failed(query, statement.sql);
+                break;
+            }
+        }
+        if (result == 0 && !db.commit())
+            result = -1;
+        if (result != 0)
+            db.rollback();
+    }
+    db.close();
+    return result;
+}
+
+int sqlDatabaseHolder::execute(const QString& statement)
+{
+    QList<QSqlRecord> rows;
+    return run(statement, rows) < 0 ? -1 : 1;
+}
+
+bool sqlDatabaseHolder::insertBatch(const QString& table, const QStringList& columns,
+                                    const QList<QVariantList>& rows)
+{
+    if (columns.isEmpty())
+        return false;
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(','))
+                        + QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QStringLiteral(");");
+    QList<BoundStatement> statements;
+    for (const QVariantList& row : rows)
+        statements << BoundStatement{sql, row};
+    return runAll(statements) == 0;
+}
+
+sqlOperation::sqlOperation(QObject* parent)
+    : QObject(parent)
+    , m_holder(new sqlDatabaseHolder(databaseFile(), QStringLiteral("ZorvaUserData")))
+{
+}
+
+sqlOperation::~sqlOperation()
+{
+    delete m_holder;
+}
+
+QString sqlOperation::databaseFile()
+{
+    const QStringList homes = QStandardPaths::standardLocations(QStandardPaths::HomeLocation);
+    if (!homes.isEmpty()) {
+        const QString roaming = homes.first() + QStringLiteral("/AppData/Roaming/Zorva/DB/user.data");
+        if (QFileInfo::exists(roaming))
+            return roaming;
+    }
+    return QStringLiteral("./DB/user.data");
+}
+
+sqlOperation* sqlOperation::GetInstance()
+{
+    // One instance for the process; it is never replaced while another thread
+    // may hold it. When its file does not open, the file is chosen anew.
+    static sqlOperation* instance = new sqlOperation(nullptr);
+    if (instance->m_holder->open() != 0)
+        instance->m_holder->setFileName(databaseFile());
+    return instance;
+}
+
+int sqlOperation::open()
+{
+    return m_holder->open();
+}
+
+int sqlOperation::select(const QString& table, const QString& condition, QList<QSqlRecord>& rows)
+{
+    QString sql = QStringLiteral("select * from ") + table;
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    return m_holder->run(sql, rows);
+}
+
+int sqlOperation::exec(const QString& statement, QList<QSqlRecord>& rows)
+{
+    return m_holder->run(statement, rows);
+}
+
+int sqlOperation::insert(const QString& table, const QString& columns, const QString& values)
+{
+    QList<QSqlRecord> rows;
+    return m_holder->run(QStringLiteral("insert into ") + table + QStringLiteral("(") + columns
+                             + QStringLiteral(")") + QStringLiteral(" values (") + values + QStringLiteral(");"),
+                         rows);
+}
+
+int sqlOperation::delet(QString& table, QString& condition)
+{
+    const QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where ") + condition;
+    qDebug() << "\"" + sql + "\"";
+    QList<QSqlRecord> rows;
+    return m_holder->run(sql, rows);
+}
+
+int sqlOperation::update(QString& table, QString& assignments, QString& condition)
+{
+    const QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments
+                        + QStringLiteral(" where ") + condition;
+    qDebug() << "\"" + sql + "\"";
+    QList<QSqlRecord> rows;
+    return m_holder->run(sql, rows);
+}
+
+int sqlOperation::select(const QString& table, const QString& condition, const QVariantList& values,
+                         QList<QSqlRecord>& rows)
+{
+    QString sql = QStringLiteral("select * from ") + table;
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    return m_holder->run(BoundStatement{sql, values}, rows);
+}
+
+int sqlOperation::exec(const QString& statement, const QVariantList& values, QList<QSqlRecord>& rows)
+{
+    return m_holder->run(BoundStatement{statement, values}, rows);
+}
+
+BoundStatement sqlOperation::insertStatement(const QString& table, const QStringList& columns,
+                                             const QVariantList& values)
+{
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return BoundStatement{QStringLiteral("insert into ") + table + QStringLiteral("(") + columns.join(QLatin1Char(','))
+                              + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(");"),
+                          values};
+}
+
+int sqlOperation::insert(const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    QList<QSqlRecord> rows;
+    return m_holder->run(insertStatement(table, columns, values), rows);
+}
+
+int sqlOperation::delet(const QString& table, const QString& condition, const QVariantList& values)
+{
+    QList<QSqlRecord> rows;
+    return m_holder->run(BoundStatement{QStringLiteral("delete from ") + table + QStringLiteral(" where ") + condition,
+                                        values},
+                         rows);
+}
+
+int sqlOperation::update(const QString& table, const QString& assignments, const QString& condition,
+                         const QVariantList& values)
+{
+    QList<QSqlRecord> rows;
+    return m_holder->run(BoundStatement{QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments
+                                            + QStringLiteral(" where ") + condition,
+                                        values},
+                         rows);
+}
+
+int sqlOperation::transaction(const QList<BoundStatement>& statements)
+{
+    return m_holder->runAll(statements);
+}
+
+} // namespace sql
+} // namespace ZORVA

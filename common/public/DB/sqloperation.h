@@ -1,0 +1,100 @@
+#ifndef ZORVA_SQLOPERATION_H
+#define ZORVA_SQLOPERATION_H
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace ZORVA {
+namespace sql {
+
+// The one mutex around every statement of this module's database gateways.
+QMutex& databaseMutex();
+
+// One statement with its bound values ("?" placeholders).
+struct BoundStatement
+{
+    QString sql;
+    QVariantList values;
+};
+
+// Holds one SQLite file and gives each thread a connection of its own, so no
+// connection is ever used from a thread that did not make it.
+class sqlDatabaseHolder
+{
+public:
+    sqlDatabaseHolder(const QString& fileName, const QString& connectionName);
+    ~sqlDatabaseHolder();
+    sqlDatabaseHolder(const sqlDatabaseHolder&) = delete;
+    sqlDatabaseHolder& operator=(const sqlDatabaseHolder&) = delete;
+
+    QString fileName() const;
+    void setFileName(const QString& fileName);
+
+    int open();  // 0 when the calling thread's connection opens, else -1
+    // Runs one statement under the database mutex; rows are appended. Returns
+    // the list's length afterwards, or -1 when the file does not open or the
+    // statement fails (the driver's error goes to the debug stream).
+    int run(const QString& statement, QList<QSqlRecord>& rows);
+    int run(const BoundStatement& statement, QList<QSqlRecord>& rows);
+    // Runs the statements in one transaction: all or nothing. 0 or -1.
+    int runAll(const QList<BoundStatement>& statements);
+
+    int execute(const QString& statement);
+    bool insertBatch(const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
+
+private:
+    QString connectionForThread();
+
+    QString m_fileName;
+    QString m_connectionName;
+    QStringList m_connections;
+    mutable QMutex m_lock;
+};
+
+// The gateway to the user database "user.data": statements built from the
+// caller's texts, plus bound forms for every value that comes from outside.
+class sqlOperation : public QObject
+{
+    Q_OBJECT
+public:
+    explicit sqlOperation(QObject* parent = nullptr);
+    ~sqlOperation() override;
+
+    static sqlOperation* GetInstance();
+    // "<home>/AppData/Roaming/Zorva/DB/user.data" when it exists, else "./DB/user.data".
+    static QString databaseFile();
+
+    int select(const QString& table, const QString& condition, QList<QSqlRecord>& rows);
+    int exec(const QString& statement, QList<QSqlRecord>& rows);
+    int insert(const QString& table, const QString& columns, const QString& values);
+    int delet(QString& table, QString& condition);
+    int update(QString& table, QString& assignments, QString& condition);
+    int open();
+
+    // Bound forms: values stand for the "?" of the condition or assignments.
+    int select(const QString& table, const QString& condition, const QVariantList& values, QList<QSqlRecord>& rows);
+    int exec(const QString& statement, const QVariantList& values, QList<QSqlRecord>& rows);
+    int insert(const QString& table, const QStringList& columns, const QVariantList& values);
+    int delet(const QString& table, const QString& condition, const QVariantList& values);
+    int update(const QString& table, const QString& assignments, const QString& condition,
+               const QVariantList& values);
+    int transaction(const QList<BoundStatement>& statements);
+
+    static BoundStatement insertStatement(const QString& table, const QStringList& columns,
+                                          const QVariantList& values);
+
+    sqlDatabaseHolder* holder() { return m_holder; }
+
+private:
+    sqlDatabaseHolder* m_holder;
+};
+
+} // namespace sql
+} // namespace ZORVA
+
+#endif

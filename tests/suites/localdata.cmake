@@ -1,0 +1,1 @@
+tallowdesk_test(tst_localdata tst_localdata.cpp)
