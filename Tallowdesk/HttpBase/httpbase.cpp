@@ -174,7 +174,7 @@ void CHttpBase::showMessage(const QString& text, const QString& mark)
         qWarning() << "request" << mark << "failed:" << text;
         return;
     }
-    gui::CMessageBox box(QString::fromUtf8(kInfoTitle), text, 0, nullptr);
+    gui::CMessageBox box(QString::fromUtf8(kInfoTitle), gui::CMessageBox::plainText(text), 0, nullptr);
     box.exec();
 }
 
@@ -225,7 +225,7 @@ void CHttpBase::slot_replyFinished(QNetworkReply* reply)
     const QString url = reply->url().toString();
     reply->deleteLater();
     qDebug() << "CHttpBase::strMark" << mark;
-    qDebug() << "CHttpBase::replyFinished" << maskJsonSecrets(body);
+    qDebug() << "CHttpBase::replyFinished" << maskJsonSecrets(body).left(4096);
 
     if (mark == QLatin1String(kPcOut)) {
         emit signReadDatas(body, mark);

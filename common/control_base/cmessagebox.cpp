@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace ZORVA {
@@ -207,6 +208,11 @@ void CMessageBox::setText(const QString& title, const QString& text)
         m_messageLabel->setText(text);
     else
         m_messageBrowser->setText(text);
+}
+
+QString CMessageBox::plainText(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 void CMessageBox::anchorClicked(const QUrl& link)

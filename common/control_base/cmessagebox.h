@@ -35,6 +35,10 @@ public:
     QPushButton* addButton(QMessageBox::StandardButton button);
     void setText(const QString& title, const QString& text);
 
+    // Outside text (a reply's message, an error) for the message: shown as
+    // it stands, never read as markup.
+    static QString plainText(const QString& text);
+
 signals:
     void sendOpenLink(QWidget* box, QString link);
     void buttonClicked(QWidget* box, QString text);

@@ -1,0 +1,292 @@
+#include "updatepubtemplate.h"
+
+#include "HttpBase/httpbase.h"
+#include "HttpBase/networkcookie.h"
+#include "public/DB/sqloperation.h"
+#include "readconfiginfo.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStandardPaths>
+
+namespace ZORVA {
+namespace Update {
+
+namespace {
+const char kModified[] = "GETALLPUBTEMPMODIFIED";
+const char kTemplates[] = "GETALLPUBTEMPLATE";
+const char kImage[] = "GETPUBTEMPIMAGE";
+const char kExpress[] = "GETEXPRESSINFO";
+const char kTable[] = "t_template";
+const char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
+const QNetworkRequest::Attribute kUrlPathAttribute = QNetworkRequest::User;
+
+config::ReadConfigInfo* addresses()
+{
+    return config::ReadConfigInfo::GetInstance();
+}
+
+QString text(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+QString roamingBase()
+{
+    const QStringList homes = QStandardPaths::standardLocations(QStandardPaths::HomeLocation);
+    return homes.isEmpty() ? QDir::currentPath() + QLatin1Char('/')
+                           : homes.first() + QStringLiteral("/AppData/Roaming/Zorva/");
+}
+} // namespace
+
+UpdatePubTemplate::UpdatePubTemplate(QObject* parent)
+    : QObject(parent)
+    , m_manager(new QNetworkAccessManager(this))
+    , m_webClient(new Client::CHttpBase(this))
+{
+    qDebug() << "UpdatePubTemplate class" << this << thread();
+    connect(m_webClient, &Client::CHttpBase::signReadDatas, this, &UpdatePubTemplate::recvSignReadDatas);
+    connect(m_webClient, &Client::CHttpBase::signRequestFailed, this, &UpdatePubTemplate::recvRequestFailed);
+    connect(m_manager, &QNetworkAccessManager::finished, this, &UpdatePubTemplate::slot_replyFinished);
+
+    QList<QSqlRecord> rows;
+    if (sql::sqlOperation::GetInstance()->select(QString::fromLatin1(kTable), QString(), rows) <= 0) {
+        m_templateRequests = 1;
+        m_webClient->startRequest(QUrl(addresses()->readPublicTemplateUrl(), QUrl::TolerantMode), QString(),
+                                  QString::fromLatin1(kTemplates));
+    } else {
+        const QString url = addresses()->readPubTemplModifiedUrl();
+        qDebug() << "loadUrl:" << url;
+        getWithSession(url, QString::fromLatin1(kModified));
+    }
+}
+
+UpdatePubTemplate::~UpdatePubTemplate()
+{
+    qDebug() << "UpdatePubTemplate::~UpdatePubTemplate";
+}
+
+QString UpdatePubTemplate::picturePath(const QString& urlPath)
+{
+    QString relative = urlPath;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // The path is joined to the base folder; from a reply it must stay below it.
+    while (relative.startsWith(QLatin1Char('/')))
+        relative.remove(0, 1);
+    if (relative.isEmpty() || relative.contains(QLatin1Char(':'))
+        || relative.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return QString();
+    const QString base = roamingBase();
+    const QString full = QDir::cleanPath(base + relative);
+    if (!full.startsWith(QDir::cleanPath(base) + QLatin1Char('/')))
+        return QString();
+    return full;
+}
+
+void UpdatePubTemplate::getWithSession(const QString& url, const QString& mark, const QString& urlPath)
+{
+    const QUrl address(url, QUrl::TolerantMode);
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::CustomVerbAttribute, mark);
+    request.setAttribute(kUrlPathAttribute, urlPath);
+    Cookie::CookieHolder::GetInstance()->copyInto(m_manager->cookieJar(), address);
+    m_manager->get(request);
+}
+
+void UpdatePubTemplate::slot_replyFinished(QNetworkReply* reply)
+{
+    qDebug() << "UpdatePubTemplate::slot_replyFinished";
+    const QByteArray body = reply->readAll();
+    const QString mark = reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toString();
+    const QString urlPath = reply->request().attribute(kUrlPathAttribute).toString();
+    const bool failed = reply->error() != QNetworkReply::NoError;
+    reply->deleteLater();
+    qDebug() << "strMark::" << mark;
+    if (mark == QLatin1String(kModified)) {
+        // A failed list reads as an empty one: nothing to fetch.
+        checkModifiedTemplates(failed ? QByteArray() : body);
+    } else if (mark == QLatin1String(kImage)) {
+        savePubTempImage(urlPath, failed ? QByteArray() : body);
+    }
+}
+
+void UpdatePubTemplate::recvSignReadDatas(const QByteArray& data, const QString& mark)
+{
+    QByteArray body = data;
+    if (mark == QLatin1String(kTemplates))
+        downloadPubTemplate(body);
+    else if (mark == QLatin1String(kExpress))
+        saveExpressInfo(body);
+}
+
+void UpdatePubTemplate::recvRequestFailed(const QString& mark)
+{
+    // A lost reply must not leave the refresh, and the main window, waiting.
+    if (mark == QLatin1String(kTemplates))
+        templateRequestDone();
+    else if (mark == QLatin1String(kExpress))
+        listArrived(QJsonArray());
+}
+
+void UpdatePubTemplate::checkModifiedTemplates(const QByteArray& body)
+{
+    const QJsonArray list = QJsonDocument::fromJson(body)
+                                .object()
+                                .value(QStringLiteral("DATA"))
+                                .toObject()
+                                .value(QStringLiteral("TEMPLATELIST"))
+                                .toArray();
+    QStringList ids;
+    for (const QJsonValue& value : list) {
+        const QJsonObject entry = value.toObject();
+        const QString id = text(entry, "ID");
+        QList<QSqlRecord> rows;
+        sql::sqlOperation::GetInstance()->select(QString::fromLatin1(kTable), QStringLiteral("template_id=?"),
+                                                 QVariantList{id}, rows);
+        if (rows.isEmpty()) {
+            ids << QStringLiteral("id=%1").arg(id);
+            continue;
+        }
+        const QDateTime stored = QDateTime::fromString(rows.first().value(QStringLiteral("modified_time")).toString(),
+                                                       QString::fromLatin1(kTimeFormat));
+        const QDateTime listed = QDateTime::fromString(text(entry, "MODIFIEDTIME"), QString::fromLatin1(kTimeFormat));
+        // An unreadable stored time counts as old; an unreadable listed one changes nothing.
+        if (listed.isValid() && (!stored.isValid() || stored < listed))
+            ids << QStringLiteral("id=%1").arg(id);
+    }
+    if (!ids.isEmpty()) {
+        ++m_templateRequests;
+        m_webClient->startRequest(QUrl(addresses()->readPublicTemplateUrl(), QUrl::TolerantMode),
+                                  ids.join(QLatin1Char('&')), QString::fromLatin1(kTemplates));
+    }
+    if (m_templateRequests == 0) {
+        const QString url = addresses()->readExpressListUrl();
+        qDebug() << "\"" + url + "\"";
+        m_webClient->startRequest(QUrl(url, QUrl::TolerantMode), QString(), QString::fromLatin1(kExpress));
+    }
+}
+
+void UpdatePubTemplate::downloadPubTemplate(QByteArray& body)
+{
+    qDebug() << "UpdatePubTemplate::downloadPubTemplate";
+    const QJsonObject data = QJsonDocument::fromJson(body).object().value(QStringLiteral("DATA")).toObject();
+    const QString imagePath = text(data, "IMAGEPATH");
+    const QJsonArray list = data.value(QStringLiteral("TEMPLATELIST")).toArray();
+    const QString base = addresses()->readConfigWebUrl();
+    const QStringList columns{"template_name", "template_id",   "template_info", "url_path",     "netid",
+                              "netname",       "modified_time", "codmark",       "template_type"};
+    for (const QJsonValue& value : list) {
+        const QJsonObject entry = value.toObject();
+        const QString electronic = text(entry, "ELECFLAG");
+        const QJsonArray items = entry.value(QStringLiteral("ITEMS")).toArray();
+        QString info;
+        if (electronic != QLatin1String("1"))
+            info = QString::fromLatin1(QJsonDocument(items).toJson(QJsonDocument::Compact).toBase64());
+        else if (!items.isEmpty())
+            info = QString::fromLatin1(
+                QJsonDocument(items.first().toObject()).toJson(QJsonDocument::Compact).toBase64());
+        const QString urlPath = imagePath + QLatin1Char('/') + text(entry, "IMAGE");
+        const QString id = text(entry, "ID");
+        const QVariantList values{text(entry, "TEMPLATENAME"), id, info, urlPath, text(entry, "NETID"),
+                                  text(entry, "NETNAME"), text(entry, "MODIFIEDTIME"), text(entry, "CODMARK"),
+                                  electronic};
+        // The old copy goes only together with the arrival of the new one.
+        sql::sqlOperation::GetInstance()->transaction(
+            {sql::BoundStatement{QStringLiteral("delete from t_template where template_id=?"), {id}},
+             sql::sqlOperation::insertStatement(QString::fromLatin1(kTable), columns, values)});
+
+        if (picturePath(urlPath).isEmpty()) {
+            qWarning() << "template picture path refused:" << urlPath;
+            continue;
+        }
+        ++m_imageRequests;
+        getWithSession(base + urlPath, QString::fromLatin1(kImage), urlPath);
+    }
+    templateRequestDone();
+}
+
+void UpdatePubTemplate::templateRequestDone()
+{
+    --m_templateRequests;
+    if (m_templateRequests == 0) {
+        const QString url = addresses()->readExpressListUrl();
+        qDebug() << "\"" + url + "\"";
+        m_webClient->startRequest(QUrl(url, QUrl::TolerantMode), QString(), QString::fromLatin1(kExpress));
+    }
+}
+
+void UpdatePubTemplate::savePubTempImage(const QString& path, const QByteArray& data)
+{
+    const QImage image = QImage::fromData(data);
+    const QString file = picturePath(path);
+    if (!image.isNull() && !file.isEmpty()) {
+        QDir().mkpath(QFileInfo(file).path());
+        if (!image.save(file, nullptr, -1))
+            qWarning() << "template picture not saved:" << file;
+    }
+    --m_imageRequests;
+    deliverWhenComplete();
+}
+
+void UpdatePubTemplate::saveExpressInfo(QByteArray& body)
+{
+    qDebug() << "UpdatePubTemplate::saveExpressInfo";
+    listArrived(QJsonDocument::fromJson(body)
+                    .object()
+                    .value(QStringLiteral("DATA"))
+                    .toObject()
+                    .value(QStringLiteral("LISTNET"))
+                    .toArray());
+}
+
+void UpdatePubTemplate::listArrived(const QJsonArray& list)
+{
+    m_expressList = list;
+    m_listArrived = true;
+    deliverWhenComplete();
+}
+
+void UpdatePubTemplate::deliverWhenComplete()
+{
+    // The list leaves only once every picture asked for before it is handled.
+    if (m_listArrived && m_imageRequests == 0 && !m_delivered) {
+        m_delivered = true;
+        emit notifyExpressList(m_expressList);
+    }
+}
+
+UpdatePubTempThread::UpdatePubTempThread(QObject* parent)
+    : gui::ZorvaThread(parent)
+{
+}
+
+bool UpdatePubTempThread::Progress()
+{
+    qDebug() << "UpdatePubTempThread::Progress started!";
+    auto* refresh = new UpdatePubTemplate(nullptr);
+    connect(refresh, &UpdatePubTemplate::notifyExpressList, this, &UpdatePubTempThread::recvExpressList);
+    exec();
+    delete refresh;
+    qDebug() << "UpdatePubTempThread::Progress finshed!";
+    return true;
+}
+
+void UpdatePubTempThread::recvExpressList(QJsonArray list)
+{
+    qDebug() << "UpdatePubTempThread::recvExpressList!";
+    emit notifyExpressList(list);
+    // Told to quit first, so the wait ends as soon as the loop has.
+    quit();
+    wait(1000);
+}
+
+} // namespace Update
+} // namespace ZORVA

@@ -1,0 +1,83 @@
+#ifndef ZORVA_UPDATEPUBTEMPLATE_H
+#define ZORVA_UPDATEPUBTEMPLATE_H
+
+#include "public/thread/zorvathread.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace ZORVA {
+namespace Client {
+class CHttpBase;
+}
+
+namespace Update {
+
+// Brings the public waybill templates and their pictures up to date and
+// fetches the courier-network list; lives on the refresh thread.
+class UpdatePubTemplate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UpdatePubTemplate(QObject* parent = nullptr);
+    ~UpdatePubTemplate() override;
+
+    // Where a template's picture lies: below "<home>/AppData/Roaming/Zorva/";
+    // empty when the path would leave that folder.
+    static QString picturePath(const QString& urlPath);
+
+signals:
+    void notifyExpressList(QJsonArray list);
+
+private slots:
+    void slot_replyFinished(QNetworkReply* reply);
+    void recvSignReadDatas(const QByteArray& data, const QString& mark);
+    void recvRequestFailed(const QString& mark);
+
+private:
+    void checkModifiedTemplates(const QByteArray& body);
+    void downloadPubTemplate(QByteArray& body);
+    void saveExpressInfo(QByteArray& body);
+    void savePubTempImage(const QString& path, const QByteArray& data);
+
+    void getWithSession(const QString& url, const QString& mark, const QString& urlPath = QString());
+    void templateRequestDone();
+    void listArrived(const QJsonArray& list);
+    void deliverWhenComplete();
+
+    bool m_listArrived = false;
+    int m_templateRequests = 0;
+    int m_imageRequests = 0;
+    QJsonArray m_expressList;
+    QNetworkAccessManager* m_manager;
+    Client::CHttpBase* m_webClient;
+    bool m_delivered = false;
+};
+
+// The refresh thread the main window starts at its creation.
+class UpdatePubTempThread : public gui::ZorvaThread
+{
+    Q_OBJECT
+public:
+    explicit UpdatePubTempThread(QObject* parent = nullptr);
+
+signals:
+    void notifyExpressList(QJsonArray list);
+
+public slots:
+    void recvExpressList(QJsonArray list);
+
+protected:
+    bool Progress() override;
+};
+
+} // namespace Update
+} // namespace ZORVA
+
+#endif

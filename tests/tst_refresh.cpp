@@ -1,0 +1,383 @@
+// The background refresh of the public templates and the courier networks.
+#include "download/updatepubtemplate.h"
+#include "fakeservice.h"
+#include "modalanswerer.h"
+#include "public/DB/sqloperation.h"
+#include "testenv.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+using namespace ZORVA;
+using TestKit::ScriptedReply;
+using Update::UpdatePubTemplate;
+
+namespace {
+QByteArray png(const QColor& colour)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QJsonObject entry(const QString& id, const QString& time, const QString& image = QString(),
+                  const QString& electronic = "0")
+{
+    return QJsonObject{{"TEMPLATENAME", "模板" + id}, {"ID", id}, {"IMAGE", image.isEmpty() ? id + ".png" : image},
+                       {"NETID", "15" + id}, {"NETNAME", "快递" + id}, {"MODIFIEDTIME", time},
+                       {"CODMARK", "1"}, {"ELECFLAG", electronic},
+                       {"ITEMS", QJsonArray{QJsonObject{{"ITEMTYPE", "TextItem"}, {"NAME", "CUSTOMERNAME"}}}}};
+}
+
+ScriptedReply templates(const QJsonArray& list)
+{
+    return ScriptedReply::success(QJsonObject{{"IMAGEPATH", "/pics"}, {"TEMPLATELIST", list}});
+}
+
+ScriptedReply modifications(const QList<QPair<QString, QString>>& idTimes)
+{
+    QJsonArray list;
+    for (const auto& p : idTimes)
+        list.append(QJsonObject{{"ID", p.first}, {"MODIFIEDTIME", p.second}});
+    return ScriptedReply::success(QJsonObject{{"TEMPLATELIST", list}});
+}
+
+const QJsonArray kNets{QJsonObject{{"NET_ID", "1502"}, {"NET_NAME", "中通快递"}}};
+
+struct Row
+{
+    QString name, time;
+};
+
+QMap<QString, Row> rowsById()
+{
+    QList<QSqlRecord> rows;
+    sql::sqlOperation::GetInstance()->select("t_template", QString(), rows);
+    QMap<QString, Row> out;
+    for (const QSqlRecord& r : rows) {
+        if (out.contains(r.value("template_id").toString()))
+            out.insert(r.value("template_id").toString() + "#dup", Row{});
+        out.insert(r.value("template_id").toString(),
+                   Row{r.value("template_name").toString(), r.value("modified_time").toString()});
+    }
+    return out;
+}
+
+void store(const QString& id, const QString& name, const QString& time)
+{
+    sql::sqlOperation::GetInstance()->insert("t_template", QStringList{"template_id", "template_name", "modified_time"},
+                                             QVariantList{id, name, time});
+}
+} // namespace
+
+class TestRefresh : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyTableFetchesEverything();
+    void outdatedAndNewTemplates();
+    void upToDateTableAsksOnlyForNetworks();
+    void lostRepliesStillEndWithAList_data();
+    void lostRepliesStillEndWithAList();
+    void outdatedRowStaysWhenNewCopyIsLost();
+    void picturePathsStayInTheirFolder_data();
+    void picturePathsStayInTheirFolder();
+    void traversalPictureIsNotFetched();
+    void listWaitsForOpenPictures();
+    void threadDeliversOnceAndEndsPromptly();
+    void guiThreadStaysResponsive();
+
+private:
+    void configure();
+    QJsonArray runRefresh(int timeoutMs = 10000);
+
+    TestKit::FakeService* m_service = nullptr;
+    TestKit::TestEnv* m_env = nullptr;
+    TestKit::ModalAnswerer* m_boxes = nullptr;
+};
+
+void TestRefresh::init()
+{
+    m_service = new TestKit::FakeService;
+    m_env = new TestKit::TestEnv(m_service->baseUrl());
+    m_env->setConfig("publicTemplate", "pubTemplates.aspx");
+    m_env->setConfig("pubtemplmodified", "pubModified.aspx");
+    m_env->setConfig("expressList", "nets.aspx");
+    m_boxes = new TestKit::ModalAnswerer;
+    m_service->setReply("nets", ScriptedReply::success(QJsonObject{{"LISTNET", kNets}}));
+}
+
+void TestRefresh::cleanup()
+{
+    delete m_boxes;
+    delete m_env;
+    delete m_service;
+}
+
+QJsonArray TestRefresh::runRefresh(int timeoutMs)
+{
+    UpdatePubTemplate refresh;
+    QSignalSpy delivered(&refresh, &UpdatePubTemplate::notifyExpressList);
+    if (!delivered.wait(timeoutMs))
+        return QJsonArray{QStringLiteral("<no list>")};
+    QTest::qWait(20);
+    if (delivered.count() != 1)
+        return QJsonArray{QStringLiteral("<delivered twice>")};
+    return delivered.first().at(0).toJsonArray();
+}
+
+void TestRefresh::emptyTableFetchesEverything()
+{
+    m_service->setReply("pubTemplates", templates({entry("1", "2026-01-01 00:00:00"),
+                                                   entry("2", "2026-01-02 00:00:00", "e.png", "1")}));
+    m_service->setReply("/pics/1.png", ScriptedReply::raw(png(Qt::red), "image/png"));
+    m_service->setReply("/pics/e.png", ScriptedReply::raw(png(Qt::blue), "image/png"));
+    QCOMPARE(runRefresh(), kNets);
+
+    QStringList paths;
+    for (const auto& r : m_service->requests())
+        paths << QString::fromLatin1(r.method) + " " + r.path;
+    QCOMPARE(paths.first(), QStringLiteral("POST /pubTemplates.aspx"));
+    // The networks are asked for once the templates are in, beside the pictures.
+    QCOMPARE(paths.count("POST /nets.aspx"), 1);
+    QCOMPARE(paths.size(), 4);
+    QVERIFY(paths.contains("GET /pics/1.png"));
+    QVERIFY(paths.contains("GET /pics/e.png"));
+    QCOMPARE(m_service->requests("pubTemplates").first().body, QByteArray());
+
+    QList<QSqlRecord> rows;
+    QCOMPARE(sql::sqlOperation::GetInstance()->select("t_template", "template_id=?", QVariantList{"1"}, rows), 1);
+    const QSqlRecord paper = rows.first();
+    QCOMPARE(paper.value("template_name").toString(), QStringLiteral("模板1"));
+    QCOMPARE(paper.value("url_path").toString(), QStringLiteral("/pics/1.png"));
+    QCOMPARE(paper.value("netid").toString(), QStringLiteral("151"));
+    QCOMPARE(paper.value("netname").toString(), QStringLiteral("快递1"));
+    QCOMPARE(paper.value("modified_time").toString(), QStringLiteral("2026-01-01 00:00:00"));
+    QCOMPARE(paper.value("codmark").toString(), QStringLiteral("1"));
+    QCOMPARE(paper.value("template_type").toString(), QStringLiteral("0"));
+    QCOMPARE(QByteArray::fromBase64(paper.value("template_info").toByteArray()),
+             QByteArray("[{\"ITEMTYPE\":\"TextItem\",\"NAME\":\"CUSTOMERNAME\"}]"));
+    rows.clear();
+    sql::sqlOperation::GetInstance()->select("t_template", "template_id=?", QVariantList{"2"}, rows);
+    // Of an electronic waybill only the first item, an object, is kept.
+    QCOMPARE(QByteArray::fromBase64(rows.first().value("template_info").toByteArray()),
+             QByteArray("{\"ITEMTYPE\":\"TextItem\",\"NAME\":\"CUSTOMERNAME\"}"));
+
+    const QImage saved(m_env->roamingDir() + "/pics/1.png");
+    QCOMPARE(saved.size(), QSize(40, 20));
+    QCOMPARE(saved.pixelColor(5, 5), QColor(Qt::red));
+    QVERIFY(QFileInfo::exists(m_env->roamingDir() + "/pics/e.png"));
+    QCOMPARE(m_boxes->count(), 0);
+}
+
+void TestRefresh::outdatedAndNewTemplates()
+{
+    store("1", "模板1", "2026-01-01 00:00:00");  // outdated
+    store("2", "模板2", "2026-01-05 00:00:00");  // as new as the list
+    store("4", "模板4", "2026-03-01 00:00:00");  // newer than the list
+    store("5", "模板5", "2026-01-01 00:00:00");  // not listed at all
+    m_service->setReply("pubModified", modifications({{"1", "2026-02-01 00:00:00"},
+                                                      {"2", "2026-01-05 00:00:00"},
+                                                      {"3", "2026-02-01 00:00:00"},
+                                                      {"4", "2026-02-01 00:00:00"},
+                                                      {"6", "2026-02-01 00:00:00"}}));
+    m_service->setReply("pubTemplates", templates({entry("1", "2026-02-01 00:00:00"), entry("3", "2026-02-01 00:00:00"),
+                                                   entry("6", "2026-02-01 00:00:00")}));
+    QCOMPARE(runRefresh(), kNets);
+
+    const TestKit::RecordedRequest modified = m_service->requests().first();
+    QCOMPARE(modified.method, QByteArray("GET"));
+    QCOMPARE(modified.path, QStringLiteral("/pubModified.aspx"));
+    QCOMPARE(m_service->requests("pubTemplates").size(), 1);
+    QCOMPARE(m_service->requests("pubTemplates").first().body, QByteArray("id=1&id=3&id=6"));
+
+    const QMap<QString, Row> rows = rowsById();
+    QCOMPARE(rows.keys(), (QStringList{"1", "2", "3", "4", "5", "6"}));  // no duplicates
+    QCOMPARE(rows.value("1").time, QStringLiteral("2026-02-01 00:00:00"));
+    QCOMPARE(rows.value("2").time, QStringLiteral("2026-01-05 00:00:00"));
+    QCOMPARE(rows.value("4").time, QStringLiteral("2026-03-01 00:00:00"));
+}
+
+void TestRefresh::upToDateTableAsksOnlyForNetworks()
+{
+    store("1", "模板1", "2026-01-01 00:00:00");
+    m_service->setReply("pubModified", modifications({{"1", "2026-01-01 00:00:00"}}));
+    QCOMPARE(runRefresh(), kNets);
+    QStringList paths;
+    for (const auto& r : m_service->requests())
+        paths << r.path;
+    QCOMPARE(paths, (QStringList{"/pubModified.aspx", "/nets.aspx"}));
+}
+
+void TestRefresh::lostRepliesStillEndWithAList_data()
+{
+    QTest::addColumn<QString>("lost");
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QJsonArray>("list");
+    QTest::newRow("template post dropped") << "pubTemplates" << ScriptedReply::dropped() << kNets;
+    QTest::newRow("template post not json") << "pubTemplates" << ScriptedReply::raw("<html>", "text/html") << kNets;
+    QTest::newRow("template post expired") << "pubTemplates"
+                                           << ScriptedReply::json(QByteArray("{\"RESULT\":\"expire\"}")) << kNets;
+    QTest::newRow("template post refused") << "pubTemplates" << ScriptedReply::error("no") << kNets;
+    QTest::newRow("network post dropped") << "nets" << ScriptedReply::dropped() << QJsonArray();
+    QTest::newRow("network post http error") << "nets" << ScriptedReply::httpStatus(500) << QJsonArray();
+    QTest::newRow("network post without list") << "nets" << ScriptedReply::success(QJsonObject()) << QJsonArray();
+}
+
+void TestRefresh::lostRepliesStillEndWithAList()
+{
+    QFETCH(QString, lost);
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QJsonArray, list);
+    m_service->setReply("pubTemplates", templates({}));
+    m_service->setReply(lost, reply);
+    QCOMPARE(runRefresh(), list);
+    // The refresh runs off the GUI thread in the program; nothing is shown here.
+}
+
+void TestRefresh::outdatedRowStaysWhenNewCopyIsLost()
+{
+    store("1", "模板1", "2026-01-01 00:00:00");
+    m_service->setReply("pubModified", modifications({{"1", "2026-02-01 00:00:00"}}));
+    m_service->setReply("pubTemplates", ScriptedReply::dropped());
+    QCOMPARE(runRefresh(), kNets);
+    QCOMPARE(rowsById().value("1").time, QStringLiteral("2026-01-01 00:00:00"));
+}
+
+void TestRefresh::picturePathsStayInTheirFolder_data()
+{
+    QTest::addColumn<QString>("urlPath");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("from the image folder") << "/pics/1.png" << true;
+    QTest::newRow("relative") << "pics/1.png" << true;
+    QTest::newRow("backslashes") << "pics\\sub\\1.png" << true;
+    QTest::newRow("parent") << "pics/../../x.png" << false;
+    QTest::newRow("windows parent") << "..\\..\\x.png" << false;
+    QTest::newRow("drive") << "C:\\x.png" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("only slashes") << "//" << false;
+}
+
+void TestRefresh::picturePathsStayInTheirFolder()
+{
+    QFETCH(QString, urlPath);
+    QFETCH(bool, allowed);
+    const QString path = UpdatePubTemplate::picturePath(urlPath);
+    QCOMPARE(!path.isEmpty(), allowed);
+    if (allowed)
+        QVERIFY(path.startsWith(m_env->roamingDir() + "/"));
+}
+
+void TestRefresh::traversalPictureIsNotFetched()
+{
+    m_service->setReply("pubTemplates", ScriptedReply::success(QJsonObject{
+                                            {"IMAGEPATH", "pics"},
+                                            {"TEMPLATELIST", QJsonArray{entry("1", "2026-01-01 00:00:00", "..\\..\\x.png"),
+                                                                        entry("2", "2026-01-01 00:00:00")}}}));
+    m_service->setReply("/pics/2.png", ScriptedReply::raw(png(Qt::green), "image/png"));
+    m_env->setConfig("url", m_service->baseUrl() + "/");
+    QCOMPARE(runRefresh(), kNets);
+    QStringList gets;
+    for (const auto& r : m_service->requests())
+        if (r.method == "GET")
+            gets << r.path;
+    QCOMPARE(gets, QStringList{"/pics/2.png"});
+    QVERIFY(QFileInfo::exists(m_env->roamingDir() + "/pics/2.png"));
+    QVERIFY(!QFileInfo::exists(m_env->homeDir() + "/AppData/x.png"));
+    QCOMPARE(rowsById().size(), 2);  // the row itself is kept
+}
+
+void TestRefresh::listWaitsForOpenPictures()
+{
+    m_service->setReply("pubTemplates", templates({entry("1", "t"), entry("2", "t"), entry("3", "t")}));
+    m_service->setReply("/pics/1.png", ScriptedReply::raw("not a picture", "image/png"));
+    m_service->setReply("/pics/2.png", ScriptedReply::raw(png(Qt::red), "image/png").delayed(300));
+    m_service->setReply("/pics/3.png", ScriptedReply::httpStatus(404));
+    UpdatePubTemplate refresh;
+    QSignalSpy delivered(&refresh, &UpdatePubTemplate::notifyExpressList);
+    QTRY_COMPARE(m_service->count("nets"), 1);
+    QTest::qWait(100);
+    QCOMPARE(delivered.count(), 0);  // the delayed picture is still open
+    QVERIFY(delivered.wait(3000));
+    QCOMPARE(delivered.first().at(0).toJsonArray(), kNets);
+    QVERIFY(!QFileInfo::exists(m_env->roamingDir() + "/pics/1.png"));
+    QVERIFY(QFileInfo::exists(m_env->roamingDir() + "/pics/2.png"));
+    QVERIFY(!QFileInfo::exists(m_env->roamingDir() + "/pics/3.png"));
+}
+
+void TestRefresh::threadDeliversOnceAndEndsPromptly()
+{
+    m_service->setReply("pubTemplates", templates({}));
+    auto* thread = new Update::UpdatePubTempThread;
+    QSignalSpy delivered(thread, &Update::UpdatePubTempThread::notifyExpressList);
+    QSignalSpy succeeded(thread, &gui::ZorvaThread::successed);
+    QElapsedTimer inSlot;
+    qint64 slotTime = -1;
+    connect(thread, &Update::UpdatePubTempThread::notifyExpressList, this, [&inSlot] { inSlot.start(); });
+    thread->start();
+    QVERIFY(delivered.wait(10000));
+    slotTime = inSlot.elapsed();
+    QCOMPARE(delivered.first().at(0).toJsonArray(), kNets);
+    QVERIFY(thread->isFinished());
+    QVERIFY2(slotTime < 500, qPrintable(QString::number(slotTime)));
+    QTRY_COMPARE(succeeded.count(), 1);
+    QCOMPARE(delivered.count(), 1);
+    delete thread;
+}
+
+void TestRefresh::guiThreadStaysResponsive()
+{
+    QJsonArray list;
+    for (int i = 0; i < 200; ++i)
+        list.append(entry(QString::number(i), "2026-01-01 00:00:00"));
+    m_service->setReply("pubTemplates", templates(list));
+    const QByteArray picture = png(Qt::darkCyan);
+    for (int i = 0; i < 200; ++i)
+        m_service->setReply(QStringLiteral("/pics/%1.png").arg(i), ScriptedReply::raw(picture, "image/png"));
+
+    qint64 worstGap = 0;
+    QBENCHMARK_ONCE {
+        sql::sqlOperation::GetInstance()->exec("delete from t_template", QVariantList(), *new QList<QSqlRecord>);
+        auto* thread = new Update::UpdatePubTempThread;
+        QSignalSpy delivered(thread, &Update::UpdatePubTempThread::notifyExpressList);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            worstGap = qMax(worstGap, now - last);
+            last = now;
+        });
+        tick.start();
+        thread->start();
+        QVERIFY(delivered.wait(60000));
+        tick.stop();
+        QVERIFY(thread->wait(2000));
+        delete thread;
+    }
+    QCOMPARE(rowsById().size(), 200);
+    qInfo("longest pause of the GUI thread while 200 templates were stored: %lld ms", worstGap);
+    // A generous bound: the figure itself is the measure; this only catches real blocking.
+    QVERIFY2(worstGap < 100, qPrintable(QString::number(worstGap)));
+}
+
+QTEST_MAIN(TestRefresh)
+#include "tst_refresh.moc"
