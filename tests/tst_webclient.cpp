@@ -6,6 +6,7 @@
 #include "fakeservice.h"
 #include "login/ReportActionToToTaoBao.h"
 #include "modalanswerer.h"
+#include "platformfakes.h"
 #include "processlauncher.h"
 #include "public/clock.h"
 #include "public/config/creadconfig.h"
@@ -28,65 +29,8 @@ using Client::CHttpBase;
 using TestKit::FakeService;
 using TestKit::ScriptedReply;
 
-// Records the reports a test makes and answers each with a set value.
-class FakeSecurityLibrary : public platform::SecurityLibrary
-{
-public:
-    int answer = 0;
-    int delayMs = 0;
-    int getSessionId(QByteArray* session) override
-    {
-        *session = "fake";
-        return Ok;
-    }
-    int syncReportActionV2(const QByteArray& ati, const QByteArray& key, const QByteArray& action) override
-    {
-        if (delayMs)
-            QThread::msleep(delayMs);
-        QMutexLocker lock(&m_lock);
-        m_calls << (ati + '|' + key + '|' + action);
-        return answer;
-    }
-    QList<QByteArray> calls() const
-    {
-        QMutexLocker lock(&m_lock);
-        return m_calls;
-    }
-
-private:
-    mutable QMutex m_lock;
-    QList<QByteArray> m_calls;
-};
-
-class FakeLauncher : public platform::ProcessLauncher
-{
-public:
-    bool startDetached(const QString& program, const QStringList& arguments) override
-    {
-        QMutexLocker lock(&m_lock);
-        started << program + ' ' + arguments.join(' ');
-        return true;
-    }
-    bool runAndWait(const QString& program, const QStringList& arguments) override
-    {
-        {
-            QMutexLocker lock(&m_lock);
-            waited << program + ' ' + arguments.join(' ');
-        }
-        QThread::msleep(50);
-        return true;
-    }
-    QStringList waitedCalls() const
-    {
-        QMutexLocker lock(&m_lock);
-        return waited;
-    }
-    QStringList started;
-    QStringList waited;
-
-private:
-    mutable QMutex m_lock;
-};
+using TestKit::FakeLauncher;
+using TestKit::FakeSecurityLibrary;
 
 class TestWebClient : public QObject
 {
@@ -587,7 +531,7 @@ void TestWebClient::absentLibraryReportsNothing()
     report.start();
     QVERIFY(report.wait(5000));
     platform::SecurityLibrary::setInstance(&m_security);
-    QVERIFY(m_launcher.waitedCalls().isEmpty());
+    QVERIFY(m_launcher.waited().isEmpty());
     QVERIFY(!gui::ReportActionToToTaoBao::installerStarted());
 }
 
@@ -602,7 +546,7 @@ void TestWebClient::installerRunsOncePerProcess()
     QVERIFY(first.wait(5000));
     QVERIFY(second.wait(5000));
     m_security.delayMs = 0;
-    const QStringList waited = m_launcher.waitedCalls();
+    const QStringList waited = m_launcher.waited();
     QCOMPARE(waited.size(), 1);
     QVERIFY(waited.first().endsWith("/aliedit.exe /S"));
     QVERIFY(QDir::isAbsolutePath(waited.first().section(' ', 0, 0)));
@@ -611,7 +555,7 @@ void TestWebClient::installerRunsOncePerProcess()
     gui::ReportActionToToTaoBao third("a", "b", "login");
     third.start();
     QVERIFY(third.wait(5000));
-    QCOMPARE(m_launcher.waitedCalls().size(), 1);
+    QCOMPARE(m_launcher.waited().size(), 1);
 }
 
 void TestWebClient::linuxLibraryIsLoadedByPath()
