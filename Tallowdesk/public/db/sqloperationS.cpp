@@ -11,14 +11,8 @@ const char kRegionFile[] = "./DB/brova.db";
 }
 
 sqlOperationS::sqlOperationS(QObject* parent)
-    : QObject(parent)
-    , m_holder(new sqlDatabaseHolder(QString::fromLatin1(kRegionFile), QStringLiteral("ZorvaRegions")))
+    : sqlGateway(QString::fromLatin1(kRegionFile), QStringLiteral("ZorvaRegions"), parent)
 {
-}
-
-sqlOperationS::~sqlOperationS()
-{
-    delete m_holder;
 }
 
 sqlOperationS* sqlOperationS::GetInstance()
@@ -27,54 +21,10 @@ sqlOperationS* sqlOperationS::GetInstance()
     return instance;
 }
 
-int sqlOperationS::open()
-{
-    return m_holder->open();
-}
-
-int sqlOperationS::select(const QString& table, const QString& condition, QList<QSqlRecord>& rows)
-{
-    return select(table, condition, QVariantList(), rows);
-}
-
 int sqlOperationS::selectDistinct(const QString& columns, const QString& table, const QString& condition,
                                   QList<QSqlRecord>& rows)
 {
     return selectDistinct(columns, table, condition, QVariantList(), rows);
-}
-
-int sqlOperationS::insert(const QString& table, const QString& columns, const QString& values)
-{
-    QList<QSqlRecord> rows;
-    return m_holder->run(QStringLiteral("insert into ") + table + QStringLiteral("(") + columns
-                             + QStringLiteral(")") + QStringLiteral(" values (") + values + QStringLiteral(");"),
-                         rows);
-}
-
-int sqlOperationS::delet(QString& table, QString& condition)
-{
-    const QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where ") + condition;
-    qDebug() << "\"" + sql + "\"";
-    QList<QSqlRecord> rows;
-    return m_holder->run(sql, rows);
-}
-
-int sqlOperationS::update(QString& table, QString& assignments, QString& condition)
-{
-    const QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments
-                        + QStringLiteral(" where ") + condition;
-    qDebug() << "\"" + sql + "\"";
-    QList<QSqlRecord> rows;
-    return m_holder->run(sql, rows);
-}
-
-int sqlOperationS::select(const QString& table, const QString& condition, const QVariantList& values,
-                          QList<QSqlRecord>& rows)
-{
-    QString sql = QStringLiteral("select * from ") + table;
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" where ") + condition;
-    return m_holder->run(BoundStatement{sql, values}, rows);
 }
 
 int sqlOperationS::selectDistinct(const QString& columns, const QString& table, const QString& condition,
@@ -84,30 +34,6 @@ int sqlOperationS::selectDistinct(const QString& columns, const QString& table, 
     if (!condition.isEmpty())
         sql += QStringLiteral(" where ") + condition;
     return m_holder->run(BoundStatement{sql, values}, rows);
-}
-
-int sqlOperationS::insert(const QString& table, const QStringList& columns, const QVariantList& values)
-{
-    QList<QSqlRecord> rows;
-    return m_holder->run(sqlOperation::insertStatement(table, columns, values), rows);
-}
-
-int sqlOperationS::delet(const QString& table, const QString& condition, const QVariantList& values)
-{
-    QList<QSqlRecord> rows;
-    return m_holder->run(BoundStatement{QStringLiteral("delete from ") + table + QStringLiteral(" where ") + condition,
-                                        values},
-                         rows);
-}
-
-int sqlOperationS::update(const QString& table, const QString& assignments, const QString& condition,
-                          const QVariantList& values)
-{
-    QList<QSqlRecord> rows;
-    return m_holder->run(BoundStatement{QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments
-                                            + QStringLiteral(" where ") + condition,
-                                        values},
-                         rows);
 }
 
 bool sqlOperationS::GetAddrName(const QString& id, QString& out)

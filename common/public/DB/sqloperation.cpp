@@ -30,10 +30,19 @@ quint64 threadNumber()
     return number;
 }
 
-int failed(const QSqlQuery& query, const QString& statement)
+// Prepares, binds and runs one statement; the driver's error goes to the
+// debug stream when it fails.
+bool execBound(QSqlQuery& query, const BoundStatement& statement)
 {
-    qDebug() << "statement failed:" << statement << query.lastError().text();
-    return -1;
+    bool ok = query.prepare(statement.sql);
+    if (ok) {
+        for (const QVariant& value : statement.values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    if (!ok)
+        qDebug() << "statement failed:" << statement.sql << query.lastError().text();
+    return ok;
 }
 } // namespace
 
@@ -109,18 +118,10 @@ int sqlDatabaseHolder::run(const BoundStatement& statement, QList<QSqlRecord>& r
     int result = -1;
     {
         QSqlQuery query(db);
-        bool ok = query.prepare(statement.sql);
-        if (ok) {
-            for (const QVariant& value : statement.values)
-                query.addBindValue(value);
-            ok = query.exec();
-        }
-        if (ok) {
+        if (execBound(query, statement)) {
             while (query.next())
                 rows.append(query.record());
             result = rows.size();
-        } else {
-            result = failed(query, statement.sql);
         }
     }
     db.close();
@@ -139,14 +140,8 @@ int sqlDatabaseHolder::runAll(const QList<BoundStatement>& statements)
     } else {
         for (const BoundStatement& statement : statements) {
             QSqlQuery query(db);
-            bool ok = query.prepare(statement.sql);
-            if (ok) {
-                for (const QVariant& value : statement.values)
-                    query.addBindValue(value);
-                ok = query.exec();
-            }
-            if (!ok) {
-                result = failed(query, statement.sql);
+            if (!execBound(query, statement)) {
+                result = -1;
                 break;
             }
         }
@@ -181,15 +176,99 @@ bool sqlDatabaseHolder::insertBatch(const QString& table, const QStringList& col
     return runAll(statements) == 0;
 }
 
-sqlOperation::sqlOperation(QObject* parent)
+sqlGateway::sqlGateway(const QString& fileName, const QString& connectionName, QObject* parent)
     : QObject(parent)
-    , m_holder(new sqlDatabaseHolder(databaseFile(), QStringLiteral("ZorvaUserData")))
+    , m_holder(new sqlDatabaseHolder(fileName, connectionName))
 {
 }
 
-sqlOperation::~sqlOperation()
+sqlGateway::~sqlGateway()
 {
     delete m_holder;
+}
+
+int sqlGateway::open()
+{
+    return m_holder->open();
+}
+
+int sqlGateway::select(const QString& table, const QString& condition, QList<QSqlRecord>& rows)
+{
+    return select(table, condition, QVariantList(), rows);
+}
+
+int sqlGateway::insert(const QString& table, const QString& columns, const QString& values)
+{
+    QList<QSqlRecord> rows;
+    return m_holder->run(QStringLiteral("insert into ") + table + QStringLiteral("(") + columns
+                             + QStringLiteral(")") + QStringLiteral(" values (") + values + QStringLiteral(");"),
+                         rows);
+}
+
+int sqlGateway::delet(QString& table, QString& condition)
+{
+    const QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where ") + condition;
+    qDebug() << "\"" + sql + "\"";
+    QList<QSqlRecord> rows;
+    return m_holder->run(sql, rows);
+}
+
+int sqlGateway::update(QString& table, QString& assignments, QString& condition)
+{
+    const QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments
+                        + QStringLiteral(" where ") + condition;
+    qDebug() << "\"" + sql + "\"";
+    QList<QSqlRecord> rows;
+    return m_holder->run(sql, rows);
+}
+
+int sqlGateway::select(const QString& table, const QString& condition, const QVariantList& values,
+                       QList<QSqlRecord>& rows)
+{
+    QString sql = QStringLiteral("select * from ") + table;
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    return m_holder->run(BoundStatement{sql, values}, rows);
+}
+
+BoundStatement sqlGateway::insertStatement(const QString& table, const QStringList& columns,
+                                           const QVariantList& values)
+{
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return BoundStatement{QStringLiteral("insert into ") + table + QStringLiteral("(") + columns.join(QLatin1Char(','))
+                              + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(");"),
+                          values};
+}
+
+int sqlGateway::insert(const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    QList<QSqlRecord> rows;
+    return m_holder->run(insertStatement(table, columns, values), rows);
+}
+
+int sqlGateway::delet(const QString& table, const QString& condition, const QVariantList& values)
+{
+    QList<QSqlRecord> rows;
+    return m_holder->run(BoundStatement{QStringLiteral("delete from ") + table + QStringLiteral(" where ") + condition,
+                                        values},
+                         rows);
+}
+
+int sqlGateway::update(const QString& table, const QString& assignments, const QString& condition,
+                       const QVariantList& values)
+{
+    QList<QSqlRecord> rows;
+    return m_holder->run(BoundStatement{QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments
+                                            + QStringLiteral(" where ") + condition,
+                                        values},
+                         rows);
+}
+
+sqlOperation::sqlOperation(QObject* parent)
+    : sqlGateway(databaseFile(), QStringLiteral("ZorvaUserData"), parent)
+{
 }
 
 QString sqlOperation::databaseFile()
@@ -213,96 +292,14 @@ sqlOperation* sqlOperation::GetInstance()
     return instance;
 }
 
-int sqlOperation::open()
-{
-    return m_holder->open();
-}
-
-int sqlOperation::select(const QString& table, const QString& condition, QList<QSqlRecord>& rows)
-{
-    QString sql = QStringLiteral("select * from ") + table;
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" where ") + condition;
-    return m_holder->run(sql, rows);
-}
-
 int sqlOperation::exec(const QString& statement, QList<QSqlRecord>& rows)
 {
     return m_holder->run(statement, rows);
 }
 
-int sqlOperation::insert(const QString& table, const QString& columns, const QString& values)
-{
-    QList<QSqlRecord> rows;
-    return m_holder->run(QStringLiteral("insert into ") + table + QStringLiteral("(") + columns
-                             + QStringLiteral(")") + QStringLiteral(" values (") + values + QStringLiteral(");"),
-                         rows);
-}
-
-int sqlOperation::delet(QString& table, QString& condition)
-{
-    const QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where ") + condition;
-    qDebug() << "\"" + sql + "\"";
-    QList<QSqlRecord> rows;
-    return m_holder->run(sql, rows);
-}
-
-int sqlOperation::update(QString& table, QString& assignments, QString& condition)
-{
-    const QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments
-                        + QStringLiteral(" where ") + condition;
-    qDebug() << "\"" + sql + "\"";
-    QList<QSqlRecord> rows;
-    return m_holder->run(sql, rows);
-}
-
-int sqlOperation::select(const QString& table, const QString& condition, const QVariantList& values,
-                         QList<QSqlRecord>& rows)
-{
-    QString sql = QStringLiteral("select * from ") + table;
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" where ") + condition;
-    return m_holder->run(BoundStatement{sql, values}, rows);
-}
-
 int sqlOperation::exec(const QString& statement, const QVariantList& values, QList<QSqlRecord>& rows)
 {
     return m_holder->run(BoundStatement{statement, values}, rows);
-}
-
-BoundStatement sqlOperation::insertStatement(const QString& table, const QStringList& columns,
-                                             const QVariantList& values)
-{
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    return BoundStatement{QStringLiteral("insert into ") + table + QStringLiteral("(") + columns.join(QLatin1Char(','))
-                              + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(");"),
-                          values};
-}
-
-int sqlOperation::insert(const QString& table, const QStringList& columns, const QVariantList& values)
-{
-    QList<QSqlRecord> rows;
-    return m_holder->run(insertStatement(table, columns, values), rows);
-}
-
-int sqlOperation::delet(const QString& table, const QString& condition, const QVariantList& values)
-{
-    QList<QSqlRecord> rows;
-    return m_holder->run(BoundStatement{QStringLiteral("delete from ") + table + QStringLiteral(" where ") + condition,
-                                        values},
-                         rows);
-}
-
-int sqlOperation::update(const QString& table, const QString& assignments, const QString& condition,
-                         const QVariantList& values)
-{
-    QList<QSqlRecord> rows;
-    return m_holder->run(BoundStatement{QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments
-                                            + QStringLiteral(" where ") + condition,
-                                        values},
-                         rows);
 }
 
 int sqlOperation::transaction(const QList<BoundStatement>& statements)

@@ -56,42 +56,53 @@ private:
     mutable QMutex m_lock;
 };
 
-// The gateway to the user database "user.data": statements built from the
-// caller's texts, plus bound forms for every value that comes from outside.
-class sqlOperation : public QObject
+// What both gateways do: statements built from the caller's texts, plus bound
+// forms for every value that comes from outside (values stand for the "?" of
+// the condition or assignments).
+class sqlGateway : public QObject
 {
     Q_OBJECT
 public:
-    explicit sqlOperation(QObject* parent = nullptr);
-    ~sqlOperation() override;
-
-    static sqlOperation* GetInstance();
-    // "<home>/AppData/Roaming/Zorva/DB/user.data" when it exists, else "./DB/user.data".
-    static QString databaseFile();
+    sqlGateway(const QString& fileName, const QString& connectionName, QObject* parent);
+    ~sqlGateway() override;
 
     int select(const QString& table, const QString& condition, QList<QSqlRecord>& rows);
-    int exec(const QString& statement, QList<QSqlRecord>& rows);
     int insert(const QString& table, const QString& columns, const QString& values);
     int delet(QString& table, QString& condition);
     int update(QString& table, QString& assignments, QString& condition);
     int open();
 
-    // Bound forms: values stand for the "?" of the condition or assignments.
     int select(const QString& table, const QString& condition, const QVariantList& values, QList<QSqlRecord>& rows);
-    int exec(const QString& statement, const QVariantList& values, QList<QSqlRecord>& rows);
     int insert(const QString& table, const QStringList& columns, const QVariantList& values);
     int delet(const QString& table, const QString& condition, const QVariantList& values);
     int update(const QString& table, const QString& assignments, const QString& condition,
                const QVariantList& values);
-    int transaction(const QList<BoundStatement>& statements);
 
     static BoundStatement insertStatement(const QString& table, const QStringList& columns,
                                           const QVariantList& values);
 
     sqlDatabaseHolder* holder() { return m_holder; }
 
-private:
+protected:
     sqlDatabaseHolder* m_holder;
+};
+
+// The gateway to the user database "user.data".
+class sqlOperation : public sqlGateway
+{
+    Q_OBJECT
+public:
+    explicit sqlOperation(QObject* parent = nullptr);
+
+    static sqlOperation* GetInstance();
+    // "<home>/AppData/Roaming/Zorva/DB/user.data" when it exists, else "./DB/user.data".
+    static QString databaseFile();
+
+    using sqlGateway::select;
+    int exec(const QString& statement, QList<QSqlRecord>& rows);
+    int exec(const QString& statement, const QVariantList& values, QList<QSqlRecord>& rows);
+    // Runs the statements in one transaction: all or nothing.
+    int transaction(const QList<BoundStatement>& statements);
 };
 
 } // namespace sql
