@@ -1,0 +1,1 @@
+tallowdesk_test(tst_pickers tst_pickers.cpp)
