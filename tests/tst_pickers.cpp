@@ -1,19 +1,32 @@
-// The date field and its calendar.
+// The date field and its calendar, the area picker and field, the address
+// and one-line edit dialogs.
+#include "control_base/addreditwidget.h"
+#include "control_base/caddressedit.h"
 #include "control_base/ccalendarwidget.h"
 #include "control_base/cdateedit.h"
+#include "control_base/editdialog.h"
+#include "control_base/edtaddrdialog.h"
+#include "public/db/sqloperationS.h"
 
+#include "modalanswerer.h"
 #include "testenv.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
 
 using namespace ZORVA::gui;
+using ZORVA::control_base::editdialog;
+using ZORVA::control_base::edtaddrdialog;
+using ZORVA::sql::sqlOperationS;
 
 Q_DECLARE_METATYPE(QValidator::State)
 
@@ -46,6 +59,28 @@ void dragAcross(QWidget* widget)
 QList<QPushButton*> buttonsIn(QWidget* root)
 {
     return root->findChildren<QPushButton*>();
+}
+
+QPushButton* buttonNamed(QWidget* root, const QString& text)
+{
+    for (QPushButton* button : buttonsIn(root)) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+QTabWidget* tabsOf(QWidget* picker)
+{
+    return picker->findChild<QTabWidget*>();
+}
+
+QStringList spied(const QSignalSpy& spy)
+{
+    QStringList out;
+    for (const QList<QVariant>& args : spy)
+        out << args.at(0).toString() + QLatin1Char('|') + args.at(1).toString();
+    return out;
 }
 
 QLabel* captionOf(CCalendarWidget* popup)
@@ -105,8 +140,24 @@ private slots:
     void dateFieldOpensOnPlainClick_data();
     void dateFieldOpensOnPlainClick();
 
+    void areaPicks_data();
+    void areaPicks();
+    void newProvinceForgetsCityAndCounties();
+    void areaPickerTabsScreens();
+    void areaFieldPlacement_data();
+    void areaFieldPlacement();
+    void areaFieldKeptIds_data();
+    void areaFieldKeptIds();
 
+    void addressSplit_data();
+    void addressSplit();
+    void addressBlankDetailRefused_data();
+    void addressBlankDetailRefused();
+    void addressCancelAndPickerPlacement();
 
+    void oneLineKeys_data();
+    void oneLineKeys();
+    void oneLineResult();
 
 
 private:
@@ -331,6 +382,452 @@ void PickersSuite::dateFieldOpensOnPlainClick()
         QCOMPARE(popup->pos(), QCursor::pos() + QPoint(-110, 15));
         QCOMPARE(field->selectedDate(), QDate(2016, 5, 6));
     }
+}
+
+// ---- area picker --------------------------------------------------------
+
+void PickersSuite::areaPicks_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("removeChildrenOf");
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<QStringList>("infos");
+    QTest::addColumn<QStringList>("finished");
+    QTest::addColumn<int>("currentTab");
+
+    QTest::newRow("depth 3 city") << 3 << QString() << QStringList{"浙江", "杭州市"}
+                                  << QStringList{"浙江|33", "浙江-杭州市|3301"} << QStringList{"浙江-杭州市|3301"} << 1;
+    QTest::newRow("depth 4 county") << 4 << QString() << QStringList{"浙江", "杭州市", "上城区"}
+                                    << QStringList{"浙江|33", "浙江-杭州市|3301", "浙江-杭州市-上城区|330102"}
+                                    << QStringList{"浙江-杭州市-上城区|330102"} << 2;
+    QTest::newRow("depth 3 municipality") << 3 << QString() << QStringList{"北京"} << QStringList{"北京|11"}
+                                          << QStringList{"北京|11"} << 0;
+    QTest::newRow("depth 4 municipality") << 4 << QString() << QStringList{"北京", "东城区"}
+                                          << QStringList{"北京|11", "北京-东城区|110101"}
+                                          << QStringList{"北京-东城区|110101"} << 2;
+    QTest::newRow("depth 4 city without counties")
+        << 4 << "4419" << QStringList{"广东", "东莞市"} << QStringList{"广东|44", "广东-东莞市|4419"}
+        << QStringList{"广东-东莞市|4419"} << 1;
+    QTest::newRow("depth 4 municipality without districts")
+        << 4 << "12" << QStringList{"天津"} << QStringList{"天津|12"} << QStringList{"天津|12"} << 0;
+    QTest::newRow("province without cities") << 3 << "33" << QStringList{"浙江"} << QStringList{"浙江|33"}
+                                              << QStringList() << 1;
+}
+
+void PickersSuite::areaPicks()
+{
+    QFETCH(int, depth);
+    QFETCH(QString, removeChildrenOf);
+    QFETCH(QStringList, picks);
+    QFETCH(QStringList, infos);
+    QFETCH(QStringList, finished);
+    QFETCH(int, currentTab);
+
+    if (!removeChildrenOf.isEmpty())
+        QVERIFY(sqlOperationS::GetInstance()->delet(QStringLiteral("t_address"), QStringLiteral("p_id=?"),
+                                                    {removeChildrenOf})
+                >= 0);
+
+    AddrEditWidget picker(depth);
+    QSignalSpy infoSpy(&picker, &AddrEditWidget::notifySelectAreInfo);
+    QSignalSpy finishSpy(&picker, &AddrEditWidget::notifySelectFinished);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QTabWidget* tabs = tabsOf(&picker);
+    QCOMPARE(tabs->count(), depth > 3 ? 3 : 2);
+    QCOMPARE(picker.size(), QSize(depth > 3 ? 430 : 372, 351));
+    QCOMPARE(tabs->currentIndex(), 0);
+
+    for (const QString& pick : picks) {
+        QPushButton* button = buttonNamed(tabs->currentWidget(), pick);
+        QVERIFY2(button, qPrintable(pick));
+        button->click();
+    }
+    QCOMPARE(spied(infoSpy), infos);
+    QCOMPARE(spied(finishSpy), finished);
+    QCOMPARE(picker.isVisible(), finished.isEmpty());
+    QCOMPARE(tabs->currentIndex(), currentTab);
+    if (finished.isEmpty())
+        QVERIFY(buttonsIn(tabs->widget(1)).isEmpty());
+}
+
+void PickersSuite::newProvinceForgetsCityAndCounties()
+{
+    AddrEditWidget picker(4);
+    QSignalSpy infoSpy(&picker, &AddrEditWidget::notifySelectAreInfo);
+    QSignalSpy finishSpy(&picker, &AddrEditWidget::notifySelectFinished);
+    picker.show();
+    QTabWidget* tabs = tabsOf(&picker);
+
+    buttonNamed(tabs->widget(0), QStringLiteral("浙江"))->click();
+    buttonNamed(tabs->widget(1), QStringLiteral("杭州市"))->click();
+    QVERIFY(buttonNamed(tabs->widget(2), QStringLiteral("上城区")));
+
+    // Another province: neither Hangzhou's counties nor its name may be
+    // joined with it.
+    buttonNamed(tabs->widget(0), QStringLiteral("广东"))->click();
+    QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(buttonsIn(tabs->widget(2)).isEmpty());
+    int highlighted = 0;
+    for (QPushButton* button : buttonsIn(tabs->widget(0)))
+        highlighted += button->styleSheet().contains(QStringLiteral("background:transparent;color:#ff9000;"));
+    QCOMPARE(highlighted, 1);
+
+    buttonNamed(tabs->widget(1), QStringLiteral("广州市"))->click();
+    QVERIFY(!buttonNamed(tabs->widget(2), QStringLiteral("上城区")));
+    buttonNamed(tabs->widget(2), QStringLiteral("天河区"))->click();
+    QCOMPARE(spied(finishSpy), QStringList{"广东-广州市-天河区|440106"});
+
+    // A municipality after a city: its districts come without a city part.
+    AddrEditWidget second(4);
+    QSignalSpy secondFinish(&second, &AddrEditWidget::notifySelectFinished);
+    second.show();
+    QTabWidget* secondTabs = tabsOf(&second);
+    buttonNamed(secondTabs->widget(0), QStringLiteral("浙江"))->click();
+    buttonNamed(secondTabs->widget(1), QStringLiteral("杭州市"))->click();
+    buttonNamed(secondTabs->widget(0), QStringLiteral("上海"))->click();
+    QVERIFY(buttonsIn(secondTabs->widget(1)).isEmpty());
+    QVERIFY(!buttonNamed(secondTabs->widget(2), QStringLiteral("上城区")));
+    buttonNamed(secondTabs->widget(2), QStringLiteral("黄浦区"))->click();
+    QCOMPARE(spied(secondFinish), QStringList{"上海-黄浦区|310101"});
+}
+
+void PickersSuite::areaPickerTabsScreens()
+{
+    AddrEditWidget picker(4);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QTabWidget* tabs = tabsOf(&picker);
+    QCOMPARE(picker.windowTitle(), QStringLiteral("选择城市"));
+    QCOMPARE(buttonsIn(tabs->widget(0)).size(), 34);
+    for (QLabel* line : tabs->widget(0)->findChildren<QLabel*>()) {
+        if (line->text().isEmpty())
+            QCOMPARE(line->size(), QSize(425, 1));
+    }
+    QStringList shots;
+    shots << shotChecked(&picker, QStringLiteral("pickers_area_provinces"));
+    buttonNamed(tabs->widget(0), QStringLiteral("浙江"))->click();
+    QTest::qWait(20);
+    shots << shotChecked(&picker, QStringLiteral("pickers_area_cities"));
+    buttonNamed(tabs->widget(1), QStringLiteral("杭州市"))->click();
+    QTest::qWait(20);
+    shots << shotChecked(&picker, QStringLiteral("pickers_area_counties"));
+    for (const QString& shot : qAsConst(shots))
+        QCOMPARE(QImage(shot).size(), QSize(430, 351));
+}
+
+// ---- area field -----------------------------------------------------------
+
+void PickersSuite::areaFieldPlacement_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<QPoint>("offset");  // picker position minus pointer; (0, 0) for none
+
+    QTest::newRow("below, depth 3") << 3 << 0 << "left" << QPoint(-186 + 10, 15);
+    QTest::newRow("above, depth 4") << 4 << 1 << "left" << QPoint(-215 + 10, -364);
+    QTest::newRow("drag selects") << 3 << 0 << "drag" << QPoint();
+    QTest::newRow("right click") << 3 << 0 << "right" << QPoint();
+    QTest::newRow("middle click") << 3 << 0 << "middle" << QPoint();
+}
+
+void PickersSuite::areaFieldPlacement()
+{
+    QFETCH(int, depth);
+    QFETCH(int, mode);
+    QFETCH(QString, gesture);
+    QFETCH(QPoint, offset);
+
+    QWidget window;
+    auto* field = new CAddressEdit(depth, &window);
+    field->setPopupMode(mode);
+    field->setGeometry(10, 10, 150, 25);
+    field->setText(QStringLiteral("浙江-杭州市"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(field->contextMenuPolicy(), Qt::NoContextMenu);
+
+    QCursor::setPos(QPoint(700, 500));
+    if (gesture == QLatin1String("left"))
+        click(field);
+    else if (gesture == QLatin1String("right"))
+        click(field, Qt::RightButton);
+    else if (gesture == QLatin1String("middle"))
+        click(field, Qt::MiddleButton);
+    else
+        dragAcross(field);
+
+    auto* picker = field->findChild<AddrEditWidget*>();
+    if (offset.isNull()) {
+        QVERIFY(!picker);
+        // After a drag the next plain click opens it.
+        if (gesture == QLatin1String("drag")) {
+            click(field);  // clears the selection: still nothing
+            QVERIFY(!field->findChild<AddrEditWidget*>());
+            click(field);
+            QVERIFY(field->findChild<AddrEditWidget*>());
+        }
+        return;
+    }
+    QVERIFY(picker);
+    QVERIFY(picker->isVisible());
+    QVERIFY(picker->isModal());
+    QCOMPARE(picker->width(), depth > 3 ? 430 : 372);
+    QCOMPARE(picker->pos() - QCursor::pos(), offset);
+
+    // Each click starts again with a new picker.
+    QPointer<AddrEditWidget> first(picker);
+    click(field);
+    QVERIFY(first.isNull());
+    QCOMPARE(field->findChildren<AddrEditWidget*>().size(), 1);
+}
+
+void PickersSuite::areaFieldKeptIds_data()
+{
+    QTest::addColumn<bool>("finalOnly");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("areaIds");
+    QTest::addColumn<QString>("accessible");
+
+    QTest::newRow("default") << false << "" << QStringList{"浙江", "杭州市"} << "浙江-杭州市"
+                             << "3301" << "3301";
+    QTest::newRow("final only, new text") << true << "" << QStringList{"浙江", "杭州市"} << "浙江-杭州市"
+                                          << "" << "3301";
+    QTest::newRow("final only, same text") << true << "浙江-杭州市" << QStringList{"浙江", "杭州市"}
+                                           << "浙江-杭州市" << "3301" << "3301";
+    QTest::newRow("municipality") << false << "" << QStringList{"重庆"} << "重庆" << "50" << "50";
+}
+
+void PickersSuite::areaFieldKeptIds()
+{
+    QFETCH(bool, finalOnly);
+    QFETCH(QString, before);
+    QFETCH(QStringList, picks);
+    QFETCH(QString, text);
+    QFETCH(QString, areaIds);
+    QFETCH(QString, accessible);
+
+    QWidget window;
+    auto* field = new CAddressEdit(&window);
+    field->setFinalSelectionOnly(finalOnly);
+    field->setText(before);
+    field->setGeometry(10, 10, 150, 25);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    click(field);
+    auto* picker = field->findChild<AddrEditWidget*>();
+    QVERIFY(picker);
+    QTabWidget* tabs = tabsOf(picker);
+    for (int i = 0; i < picks.size(); ++i) {
+        buttonNamed(tabs->currentWidget(), picks.at(i))->click();
+        // Per-level results reach the field unless it takes the final one only.
+        if (i == 0 && picks.size() > 1)
+            QCOMPARE(field->text(), finalOnly ? before : picks.first());
+    }
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(field->text(), text);
+    QCOMPARE(field->areaIds(), areaIds);
+    QCOMPARE(field->accessibleName(), accessible);
+
+    // Typing forgets the picked area.
+    field->setFocus();
+    field->end(false);
+    QTest::keyClick(field, Qt::Key_A);
+    QCOMPARE(field->areaIds(), QString());
+    QCOMPARE(field->accessibleName(), QString());
+}
+
+// ---- address edit dialog ------------------------------------------------------
+
+void PickersSuite::addressSplit_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("areaField");
+    QTest::addColumn<QString>("detailField");
+    QTest::addColumn<QStringList>("record");  // state, city, district, reserved, detail
+
+    QTest::newRow("three parts") << "浙江-杭州市-上城区,  解放路 18 号 " << "浙江-杭州市-上城区"
+                                 << "  解放路 18 号 "
+                                 << QStringList{"浙江", "杭州市", "上城区", "", "解放路 18 号"};
+    QTest::newRow("municipality") << "北京-东城区,东直门 1 号" << "北京-东城区" << "东直门 1 号"
+                                  << QStringList{"北京", "北京", "东城区", "", "东直门 1 号"};
+    QTest::newRow("one part") << "浙江,文三路" << "浙江" << "文三路" << QStringList{"浙江", "", "", "", "文三路"};
+    QTest::newRow("four parts") << "a-b-c-d,x" << "a-b-c-d" << "x" << QStringList{"a", "b", "c", "", "x"};
+    QTest::newRow("more commas") << "浙江-杭州市,一路,二号" << "浙江-杭州市" << "一路,二号"
+                                 << QStringList{"浙江", "浙江", "杭州市", "", "一路,二号"};
+    QTest::newRow("no comma") << "浙江-杭州市" << "浙江-杭州市" << "浙江-杭州市"
+                              << QStringList{"浙江", "浙江", "杭州市", "", "浙江-杭州市"};
+    QTest::newRow("empty area") << ",解放路" << "" << "解放路" << QStringList{"", "", "", "", "解放路"};
+}
+
+void PickersSuite::addressSplit()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, areaField);
+    QFETCH(QString, detailField);
+    QFETCH(QStringList, record);
+
+    edtaddrdialog dialog;
+    QCOMPARE(dialog.size(), QSize(230, 110));
+    QVERIFY(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QList<zorva_saveaddr_t> got;
+    connect(&dialog, &edtaddrdialog::editfinish, this, [&got](const zorva_saveaddr_t& addr) { got << addr; });
+    auto* area = dialog.findChild<CAddressEdit*>(QStringLiteral("addrlineedt"));
+    auto* detail = dialog.findChild<QLineEdit*>(QStringLiteral("detaillineedt"));
+    QVERIFY(area && detail);
+    area->setAreaIds(QStringLiteral("3301"));
+
+    dialog.show();
+    dialog.setAddr(address);
+    QCOMPARE(area->text(), areaField);
+    QCOMPARE(detail->text(), detailField);
+    QCOMPARE(area->areaIds(), QString(areaField.isEmpty() ? "3301" : ""));
+
+    dialog.findChild<QPushButton*>(QStringLiteral("Okbtn"))->click();
+    QCOMPARE(got.size(), 1);
+    const zorva_saveaddr_t& addr = got.first();
+    QCOMPARE((QStringList{addr.state, addr.city, addr.district, addr.reserved, addr.detail}), record);
+    QVERIFY(!dialog.isVisible());
+}
+
+void PickersSuite::addressBlankDetailRefused_data()
+{
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << "   ";
+    QTest::newRow("tab and blank") << "\t ";
+}
+
+void PickersSuite::addressBlankDetailRefused()
+{
+    QFETCH(QString, detail);
+    edtaddrdialog dialog;
+    int emitted = 0;
+    connect(&dialog, &edtaddrdialog::editfinish, this, [&emitted] { ++emitted; });
+    dialog.setAddr(QStringLiteral("浙江-杭州市-上城区,") + detail);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    TestKit::ModalAnswerer answerer;
+    dialog.findChild<QPushButton*>(QStringLiteral("Okbtn"))->click();
+    answerer.setEnabled(false);
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.last().title, QStringLiteral("信息提示"));
+    QCOMPARE(answerer.last().text, QStringLiteral("详细地址不能为空"));
+    QCOMPARE(emitted, 0);
+    QVERIFY(dialog.isVisible());
+}
+
+void PickersSuite::addressCancelAndPickerPlacement()
+{
+    QWidget page;
+    page.resize(400, 300);
+    auto* dialog = new edtaddrdialog(&page);
+    int emitted = 0;
+    connect(dialog, &edtaddrdialog::editfinish, this, [&emitted] { ++emitted; });
+    dialog->setAddr(QStringLiteral("浙江-杭州市,解放路"));
+    page.show();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    // The area field opens a depth-4 picker above the pointer.
+    auto* area = dialog->findChild<CAddressEdit*>(QStringLiteral("addrlineedt"));
+    QCursor::setPos(QPoint(800, 600));
+    click(area);
+    auto* picker = area->findChild<AddrEditWidget*>();
+    QVERIFY(picker);
+    QCOMPARE(picker->size(), QSize(430, 351));
+    QCOMPARE(picker->pos(), QCursor::pos() + QPoint(-205, -364));
+    buttonNamed(tabsOf(picker)->widget(0), QStringLiteral("浙江"))->click();
+    buttonNamed(tabsOf(picker)->widget(1), QStringLiteral("宁波市"))->click();
+    buttonNamed(tabsOf(picker)->widget(2), QStringLiteral("海曙区"))->click();
+    QCOMPARE(area->text(), QStringLiteral("浙江-宁波市-海曙区"));
+
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("detaillineedt")), QStringLiteral("No.1"));
+    dialog->findChild<QPushButton*>(QStringLiteral("Cancelbtn"))->click();
+    QCOMPARE(emitted, 0);
+    QVERIFY(!dialog->isVisible());
+}
+
+// ---- one-line edit dialog ---------------------------------------------------
+
+void PickersSuite::oneLineKeys_data()
+{
+    QTest::addColumn<QStringList>("keys");  // setKey calls in order; empty: never called
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("maxLength");
+
+    QTest::newRow("mobile") << QStringList{"RECEIVER_MOBILE"} << "138a+-0012345678" << "13800123456" << 11;
+    QTest::newRow("zip") << QStringList{"RECEIVER_ZIP"} << "31x00 129" << "310012" << 6;
+    QTest::newRow("memo") << QStringList{"SELLER_MEMO"} << "Ab+- #12" << "Ab+- #12" << 32768;
+    QTest::newRow("memo after zip") << QStringList{"RECEIVER_ZIP", "SELLER_MEMO"} << "abc-123" << "abc-123"
+                                    << 32768;
+    QTest::newRow("zip keys are case-sensitive") << QStringList{"receiver_zip"} << "ab12" << "ab12" << 32768;
+    QTest::newRow("no key") << QStringList() << QString(40, QLatin1Char('x')) << QString(30, QLatin1Char('x'))
+                            << 30;
+}
+
+void PickersSuite::oneLineKeys()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, maxLength);
+
+    editdialog dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("editdialog"));
+    QCOMPARE(dialog.size(), QSize(257, 50));
+    auto* line = dialog.findChild<QLineEdit*>(QStringLiteral("contentlineedt"));
+    QVERIFY(line);
+    for (const QString& key : keys)
+        dialog.setKey(key);
+    QCOMPARE(line->maxLength(), maxLength);
+    dialog.setContent(QString());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClicks(line, typed);
+    QCOMPARE(line->text(), shown);
+
+    QStringList sent;
+    connect(&dialog, &editdialog::editfinish, this,
+            [&sent](const QString& key, QString& text) { sent << key << text; });
+    dialog.findChild<QPushButton*>(QStringLiteral("Okbtn"))->click();
+    QCOMPARE(sent, (QStringList{keys.value(keys.size() - 1), shown}));
+}
+
+void PickersSuite::oneLineResult()
+{
+    editdialog dialog;
+    QStringList sent;
+    connect(&dialog, &editdialog::editfinish, this,
+            [&sent](const QString& key, QString& text) { sent << key << text; });
+    auto* line = dialog.findChild<QLineEdit*>(QStringLiteral("contentlineedt"));
+
+    dialog.setKey(QStringLiteral("RECEIVER_ZIP"));
+    dialog.setContent(QStringLiteral("3100123"));
+    QCOMPARE(line->text(), QStringLiteral("310012"));
+
+    dialog.setKey(QStringLiteral("RECEIVER_NAME"));
+    dialog.setContent(QStringLiteral("  张 三 \t"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(QApplication::focusWidget(), line);
+    QTest::keyClick(line, Qt::Key_Return);
+    QCOMPARE(sent, (QStringList{"RECEIVER_NAME", "张 三"}));
+    QVERIFY(!dialog.isVisible());
+
+    sent.clear();
+    dialog.show();
+    dialog.findChild<QPushButton*>(QStringLiteral("Cancelbtn"))->click();
+    QVERIFY(!dialog.isVisible());
+    dialog.show();
+    QTest::keyClick(line, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(sent.isEmpty());
 }
 
 QTEST_MAIN(PickersSuite)

@@ -1,0 +1,52 @@
+#ifndef ZORVA_GUI_CADDRESSEDIT_H
+#define ZORVA_GUI_CADDRESSEDIT_H
+
+#include <QLineEdit>
+
+namespace ZORVA {
+namespace gui {
+
+class AddrEditWidget;
+
+// The area field: a plain left click opens a new area picker by the mouse;
+// the picked area's text becomes the field's text and its id is kept both
+// in areaIds() and in the accessible name.
+class CAddressEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit CAddressEdit(QWidget* parent = nullptr);
+    CAddressEdit(int depth, QWidget* parent);
+
+    void setPickerParent(QWidget* parent);
+    void setAreaLevel(int level);
+    void setPopupMode(int mode);
+    void setFinalSelectionOnly(bool finalOnly);
+    void setAreaIds(const QString& ids);
+    QString areaIds() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private slots:
+    void recvSelectCityInfo(QString name, QString ID);
+    void recvSelectFinished(QString name, QString ID);
+    void recvTextChanged(QString text);
+    void recvReturnPressed();
+    void recvSelectionChanged();
+
+private:
+    int m_areaLevel = 3;
+    bool m_selectionChanged = false;
+    bool m_finalSelectionOnly = false;
+    QString m_areaIds;
+    int m_popupMode = 0;
+    QWidget* m_pickerParent = nullptr;
+    AddrEditWidget* m_picker = nullptr;
+};
+
+} // namespace gui
+} // namespace ZORVA
+
+#endif
