@@ -1,11 +1,13 @@
 // The date field and its calendar, the area picker and field, the address
-// and one-line edit dialogs.
+// and one-line edit dialogs, the courier-network picker and field.
 #include "control_base/addreditwidget.h"
 #include "control_base/caddressedit.h"
 #include "control_base/ccalendarwidget.h"
 #include "control_base/cdateedit.h"
+#include "control_base/cexplistedit.h"
 #include "control_base/editdialog.h"
 #include "control_base/edtaddrdialog.h"
+#include "control_base/explistdialog.h"
 #include "public/db/sqloperationS.h"
 
 #include "modalanswerer.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -26,11 +29,14 @@
 using namespace ZORVA::gui;
 using ZORVA::control_base::editdialog;
 using ZORVA::control_base::edtaddrdialog;
+using ZORVA::control_base::explistdialog;
 using ZORVA::sql::sqlOperationS;
 
 Q_DECLARE_METATYPE(QValidator::State)
 
 namespace {
+
+using MarkMap = QMap<QString, QPair<QString, QString>>;
 
 void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& local, Qt::MouseButton button,
                Qt::MouseButtons held)
@@ -115,6 +121,19 @@ bool clickDay(QCalendarWidget* calendar, int day)
     return false;
 }
 
+bool isMarked(QPushButton* button)
+{
+    return button && !button->isEnabled() && button->cursor().shape() == Qt::ArrowCursor
+           && button->styleSheet().contains(QStringLiteral("rgb(255,97,6)"))
+           && !button->styleSheet().contains(QStringLiteral(":hover"));
+}
+
+bool isPickable(QPushButton* button)
+{
+    return button && button->isEnabled() && button->cursor().shape() == Qt::PointingHandCursor
+           && button->styleSheet().contains(QStringLiteral("rgb(7,156,179)"));
+}
+
 QString shotChecked(QWidget* widget, const QString& name)
 {
     const QString file = TestKit::saveScreenshot(widget, name);
@@ -159,6 +178,11 @@ private slots:
     void oneLineKeys();
     void oneLineResult();
 
+    void courierCommonPage();
+    void courierMarkedOnEveryTab();
+    void courierLetterPages();
+    void courierField();
+    void missingRegionDatabase();
 
 private:
     TestKit::TestEnv* m_env = nullptr;
@@ -828,6 +852,204 @@ void PickersSuite::oneLineResult()
     QTest::keyClick(line, Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
     QVERIFY(sent.isEmpty());
+}
+
+// ---- courier-network picker and field -------------------------------------------
+
+void PickersSuite::courierCommonPage()
+{
+    explistdialog picker;
+    picker.setExpMap(MarkMap{{"1001", {"顺丰速运", "1001"}}});
+    QSignalSpy picked(&picker, &explistdialog::selectFinished);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QCOMPARE(picker.size(), QSize(500, 565));
+    QCOMPARE(picker.windowTitle(), QStringLiteral("设置快递网络"));
+
+    auto* tabs = picker.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    QCOMPARE(tabs->count(), 7);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(tabs->tabText(5), QStringLiteral("QRSTU"));
+    auto* common = picker.findChild<QWidget*>(QStringLiteral("Commwidget"));
+    QCOMPARE(buttonsIn(common).size(), 10);
+    for (int i = 1; i < 7; ++i)
+        QVERIFY(buttonsIn(tabs->widget(i)).isEmpty());
+
+    QVERIFY(isMarked(buttonNamed(common, QStringLiteral("顺丰速运"))));
+    QVERIFY(isPickable(buttonNamed(common, QStringLiteral("EMS"))));
+    QCOMPARE(buttonNamed(common, QStringLiteral("新顺丰（NSF）"))->accessibleName(), QStringLiteral("2078"));
+
+    // A marked network cannot be picked.
+    QTest::mouseClick(buttonNamed(common, QStringLiteral("顺丰速运")), Qt::LeftButton);
+    QCOMPARE(picked.count(), 0);
+    const QString shot = shotChecked(&picker, QStringLiteral("pickers_courier_marked"));
+    QCOMPARE(QImage(shot).size(), QSize(500, 565));
+
+    QTest::mouseClick(buttonNamed(common, QStringLiteral("EMS")), Qt::LeftButton);
+    QCOMPARE(spied(picked), QStringList{"EMS|999"});
+    QVERIFY(!picker.isVisible());
+}
+
+void PickersSuite::courierMarkedOnEveryTab()
+{
+    // One network listed on two letter pages as well as on the common page.
+    QVERIFY(sqlOperationS::GetInstance()->insert(QStringLiteral("netinfo"),
+                                                 QStringList{"net_id", "net_name", "first_letter"},
+                                                 {"1001", "顺丰速运（航空）", "H"})
+            >= 0);
+    {
+        explistdialog picker;
+        picker.setExpMap(MarkMap{{"1001", {"顺丰速运", "1001"}}, {"2001", {"安能物流", "2001"}}});
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        auto* tabs = picker.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+
+        QVERIFY(isMarked(buttonNamed(picker.findChild<QWidget*>(QStringLiteral("Commwidget")), "顺丰速运")));
+        tabs->setCurrentIndex(5);
+        QVERIFY(isMarked(buttonNamed(tabs->widget(5), QStringLiteral("顺丰速运"))));
+        QVERIFY(isPickable(buttonNamed(tabs->widget(5), QStringLiteral("申通快递"))));
+        QTest::qWait(20);
+        shotChecked(&picker, QStringLiteral("pickers_courier_marked_qrstu"));
+        tabs->setCurrentIndex(2);
+        QVERIFY(isMarked(buttonNamed(tabs->widget(2), QStringLiteral("顺丰速运（航空）"))));
+        tabs->setCurrentIndex(1);
+        QVERIFY(isMarked(buttonNamed(tabs->widget(1), QStringLiteral("安能物流"))));
+        QVERIFY(isPickable(buttonNamed(tabs->widget(1), QStringLiteral("安信达快递"))));
+    }
+
+    // A second picker, as the field opens it, marks them all again.
+    explistdialog next;
+    next.setExpMap(MarkMap{{"1001", {"顺丰速运", "1001"}}});
+    auto* nextTabs = next.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    nextTabs->setCurrentIndex(2);
+    QVERIFY(isMarked(buttonNamed(nextTabs->widget(2), QStringLiteral("顺丰速运（航空）"))));
+    nextTabs->setCurrentIndex(5);
+    QVERIFY(isMarked(buttonNamed(nextTabs->widget(5), QStringLiteral("顺丰速运"))));
+}
+
+void PickersSuite::courierLetterPages()
+{
+    explistdialog picker;
+    picker.setExpMap(MarkMap());
+    QSignalSpy picked(&picker, &explistdialog::selectFinished);
+    picker.show();
+    auto* tabs = picker.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+
+    tabs->setCurrentIndex(1);
+    const QList<QPushButton*> abcd = buttonsIn(tabs->widget(1));
+    QStringList names;
+    QStringList letters;
+    for (QPushButton* button : abcd)
+        names << button->text();
+    QCOMPARE(names, (QStringList{"安能物流", "安信达快递", "百世汇通", "百福东方", "包裹平邮", "城市之星",
+                                 "大田物流", "德邦物流", "东方快递"}));
+    auto* grid = abcd.first()->parentWidget()->findChild<QGridLayout*>();
+    QVERIFY(grid);
+    int row = -1, column = -1, span = 0;
+    grid->getItemPosition(grid->indexOf(abcd.at(7)), &row, &column, &span, &span);
+    QCOMPARE(QPoint(column, row), QPoint(1, 2));
+    QCOMPARE(abcd.first()->size(), QSize(170, 20));
+    QCOMPARE(abcd.first()->toolTip(), QStringLiteral("安能物流"));
+    QVERIFY(isPickable(abcd.first()));
+
+    // Shown again, the page is neither filled nor connected a second time.
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(1);
+    QCOMPARE(buttonsIn(tabs->widget(1)).size(), abcd.size());
+    picker.setExpMap(MarkMap{{"2005", {"城市之星", "2005"}}});
+    tabs->setCurrentIndex(1);
+    QCOMPARE(buttonsIn(tabs->widget(1)).size(), abcd.size());
+    QVERIFY(isMarked(buttonNamed(tabs->widget(1), QStringLiteral("城市之星"))));
+
+    QTest::mouseClick(buttonNamed(tabs->widget(1), QStringLiteral("德邦物流")), Qt::LeftButton);
+    QCOMPARE(spied(picked), QStringList{"德邦物流|2007"});
+    QVERIFY(!picker.isVisible());
+}
+
+void PickersSuite::courierField()
+{
+    QWidget window;
+    auto* field = new CExpListEdit(&window);
+    field->setGeometry(10, 10, 150, 25);
+    field->setExpMap(MarkMap{{"1002", {"宅急送", "1002"}}});
+    QSignalSpy finished(field, &CExpListEdit::SelectExpFinished);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    click(field, Qt::RightButton);
+    click(field, Qt::MiddleButton);
+    QVERIFY(!field->findChild<explistdialog*>());
+
+    click(field);
+    auto* picker = field->findChild<explistdialog*>();
+    QVERIFY(picker);
+    QVERIFY(picker->isVisible());
+    QVERIFY(picker->isModal());
+    QVERIFY(picker->isResizable());
+    auto* common = picker->findChild<QWidget*>(QStringLiteral("Commwidget"));
+    QVERIFY(isMarked(buttonNamed(common, QStringLiteral("宅急送"))));
+
+    // A map handed over now reaches the next picker only.
+    field->setExpMap(MarkMap());
+    QVERIFY(isMarked(buttonNamed(common, QStringLiteral("宅急送"))));
+    QTest::mouseClick(buttonNamed(common, QStringLiteral("顺丰速运")), Qt::LeftButton);
+    QCOMPARE(field->text(), QStringLiteral("顺丰速运"));
+    QCOMPARE(field->accessibleName(), QStringLiteral("1001"));
+    QCOMPARE(spied(finished), QStringList{"顺丰速运|1001"});
+
+    QPointer<explistdialog> first(picker);
+    click(field);
+    QVERIFY(first.isNull());
+    picker = field->findChild<explistdialog*>();
+    QVERIFY(isPickable(buttonNamed(picker->findChild<QWidget*>(QStringLiteral("Commwidget")), "宅急送")));
+    picker->close();
+
+    // A drag that selects text opens nothing; nor does the click that clears
+    // the selection.
+    dragAcross(field);
+    QCOMPARE(field->findChildren<explistdialog*>().size(), 1);
+    click(field);
+    QCOMPARE(field->findChildren<explistdialog*>().size(), 1);
+
+    field->setFocus();
+    field->end(false);
+    QTest::keyClicks(field, QStringLiteral("x"));
+    QCOMPARE(field->accessibleName(), QStringLiteral("1001"));
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(field->accessibleName(), QString());
+}
+
+void PickersSuite::missingRegionDatabase()
+{
+    QVERIFY(QFile::remove(m_env->path(QStringLiteral("DB/brova.db"))));
+
+    AddrEditWidget area(4);
+    QSignalSpy finished(&area, &AddrEditWidget::notifySelectFinished);
+    area.show();
+    QTabWidget* tabs = tabsOf(&area);
+    buttonNamed(tabs->widget(0), QStringLiteral("浙江"))->click();
+    QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(buttonsIn(tabs->widget(1)).isEmpty());
+    QCOMPARE(finished.count(), 0);
+    buttonNamed(tabs->widget(0), QStringLiteral("上海"))->click();
+    QCOMPARE(spied(finished), QStringList{"上海|31"});
+
+    explistdialog couriers;
+    couriers.setExpMap(MarkMap{{"999", {"EMS", "999"}}});
+    QSignalSpy picked(&couriers, &explistdialog::selectFinished);
+    couriers.show();
+    auto* courierTabs = couriers.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    for (int i = 1; i < 7; ++i) {
+        courierTabs->setCurrentIndex(i);
+        QVERIFY(buttonsIn(courierTabs->widget(i)).isEmpty());
+    }
+    courierTabs->setCurrentIndex(0);
+    auto* common = couriers.findChild<QWidget*>(QStringLiteral("Commwidget"));
+    QVERIFY(isMarked(buttonNamed(common, QStringLiteral("EMS"))));
+    QTest::mouseClick(buttonNamed(common, QStringLiteral("中通快递")), Qt::LeftButton);
+    QCOMPARE(spied(picked), QStringList{"中通快递|1502"});
 }
 
 QTEST_MAIN(PickersSuite)

@@ -1,0 +1,70 @@
+#include "cexplistedit.h"
+
+#include "control_base/explistdialog.h"
+
+#include <QMouseEvent>
+
+namespace ZORVA {
+namespace gui {
+
+CExpListEdit::CExpListEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, &CExpListEdit::recvTextChanged);
+    connect(this, &QLineEdit::returnPressed, this, &CExpListEdit::recvReturnPressed);
+    connect(this, &QLineEdit::selectionChanged, this, &CExpListEdit::recvSelectionChanged);
+}
+
+void CExpListEdit::setExpMap(const QMap<QString, QPair<QString, QString>>& expMap)
+{
+    m_expMap = expMap;
+}
+
+void CExpListEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_selectionChanged = false;
+    QLineEdit::mousePressEvent(event);
+}
+
+void CExpListEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A release that ends a text selection opens nothing.
+    if (event->button() == Qt::LeftButton && !m_selectionChanged) {
+        delete m_picker;
+        m_picker = new control_base::explistdialog(this);
+        m_picker->setExpMap(m_expMap);
+        m_picker->setModal(true);
+        m_picker->setResizable(true);
+        connect(m_picker, &control_base::explistdialog::selectFinished, this, &CExpListEdit::recvSelectExpInfo);
+        m_picker->show();
+        m_picker->raise();
+        m_picker->setFocus();
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void CExpListEdit::recvSelectExpInfo(QString name, QString ID)
+{
+    setText(name);
+    setAccessibleName(ID);
+    emit SelectExpFinished(name, ID);
+}
+
+void CExpListEdit::recvTextChanged(const QString& text)
+{
+    if (text.isEmpty())
+        setAccessibleName(QString());
+}
+
+void CExpListEdit::recvSelectionChanged()
+{
+    m_selectionChanged = true;
+}
+
+void CExpListEdit::recvReturnPressed()
+{
+}
+
+} // namespace gui
+} // namespace ZORVA
