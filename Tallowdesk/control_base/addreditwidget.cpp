@@ -1,5 +1,7 @@
 #include "addreditwidget.h"
 
+#include "control_base/sharedstyle.h"
+
 #include "public/db/sqloperationS.h"
 
 #include <QFile>
@@ -168,9 +170,7 @@ AddrEditWidget::AddrEditWidget(int depth, QWidget* parent)
     setWindowFlags(windowFlags() | Qt::Popup);
     setFixedSize(m_depth > 3 ? 430 : 372, 351);
     setModal(false);
-    QFile qss(QStringLiteral(":/images/style.qss"));
-    if (qss.open(QIODevice::ReadOnly))
-        setStyleSheet(QString::fromUtf8(qss.readAll()));
+    gui::applySharedStyleSheet(this);
 
     m_tabWidget = new QTabWidget(this);
     m_tabWidget->setFixedSize(width() - 2, height() - 31);

@@ -1,5 +1,7 @@
 #include "cbasedialog.h"
 
+#include "control_base/sharedstyle.h"
+
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -40,11 +42,7 @@ CBaseDialog::CBaseDialog(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
 
-    QFile qss(QStringLiteral(":/images/style.qss"));
-    if (qss.open(QIODevice::ReadOnly)) {
-        setStyleSheet(QString::fromUtf8(qss.readAll()));
-        qss.close();
-    }
+    gui::applySharedStyleSheet(this);
 
     const QString transparent = QStringLiteral("background-color:transparent;");
     m_titlePicture = new QLabel(this);

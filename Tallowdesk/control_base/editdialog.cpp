@@ -1,5 +1,7 @@
 #include "editdialog.h"
 
+#include "control_base/sharedstyle.h"
+
 #include "ui_editdialog.h"
 
 #include <QFile>
@@ -16,9 +18,7 @@ editdialog::editdialog(QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
-    QFile qss(QStringLiteral(":/images/style.qss"));
-    if (qss.open(QIODevice::ReadOnly))
-        setStyleSheet(QString::fromUtf8(qss.readAll()));
+    gui::applySharedStyleSheet(this);
     connect(ui->Okbtn, &QPushButton::clicked, this, &editdialog::okBtn_clicked);
     connect(ui->Cancelbtn, &QPushButton::clicked, this, &editdialog::cancelBtn_clicked);
 }

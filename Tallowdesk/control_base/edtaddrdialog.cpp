@@ -1,5 +1,7 @@
 #include "edtaddrdialog.h"
 
+#include "control_base/sharedstyle.h"
+
 #include "ui_edtaddrdialog.h"
 
 #include "control_base/cmessagebox.h"
@@ -20,9 +22,7 @@ edtaddrdialog::edtaddrdialog(QWidget* parent)
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
 
-    QFile qss(QStringLiteral(":/images/style.qss"));
-    if (qss.open(QIODevice::ReadOnly))
-        setStyleSheet(QString::fromUtf8(qss.readAll()));
+    gui::applySharedStyleSheet(this);
 
     connect(ui->Okbtn, &QPushButton::clicked, this, &edtaddrdialog::okBtn_clicked);
     connect(ui->Cancelbtn, &QPushButton::clicked, this, &edtaddrdialog::cancelBtn_clicked);

@@ -1,5 +1,7 @@
 #include "floatingwidgetbase.h"
 
+#include "control_base/sharedstyle.h"
+
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,9 +24,7 @@ FloatingWidgetBase::FloatingWidgetBase(QWidget* detail, QWidget* parent)
     : QWidget(parent)
     , m_detail(detail)
 {
-    QFile qss(QStringLiteral(":/images/style.qss"));
-    if (qss.open(QIODevice::ReadOnly))
-        setStyleSheet(QString::fromUtf8(qss.readAll()));
+    gui::applySharedStyleSheet(this);
 
     m_backdrop = new QLabel(this);
     m_backdrop->setStyleSheet(QStringLiteral("background-color:rgb(255,255,255);border: 1px solid #b5b5b5;"));
