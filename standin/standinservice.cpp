@@ -93,6 +93,14 @@ HttpResponse StandinService::staticFile(const QString& path) const
     return r;
 }
 
+HttpResponse StandinService::sampleReply(const QString& action) const
+{
+    QFile f(m_replies.filePath(action + QStringLiteral(".json")));
+    if (!f.open(QIODevice::ReadOnly))
+        return json(errorReply(QStringLiteral("读取应答失败：%1").arg(action)), 500);
+    return json(f.readAll());
+}
+
 HttpResponse StandinService::handle(const HttpRequest& request)
 {
     HttpResponse response;
@@ -112,9 +120,7 @@ HttpResponse StandinService::handle(const HttpRequest& request)
             const QString session = QString::number(QRandomGenerator::system()->generate64(), 16)
                                     + QString::number(QRandomGenerator::system()->generate64(), 16);
             m_sessions.insert(session);
-            QFile f(m_replies.filePath(action + QStringLiteral(".json")));
-            f.open(QIODevice::ReadOnly);
-            response = json(f.readAll());
+            response = sampleReply(action);
             response.headers.append(HeaderList::value_type{"Set-Cookie", (sessionCookieName() + QLatin1Char('=') + session
                                                     + QStringLiteral("; Path=/; HttpOnly")).toUtf8()});
         }
@@ -122,11 +128,7 @@ HttpResponse StandinService::handle(const HttpRequest& request)
                && !m_sessions.contains(request.cookies.value(sessionCookieName()))) {
         response = json(errorReply(QStringLiteral("登录已失效，请重新登录！")));
     } else {
-        QFile f(m_replies.filePath(action + QStringLiteral(".json")));
-        if (f.open(QIODevice::ReadOnly))
-            response = json(f.readAll());
-        else
-            response = json(errorReply(QStringLiteral("读取应答失败：%1").arg(action)), 500);
+        response = sampleReply(action);
         if (action == QLatin1String("pcOut"))
             m_sessions.remove(request.cookies.value(sessionCookieName()));
     }

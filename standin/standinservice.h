@@ -33,6 +33,7 @@ public:
 
 private:
     HttpResponse staticFile(const QString& path) const;
+    HttpResponse sampleReply(const QString& action) const;
     void writeLog(const HttpRequest& request, int status);
 
     QDir m_replies;

@@ -9,22 +9,6 @@
 
 namespace TestKit {
 
-QByteArray RecordedRequest::header(const QByteArray& name) const
-{
-    for (const auto& h : headers)
-        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
-            return h.second;
-    return QByteArray();
-}
-
-QString RecordedRequest::field(const QString& key) const
-{
-    for (const auto& f : fields)
-        if (f.first == key)
-            return f.second;
-    return QString();
-}
-
 QStringList RecordedRequest::keys() const
 {
     QStringList out;
@@ -191,13 +175,8 @@ bool FakeService::waitForRequests(int total, int timeoutMs)
 void FakeService::handle(const Standin::HttpRequest& request, const Standin::Responder& responder)
 {
     RecordedRequest rec;
-    rec.method = request.method;
-    rec.path = request.path;
+    static_cast<Standin::HttpRequest&>(rec) = request;
     rec.action = Standin::StandinService::actionOf(request.path);
-    rec.headers = request.headers;
-    rec.cookies = request.cookies;
-    rec.body = request.body;
-    rec.fields = request.fields;
     m_requests.append(rec);
     emit requestReceived(request.path);
 

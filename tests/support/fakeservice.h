@@ -18,20 +18,13 @@ class StandinService;
 
 namespace TestKit {
 
-// One request as the fake service saw it.
-struct RecordedRequest
+// One request as the fake service saw it: path, headers, cookies, the raw
+// body and its decoded form fields, and the action its path names.
+struct RecordedRequest : Standin::HttpRequest
 {
-    QByteArray method;
-    QString path;       // "/queryShopInfo.aspx"
-    QString action;     // "queryShopInfo", empty when the path is not "/<action>.aspx"
-    Standin::HeaderList headers;
-    QMap<QString, QString> cookies;
-    QByteArray body;    // raw bytes as received
-    QList<QPair<QString, QString>> fields;  // decoded form (and query) fields
+    QString action;  // "queryShopInfo", empty when the path is not "/<action>.aspx"
 
-    QByteArray header(const QByteArray& name) const;
-    QString field(const QString& key) const;
-    QStringList keys() const;
+    QStringList keys() const;  // the form's keys in order
 };
 
 // What the fake answers to one path.
