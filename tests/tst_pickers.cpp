@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "mouse.h"
+
 using namespace ZORVA::gui;
 using ZORVA::control_base::editdialog;
 using ZORVA::control_base::edtaddrdialog;
@@ -34,33 +36,12 @@ using ZORVA::sql::sqlOperationS;
 
 Q_DECLARE_METATYPE(QValidator::State)
 
+using testkit::click;
+using testkit::dragAcross;
+
 namespace {
 
 using MarkMap = QMap<QString, QPair<QString, QString>>;
-
-void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& local, Qt::MouseButton button,
-               Qt::MouseButtons held)
-{
-    QMouseEvent event(type, QPointF(local), QPointF(widget->mapToGlobal(local)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-// A plain click, as a hand makes it: press and release at one point.
-void click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint(5, 5))
-{
-    sendMouse(widget, QEvent::MouseButtonPress, at, button, button);
-    sendMouse(widget, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
-}
-
-// Press at the left end, drag to the right end with the button held, release.
-void dragAcross(QWidget* widget)
-{
-    const QPoint from(3, widget->height() / 2);
-    const QPoint to(widget->width() - 3, widget->height() / 2);
-    sendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(widget, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    sendMouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-}
 
 QList<QPushButton*> buttonsIn(QWidget* root)
 {

@@ -34,32 +34,15 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "mouse.h"
+
 using namespace ZORVA::gui;
 
 Q_DECLARE_METATYPE(QValidator::State)
 
+using testkit::drag;
+
 namespace {
-
-// Mouse events with an explicit global position, as a dragging hand makes them.
-void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& local, const QPoint& global,
-               Qt::MouseButton button = Qt::LeftButton)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(local), QPointF(global), button == Qt::NoButton ? Qt::NoButton : button,
-                      buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-// Presses at a local point, moves the pointer by delta, releases.
-void drag(QWidget* widget, const QPoint& local, const QPoint& delta, Qt::MouseButton button = Qt::LeftButton)
-{
-    const QPoint global = widget->mapToGlobal(local);
-    sendMouse(widget, QEvent::MouseButtonPress, local, global, button);
-    QMouseEvent move(QEvent::MouseMove, QPointF(local + delta), QPointF(global + delta), Qt::NoButton,
-                     Qt::MouseButtons(button), Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-    sendMouse(widget, QEvent::MouseButtonRelease, local + delta, global + delta, button);
-}
 
 QImage normalised(const QImage& image)
 {
