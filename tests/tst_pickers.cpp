@@ -16,15 +16,21 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedPointer>
 #include <QSignalSpy>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <algorithm>
 
 #include "mouse.h"
 
@@ -115,6 +121,22 @@ bool isPickable(QPushButton* button)
            && button->styleSheet().contains(QStringLiteral("rgb(7,156,179)"));
 }
 
+// A shown picker: the courier-network picker for depth 0, else an area
+// picker of that depth.
+QWidget* shownPicker(int depth)
+{
+    QWidget* picker = nullptr;
+    if (depth == 0) {
+        auto* couriers = new explistdialog;
+        couriers->setExpMap(MarkMap());
+        picker = couriers;
+    } else {
+        picker = new AddrEditWidget(depth);
+    }
+    picker->show();
+    return picker;
+}
+
 QString shotChecked(QWidget* widget, const QString& name)
 {
     const QString file = TestKit::saveScreenshot(widget, name);
@@ -164,6 +186,11 @@ private slots:
     void courierLetterPages();
     void courierField();
     void missingRegionDatabase();
+
+    void pickerTabCaptionsWhole_data();
+    void pickerTabCaptionsWhole();
+    void pickerButtonsPackedAtTop_data();
+    void pickerButtonsPackedAtTop();
 
 private:
     TestKit::TestEnv* m_env = nullptr;
@@ -1031,6 +1058,88 @@ void PickersSuite::missingRegionDatabase()
     QVERIFY(isMarked(buttonNamed(common, QStringLiteral("EMS"))));
     QTest::mouseClick(buttonNamed(common, QStringLiteral("中通快递")), Qt::LeftButton);
     QCOMPARE(spied(picked), QStringList{"中通快递|1502"});
+}
+
+// ---- picker layout --------------------------------------------------------
+
+void PickersSuite::pickerTabCaptionsWhole_data()
+{
+    QTest::addColumn<int>("depth");  // 0: the courier-network picker
+    QTest::newRow("courier networks") << 0;
+    QTest::newRow("area, depth 4") << 4;
+}
+
+void PickersSuite::pickerTabCaptionsWhole()
+{
+    QFETCH(int, depth);
+    QScopedPointer<QWidget> picker(shownPicker(depth));
+    QVERIFY(QTest::qWaitForWindowExposed(picker.data()));
+    QTabBar* bar = tabsOf(picker.data())->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        // The room the style leaves for the caption inside the tab.
+        QStyleOptionTab option;
+        option.initFrom(bar);
+        option.shape = bar->shape();
+        option.rect = bar->tabRect(i);
+        option.text = bar->tabText(i);
+        const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+        const int needed = bar->fontMetrics().horizontalAdvance(option.text);
+        QVERIFY2(room.width() >= needed,
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(option.text).arg(room.width()).arg(needed)));
+        QVERIFY2(bar->rect().contains(option.rect), qPrintable(option.text));
+    }
+}
+
+void PickersSuite::pickerButtonsPackedAtTop_data()
+{
+    QTest::addColumn<int>("depth");  // 0: the courier-network picker
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<int>("tab");
+
+    QTest::newRow("area cities") << 3 << QStringList{"浙江"} << 1;
+    QTest::newRow("area counties") << 4 << QStringList{"浙江", "杭州市"} << 2;
+    QTest::newRow("courier letters") << 0 << QStringList() << 1;
+}
+
+void PickersSuite::pickerButtonsPackedAtTop()
+{
+    QFETCH(int, depth);
+    QFETCH(QStringList, picks);
+    QFETCH(int, tab);
+
+    QScopedPointer<QWidget> picker(shownPicker(depth));
+    QVERIFY(QTest::qWaitForWindowExposed(picker.data()));
+    QTabWidget* tabs = tabsOf(picker.data());
+    for (const QString& pick : picks)
+        buttonNamed(tabs->currentWidget(), pick)->click();
+    tabs->setCurrentIndex(tab);
+    QWidget* page = tabs->widget(tab);
+    const QList<QPushButton*> buttons = buttonsIn(page);
+    QVERIFY(buttons.size() > 6);
+    // Buttons that join a shown page are shown from the event loop.
+    QTRY_VERIFY(buttons.last()->isVisible());
+    page->layout()->activate();
+
+    // The distinct tops of the button rows, from the top of the page.
+    QList<int> tops;
+    for (QPushButton* button : buttons) {
+        const int top = button->mapTo(page, QPoint(0, 0)).y();
+        if (!tops.contains(top))
+            tops << top;
+    }
+    std::sort(tops.begin(), tops.end());
+    QVERIFY(tops.size() >= 3);
+
+    auto* grid = buttons.first()->parentWidget()->findChild<QGridLayout*>();
+    if (!grid)
+        grid = qobject_cast<QGridLayout*>(page->layout());
+    QVERIFY(grid);
+    const int margin = page->layout()->contentsMargins().top()
+                       + (grid == page->layout() ? 0 : grid->contentsMargins().top());
+    QCOMPARE(tops.first(), margin);
+    const int pitch = buttons.first()->height() + grid->verticalSpacing();
+    for (int i = 1; i < tops.size(); ++i)
+        QCOMPARE(tops.at(i) - tops.at(i - 1), pitch);
 }
 
 QTEST_MAIN(PickersSuite)

@@ -102,6 +102,17 @@ void clearButtons(QList<QPushButton*>& buttons, QGridLayout* grid)
     buttons.clear();
 }
 
+// A page for the city or county buttons; its rows stay at the top however
+// few there are.
+void addButtonPage(QTabWidget* tabs, const QString& title)
+{
+    auto* page = new QWidget;
+    page->setWindowTitle(title);
+    auto* grid = new QGridLayout(page);
+    grid->setAlignment(Qt::AlignTop);
+    tabs->addTab(page, title);
+}
+
 QGridLayout* gridOf(QTabWidget* tabs, int index)
 {
     QWidget* page = tabs->widget(index);
@@ -181,17 +192,9 @@ AddrEditWidget::AddrEditWidget(int depth, QWidget* parent)
     m_tabWidget->addTab(provincePage, provincePage->windowTitle());
     initProvinceTab();
 
-    auto* cityPage = new QWidget;
-    cityPage->setWindowTitle(QStringLiteral("城市"));
-    new QGridLayout(cityPage);
-    m_tabWidget->addTab(cityPage, cityPage->windowTitle());
-
-    if (m_depth > 3) {
-        auto* countyPage = new QWidget;
-        countyPage->setWindowTitle(QStringLiteral("区县"));
-        new QGridLayout(countyPage);
-        m_tabWidget->addTab(countyPage, countyPage->windowTitle());
-    }
+    addButtonPage(m_tabWidget, QStringLiteral("城市"));
+    if (m_depth > 3)
+        addButtonPage(m_tabWidget, QStringLiteral("区县"));
 
     setModal(true);
     m_tabWidget->setCurrentIndex(0);

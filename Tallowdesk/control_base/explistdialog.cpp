@@ -65,7 +65,8 @@ explistdialog::explistdialog(QWidget* parent)
     ui->setupUi(this);
     setFixedSize(500, 565);
     setWindowTitle(QStringLiteral("设置快递网络"));
-    ui->tabWidget->setStyleSheet(QStringLiteral("QTabBar::tab{min-width: 37px;height:25;width:55;}"));
+    // No fixed tab width: the longer captions would be clipped.
+    ui->tabWidget->setStyleSheet(QStringLiteral("QTabBar::tab{min-width: 37px;height:25;}"));
     m_markedStyle = QStringLiteral("QPushButton{border:0px;color:rgb(255,97,6);font:75 14pt \"微软雅黑\";}");
     QFile qss(QStringLiteral(":/images/expselect.qss"));
     if (qss.open(QIODevice::ReadOnly))
