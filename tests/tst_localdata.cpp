@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QSqlDatabase>
 #include <QThread>
 #include <QtTest>
 
@@ -45,11 +46,14 @@ private slots:
     void transactionIsAllOrNothing();
     void unopenableFileGivesMinusOne();
     void roamingDatabaseIsPreferred();
+    void fileIsDecidedOnce_data();
+    void fileIsDecidedOnce();
     void addressNames_data();
     void addressNames();
     void addressNameOfUnopenableFile();
     void selectDistinct();
     void twoThreadsAtOnce();
+    void threadConnectionsEndWithTheirThreads();
 
 private:
     int count(const QString& table);
@@ -208,6 +212,46 @@ void TestLocalData::roamingDatabaseIsPreferred()
     QCOMPARE(count("t_template"), 0);
 }
 
+void TestLocalData::fileIsDecidedOnce_data()
+{
+    QTest::addColumn<bool>("roamingLater");
+    QTest::addColumn<bool>("removeLocal");
+    QTest::addColumn<bool>("removeRoaming");
+    QTest::addColumn<QString>("used");  // "local" or "roaming"
+    QTest::newRow("nothing changed") << false << false << false << "local";
+    QTest::newRow("roaming made later is not taken") << true << false << false << "local";
+    QTest::newRow("local removed, roaming there") << true << true << false << "roaming";
+    QTest::newRow("local removed, no roaming") << false << true << false << "local";
+    QTest::newRow("roaming removed again") << true << true << true << "local";
+}
+
+void TestLocalData::fileIsDecidedOnce()
+{
+    QFETCH(bool, roamingLater);
+    QFETCH(bool, removeLocal);
+    QFETCH(bool, removeRoaming);
+    QFETCH(QString, used);
+    const QString local = QStringLiteral("./DB/user.data");
+    const QString roaming = m_env->roamingDir() + "/DB/user.data";
+    QCOMPARE(sqlOperation::GetInstance()->holder()->fileName(), local);
+    if (roamingLater) {
+        QDir().mkpath(m_env->roamingDir() + "/DB");
+        QVERIFY(QFile::copy("DB/user.data", roaming));
+    }
+    QCOMPARE(sqlOperation::GetInstance()->holder()->fileName(), local);
+    if (removeLocal)
+        QVERIFY(QFile::remove("DB/user.data"));
+    QCOMPARE(sqlOperation::GetInstance()->holder()->fileName(), roamingLater && removeLocal ? roaming : local);
+    if (removeRoaming) {
+        QVERIFY(QFile::remove(roaming));
+        sqlOperation::GetInstance();
+    }
+    // Asking for the instance opens nothing, so a removed file is not made again.
+    QCOMPARE(QFile::exists("DB/user.data"), !removeLocal);
+    QCOMPARE(sqlOperation::GetInstance()->holder()->fileName(), used == "local" ? local : roaming);
+    QCOMPARE(sqlOperation::GetInstance()->insert("t_template", "template_id", "'d'"), used == "local" && removeLocal ? -1 : 0);
+}
+
 void TestLocalData::addressNames_data()
 {
     QTest::addColumn<QString>("id");
@@ -292,6 +336,42 @@ void TestLocalData::twoThreadsAtOnce()
     QCOMPARE(one.failures + two.failures, 0);
     QCOMPARE(count("t_template"), 100);
     QCOMPARE(g_warnings, QStringList());
+}
+
+class OneStatement : public QThread
+{
+public:
+    int failures = 0;
+
+protected:
+    void run() override
+    {
+        QList<QSqlRecord> rows;
+        if (sqlOperation::GetInstance()->select("t_template", QString(), rows) < 0)
+            ++failures;
+        if (sqlOperationS::GetInstance()->select("t_address", "id=?", QVariantList{"33"}, rows) < 0)
+            ++failures;
+    }
+};
+
+void TestLocalData::threadConnectionsEndWithTheirThreads()
+{
+    QList<QSqlRecord> rows;
+    QVERIFY(sqlOperation::GetInstance()->select("t_template", QString(), rows) >= 0);
+    QVERIFY(sqlOperationS::GetInstance()->select("t_address", "id='33'", rows) >= 0);
+    const QStringList before = QSqlDatabase::connectionNames();
+    for (int i = 0; i < 8; ++i) {
+        OneStatement thread;
+        thread.start();
+        QVERIFY(thread.wait(20000));
+        QCOMPARE(thread.failures, 0);
+    }
+    QStringList after = QSqlDatabase::connectionNames();
+    QStringList sortedBefore = before;
+    sortedBefore.sort();
+    after.sort();
+    QCOMPARE(after, sortedBefore);  // the GUI thread's connections stay, the others are gone
+    QVERIFY(sqlOperation::GetInstance()->select("t_template", QString(), rows) >= 0);
 }
 
 QTEST_MAIN(TestLocalData)

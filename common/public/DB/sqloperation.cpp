@@ -8,6 +8,9 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadStorage>
 
 namespace ZORVA {
 namespace sql {
@@ -28,6 +31,40 @@ quint64 threadNumber()
     static QAtomicInteger<quint64> next(0);
     thread_local const quint64 number = ++next;
     return number;
+}
+
+// The connections a worker thread made; they go when the thread ends, so a
+// thread per refresh run does not leave one more connection behind. By then
+// the thread holds no handle or query on them.
+struct ThreadConnections
+{
+    QStringList names;
+    ~ThreadConnections()
+    {
+        for (const QString& name : qAsConst(names))
+            QSqlDatabase::removeDatabase(name);
+    }
+};
+
+QThreadStorage<ThreadConnections*>& threadConnections()
+{
+    static QThreadStorage<ThreadConnections*> storage;
+    return storage;
+}
+
+// The GUI thread keeps its connections for the life of the gateway.
+bool isGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+// Each holder's connections carry a number of their own, so two holders of
+// one gateway never share or remove each other's.
+QString holderNumber()
+{
+    static QAtomicInt next(0);
+    return QString::number(++next);
 }
 
 // Prepares, binds and runs one statement; the driver's error goes to the
@@ -54,15 +91,20 @@ QMutex& databaseMutex()
 
 sqlDatabaseHolder::sqlDatabaseHolder(const QString& fileName, const QString& connectionName)
     : m_fileName(fileName)
-    , m_connectionName(connectionName + QLatin1Char('_') + moduleTag())
+    , m_connectionName(connectionName + QLatin1Char('_') + moduleTag() + QLatin1Char('_') + holderNumber()
+                       + QLatin1Char('_'))
 {
 }
 
 sqlDatabaseHolder::~sqlDatabaseHolder()
 {
-    QMutexLocker lock(&m_lock);
-    for (const QString& name : qAsConst(m_connections))
-        QSqlDatabase::removeDatabase(name);
+    // Under the database mutex no statement of any thread holds a handle.
+    QMutexLocker lock(&databaseMutex());
+    const QStringList names = QSqlDatabase::connectionNames();
+    for (const QString& name : names) {
+        if (name.startsWith(m_connectionName))
+            QSqlDatabase::removeDatabase(name);
+    }
 }
 
 QString sqlDatabaseHolder::fileName() const
@@ -80,11 +122,14 @@ void sqlDatabaseHolder::setFileName(const QString& fileName)
 QString sqlDatabaseHolder::connectionForThread()
 {
     QMutexLocker lock(&m_lock);
-    const QString name = m_connectionName + QLatin1Char('_')
-                         + QString::number(threadNumber());
+    const QString name = m_connectionName + QString::number(threadNumber());
     if (!QSqlDatabase::contains(name)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        m_connections << name;
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        if (!isGuiThread()) {
+            if (!threadConnections().hasLocalData())
+                threadConnections().setLocalData(new ThreadConnections);
+            threadConnections().localData()->names << name;
+        }
     }
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (db.databaseName() != m_fileName)
@@ -285,9 +330,10 @@ QString sqlOperation::databaseFile()
 sqlOperation* sqlOperation::GetInstance()
 {
     // One instance for the process; it is never replaced while another thread
-    // may hold it. When its file does not open, the file is chosen anew.
+    // may hold it. The file is chosen once, and anew only when it has gone:
+    // nothing is opened here, on the GUI thread, for every call.
     static sqlOperation* instance = new sqlOperation(nullptr);
-    if (instance->m_holder->open() != 0)
+    if (!QFileInfo::exists(instance->m_holder->fileName()))
         instance->m_holder->setFileName(databaseFile());
     return instance;
 }

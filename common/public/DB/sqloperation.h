@@ -51,8 +51,7 @@ private:
     QString connectionForThread();
 
     QString m_fileName;
-    QString m_connectionName;
-    QStringList m_connections;
+    QString m_connectionName;  // prefix of every thread's connection name
     mutable QMutex m_lock;
 };
 
