@@ -26,6 +26,7 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QSignalSpy>
@@ -274,6 +275,8 @@ private slots:
     void copyByMenu();
     void copyByKey_data();
     void copyByKey();
+    void copyMenuOutlivesCell_data();
+    void copyMenuOutlivesCell();
     void fillBenchmark();
 
     // side panel
@@ -929,6 +932,59 @@ void WidgetsSuite::copyByKey()
     QCursor::setPos(table->viewport()->mapToGlobal(pos));
     QTest::keySequence(&window, QKeySequence::Copy);
     QCOMPARE(QApplication::clipboard()->text(), copied);
+}
+
+void WidgetsSuite::copyMenuOutlivesCell_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("meanwhile");  // what a reply does to the table while the menu is open
+
+    QTest::newRow("item, table cleared") << 0 << 1 << "clear";
+    QTest::newRow("label, table cleared") << 2 << 0 << "clear";
+    QTest::newRow("item, table refilled") << 0 << 1 << "refill";
+    QTest::newRow("label, table refilled") << 2 << 0 << "refill";
+    QTest::newRow("table deleted") << 0 << 1 << "delete";
+}
+
+void WidgetsSuite::copyMenuOutlivesCell()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, meanwhile);
+
+    QPointer<CTableWidget> table = new CTableWidget(false);
+    fillCopyTable(table);
+    table->resize(500, 300);
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+
+    bool menuShown = false;
+    QTimer::singleShot(50, qApp, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        menuShown = true;
+        if (meanwhile == QLatin1String("delete")) {
+            delete table.data();  // the menu goes with it
+            return;
+        }
+        table->clearTable();
+        if (meanwhile == QLatin1String("refill"))
+            fillCopyTable(table);
+        QAction* action = popup->actions().value(0);
+        QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(action).center());
+    });
+    const QPoint pos = cellCentre(table, row, column);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, table->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(table->viewport(), &event);
+    QTest::qWait(100);
+
+    QVERIFY(menuShown);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+    QVERIFY(!QApplication::activePopupWidget());
+    delete table.data();
 }
 
 void WidgetsSuite::fillBenchmark()

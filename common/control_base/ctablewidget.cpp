@@ -145,18 +145,27 @@ void CTableWidget::contextMenuEvent(QContextMenuEvent* event)
 {
     qDebug() << "contextMenuEvent";
     m_menu->clear();
-    m_rememberedItem = itemAt(event->pos());
-    if (!m_rememberedItem) {
-        m_rememberedCellWidget = cellWidget(rowAt(event->pos().y()), columnAt(event->pos().x()));
-        auto* label = qobject_cast<QLabel*>(m_rememberedCellWidget);
-        if (!label || label->toolTip().isEmpty()) {
-            m_rememberedCellWidget = nullptr;
+    m_rememberedItem = QPersistentModelIndex();
+    m_rememberedCellWidget = nullptr;
+    const QPoint pos = event->pos();
+    if (QTableWidgetItem* under = itemAt(pos)) {
+        m_rememberedItem = indexFromItem(under);
+    } else {
+        const QModelIndex cell = model()->index(rowAt(pos.y()), columnAt(pos.x()));
+        auto* label = qobject_cast<QLabel*>(indexWidget(cell));
+        if (!label || label->toolTip().isEmpty())
             return;
-        }
+        m_rememberedItem = cell;
+        m_rememberedCellWidget = label;
     }
     m_menuCopyPending = true;
     m_menu->addAction(m_copyAction);
-    if (!m_menu->exec(event->globalPos()))
+    // The menu's loop may also see the page, and this table with it, deleted.
+    const QPointer<CTableWidget> alive(this);
+    QAction* chosen = m_menu->exec(event->globalPos());
+    if (!alive)
+        return;
+    if (!chosen)
         m_menuCopyPending = false;
 }
 
@@ -166,22 +175,30 @@ void CTableWidget::copyActionTriggered(bool)
     QClipboard* clipboard = QApplication::clipboard();
     if (m_menuCopyPending) {
         m_menuCopyPending = false;
-        if (m_rememberedItem)
-            clipboard->setText(m_rememberedItem->data(Qt::DisplayRole).toString());
-        else if (m_rememberedCellWidget)
-            clipboard->setText(m_rememberedCellWidget->toolTip());
+        const QPersistentModelIndex cell = m_rememberedItem;
+        const QPointer<QWidget> widget = m_rememberedCellWidget;
+        m_rememberedItem = QPersistentModelIndex();
+        m_rememberedCellWidget = nullptr;
+        if (!cell.isValid())
+            return;  // the row went while the menu was open
+        if (!widget) {
+            if (const QTableWidgetItem* copied = itemFromIndex(cell))
+                clipboard->setText(copied->data(Qt::DisplayRole).toString());
+        } else if (indexWidget(cell) == widget) {
+            // A removed row's widget lives on until its deferred delete.
+            clipboard->setText(widget->toolTip());
+        }
         return;
     }
     // The copy key: the cell under the pointer, in the viewport's coordinates
     // (below the header).
     const QPoint pos = viewport()->mapFromGlobal(QCursor::pos());
-    m_rememberedItem = itemAt(pos);
-    if (m_rememberedItem) {
-        clipboard->setText(m_rememberedItem->data(Qt::DisplayRole).toString());
+    if (const QTableWidgetItem* under = itemAt(pos)) {
+        clipboard->setText(under->data(Qt::DisplayRole).toString());
     } else if (QWidget* widget = cellWidget(rowAt(pos.y()), columnAt(pos.x()))) {
         clipboard->setText(widget->toolTip());
     }
-    m_rememberedItem = nullptr;
+    m_rememberedItem = QPersistentModelIndex();
     m_rememberedCellWidget = nullptr;
 }
 

@@ -1,6 +1,8 @@
 #ifndef ZORVA_GUI_CTABLEWIDGET_H
 #define ZORVA_GUI_CTABLEWIDGET_H
 
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableWidget>
 
 class QAction;
@@ -46,8 +48,11 @@ private:
     QMenu* m_menu = nullptr;
     QAction* m_copyAction = nullptr;
     CHeaderView* m_header = nullptr;
-    QTableWidgetItem* m_rememberedItem = nullptr;
-    QWidget* m_rememberedCellWidget = nullptr;
+    // The cell under the pointer when the menu opened. The menu runs its own
+    // event loop, in which a reply may clear the table: the index then goes
+    // invalid and nothing is copied.
+    QPersistentModelIndex m_rememberedItem;
+    QPointer<QWidget> m_rememberedCellWidget;
 };
 
 } // namespace gui
