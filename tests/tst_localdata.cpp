@@ -54,6 +54,7 @@ private slots:
     void selectDistinct();
     void twoThreadsAtOnce();
     void threadConnectionsEndWithTheirThreads();
+    void insertBatch();
 
 private:
     int count(const QString& table);
@@ -372,6 +373,18 @@ void TestLocalData::threadConnectionsEndWithTheirThreads()
     after.sort();
     QCOMPARE(after, sortedBefore);  // the GUI thread's connections stay, the others are gone
     QVERIFY(sqlOperation::GetInstance()->select("t_template", QString(), rows) >= 0);
+}
+
+void TestLocalData::insertBatch()
+{
+    ZORVA::sql::sqlDatabaseHolder* holder = sqlOperation::GetInstance()->holder();
+    QVERIFY(holder->insertBatch("t_template", {"template_id", "template_name"},
+                                {{"1", QStringLiteral("O'Brien")}, {"2", "b"}}));
+    QVERIFY(!holder->insertBatch("t_template", {"template_id", "nope"}, {{"3", "c"}}));
+    QVERIFY(!holder->insertBatch("t_template", {}, {{"4"}}));
+    QList<QSqlRecord> rows;
+    QCOMPARE(sqlOperation::GetInstance()->select("t_template", "template_name=?", QVariantList{"O'Brien"}, rows), 1);
+    QCOMPARE(count("t_template"), 2);
 }
 
 QTEST_MAIN(TestLocalData)

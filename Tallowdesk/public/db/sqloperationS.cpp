@@ -30,10 +30,8 @@ int sqlOperationS::selectDistinct(const QString& columns, const QString& table, 
 int sqlOperationS::selectDistinct(const QString& columns, const QString& table, const QString& condition,
                                   const QVariantList& values, QList<QSqlRecord>& rows)
 {
-    QString sql = QStringLiteral("select Distinct ") + columns + QStringLiteral(" from ") + table;
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" where ") + condition;
-    return m_holder->run(BoundStatement{sql, values}, rows);
+    return m_holder->run(BoundStatement{selectSql(QStringLiteral("Distinct ") + columns, table, condition), values},
+                         rows);
 }
 
 bool sqlOperationS::GetAddrName(const QString& id, QString& out)

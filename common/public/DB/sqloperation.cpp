@@ -210,14 +210,9 @@ bool sqlDatabaseHolder::insertBatch(const QString& table, const QStringList& col
 {
     if (columns.isEmpty())
         return false;
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(','))
-                        + QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QStringLiteral(");");
     QList<BoundStatement> statements;
     for (const QVariantList& row : rows)
-        statements << BoundStatement{sql, row};
+        statements << sqlGateway::insertStatement(table, columns, row);
     return runAll(statements) == 0;
 }
 
@@ -237,6 +232,37 @@ int sqlGateway::open()
     return m_holder->open();
 }
 
+QString sqlGateway::selectSql(const QString& what, const QString& table, const QString& condition)
+{
+    QString sql = QStringLiteral("select ") + what + QStringLiteral(" from ") + table;
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    return sql;
+}
+
+QString sqlGateway::insertSql(const QString& table, const QString& columns, const QString& values)
+{
+    return QStringLiteral("insert into ") + table + QStringLiteral("(") + columns + QStringLiteral(")")
+           + QStringLiteral(" values (") + values + QStringLiteral(");");
+}
+
+QString sqlGateway::deleteSql(const QString& table, const QString& condition)
+{
+    return QStringLiteral("delete from ") + table + QStringLiteral(" where ") + condition;
+}
+
+QString sqlGateway::updateSql(const QString& table, const QString& assignments, const QString& condition)
+{
+    return QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments + QStringLiteral(" where ")
+           + condition;
+}
+
+int sqlGateway::write(const BoundStatement& statement)
+{
+    QList<QSqlRecord> rows;
+    return m_holder->run(statement, rows);
+}
+
 int sqlGateway::select(const QString& table, const QString& condition, QList<QSqlRecord>& rows)
 {
     return select(table, condition, QVariantList(), rows);
@@ -244,36 +270,27 @@ int sqlGateway::select(const QString& table, const QString& condition, QList<QSq
 
 int sqlGateway::insert(const QString& table, const QString& columns, const QString& values)
 {
-    QList<QSqlRecord> rows;
-    return m_holder->run(QStringLiteral("insert into ") + table + QStringLiteral("(") + columns
-                             + QStringLiteral(")") + QStringLiteral(" values (") + values + QStringLiteral(");"),
-                         rows);
+    return write(BoundStatement{insertSql(table, columns, values), {}});
 }
 
 int sqlGateway::delet(QString& table, QString& condition)
 {
-    const QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where ") + condition;
+    const QString sql = deleteSql(table, condition);
     qDebug() << "\"" + sql + "\"";
-    QList<QSqlRecord> rows;
-    return m_holder->run(sql, rows);
+    return write(BoundStatement{sql, {}});
 }
 
 int sqlGateway::update(QString& table, QString& assignments, QString& condition)
 {
-    const QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments
-                        + QStringLiteral(" where ") + condition;
+    const QString sql = updateSql(table, assignments, condition);
     qDebug() << "\"" + sql + "\"";
-    QList<QSqlRecord> rows;
-    return m_holder->run(sql, rows);
+    return write(BoundStatement{sql, {}});
 }
 
 int sqlGateway::select(const QString& table, const QString& condition, const QVariantList& values,
                        QList<QSqlRecord>& rows)
 {
-    QString sql = QStringLiteral("select * from ") + table;
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" where ") + condition;
-    return m_holder->run(BoundStatement{sql, values}, rows);
+    return m_holder->run(BoundStatement{selectSql(QStringLiteral("*"), table, condition), values}, rows);
 }
 
 BoundStatement sqlGateway::insertStatement(const QString& table, const QStringList& columns,
@@ -282,33 +299,23 @@ BoundStatement sqlGateway::insertStatement(const QString& table, const QStringLi
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    return BoundStatement{QStringLiteral("insert into ") + table + QStringLiteral("(") + columns.join(QLatin1Char(','))
-                              + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(");"),
-                          values};
+    return BoundStatement{insertSql(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), values};
 }
 
 int sqlGateway::insert(const QString& table, const QStringList& columns, const QVariantList& values)
 {
-    QList<QSqlRecord> rows;
-    return m_holder->run(insertStatement(table, columns, values), rows);
+    return write(insertStatement(table, columns, values));
 }
 
 int sqlGateway::delet(const QString& table, const QString& condition, const QVariantList& values)
 {
-    QList<QSqlRecord> rows;
-    return m_holder->run(BoundStatement{QStringLiteral("delete from ") + table + QStringLiteral(" where ") + condition,
-                                        values},
-                         rows);
+    return write(BoundStatement{deleteSql(table, condition), values});
 }
 
 int sqlGateway::update(const QString& table, const QString& assignments, const QString& condition,
                        const QVariantList& values)
 {
-    QList<QSqlRecord> rows;
-    return m_holder->run(BoundStatement{QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments
-                                            + QStringLiteral(" where ") + condition,
-                                        values},
-                         rows);
+    return write(BoundStatement{updateSql(table, assignments, condition), values});
 }
 
 sqlOperation::sqlOperation(QObject* parent)

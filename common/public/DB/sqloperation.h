@@ -83,6 +83,14 @@ public:
     sqlDatabaseHolder* holder() { return m_holder; }
 
 protected:
+    // The statement texts, joined as the callers' texts expect.
+    static QString selectSql(const QString& what, const QString& table, const QString& condition);
+    // Every insert, text or bound, single or batch, is built by this one.
+    static QString insertSql(const QString& table, const QString& columns, const QString& values);
+    static QString deleteSql(const QString& table, const QString& condition);
+    static QString updateSql(const QString& table, const QString& assignments, const QString& condition);
+    int write(const BoundStatement& statement);  // on a fresh row list
+
     sqlDatabaseHolder* m_holder;
 };
 
