@@ -1,20 +1,14 @@
 #include "readconfiginfo.h"
 
+#include "public/config/pathsettings.h"
+
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSettings>
 
 namespace ZORVA {
 namespace config {
 
 ReadConfigInfo* ReadConfigInfo::m_pInstance = nullptr;
-
-namespace {
-QString readPathKey(QSettings& settings, const QString& key)
-{
-    return settings.value(QStringLiteral("Path/") + key).toString();
-}
-} // namespace
 
 ReadConfigInfo::ReadConfigInfo(QObject* parent)
     : QObject(parent)
@@ -33,34 +27,27 @@ ReadConfigInfo* ReadConfigInfo::GetInstance()
 
 QString ReadConfigInfo::readConfigWebUrl()
 {
-    QSettings settings(QStringLiteral("./config.ini"), QSettings::IniFormat);
-    return readPathKey(settings, QStringLiteral("url"));
-}
-
-QString ReadConfigInfo::joined(const QString& key)
-{
-    QSettings settings(QStringLiteral("./config.ini"), QSettings::IniFormat);
-    return readPathKey(settings, QStringLiteral("url")) + QLatin1Char('/') + readPathKey(settings, key);
+    return PathSettings().value(QStringLiteral("url"));
 }
 
 QString ReadConfigInfo::readPublicTemplateUrl()
 {
-    return joined(QStringLiteral("publicTemplate"));
+    return PathSettings().joined(QStringLiteral("publicTemplate"));
 }
 
 QString ReadConfigInfo::readExpressListUrl()
 {
-    return joined(QStringLiteral("expressList"));
+    return PathSettings().joined(QStringLiteral("expressList"));
 }
 
 QString ReadConfigInfo::readPubTemplModifiedUrl()
 {
-    return joined(QStringLiteral("pubtemplmodified"));
+    return PathSettings().joined(QStringLiteral("pubtemplmodified"));
 }
 
 QString ReadConfigInfo::readPostDataUrl()
 {
-    return joined(QStringLiteral("postdata"));
+    return PathSettings().joined(QStringLiteral("postdata"));
 }
 
 } // namespace config

@@ -26,9 +26,6 @@ public:
     QString readPostDataUrl();
 
     static ReadConfigInfo* m_pInstance;
-
-private:
-    QString joined(const QString& key);
 };
 
 } // namespace config

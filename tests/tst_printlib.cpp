@@ -1,4 +1,5 @@
 // The print library's own reader of the service addresses.
+#include "public/config/creadconfig.h"
 #include "readconfiginfo.h"
 #include "testenv.h"
 
@@ -6,6 +7,7 @@
 #include <QtTest>
 
 using ZORVA::config::ReadConfigInfo;
+using ZORVA::config::readConfig;
 
 class TestPrintLib : public QObject
 {
@@ -50,6 +52,13 @@ void TestPrintLib::joinedAddresses()
     QCOMPARE(reader->readExpressListUrl(), joined);
     QCOMPARE(reader->readPubTemplModifiedUrl(), joined);
     QCOMPARE(reader->readPostDataUrl(), joined);
+    // The program's reader gives the same answers.
+    readConfig* program = readConfig::GetInstance();
+    QCOMPARE(program->readConfigWebUrl(), reader->readConfigWebUrl());
+    QCOMPARE(program->readPublicTemplateUrl(), joined);
+    QCOMPARE(program->readExpressListUrl(), joined);
+    QCOMPARE(program->readPubTemplModifiedUrl(), joined);
+    QCOMPARE(program->readPostDataUrl(), joined);
 }
 
 void TestPrintLib::missingFileGivesEmptyAndSlash()
@@ -58,6 +67,9 @@ void TestPrintLib::missingFileGivesEmptyAndSlash()
     QVERIFY(QFile::remove(QStringLiteral("config.ini")));
     QCOMPARE(ReadConfigInfo::GetInstance()->readConfigWebUrl(), QString());
     QCOMPARE(ReadConfigInfo::GetInstance()->readPublicTemplateUrl(), QStringLiteral("/"));
+    QCOMPARE(readConfig::GetInstance()->readConfigWebUrl(), QString());
+    QCOMPARE(readConfig::GetInstance()->readOAuthUrl(), QString());
+    QCOMPARE(readConfig::GetInstance()->readPostDataUrl(), QStringLiteral("/"));
 }
 
 void TestPrintLib::changedFileIsReadByNextCall()
@@ -66,6 +78,7 @@ void TestPrintLib::changedFileIsReadByNextCall()
     QCOMPARE(ReadConfigInfo::GetInstance()->readConfigWebUrl(), QStringLiteral("http://127.0.0.1:1"));
     env.setConfig(QStringLiteral("url"), QStringLiteral("http://127.0.0.1:22"));
     QCOMPARE(ReadConfigInfo::GetInstance()->readConfigWebUrl(), QStringLiteral("http://127.0.0.1:22"));
+    QCOMPARE(readConfig::GetInstance()->readConfigWebUrl(), QStringLiteral("http://127.0.0.1:22"));
 }
 
 void TestPrintLib::oneInstance()

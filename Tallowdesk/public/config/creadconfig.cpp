@@ -1,14 +1,11 @@
 #include "creadconfig.h"
 
+#include "public/config/pathsettings.h"
+
 #include <QDebug>
-#include <QSettings>
 
 namespace ZORVA {
 namespace config {
-
-namespace {
-const char kConfigFile[] = "./config.ini";
-}
 
 readConfig::readConfig(QObject* parent)
     : QObject(parent)
@@ -25,24 +22,17 @@ readConfig* readConfig::GetInstance()
 
 QString readConfig::readKey(const QString& key, bool listKeys)
 {
-    QSettings settings(QString::fromLatin1(kConfigFile), QSettings::IniFormat);
+    const PathSettings settings;
     if (listKeys)
         qDebug() << settings.allKeys();
-    return settings.value(QStringLiteral("Path/") + key).toString();
-}
-
-QString readConfig::readJoined(const QString& key)
-{
-    QSettings settings(QString::fromLatin1(kConfigFile), QSettings::IniFormat);
-    return settings.value(QStringLiteral("Path/url")).toString() + QLatin1Char('/')
-           + settings.value(QStringLiteral("Path/") + key).toString();
+    return settings.value(key);
 }
 
 QString readConfig::readConfigWebUrl() { return readKey(QStringLiteral("url"), true); }
-QString readConfig::readPostDataUrl() { return readJoined(QStringLiteral("postdata")); }
-QString readConfig::readPublicTemplateUrl() { return readJoined(QStringLiteral("publicTemplate")); }
-QString readConfig::readExpressListUrl() { return readJoined(QStringLiteral("expressList")); }
-QString readConfig::readPubTemplModifiedUrl() { return readJoined(QStringLiteral("pubtemplmodified")); }
+QString readConfig::readPostDataUrl() { return PathSettings().joined(QStringLiteral("postdata")); }
+QString readConfig::readPublicTemplateUrl() { return PathSettings().joined(QStringLiteral("publicTemplate")); }
+QString readConfig::readExpressListUrl() { return PathSettings().joined(QStringLiteral("expressList")); }
+QString readConfig::readPubTemplModifiedUrl() { return PathSettings().joined(QStringLiteral("pubtemplmodified")); }
 QString readConfig::readOAuthUrl() { return readKey(QStringLiteral("oauthUrl")); }
 QString readConfig::readApiUrl() { return readKey(QStringLiteral("apiUrl")); }
 QString readConfig::readInstallSourceFlag() { return readKey(QStringLiteral("PlatformSource"), true); }
@@ -50,9 +40,7 @@ QString readConfig::readShowActivityFlag() { return readKey(QStringLiteral("Acti
 
 bool readConfig::writeShowActivityFlag(const QString& flag)
 {
-    QSettings settings(QString::fromLatin1(kConfigFile), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Path/ActivityDlg"), flag);
-    settings.sync();
+    PathSettings().setValue(QStringLiteral("ActivityDlg"), flag);
     return true;
 }
 

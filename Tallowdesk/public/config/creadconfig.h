@@ -31,7 +31,6 @@ public:
 
 private:
     QString readKey(const QString& key, bool listKeys = false);
-    QString readJoined(const QString& key);
 };
 
 } // namespace config
