@@ -23,6 +23,8 @@ private slots:
     void tablesAndColumns();
     void regionTreeHasThreeLevels();
     void municipalitiesHaveNoCityLevel();
+    void countiesUnderTheProvinceAreCities_data();
+    void countiesUnderTheProvinceAreCities();
     void courierNetworks();
     void packBaseTemplates();
     void configHasEveryKey();
@@ -144,6 +146,36 @@ void TestInstallation::municipalitiesHaveNoCityLevel()
         QCOMPARE(count(db, "select count(*) from t_address where p_id='" + pid + "' and lev='3'"), 0);
         QVERIFY(count(db, "select count(*) from t_address where p_id='" + pid + "' and lev='4'") > 5);
     }
+}
+
+void TestInstallation::countiesUnderTheProvinceAreCities_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("province");
+    QTest::newRow("Henan") << "419001" << "济源市" << "41";
+    QTest::newRow("Hubei") << "429021" << "神农架林区" << "42";
+    QTest::newRow("Hainan") << "469002" << "琼海市" << "46";
+    QTest::newRow("Xinjiang") << "659001" << "石河子市" << "65";
+}
+
+// The counties that answer to their province directly are cities of it,
+// with no counties of their own; no pseudo-city groups them.
+void TestInstallation::countiesUnderTheProvinceAreCities()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, name);
+    QFETCH(QString, province);
+    QSqlDatabase db = open(QStringLiteral("brova.db"));
+    QCOMPARE(count(db, "select count(*) from t_address where name like '%直辖县级行政区划'"), 0);
+    QCOMPARE(count(db, "select count(*) from t_address where id in ('4190', '4290', '4690', '6590')"), 0);
+    QSqlQuery q(db);
+    QVERIFY(q.exec("select name, p_id, lev from t_address where id='" + id + "'"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), name);
+    QCOMPARE(q.value(1).toString(), province);
+    QCOMPARE(q.value(2).toString(), QStringLiteral("3"));
+    QCOMPARE(count(db, "select count(*) from t_address where p_id='" + id + "'"), 0);
 }
 
 void TestInstallation::courierNetworks()

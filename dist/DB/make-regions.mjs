@@ -26,15 +26,18 @@ const initials = (name) => pinyin(name, { pattern: "first", toneType: "none", ty
 const add = (id, pid, name, lev, short = "") => rows.push([id, pid, name, lev, initials(name), short]);
 
 for (const p of provinces) add(p.code, "-1", p.name, "2", shortNames[p.code]);
-const cityIds = new Set();
+// "省直辖县级行政区划" and "自治区直辖县级行政区划" only group the counties that
+// answer to their province directly; no address names them. Their counties
+// are cities of the province, without counties of their own.
+const groupsOnly = new Set(cities.filter((c) => /直辖县级行政区划$/.test(c.name)).map((c) => c.code));
 for (const c of cities) {
   if (municipalities.has(c.provinceCode)) continue;  // "市辖区" and "县" are not a level of their own
+  if (groupsOnly.has(c.code)) continue;
   add(c.code, c.provinceCode, c.name, "3");
-  cityIds.add(c.code);
 }
 for (const a of areas) {
-  const parent = municipalities.has(a.provinceCode) ? a.provinceCode : a.cityCode;
-  add(a.code, parent, a.name, "4");
+  if (groupsOnly.has(a.cityCode)) add(a.code, a.provinceCode, a.name, "3");
+  else add(a.code, municipalities.has(a.provinceCode) ? a.provinceCode : a.cityCode, a.name, "4");
 }
 
 // Hong Kong, Macao and Taiwan come as names only; their ids are made here.
