@@ -139,7 +139,11 @@ public:
             QNetworkRequest request(service->url(QStringLiteral("queryTrade")));
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
             QNetworkReply* reply = manager.post(request, m_lastQuery.toUtf8());
-            QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+            ++pending;
+            QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
+                --pending;
+                reply->deleteLater();
+            });
         }
     }
     void initQueryParams() override
@@ -194,6 +198,7 @@ public:
     QStringList sent;
     TestKit::FakeService* service = nullptr;
     QNetworkAccessManager manager;
+    int pending = 0;  // requests posted and not yet answered
 };
 
 QTableWidgetItem* checkItem(const QString& text, Qt::CheckState state = Qt::Unchecked)
@@ -323,6 +328,8 @@ private slots:
     void resetPagingOnSearch();
     void showRunsResetQueryHook();
     void foldToggle();
+    void oneRequestPerAction_data();
+    void oneRequestPerAction();
     void valuesArriveEncoded();
 
     // screenshots
@@ -1479,8 +1486,7 @@ void WidgetsSuite::resetPagingOnSearch()
     page.search();
     QCOMPARE(page.sizeChoice()->currentText(), QStringLiteral("50"));
     QCOMPARE(page.pageField()->text(), QStringLiteral("1"));
-    QVERIFY(!page.sent.isEmpty());
-    QCOMPARE(page.sent.last(), QStringLiteral("buyerNick=&page=1&qubeginTime=&rows=50&shopId=&shopType=1"));
+    QCOMPARE(page.sent, QStringList{QStringLiteral("buyerNick=&page=1&qubeginTime=&rows=50&shopId=&shopType=1")});
 
     // With a single page the field goes back to 1 at once.
     page.reply(QStringLiteral("1"), QStringLiteral("10"));
@@ -1529,6 +1535,92 @@ void WidgetsSuite::foldToggle()
     QTest::mouseClick(page.more, Qt::LeftButton);
     QVERIFY(page.panel->isHidden());
     QCOMPARE(page.more->text(), QStringLiteral("更多 ﹀"));
+}
+
+void WidgetsSuite::oneRequestPerAction_data()
+{
+    QTest::addColumn<QString>("size");    // chosen by the user before the action
+    QTest::addColumn<int>("onPage");      // reached with the next-page button before the action
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("page");    // of the request sent
+    QTest::addColumn<QString>("rows");
+
+    QTest::newRow("search") << "50" << 1 << "search" << 1 << "1" << "50";
+    QTest::newRow("search on page 2") << "50" << 2 << "search" << 1 << "1" << "50";
+    QTest::newRow("search after choosing 300") << "300" << 1 << "search" << 1 << "1" << "50";
+    QTest::newRow("search on page 2 of 500") << "500" << 2 << "search" << 1 << "1" << "50";
+    QTest::newRow("show") << "50" << 1 << "show" << 1 << "1" << "50";
+    QTest::newRow("show on page 2") << "50" << 2 << "show" << 1 << "1" << "50";
+    QTest::newRow("show with 100 chosen") << "100" << 1 << "show" << 1 << "1" << "50";
+    QTest::newRow("size 300") << "50" << 2 << "size 300" << 1 << "1" << "300";
+    QTest::newRow("size back to 50") << "100" << 2 << "size 50" << 1 << "1" << "50";
+    QTest::newRow("next") << "50" << 1 << "next" << 1 << "2" << "50";
+    QTest::newRow("next with 100 chosen") << "100" << 1 << "next" << 1 << "2" << "100";
+    QTest::newRow("next on the last page") << "50" << 3 << "next" << 0 << "" << "";
+    QTest::newRow("previous") << "50" << 3 << "previous" << 1 << "2" << "50";
+    QTest::newRow("previous on page 1") << "50" << 1 << "previous" << 0 << "" << "";
+    QTest::newRow("first") << "300" << 3 << "first" << 1 << "1" << "300";
+    QTest::newRow("last") << "50" << 1 << "last" << 1 << "3" << "50";
+}
+
+void WidgetsSuite::oneRequestPerAction()
+{
+    QFETCH(QString, size);
+    QFETCH(int, onPage);
+    QFETCH(QString, action);
+    QFETCH(int, requests);
+    QFETCH(QString, page);
+    QFETCH(QString, rows);
+
+    TestKit::FakeService service;
+    service.setReply(QStringLiteral("queryTrade"), TestKit::ScriptedReply::success(QJsonObject()));
+    TestPage list;
+    list.service = &service;
+    // Every request posted has been answered, so the service has seen them all.
+    const auto settle = [&list] { QTRY_COMPARE_WITH_TIMEOUT(list.pending, 0, 10000); };
+
+    list.resetFilterControls();
+    list.search();
+    list.reply(QStringLiteral("3"), QStringLiteral("120"));
+    if (size != list.sizeChoice()->currentText())
+        list.sizeChoice()->setCurrentText(size);
+    for (int p = 1; p < onPage; ++p)
+        list.findChild<QPushButton*>(QStringLiteral("m_nextBtn"))->click();
+    QCOMPARE(list.pageField()->text(), QString::number(onPage));
+    settle();
+    QCOMPARE(service.count(QStringLiteral("queryTrade")), 1 + (size != QLatin1String("50")) + (onPage - 1));
+    service.clearRequests();
+
+    if (action == QLatin1String("search"))
+        list.search();
+    else if (action == QLatin1String("show"))
+        list.show();
+    else if (action == QLatin1String("size 300"))
+        list.sizeChoice()->setCurrentText(QStringLiteral("300"));
+    else if (action == QLatin1String("size 50"))
+        list.sizeChoice()->setCurrentText(QStringLiteral("50"));
+    else if (action == QLatin1String("next"))
+        list.findChild<QPushButton*>(QStringLiteral("m_nextBtn"))->click();
+    else if (action == QLatin1String("previous"))
+        list.findChild<QPushButton*>(QStringLiteral("previPage_Btn"))->click();
+    else if (action == QLatin1String("first"))
+        list.findChild<QPushButton*>(QStringLiteral("firstPage_Btn"))->click();
+    else if (action == QLatin1String("last"))
+        list.findChild<QPushButton*>(QStringLiteral("endPage_Btn"))->click();
+    else
+        QFAIL("unknown action");
+    settle();
+
+    const QList<TestKit::RecordedRequest> sent = service.requests(QStringLiteral("queryTrade"));
+    QCOMPARE(sent.size(), requests);
+    if (requests == 0)
+        return;
+    QCOMPARE(sent.last().field(QStringLiteral("page")), page);
+    QCOMPARE(sent.last().field(QStringLiteral("rows")), rows);
+    // The bar shows what was asked for.
+    QCOMPARE(list.pageField()->text(), page);
+    QCOMPARE(list.sizeChoice()->currentText(), rows);
 }
 
 void WidgetsSuite::valuesArriveEncoded()

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegExp>
 #include <QRegExpValidator>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <algorithm>
 
@@ -198,8 +199,16 @@ void CenterWidgetBase::resetFilterControls()
             }
         }
     }
-    ui->count_comboBox->setCurrentIndex(0);
+    // The caller sends the one query of this action; the size slot must not
+    // send another. A page that repeats its last query asks for what the bar
+    // shows.
+    {
+        const QSignalBlocker blocker(ui->count_comboBox);
+        ui->count_comboBox->setCurrentIndex(0);
+    }
     ui->page_lineEdit->setText(QStringLiteral("1"));
+    setPageInQuery(1);
+    rewriteField(QStringLiteral("rows"), ui->count_comboBox->currentText());
 }
 
 QString CenterWidgetBase::buildQueryString()
@@ -236,6 +245,8 @@ QString CenterWidgetBase::buildQueryString()
 
     if (m_resetPaging == 1) {
         m_resetPaging = 0;
+        // Built for a query the page is sending: no second one from the slot.
+        const QSignalBlocker blocker(ui->count_comboBox);
         ui->count_comboBox->setCurrentIndex(0);
         ui->page_lineEdit->setText(QStringLiteral("1"));
     }
