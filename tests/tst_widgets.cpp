@@ -11,6 +11,7 @@
 #include "fakeservice.h"
 #include "testenv.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -259,6 +260,7 @@ private slots:
     // loading dialog
     void progressValueSteps_data();
     void progressValueSteps();
+    void progressDelayWaits();
     void progressDragBand_data();
     void progressDragBand();
     void progressEscapeOnlyHides();
@@ -529,6 +531,28 @@ void WidgetsSuite::progressValueSteps()
     else
         QVERIFY(lastStep < 5);
     dialog->setValue(0);
+}
+
+void WidgetsSuite::progressDelayWaits()
+{
+    // Waiting blocks in the event dispatcher: a spinning wait never blocks and
+    // passes through the dispatcher thousands of times.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    int blocked = 0;
+    int woken = 0;
+    const QMetaObject::Connection toBlock =
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [&blocked] { ++blocked; });
+    const QMetaObject::Connection toWake =
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [&woken] { ++woken; });
+    bool timerRan = false;
+    QTimer::singleShot(5, this, [&timerRan] { timerRan = true; });
+    CProgressDialog::delay(100);
+    disconnect(toBlock);
+    disconnect(toWake);
+    qInfo("delay(100): %d blocking waits, %d wake-ups", blocked, woken);
+    QVERIFY(timerRan);  // what falls due meanwhile is handled
+    QVERIFY(blocked >= 1);
+    QVERIFY2(blocked + woken < 100, qPrintable(QStringLiteral("%1 dispatcher passes").arg(blocked + woken)));
 }
 
 void WidgetsSuite::progressDragBand_data()

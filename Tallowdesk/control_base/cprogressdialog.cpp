@@ -1,13 +1,17 @@
 #include "cprogressdialog.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace ZORVA {
 namespace gui {
@@ -80,10 +84,12 @@ void CProgressDialog::setRange(int minimum, int maximum)
 
 void CProgressDialog::delay(unsigned int milliseconds)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < qint64(milliseconds))
-        QCoreApplication::processEvents();
+    // Sleeps in the event loop until the timer ends it, handling whatever
+    // arrives meanwhile, instead of spinning on processEvents.
+    QEventLoop loop;
+    const int interval = int(std::min(milliseconds, unsigned(std::numeric_limits<int>::max())));
+    QTimer::singleShot(interval, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void CProgressDialog::resizeEvent(QResizeEvent* event)
