@@ -385,7 +385,9 @@ void PickersSuite::dateFieldOpensOnPlainClick_data()
     QTest::addColumn<bool>("opens");
     QTest::newRow("left click") << "left" << true;
     QTest::newRow("right click") << "right" << false;
+    QTest::newRow("middle click") << "middle" << false;
     QTest::newRow("drag selection") << "drag" << false;
+    QTest::newRow("click clearing a selection") << "clear" << false;
 }
 
 void PickersSuite::dateFieldOpensOnPlainClick()
@@ -403,10 +405,14 @@ void PickersSuite::dateFieldOpensOnPlainClick()
 
     const QPoint pointer(600, 400);
     QCursor::setPos(pointer);
-    if (gesture == QLatin1String("left"))
+    if (gesture == QLatin1String("clear"))
+        field->selectAll();
+    if (gesture == QLatin1String("left") || gesture == QLatin1String("clear"))
         click(field);
     else if (gesture == QLatin1String("right"))
         click(field, Qt::RightButton);
+    else if (gesture == QLatin1String("middle"))
+        click(field, Qt::MiddleButton);
     else
         dragAcross(field);
     QCOMPARE(popup->isVisible(), opens);

@@ -28,7 +28,7 @@ CAddressEdit::CAddressEdit(QWidget* parent)
 }
 
 CAddressEdit::CAddressEdit(int depth, QWidget* parent)
-    : QLineEdit(parent)
+    : CPopupLineEdit(parent)
     , m_areaLevel(depth)
     , m_pickerParent(this)
 {
@@ -70,34 +70,32 @@ QString CAddressEdit::areaIds() const
 
 void CAddressEdit::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton)
         qDebug() << "CAddressEdit::mousePressEvent";
-        m_selectionChanged = false;
-    }
-    QLineEdit::mousePressEvent(event);
+    CPopupLineEdit::mousePressEvent(event);
 }
 
 void CAddressEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton)
         qDebug() << "CAddressEdit::mouseReleaseEvent";
-        // A release that ends a text selection opens nothing.
-        if (!m_selectionChanged) {
-            delete m_picker;
-            m_picker = new AddrEditWidget(m_areaLevel, m_pickerParent);
-            m_picker->setModal(true);
-            connect(m_picker, &AddrEditWidget::notifySelectAreInfo, this, &CAddressEdit::recvSelectCityInfo);
-            connect(m_picker, &AddrEditWidget::notifySelectFinished, this, &CAddressEdit::recvSelectFinished);
-            const QPoint mouse = QCursor::pos();
-            const int x = mouse.x() - m_picker->width() / 2 + 10;
-            const int y = m_popupMode == 1 ? mouse.y() - m_picker->height() - 13 : mouse.y() + 15;
-            m_picker->move(x, y);
-            m_picker->show();
-            m_picker->raise();
-            m_picker->setFocus(Qt::OtherFocusReason);
-        }
-    }
-    QLineEdit::mouseReleaseEvent(event);
+    CPopupLineEdit::mouseReleaseEvent(event);
+}
+
+void CAddressEdit::openPopup()
+{
+    delete m_picker;
+    m_picker = new AddrEditWidget(m_areaLevel, m_pickerParent);
+    m_picker->setModal(true);
+    connect(m_picker, &AddrEditWidget::notifySelectAreInfo, this, &CAddressEdit::recvSelectCityInfo);
+    connect(m_picker, &AddrEditWidget::notifySelectFinished, this, &CAddressEdit::recvSelectFinished);
+    const QPoint mouse = QCursor::pos();
+    const int x = mouse.x() - m_picker->width() / 2 + 10;
+    const int y = m_popupMode == 1 ? mouse.y() - m_picker->height() - 13 : mouse.y() + 15;
+    m_picker->move(x, y);
+    m_picker->show();
+    m_picker->raise();
+    m_picker->setFocus(Qt::OtherFocusReason);
 }
 
 void CAddressEdit::recvSelectCityInfo(QString name, QString ID)
@@ -127,7 +125,6 @@ void CAddressEdit::recvReturnPressed()
 void CAddressEdit::recvSelectionChanged()
 {
     qDebug() << "CAddressEdit::recvSelectionChanged";
-    m_selectionChanged = true;
 }
 
 } // namespace gui

@@ -1,7 +1,7 @@
 #ifndef ZORVA_GUI_CADDRESSEDIT_H
 #define ZORVA_GUI_CADDRESSEDIT_H
 
-#include <QLineEdit>
+#include "control_base/cpopuplineedit.h"
 
 namespace ZORVA {
 namespace gui {
@@ -11,7 +11,7 @@ class AddrEditWidget;
 // The area field: a plain left click opens a new area picker by the mouse;
 // the picked area's text becomes the field's text and its id is kept both
 // in areaIds() and in the accessible name.
-class CAddressEdit : public QLineEdit
+class CAddressEdit : public CPopupLineEdit
 {
     Q_OBJECT
 public:
@@ -28,6 +28,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void openPopup() override;
 
 private slots:
     void recvSelectCityInfo(QString name, QString ID);
@@ -38,7 +39,6 @@ private slots:
 
 private:
     int m_areaLevel = 3;
-    bool m_selectionChanged = false;
     bool m_finalSelectionOnly = false;
     QString m_areaIds;
     int m_popupMode = 0;

@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QDebug>
 #include <QIcon>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegExp>
 #include <QRegExpValidator>
@@ -31,22 +30,18 @@ QRegExp patternFor(const QString& format)
     return QRegExp(QLatin1String(yearFirst ? kYearFirst : kDayFirst), Qt::CaseSensitive);
 }
 
-// Moves the calendar to the field's date when the text is one, then opens it
-// by the pointer.
-void openPopup(CCalendarWidget* popup, const QString& text, const QString& format)
+// Moves the calendar to the text's date; text that is no date of the format
+// leaves it where it was.
+void followText(CCalendarWidget* popup, const QString& text, const QString& format)
 {
-    QRegExp pattern = patternFor(format);
-    if (pattern.exactMatch(text))
+    if (patternFor(format).exactMatch(text))
         popup->setSelectedDate(QDate::fromString(text, format));
-    popup->move(QCursor::pos() + QPoint(-110, 15));
-    popup->show();
-    popup->raise();
 }
 
 } // namespace
 
 CDateEdit::CDateEdit(QWidget* parent)
-    : QLineEdit(parent)
+    : CPopupLineEdit(parent)
     , m_dateFormat(QStringLiteral("yyyy-MM-dd"))
 {
     m_validator = new QRegExpValidator(QRegExp(QLatin1String(kYearFirst), Qt::CaseSensitive), this);
@@ -108,9 +103,7 @@ QString CDateEdit::dateFormat() const
 void CDateEdit::recvTextChanged(const QString& text)
 {
     qDebug() << "CDateEdit::recvTextChanged" << text;
-    QRegExp pattern = patternFor(m_dateFormat);
-    if (pattern.exactMatch(text))
-        m_calendarPopup->setSelectedDate(QDate::fromString(text, m_dateFormat));
+    followText(m_calendarPopup, text, m_dateFormat);
 }
 
 void CDateEdit::recvReturnPressed()
@@ -121,7 +114,6 @@ void CDateEdit::recvReturnPressed()
 void CDateEdit::recvSelectionChanged()
 {
     qDebug() << "CDateEdit::recvSelectionChanged";
-    m_selectionChanged = true;
 }
 
 void CDateEdit::recvActivated(const QDate& date)
@@ -143,23 +135,15 @@ void CDateEdit::iconButton_clicked()
     if (m_calendarPopup->isVisible())
         m_calendarPopup->hide();
     else
-        openPopup(m_calendarPopup, text(), m_dateFormat);
+        openPopup();
 }
 
-void CDateEdit::mousePressEvent(QMouseEvent* event)
+void CDateEdit::openPopup()
 {
-    if (event->button() == Qt::LeftButton)
-        m_selectionChanged = false;
-    QLineEdit::mousePressEvent(event);
-}
-
-void CDateEdit::mouseReleaseEvent(QMouseEvent* event)
-{
-    // A plain click opens the calendar; a drag or double-click that selected
-    // text does not.
-    if (event->button() == Qt::LeftButton && !m_selectionChanged)
-        openPopup(m_calendarPopup, text(), m_dateFormat);
-    QLineEdit::mouseReleaseEvent(event);
+    followText(m_calendarPopup, text(), m_dateFormat);
+    m_calendarPopup->move(QCursor::pos() + QPoint(-110, 15));
+    m_calendarPopup->show();
+    m_calendarPopup->raise();
 }
 
 void CDateEdit::resizeEvent(QResizeEvent* event)

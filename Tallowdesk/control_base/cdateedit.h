@@ -1,8 +1,9 @@
 #ifndef ZORVA_GUI_CDATEEDIT_H
 #define ZORVA_GUI_CDATEEDIT_H
 
+#include "control_base/cpopuplineedit.h"
+
 #include <QDate>
-#include <QLineEdit>
 
 class QPushButton;
 class QRegExpValidator;
@@ -14,7 +15,7 @@ class CCalendarWidget;
 
 // A date field: takes only valid dates of its format, with a calendar button
 // inside its right end; a plain click or the button opens the calendar.
-class CDateEdit : public QLineEdit
+class CDateEdit : public CPopupLineEdit
 {
     Q_OBJECT
 public:
@@ -34,12 +35,10 @@ public slots:
     void iconButton_clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void openPopup() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool m_selectionChanged = false;
     QDate m_date;
     QString m_dateFormat;
     QRegExpValidator* m_validator = nullptr;

@@ -2,13 +2,11 @@
 
 #include "control_base/explistdialog.h"
 
-#include <QMouseEvent>
-
 namespace ZORVA {
 namespace gui {
 
 CExpListEdit::CExpListEdit(QWidget* parent)
-    : QLineEdit(parent)
+    : CPopupLineEdit(parent)
 {
     connect(this, &QLineEdit::textChanged, this, &CExpListEdit::recvTextChanged);
     connect(this, &QLineEdit::returnPressed, this, &CExpListEdit::recvReturnPressed);
@@ -20,28 +18,17 @@ void CExpListEdit::setExpMap(const QMap<QString, QPair<QString, QString>>& expMa
     m_expMap = expMap;
 }
 
-void CExpListEdit::mousePressEvent(QMouseEvent* event)
+void CExpListEdit::openPopup()
 {
-    if (event->button() == Qt::LeftButton)
-        m_selectionChanged = false;
-    QLineEdit::mousePressEvent(event);
-}
-
-void CExpListEdit::mouseReleaseEvent(QMouseEvent* event)
-{
-    // A release that ends a text selection opens nothing.
-    if (event->button() == Qt::LeftButton && !m_selectionChanged) {
-        delete m_picker;
-        m_picker = new control_base::explistdialog(this);
-        m_picker->setExpMap(m_expMap);
-        m_picker->setModal(true);
-        m_picker->setResizable(true);
-        connect(m_picker, &control_base::explistdialog::selectFinished, this, &CExpListEdit::recvSelectExpInfo);
-        m_picker->show();
-        m_picker->raise();
-        m_picker->setFocus();
-    }
-    QLineEdit::mouseReleaseEvent(event);
+    delete m_picker;
+    m_picker = new control_base::explistdialog(this);
+    m_picker->setExpMap(m_expMap);
+    m_picker->setModal(true);
+    m_picker->setResizable(true);
+    connect(m_picker, &control_base::explistdialog::selectFinished, this, &CExpListEdit::recvSelectExpInfo);
+    m_picker->show();
+    m_picker->raise();
+    m_picker->setFocus();
 }
 
 void CExpListEdit::recvSelectExpInfo(QString name, QString ID)
@@ -59,7 +46,6 @@ void CExpListEdit::recvTextChanged(const QString& text)
 
 void CExpListEdit::recvSelectionChanged()
 {
-    m_selectionChanged = true;
 }
 
 void CExpListEdit::recvReturnPressed()

@@ -1,7 +1,8 @@
 #ifndef ZORVA_GUI_CEXPLISTEDIT_H
 #define ZORVA_GUI_CEXPLISTEDIT_H
 
-#include <QLineEdit>
+#include "control_base/cpopuplineedit.h"
+
 #include <QMap>
 #include <QPair>
 #include <QString>
@@ -15,7 +16,7 @@ namespace gui {
 
 // A field holding one courier network: the name as text, the id as the
 // accessible name. A plain left click opens a new courier-network picker.
-class CExpListEdit : public QLineEdit
+class CExpListEdit : public CPopupLineEdit
 {
     Q_OBJECT
 public:
@@ -33,11 +34,9 @@ public slots:
     void recvReturnPressed();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void openPopup() override;
 
 private:
-    bool m_selectionChanged = false;
     QMap<QString, QPair<QString, QString>> m_expMap;
     control_base::explistdialog* m_picker = nullptr;
 };
