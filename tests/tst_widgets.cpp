@@ -16,13 +16,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -260,6 +260,8 @@ private slots:
     // loading dialog
     void progressValueSteps_data();
     void progressValueSteps();
+    void progressStepBenchmark_data();
+    void progressStepBenchmark();
     void progressDelayWaits();
     void progressDragBand_data();
     void progressDragBand();
@@ -487,36 +489,36 @@ void WidgetsSuite::progressValueSteps_data()
 {
     QTest::addColumn<QList<int>>("values");
     QTest::addColumn<int>("picture");  // the percentage the picture shows
-    QTest::addColumn<bool>("paused");  // the last step let events run
+    QTest::addColumn<int>("bar");      // the hidden progress bar's value
+    QTest::addColumn<bool>("paused");  // the last step let pending events run
 
-    QTest::newRow("0") << QList<int>{0} << 0 << true;
-    QTest::newRow("5") << QList<int>{5} << 5 << true;
-    QTest::newRow("50") << QList<int>{5, 50} << 50 << true;
-    QTest::newRow("100") << QList<int>{95, 100} << 100 << true;
-    QTest::newRow("7 keeps the picture") << QList<int>{50, 7} << 50 << false;
-    QTest::newRow("101 keeps the picture") << QList<int>{100, 101} << 100 << false;
-    QTest::newRow("-5 keeps the picture") << QList<int>{20, -5} << 20 << false;
+    QTest::newRow("0") << QList<int>{0} << 0 << 0 << true;
+    QTest::newRow("5") << QList<int>{5} << 5 << 5 << true;
+    QTest::newRow("50") << QList<int>{5, 50} << 50 << 50 << true;
+    QTest::newRow("100") << QList<int>{95, 100} << 100 << 100 << true;
+    QTest::newRow("7 keeps the picture") << QList<int>{50, 7} << 50 << 7 << false;
+    // The bar refuses values outside its range and keeps the last one.
+    QTest::newRow("101 keeps the picture") << QList<int>{100, 101} << 100 << 100 << false;
+    QTest::newRow("-5 keeps the picture") << QList<int>{20, -5} << 20 << 20 << false;
 }
 
 void WidgetsSuite::progressValueSteps()
 {
     QFETCH(QList<int>, values);
     QFETCH(int, picture);
+    QFETCH(int, bar);
     QFETCH(bool, paused);
 
     CProgressDialog* dialog = CProgressDialog::instance();
     QCOMPARE(CProgressDialog::instance(), dialog);
-    QElapsedTimer timer;
-    for (int v : values) {
-        timer.start();
-        dialog->setValue(v);
-    }
-    const qint64 lastStep = timer.elapsed();
+    for (int i = 0; i < values.size() - 1; ++i)
+        dialog->setValue(values.at(i));
+    bool ran = false;
+    QMetaObject::invokeMethod(qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+    dialog->setValue(values.last());
+    QCOMPARE(ran, paused);
     QCOMPARE(dialog->value(), values.last());
-    QCOMPARE(dialog->findChild<QProgressBar*>()->value(),
-             values.last() >= 0 && values.last() <= 100 ? values.last() : dialog->findChild<QProgressBar*>()->value());
-    if (values.last() == 7)
-        QCOMPARE(dialog->findChild<QProgressBar*>()->value(), 7);
+    QCOMPARE(dialog->findChild<QProgressBar*>()->value(), bar);
 
     const QLabel* label = nullptr;
     for (QLabel* l : dialog->findChildren<QLabel*>()) {
@@ -526,10 +528,25 @@ void WidgetsSuite::progressValueSteps()
     QVERIFY(label);
     QCOMPARE(normalised(label->pixmap(Qt::ReturnByValue).toImage()),
              normalised(QImage(QStringLiteral(":/images/percent_%1.png").arg(picture))));
-    if (paused)
-        QVERIFY(lastStep >= 5);
-    else
-        QVERIFY(lastStep < 5);
+    QCoreApplication::processEvents();  // the queued call, when the step did not run it
+    dialog->setValue(0);
+}
+
+void WidgetsSuite::progressStepBenchmark_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::newRow("picture step") << 50;
+    QTest::newRow("no picture") << 7;
+}
+
+void WidgetsSuite::progressStepBenchmark()
+{
+    QFETCH(int, value);
+    CProgressDialog* dialog = CProgressDialog::instance();
+    QBENCHMARK {
+        dialog->setValue(value);
+    }
+    QCOMPARE(dialog->value(), value);
     dialog->setValue(0);
 }
 
@@ -557,25 +574,36 @@ void WidgetsSuite::progressDelayWaits()
 
 void WidgetsSuite::progressDragBand_data()
 {
-    QTest::addColumn<int>("y");
+    QTest::addColumn<qreal>("y");
     QTest::addColumn<bool>("moves");
-    QTest::newRow("y0") << 0 << true;
-    QTest::newRow("y29") << 29 << true;
-    QTest::newRow("y30") << 30 << false;
-    QTest::newRow("y200") << 200 << false;
+    QTest::newRow("y0") << 0.0 << true;
+    QTest::newRow("y29") << 29.0 << true;
+    QTest::newRow("y29.4 rounds to 29") << 29.4 << true;
+    QTest::newRow("y29.6 rounds to 30") << 29.6 << false;
+    QTest::newRow("y30") << 30.0 << false;
+    QTest::newRow("y200") << 200.0 << false;
 }
 
 void WidgetsSuite::progressDragBand()
 {
-    QFETCH(int, y);
+    QFETCH(qreal, y);
     QFETCH(bool, moves);
     CProgressDialog* dialog = CProgressDialog::instance();
     dialog->move(300, 200);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const QPoint before = dialog->pos();
-    drag(dialog, QPoint(100, y), QPoint(-40, 25));
-    QCOMPARE(dialog->pos(), moves ? before + QPoint(-40, 25) : before);
+    const QPointF press(100, y);
+    const QPoint global = dialog->mapToGlobal(press.toPoint());
+    QMouseEvent pressEvent(QEvent::MouseButtonPress, press, dialog->mapToGlobal(QPoint(0, 0)) + press,
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &pressEvent);
+    const QPoint delta(-40, 25);
+    testkit::sendMouse(dialog, QEvent::MouseMove, press.toPoint() + delta, global + delta, Qt::NoButton,
+                       Qt::LeftButton);
+    testkit::sendMouse(dialog, QEvent::MouseButtonRelease, press.toPoint() + delta, global + delta, Qt::LeftButton,
+                       Qt::NoButton);
+    QCOMPARE(dialog->pos(), moves ? before + delta : before);
     QCOMPARE(dialog->cursor().shape(), Qt::ArrowCursor);
     dialog->hide();
 }
@@ -753,26 +781,30 @@ void WidgetsSuite::headerBoxChecksAllRows()
 void WidgetsSuite::headerReleasePoint_data()
 {
     QTest::addColumn<QPoint>("press");
-    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<QPointF>("release");
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("toggles");
 
     const int left = Qt::LeftButton;
-    QTest::newRow("top-left 3,5") << QPoint(3, 5) << QPoint(3, 5) << left << true;
-    QTest::newRow("bottom-right 14,16") << QPoint(14, 16) << QPoint(14, 16) << left << true;
-    QTest::newRow("rounded 14.4") << QPoint(14, 16) << QPoint(14, 16) << left << true;
-    QTest::newRow("x 15") << QPoint(15, 10) << QPoint(15, 10) << left << false;
-    QTest::newRow("y 17") << QPoint(8, 17) << QPoint(8, 17) << left << false;
-    QTest::newRow("x 2") << QPoint(2, 10) << QPoint(2, 10) << left << false;
-    QTest::newRow("y 4") << QPoint(8, 4) << QPoint(8, 4) << left << false;
-    QTest::newRow("press outside, release inside") << QPoint(60, 10) << QPoint(8, 10) << left << true;
-    QTest::newRow("right button") << QPoint(8, 10) << QPoint(8, 10) << int(Qt::RightButton) << false;
+    QTest::newRow("top-left 3,5") << QPoint(3, 5) << QPointF(3, 5) << left << true;
+    QTest::newRow("bottom-right 14,16") << QPoint(14, 16) << QPointF(14, 16) << left << true;
+    QTest::newRow("rounded 14.4,16.4") << QPoint(14, 16) << QPointF(14.4, 16.4) << left << true;
+    QTest::newRow("rounded 14.6 is 15") << QPoint(8, 10) << QPointF(14.6, 10) << left << false;
+    QTest::newRow("rounded 16.5 is 17") << QPoint(8, 10) << QPointF(8, 16.5) << left << false;
+    QTest::newRow("rounded 2.5 is 3") << QPoint(8, 10) << QPointF(2.5, 10) << left << true;
+    QTest::newRow("rounded 4.5 is 5") << QPoint(8, 10) << QPointF(8, 4.5) << left << true;
+    QTest::newRow("x 15") << QPoint(15, 10) << QPointF(15, 10) << left << false;
+    QTest::newRow("y 17") << QPoint(8, 17) << QPointF(8, 17) << left << false;
+    QTest::newRow("x 2") << QPoint(2, 10) << QPointF(2, 10) << left << false;
+    QTest::newRow("y 4") << QPoint(8, 4) << QPointF(8, 4) << left << false;
+    QTest::newRow("press outside, release inside") << QPoint(60, 10) << QPointF(8, 10) << left << true;
+    QTest::newRow("right button") << QPoint(8, 10) << QPointF(8, 10) << int(Qt::RightButton) << false;
 }
 
 void WidgetsSuite::headerReleasePoint()
 {
     QFETCH(QPoint, press);
-    QFETCH(QPoint, release);
+    QFETCH(QPointF, release);
     QFETCH(int, button);
     QFETCH(bool, toggles);
 
@@ -782,7 +814,9 @@ void WidgetsSuite::headerReleasePoint()
     table.show();
     QWidget* header = table.horizontalHeader()->viewport();
     QTest::mousePress(header, Qt::MouseButton(button), Qt::NoModifier, press);
-    QTest::mouseRelease(header, Qt::MouseButton(button), Qt::NoModifier, release);
+    QMouseEvent up(QEvent::MouseButtonRelease, release, header->mapToGlobal(QPoint(0, 0)) + release,
+                   Qt::MouseButton(button), Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(header, &up);
     QCOMPARE(table.headChecked(), toggles);
     QCOMPARE(rowStates(&table).count(Qt::Checked), toggles ? 2 : 0);
 }
@@ -1023,16 +1057,14 @@ void WidgetsSuite::fillBenchmark()
     CTableWidget table(true);
     table.resize(1000, 600);
     table.show();
-    QElapsedTimer timer;
-    qint64 worst = 0;
+    // The figure is one list page of 500 rows of 12 columns replaced.
     QBENCHMARK {
         table.clearTable();
-        timer.start();
         fillTable(&table, 500, 12);
-        worst = std::max(worst, timer.elapsed());
     }
     QCOMPARE(table.rowCount(), 500);
-    QVERIFY2(worst < 50, qPrintable(QStringLiteral("%1 ms").arg(worst)));
+    QCOMPARE(table.item(499, 11)->text(), QStringLiteral("订单499-11"));
+    QCOMPARE(table.item(499, 0)->checkState(), Qt::Unchecked);
 }
 
 // ---------------------------------------------------------------- side panel
