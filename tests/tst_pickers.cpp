@@ -170,6 +170,8 @@ private slots:
     void areaFieldPlacement();
     void areaFieldKeptIds_data();
     void areaFieldKeptIds();
+    void areaFieldPickerOwnership_data();
+    void areaFieldPickerOwnership();
 
     void addressSplit_data();
     void addressSplit();
@@ -676,6 +678,58 @@ void PickersSuite::areaFieldKeptIds()
     QTest::keyClick(field, Qt::Key_A);
     QCOMPARE(field->areaIds(), QString());
     QCOMPARE(field->accessibleName(), QString());
+}
+
+void PickersSuite::areaFieldPickerOwnership_data()
+{
+    QTest::addColumn<bool>("withParent");  // a picker parent that is destroyed before the field; else none
+    QTest::newRow("picker parent destroyed first") << true;
+    QTest::newRow("picker without parent") << false;
+}
+
+void PickersSuite::areaFieldPickerOwnership()
+{
+    QFETCH(bool, withParent);
+
+    auto* field = new CAddressEdit;
+    field->setGeometry(10, 10, 150, 25);
+    auto* host = withParent ? new QWidget : nullptr;
+    field->setPickerParent(host);
+    field->show();
+    QVERIFY(QTest::qWaitForWindowExposed(field));
+
+    auto openPickers = [] {
+        QList<AddrEditWidget*> found;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (auto* picker = qobject_cast<AddrEditWidget*>(widget))
+                found << picker;
+        }
+        return found;
+    };
+
+    click(field);
+    QCOMPARE(openPickers().size(), 1);
+    QPointer<AddrEditWidget> first(openPickers().first());
+    QCOMPARE(first->parentWidget(), host);
+    if (withParent) {
+        delete host;
+        QVERIFY(first.isNull());
+    }
+
+    // The field opens a fresh picker, and does not touch the one that went
+    // with its parent.
+    click(field);
+    QCOMPARE(openPickers().size(), 1);
+    QPointer<AddrEditWidget> second(openPickers().first());
+    QVERIFY(second != first);
+    QVERIFY(second->isVisible());
+    QVERIFY(!second->parentWidget());
+    buttonNamed(tabsOf(second), QStringLiteral("北京"))->click();
+    QCOMPARE(field->text(), QStringLiteral("北京"));
+
+    // A picker without parent goes with its field.
+    delete field;
+    QVERIFY(second.isNull());
 }
 
 // ---- address edit dialog ------------------------------------------------------

@@ -38,6 +38,13 @@ CAddressEdit::CAddressEdit(int depth, QWidget* parent)
     connect(this, &QLineEdit::selectionChanged, this, &CAddressEdit::recvSelectionChanged);
 }
 
+CAddressEdit::~CAddressEdit()
+{
+    // A picker without parent has no other owner.
+    if (m_picker && !m_picker->parent())
+        delete m_picker;
+}
+
 void CAddressEdit::setPickerParent(QWidget* parent)
 {
     m_pickerParent = parent;

@@ -3,6 +3,8 @@
 
 #include "control_base/cpopuplineedit.h"
 
+#include <QPointer>
+
 namespace ZORVA {
 namespace gui {
 
@@ -17,6 +19,7 @@ class CAddressEdit : public CPopupLineEdit
 public:
     explicit CAddressEdit(QWidget* parent = nullptr);
     CAddressEdit(int depth, QWidget* parent);
+    ~CAddressEdit() override;
 
     void setPickerParent(QWidget* parent);
     void setAreaLevel(int level);
@@ -42,8 +45,9 @@ private:
     bool m_finalSelectionOnly = false;
     QString m_areaIds;
     int m_popupMode = 0;
-    QWidget* m_pickerParent = nullptr;
-    AddrEditWidget* m_picker = nullptr;
+    // Both may be destroyed elsewhere while the field lives.
+    QPointer<QWidget> m_pickerParent;
+    QPointer<AddrEditWidget> m_picker;
 };
 
 } // namespace gui
