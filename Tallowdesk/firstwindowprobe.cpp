@@ -1,0 +1,57 @@
+#include "firstwindowprobe.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWindow>
+
+#include <chrono>
+#include <cstdio>
+
+namespace ZORVA {
+namespace startup {
+
+namespace {
+class FirstWindowProbe : public QObject
+{
+public:
+    FirstWindowProbe(long long launchNs, QObject* parent)
+        : QObject(parent)
+        , m_launchNs(launchNs)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_done && event->type() == QEvent::Expose) {
+            auto* window = qobject_cast<QWindow*>(watched);
+            if (window && window->isExposed()) {
+                m_done = true;
+                const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::system_clock::now().time_since_epoch())
+                                          .count();
+                std::fprintf(stderr, "first-window-ms %.1f\n", double(now - m_launchNs) / 1e6);
+                std::fflush(stderr);
+                QCoreApplication::exit(0);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    long long m_launchNs;
+    bool m_done = false;
+};
+} // namespace
+
+void installFirstWindowProbe()
+{
+    bool ok = false;
+    const long long launchNs = qEnvironmentVariable("TALLOWDESK_BENCH_T0").toLongLong(&ok);
+    if (!ok || !QCoreApplication::instance())
+        return;
+    QCoreApplication::instance()->installEventFilter(new FirstWindowProbe(launchNs, QCoreApplication::instance()));
+}
+
+} // namespace startup
+} // namespace ZORVA

@@ -1,0 +1,130 @@
+#include "pagetable.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace ZORVA {
+namespace gui {
+
+const QVector<PageEntry>& pageTable()
+{
+    // A page built by its own work replaces nullptr with its factory.
+    static const QVector<PageEntry> table{
+        {0, nullptr, "首页", "ZORVA::HomePage::HomePageNew", nullptr, ChangePage, false, 10},
+
+        {1, "100", "待处理交易", "ZORVA::trade::PendingTrade_CBS", nullptr, InitToSignal | RefreshToSignal, true, 15},
+        {1, "107", "未付款交易", "ZORVA::trade::unpaidTrad", nullptr, NoWiring, false, 20},
+        {1, "101", "虚拟交易", "ZORVA::trade::virtualTrade", nullptr, NoWiring, false, 25},
+        {1, "102", "选快递", "ZORVA::trade::OnLinePaySelecExpress", nullptr, WeightChangePage, false, 0},
+        {1, "103", "选快递", "ZORVA::trade::cashondeliveryselexp", nullptr, NotifyChangePage, false, 0},
+
+        {2, "200", "打印快递单", "ZORVA::Print::PrintExpress_CBS", nullptr,
+         InitToSignal | RefreshToSignal | ExpressInfo, true, 35},
+        {2, "201", "打印装箱单", "ZORVA::Print::PrintPack_CBS", nullptr, InitToSlot | RefreshToSlot, false, 0},
+        {2, "210", "电子面单设置", "ZORVA::Print::ElecTempSet_CBS", nullptr, NoWiring, false, 0},
+        {2, "202", "打印记录", "ZORVA::Print::PrintRecord", nullptr, NoWiring, false, 0},
+
+        {3, "300", "扫描验货", "ZORVA::gui::SendScan", nullptr, NoWiring, false, 0},
+        {3, "302", "发货同步", "ZORVA::gui::SendSync", nullptr, NoWiring, false, 0},
+        // "304" is a right code without a page.
+
+        {4, "407", "宝贝设置", "ZORVA::commodity::babySet", nullptr, NoWiring, false, 0},
+        {4, "406", "包材设置", "ZORVA::commodity::packageSet", nullptr, NoWiring, false, 0},
+
+        {5, "800", "短信发送设置", "ZORVA::SMSManage::SMSSendingSetting", nullptr, ChangePage, false, 0},
+        {5, "801", "短信发送明细", "ZORVA::SMSManage::SMSSendingDetails", nullptr, NoWiring, false, 0},
+
+        {6, "600", "我的运价", "ZORVA::gui::PriceManage", nullptr, InitToSlot | RefreshToSlot, false, 0},
+
+        {7, "700", "在线支付包裹跟踪", "ZORVA::Package::PackegetTailGui", nullptr, NoWiring, false, 0},
+        {7, "701", "货到付款包裹跟踪", "ZORVA::Package::PackegetTailGui", nullptr, NoWiring, false, 0},
+        {7, "702", "包裹预警规则", "ZORVA::Package::PackageWarnRule", nullptr, NoWiring, false, 65},
+        {7, "703", "交易查询", "ZORVA::packageManage::tradequery", nullptr, NoWiring, false, 0},
+        {7, "704", "历史交易", "ZORVA::packageManage::historytrade", nullptr, NoWiring, false, 0},
+
+        {8, "912", "提现设置", "ZORVA::withdrawal_ui::withdrawal", nullptr, NoWiring, false, 0},
+        {8, "913", "红包余额", "ZORVA::baseSet::moneybalance", nullptr, NoWiring, false, 0},
+
+        {9, "900", "角色管理", "ZORVA::rolemanget_ui::rolemanget", nullptr, InitToSlot | RefreshToSlot, false, 0},
+        {9, "901", "员工管理", "ZORVA::EmployManage_ui::QEmployManage", nullptr, InitToSlot | RefreshToSlot, false, 75},
+        {9, "902", "公司信息", "ZORVA::companyinfo_ui::companyinfo", nullptr, InitToSlot | RefreshToSlot, false, 0},
+        {9, "903", "店铺信息", "ZORVA::gui::ShopInfo_CBS", nullptr,
+         InitToSlot | RefreshToSlot | TradeInfoLoaded | ChangePage, false, 80},
+        {9, "905", "常用快递", "ZORVA::baseSet::MyExpressTab", nullptr, NoWiring, true, 85},
+    };
+    return table;
+}
+
+int frameProgress(int top)
+{
+    static const int steps[10] = {0, 30, 40, 45, 50, 55, 60, 70, 0, 90};
+    return top >= 0 && top < 10 ? steps[top] : 0;
+}
+
+QWidget* createPage(const PageEntry& entry, const PageContext& context)
+{
+    if (entry.create)
+        return entry.create(context);
+    return new PlaceholderPage(QString::fromLatin1(entry.className), QString::fromUtf8(entry.caption));
+}
+
+void wirePage(QObject* window, QObject* page, unsigned wiring)
+{
+    struct Link
+    {
+        unsigned flag;
+        bool fromWindow;
+        const char* signal;
+        const char* member;
+    };
+    static const Link links[] = {
+        {InitToSignal, true, SIGNAL(notifyInitPage()), SIGNAL(initializationPage())},
+        {RefreshToSignal, true, SIGNAL(notifyRefreshPage()), SIGNAL(notifyRefreshPage())},
+        {InitToSlot, true, SIGNAL(notifyInitPage()), SLOT(initializationPage())},
+        {RefreshToSlot, true, SIGNAL(notifyRefreshPage()), SLOT(recvRefreshPage())},
+        {ExpressInfo, true, SIGNAL(notifyUpdateExpressInfo(QJsonArray&)), SLOT(recvUpdateExpressInfo(QJsonArray&))},
+        {ChangePage, false, SIGNAL(notifyChangePage(int)), SLOT(recvChangePage(int))},
+        {WeightChangePage, false, SIGNAL(sigSetWightChangePage(int)), SLOT(recvChangePage(int))},
+        {NotifyChangePage, false, SIGNAL(sigNotifyChangePage(int)), SLOT(recvChangePage(int))},
+        {TradeInfoLoaded, false, SIGNAL(loadTradeInfoFinished()), SLOT(recvRefreshPage())},
+    };
+    for (const Link& link : links) {
+        if (!(wiring & link.flag))
+            continue;
+        const bool connected = link.fromWindow ? bool(QObject::connect(window, link.signal, page, link.member))
+                                               : bool(QObject::connect(page, link.signal, window, link.member));
+        if (!connected)
+            qWarning() << "wirePage: not connected" << page->metaObject()->className() << link.signal << link.member;
+    }
+}
+
+void wireEntryPage(QObject* window, QWidget* page, const PageEntry& entry)
+{
+    const bool placeholder = qobject_cast<PlaceholderPage*>(page) != nullptr;
+    wirePage(window, page, placeholder ? entry.wiring & PlaceholderPage::kWiring : entry.wiring);
+}
+
+PlaceholderPage::PlaceholderPage(const QString& className, const QString& caption, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(className);
+    auto* label = new QLabel(caption + QStringLiteral("\n") + className);
+    label->setAlignment(Qt::AlignCenter);
+    label->setObjectName(QStringLiteral("placeholderCaption"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+}
+
+void PlaceholderPage::recvChangeTabIndex(int index)
+{
+    m_tabs << index;
+}
+
+void PlaceholderPage::recvUpdateExpressInfo(QJsonArray& jaExpressList)
+{
+    m_lists << jaExpressList;
+}
+
+} // namespace gui
+} // namespace ZORVA

@@ -1,0 +1,132 @@
+#include "startup.h"
+
+#include "HttpBase/httpbase.h"
+#include "public/clock.h"
+#include "firstwindowprobe.h"
+#include "login/loginview.h"
+#include "processlauncher.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QMessageBox>
+#include <QTranslator>
+
+namespace ZORVA {
+namespace startup {
+
+bool errorLogExpired(const QDateTime& birth, const QDateTime& metadataChange, const QDateTime& lastModified,
+                     const QDateTime& now)
+{
+    QDateTime created = birth;
+    if (!created.isValid()) {
+        // The oldest time the file system does keep.
+        created = metadataChange;
+        if (lastModified.isValid() && (!created.isValid() || lastModified < created))
+            created = lastModified;
+    }
+    return created.isValid() && created < now.addDays(-7);
+}
+
+void cleanErrorLog()
+{
+    const QFileInfo log(Client::CHttpBase::errorLogPath());
+    if (!log.exists())
+        return;
+    qDebug() << "file create time:" << log.birthTime();
+    if (errorLogExpired(log.birthTime(), log.metadataChangeTime(), log.lastModified(), ZORVA::currentDateTime()))
+        QFile::remove(log.filePath());
+}
+
+void prepareApplication(QTranslator& translator)
+{
+    // Every relative path ("./config.ini", "./DB/...") is relative to the program.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    cleanErrorLog();
+
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+
+    // Only the windows that mean to end the program do so.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    if (translator.load(QStringLiteral(":/qt_zh_cn")))
+        QCoreApplication::installTranslator(&translator);
+
+    QFile style(QStringLiteral(":/MainFrame"));
+    if (style.open(QIODevice::ReadOnly)) {
+        const QByteArray sheet = style.readAll();
+        qApp->setStyleSheet(QString::fromLatin1(sheet.constData()));
+        style.close();
+    }
+}
+
+SingleInstanceGuard::SingleInstanceGuard()
+    : m_memory(QStringLiteral("printServer"))
+{
+}
+
+SingleInstanceGuard::~SingleInstanceGuard()
+{
+    release();
+}
+
+bool SingleInstanceGuard::acquire()
+{
+    // Attaching and detaching frees a segment that a dead instance left behind.
+    for (int i = 0; i < 2; ++i) {
+        if (m_memory.attach(QSharedMemory::ReadOnly))
+            m_memory.detach();
+    }
+    return m_memory.create(1, QSharedMemory::ReadWrite);
+}
+
+void SingleInstanceGuard::release()
+{
+    if (m_memory.isAttached())
+        m_memory.detach();
+}
+
+bool claimSingleInstance(SingleInstanceGuard& guard)
+{
+    if (guard.acquire())
+        return true;
+    QMessageBox::information(nullptr, QStringLiteral("进程唯一"), QStringLiteral("服务已经启动！"), QMessageBox::Ok);
+    return false;
+}
+
+void startUpdater()
+{
+    // No elevation here: the updater runs as a plain program of the user.
+    const QString updater = platform::ProcessLauncher::programPath(QStringLiteral("Upcrest.exe"));
+    if (!platform::ProcessLauncher::instance()->startDetached(updater, QStringList()))
+        qWarning() << "updater not started:" << updater;
+}
+
+} // namespace startup
+} // namespace ZORVA
+
+int qMain(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ZORVA::startup::installFirstWindowProbe();
+
+    QTranslator translator;
+    ZORVA::startup::prepareApplication(translator);
+
+    ZORVA::startup::SingleInstanceGuard guard;
+    if (!ZORVA::startup::claimSingleInstance(guard))
+        return 0;
+    ZORVA::startup::startUpdater();
+
+    ZORVA::gui::LoginView login(nullptr);
+    login.show();
+    const int result = app.exec();
+    guard.release();
+    return result;
+}

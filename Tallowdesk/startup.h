@@ -1,0 +1,56 @@
+#ifndef ZORVA_STARTUP_H
+#define ZORVA_STARTUP_H
+
+#include <QDateTime>
+#include <QSharedMemory>
+
+class QTranslator;
+
+// The program's entry: prepares the process, makes sure it runs once, starts
+// the updater and shows the login window; returns the event loop's result.
+int qMain(int argc, char** argv);
+
+namespace ZORVA {
+namespace startup {
+
+// Whether the error log is old enough to go: created more than 7 days before
+// now. Where the file system keeps no creation time (invalid), the earlier of
+// the metadata-change and last-modified times stands in for it; with no time
+// at all the log stays.
+bool errorLogExpired(const QDateTime& birth, const QDateTime& metadataChange, const QDateTime& lastModified,
+                     const QDateTime& now);
+
+// Deletes the error log when it has expired; a missing log is no error.
+void cleanErrorLog();
+
+// Working folder, error log, font, quitting, translation and style sheet. The
+// translator is installed and must outlive the application's use of it.
+void prepareApplication(QTranslator& translator);
+
+// The one-instance lock: a 1-byte shared segment "printServer".
+class SingleInstanceGuard
+{
+public:
+    SingleInstanceGuard();
+    ~SingleInstanceGuard();
+    SingleInstanceGuard(const SingleInstanceGuard&) = delete;
+    SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
+
+    // False when another instance holds the segment.
+    bool acquire();
+    void release();
+
+private:
+    QSharedMemory m_memory;
+};
+
+// Takes the lock; when another instance has it, tells the user and returns false.
+bool claimSingleInstance(SingleInstanceGuard& guard);
+
+// Starts "Upcrest.exe" from the program folder; a missing updater is logged.
+void startUpdater();
+
+} // namespace startup
+} // namespace ZORVA
+
+#endif
