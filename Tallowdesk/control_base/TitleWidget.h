@@ -84,12 +84,15 @@ private slots:
     void signOutWaitOver();
 
 private:
+    void setButtonTexts(const QStringList& captions);
     void startShopSync(const QJsonArray& shops);
     void showSyncSummary();
     void closeMenu();
     void setAccountText(QChar arrow);
     void setSyncLabelOpen();
     void sendCloseWin();
+    void postRequest(ZORVA::Client::CHttpBase* client, const QString& path, const QString& form,
+                     const QString& mark);
 
     Ui::CTitleWidget* ui;
     QList<ToolButton*> m_pageButtons;
@@ -114,7 +117,9 @@ private:
     QLabel* m_appLink = nullptr;
     ZORVA::Client::CHttpBase* m_questionnaireClient = nullptr;
     QTimer* m_signOutTimer = nullptr;
+    bool m_signingOut = false;
     bool m_closeSent = false;
+    bool m_shopListPending = false;
 };
 
 #endif

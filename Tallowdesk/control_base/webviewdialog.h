@@ -1,0 +1,28 @@
+#ifndef WEBVIEWDIALOG_H
+#define WEBVIEWDIALOG_H
+
+#include <QDialog>
+#include <QString>
+#include <QUrl>
+
+namespace Ui {
+class webViewDialog;
+}
+
+// A plain window with one web view; every clicked link opens in place.
+class webViewDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    webViewDialog(QWidget* parent, QString url);
+    ~webViewDialog() override;
+
+private slots:
+    void loadWebFinished(bool ok);
+    void openUrlSlot(QUrl url);
+
+private:
+    Ui::webViewDialog* ui;
+};
+
+#endif

@@ -1,0 +1,1 @@
+tallowdesk_test(tst_titlebar tst_titlebar.cpp)
