@@ -1,0 +1,1001 @@
+// The template canvas: scene, items, view, ruler, undo commands, palette,
+// the item writer and reader, and the code pictures.
+#include "commands.h"
+#include "diagrampixmapitem.h"
+#include "diagramrectitem.h"
+#include "diagramscene.h"
+#include "diagramtextitem.h"
+#include "drawingruler.h"
+#include "fakeservice.h"
+#include "graphicsview.h"
+#include "mouse.h"
+#include "testenv.h"
+
+#include <QBuffer>
+#include <QGraphicsLineItem>
+#include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsView>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QUndoStack>
+#include <QtTest>
+
+using namespace ZORVA::Print;
+using ZORVA::gui::AddCommand;
+using ZORVA::gui::DeleteCommand;
+using ZORVA::gui::MoveCommand;
+
+namespace {
+
+// Every making and destruction of a counted item, by serial number, to see each go exactly once.
+QList<int> g_made;
+QList<int> g_gone;
+
+class CountedRect : public DiagramRectItem
+{
+public:
+    CountedRect() : serial(g_made.size() + 1) { g_made << serial; setRect(0, 0, 40, 40); }
+    ~CountedRect() override { g_gone << serial; }
+    const int serial;
+};
+
+class CountedText : public DiagramTextItem
+{
+public:
+    CountedText() : serial(g_made.size() + 1) { g_made << serial; setPlainText(QStringLiteral("text")); }
+    ~CountedText() override { g_gone << serial; }
+    const int serial;
+};
+
+int serialOf(QGraphicsItem* item)
+{
+    if (auto* rect = dynamic_cast<CountedRect*>(item))
+        return rect->serial;
+    return static_cast<CountedText*>(item)->serial;
+}
+
+void resetCounts()
+{
+    g_made.clear();
+    g_gone.clear();
+}
+
+bool eachGoneOnce()
+{
+    if (g_gone.size() != g_made.size())
+        return false;
+    for (int p : qAsConst(g_made)) {
+        if (g_gone.count(p) != 1)
+            return false;
+    }
+    return true;
+}
+
+QPixmap filled(int w, int h, const QColor& color)
+{
+    QPixmap pixmap(w, h);
+    pixmap.fill(color);
+    return pixmap;
+}
+
+QByteArray pngBytes(const QPixmap& pixmap)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pixmap.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The scene with what an editor in edit mode adds: an undo stack of limit 10
+// that turns insertions and moves into commands, and a plain view to press on.
+struct Canvas
+{
+    DiagramScene scene;
+    QUndoStack stack;
+    QGraphicsView view;
+
+    Canvas()
+    {
+        scene.setSceneRect(0, 0, 700, 500);
+        stack.setUndoLimit(10);
+        QObject::connect(&scene, &DiagramScene::addUndoItem, &scene, [this](QGraphicsItem* item, QPointF pos) {
+            stack.push(new AddCommand(item, &scene, pos));
+        });
+        QObject::connect(&scene, &DiagramScene::itemMoved, &scene, [this](QGraphicsItem* item, QPointF from) {
+            stack.push(new MoveCommand(item, from));
+        });
+        view.setScene(&scene);
+        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(760, 560);
+        view.show();
+    }
+    ~Canvas() { stack.clear(); }
+
+    QPoint at(const QPointF& scenePos) const { return view.mapFromScene(scenePos); }
+    void press(const QPointF& p, Qt::MouseButton b = Qt::LeftButton)
+    {
+        testkit::sendMouse(view.viewport(), QEvent::MouseButtonPress, at(p), b, b);
+    }
+    void moveTo(const QPointF& p, Qt::MouseButton b = Qt::LeftButton)
+    {
+        testkit::sendMouse(view.viewport(), QEvent::MouseMove, at(p), Qt::NoButton, b);
+    }
+    void release(const QPointF& p, Qt::MouseButton b = Qt::LeftButton)
+    {
+        testkit::sendMouse(view.viewport(), QEvent::MouseButtonRelease, at(p), b, Qt::NoButton);
+    }
+    void dragItem(const QPointF& from, const QPointF& to)
+    {
+        press(from);
+        moveTo((from + to) / 2);
+        moveTo(to);
+        release(to);
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&scene, &press);
+    }
+    void keyUp(int key)
+    {
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(&scene, &release);
+    }
+    void drop(QMimeData* mime, const QPointF& p)
+    {
+        QGraphicsSceneDragDropEvent event(QEvent::GraphicsSceneDrop);
+        event.setScenePos(p);
+        event.setMimeData(mime);
+        event.setPossibleActions(Qt::CopyAction);
+        event.setProposedAction(Qt::CopyAction);
+        QApplication::sendEvent(&scene, &event);
+    }
+    template <typename T> QList<T*> itemsOf() const
+    {
+        QList<T*> found;
+        const QList<QGraphicsItem*> all = scene.items(Qt::AscendingOrder);
+        for (QGraphicsItem* item : all) {
+            if (auto* t = dynamic_cast<T*>(item))
+                found << t;
+        }
+        return found;
+    }
+    QGraphicsItem* add(QGraphicsItem* item, const QPointF& pos)
+    {
+        stack.push(new AddCommand(item, &scene, pos));
+        return item;
+    }
+};
+
+QMimeData* mimeOf(const QString& text, const QString& name = QString())
+{
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    mime->setObjectName(name);
+    return mime;
+}
+
+} // namespace
+
+class TestCanvas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // scene
+    void fieldItemsWrapRows();
+    void shortAddressIsBoldAndLarge();
+    void oneShotModesWaitForThePalette_data();
+    void oneShotModesWaitForThePalette();
+    void freeLinesFollowTheMouse();
+    void rightButtonChangesNothing();
+    void arrowKeysSpareGuideLines();
+    void controlKeysResizePicturesOnly();
+    void guideLineDrops_data();
+    void guideLineDrops();
+    void fieldDropPlacesCaption();
+    void pictureDropByPathAndFileUrl_data();
+    void pictureDropByPathAndFileUrl();
+    void dropWithoutPictureAddsNothing();
+    void sameFileNameFromTwoFoldersKeepsBoth();
+    void pictureFromServiceIsCached();
+    void onlyWebAddressesAreDownloaded_data();
+    void onlyWebAddressesAreDownloaded();
+    void selectionReportsGeometry();
+
+    // items
+    void textWidthDragStartsAtRightBand_data();
+    void textWidthDragStartsAtRightBand();
+    void rectEdgeBands_data();
+    void rectEdgeBands();
+    void rectEdgeStopsAtOppositeEdge();
+    void doubleClickEditsAndEmptiedTextGoes();
+
+    // undo
+    void undoneAddIsDroppedByNextPush();
+    void deletedItemsComeBackInReverse();
+    void dragsOfOneItemMerge();
+    void commandTexts();
+    void itemsGoOnceWithStackAndScene_data();
+    void itemsGoOnceWithStackAndScene();
+    void stackLimitKeepsDeletedItemForItsCommand();
+
+    // view and ruler
+    void viewReportsScrollTotals();
+    void viewSwallowsRightButtonAndRefusesFileDrags();
+    void rulerTicks_data();
+    void rulerTicks();
+};
+
+// --- scene ---------------------------------------------------------------
+
+void TestCanvas::fieldItemsWrapRows()
+{
+    Canvas c;
+    for (int i = 0; i < 5; ++i)
+        c.scene.addTextItem(QStringLiteral("收货人-姓名"), QStringLiteral("CUSTOMERNAME"));
+    const QList<DiagramTextItem*> items = c.itemsOf<DiagramTextItem>();
+    QCOMPARE(items.size(), 5);
+    const QList<QPointF> expected = {{10, 0}, {160, 0}, {310, 0}, {460, 0}, {10, 30}};
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(items.at(i)->pos(), expected.at(i));
+        QCOMPARE(items.at(i)->zValue(), qreal(i + 1));
+        QCOMPARE(items.at(i)->data(0).toString(), QStringLiteral("CUSTOMERNAME"));
+    }
+    QCOMPARE(c.scene.getTextName(), QStringLiteral("收货人-姓名"));
+    QCOMPARE(c.stack.count(), 5);
+}
+
+void TestCanvas::shortAddressIsBoldAndLarge()
+{
+    Canvas c;
+    c.scene.addTextItem(QStringLiteral("大头笔"), QStringLiteral("shortaddress"));
+    c.scene.addTextItem(QStringLiteral("邮编"), QStringLiteral("ZIPCODE"));
+    const QList<DiagramTextItem*> items = c.itemsOf<DiagramTextItem>();
+    QCOMPARE(items.at(0)->font().pixelSize(), 24);
+    QCOMPARE(items.at(0)->font().weight(), 75);
+    QCOMPARE(items.at(0)->font().family(), QStringLiteral("宋体"));
+    QCOMPARE(items.at(1)->font().pixelSize(), 12);
+    QCOMPARE(items.at(1)->font().weight(), 50);
+}
+
+void TestCanvas::oneShotModesWaitForThePalette_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("data0");
+    QTest::addColumn<QString>("data1");
+    QTest::newRow("check mark") << 0 << 7 << ":/images/ap.bmp" << "CHECKNUMBER";
+    QTest::newRow("horizontal solid") << 3 << 6 << "LINEITEM" << "HSOLIDLINE";
+    QTest::newRow("horizontal dotted") << 4 << 6 << "LINEITEM" << "HDOTTEDLINE";
+    QTest::newRow("vertical solid") << 5 << 6 << "LINEITEM" << "VSOLIDLINE";
+    QTest::newRow("vertical dotted") << 6 << 6 << "LINEITEM" << "VDOTTEDLINE";
+    QTest::newRow("rectangle") << 7 << 3 << "RECTITEM" << "";
+}
+
+void TestCanvas::oneShotModesWaitForThePalette()
+{
+    QFETCH(int, kind);
+    QFETCH(int, type);
+    QFETCH(QString, data0);
+    QFETCH(QString, data1);
+    Canvas c;
+    c.scene.otherItemInserted(kind);
+    c.press({200, 200});
+    c.release({200, 200});
+    c.press({400, 300});
+    c.release({400, 300});
+    QCOMPARE(c.scene.items().size(), 1);
+    QGraphicsItem* item = c.scene.items().constFirst();
+    QCOMPARE(item->type(), type);
+    QCOMPARE(item->data(0).toString(), data0);
+    QCOMPARE(item->data(1).toString(), data1);
+    if (auto* line = qgraphicsitem_cast<QGraphicsLineItem*>(item)) {
+        const bool horizontal = data1.startsWith('H');
+        QCOMPARE(line->line(), horizontal ? QLineF(160, 200, 240, 200) : QLineF(200, 160, 200, 240));
+        QCOMPARE(line->pen().style(), data1.contains("SOLID") ? Qt::SolidLine : Qt::DotLine);
+    } else if (auto* rect = dynamic_cast<DiagramRectItem*>(item)) {
+        QCOMPARE(rect->rect(), QRectF(150, 150, 100, 100));
+    } else {
+        QCOMPARE(item->pos(), QPointF(200, 200));
+    }
+
+    c.scene.otherItemInserted(kind);  // the palette's button again
+    c.press({400, 300});
+    c.release({400, 300});
+    QCOMPARE(c.scene.items().size(), 2);
+    // Other palette kinds, the table among them, do not re-arm.
+    c.scene.otherItemInserted(8);
+    c.scene.setMode(static_cast<DiagramScene::Mode>(kind == 0 ? 0 : kind - 1));
+    c.press({100, 400});
+    c.release({100, 400});
+    QCOMPARE(c.scene.items().size(), 2);
+}
+
+void TestCanvas::freeLinesFollowTheMouse()
+{
+    Canvas c;
+    c.scene.otherItemInserted(2);
+    for (int i = 0; i < 2; ++i) {
+        c.press({100, 100.0 + i * 50});
+        c.moveTo({150, 120.0 + i * 50});
+        c.moveTo({300, 140.0 + i * 50});
+        c.release({300, 140.0 + i * 50});
+    }
+    const QList<QGraphicsLineItem*> lines = c.itemsOf<QGraphicsLineItem>();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(1)->line(), QLineF(100, 150, 300, 190));
+    QCOMPARE(lines.at(1)->pen().style(), Qt::DotLine);
+    QCOMPARE(lines.at(1)->data(1).toString(), QStringLiteral("LINEITEM"));
+    QVERIFY(!lines.at(1)->isSelected());
+    QCOMPARE(c.stack.count(), 2);
+    c.scene.otherItemInserted(1);
+    c.press({10, 10});
+    c.moveTo({20, 10});
+    c.release({20, 10});
+    QCOMPARE(c.itemsOf<QGraphicsLineItem>().last()->pen().style(), Qt::SolidLine);
+}
+
+void TestCanvas::rightButtonChangesNothing()
+{
+    Canvas c;
+    c.scene.addTextItem(QStringLiteral("甲"), QStringLiteral("SENNAME"));
+    c.scene.addTextItem(QStringLiteral("乙"), QStringLiteral("SENNAME"));
+    const QList<DiagramTextItem*> items = c.itemsOf<DiagramTextItem>();
+    c.press(items.at(0)->pos() + QPointF(5, 5));
+    c.release(items.at(0)->pos() + QPointF(5, 5));
+    QVERIFY(items.at(0)->isSelected());
+    const QString highlighted = items.at(0)->toHtml();
+    const QString plainHtml = items.at(1)->toHtml();
+
+    c.scene.otherItemInserted(7);
+    c.press(items.at(1)->pos() + QPointF(5, 5), Qt::RightButton);
+    c.release(items.at(1)->pos() + QPointF(5, 5), Qt::RightButton);
+    QVERIFY(items.at(0)->isSelected());
+    QVERIFY(!items.at(1)->isSelected());
+    QCOMPARE(items.at(0)->toHtml(), highlighted);
+    QCOMPARE(items.at(1)->toHtml(), plainHtml);
+    QCOMPARE(c.scene.items().size(), 2);
+}
+
+void TestCanvas::arrowKeysSpareGuideLines()
+{
+    Canvas c;
+    auto* rect = static_cast<DiagramRectItem*>(c.add(new DiagramRectItem, {100, 100}));
+    rect->setRect(0, 0, 50, 50);
+    c.drop(mimeOf(QString(), QStringLiteral("HFLOATINGLINE")), {0, 200});
+    QGraphicsLineItem* guide = c.itemsOf<QGraphicsLineItem>().constFirst();
+    rect->setSelected(true);
+    guide->setSelected(true);
+    QSignalSpy reported(&c.scene, &DiagramScene::selectedItemPos);
+    const int commands = c.stack.count();
+    c.key(Qt::Key_Right);
+    c.key(Qt::Key_Right);
+    c.key(Qt::Key_Down);
+    c.key(Qt::Key_Left);
+    c.key(Qt::Key_Up);
+    c.key(Qt::Key_Up);
+    QCOMPARE(rect->pos(), QPointF(101, 99));
+    QCOMPARE(guide->pos(), QPointF(0, 0));
+    QCOMPARE(c.stack.count(), commands);  // keyboard moves are not undoable
+    QCOMPARE(reported.count(), 0);        // two selected: no read-out
+    guide->setSelected(false);
+    c.key(Qt::Key_Left);
+    QCOMPARE(reported.count(), 1);
+    QCOMPARE(rect->pos(), QPointF(100, 99));
+}
+
+void TestCanvas::controlKeysResizePicturesOnly()
+{
+    Canvas c;
+    auto* picture = new DiagramPixmapItem;
+    picture->setUnscaledPixmap(filled(100, 50, Qt::red));
+    picture->setPixmap(picture->unscaledPixmap());
+    c.add(picture, {10, 10});
+    auto* rect = static_cast<DiagramRectItem*>(c.add(new DiagramRectItem, {200, 200}));
+    rect->setRect(0, 0, 50, 50);
+    picture->setSelected(true);
+    rect->setSelected(true);
+
+    c.key(Qt::Key_Control, Qt::ControlModifier);
+    c.key(Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(picture->pixmap().size(), QSize(105, 50));
+    c.key(Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(picture->pixmap().size(), QSize(99, 50));  // 105 * 0.95238 truncated
+    c.key(Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(picture->pixmap().size(), QSize(99, 52));
+    c.key(Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(picture->pixmap().size(), QSize(94, 49));
+    c.key(Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(picture->pixmap().size(), QSize(98, 51));
+    QCOMPARE(picture->pos(), QPointF(10, 10));
+    QCOMPARE(rect->pos(), QPointF(200, 200));
+    QCOMPARE(rect->rect(), QRectF(0, 0, 50, 50));
+    QCOMPARE(picture->unscaledPixmap().size(), QSize(100, 50));
+
+    c.keyUp(Qt::Key_Control);
+    c.key(Qt::Key_Right);
+    QCOMPARE(picture->pixmap().size(), QSize(98, 51));
+    QCOMPARE(picture->pos(), QPointF(11, 10));
+    QCOMPARE(rect->pos(), QPointF(201, 200));
+}
+
+void TestCanvas::guideLineDrops_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QLineF>("line");
+    QTest::newRow("horizontal") << "HFLOATINGLINE" << QLineF(-10, 120, 720, 120);
+    QTest::newRow("vertical") << "VHFLOATINGLINE" << QLineF(80, -10, 80, 520);
+}
+
+void TestCanvas::guideLineDrops()
+{
+    QFETCH(QString, name);
+    QFETCH(QLineF, line);
+    Canvas c;
+    c.scene.addTextItem(QStringLiteral("x"), QStringLiteral("ZIPCODE"));
+    c.drop(mimeOf(QStringLiteral("ignored"), name), {80, 120});
+    const QList<QGraphicsLineItem*> lines = c.itemsOf<QGraphicsLineItem>();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.at(0)->line(), line);
+    QCOMPARE(lines.at(0)->data(0).toString(), name);
+    QCOMPARE(lines.at(0)->zValue(), 65535.0);
+    QCOMPARE(lines.at(0)->pen().color(), QColor(0, 255, 0));
+    QCOMPARE(c.scene.items(Qt::DescendingOrder).constFirst(), lines.at(0));
+    QCOMPARE(c.stack.count(), 1);  // no undo step
+}
+
+void TestCanvas::fieldDropPlacesCaption()
+{
+    Canvas c;
+    c.scene.setTextColor(Qt::blue);
+    c.drop(mimeOf(QStringLiteral("收货人-邮编"), QStringLiteral("ZIPCODE")), {333, 222});
+    QCOMPARE(c.stack.count(), 1);
+    DiagramTextItem* item = c.itemsOf<DiagramTextItem>().constFirst();
+    QCOMPARE(item->pos(), QPointF(333, 222));
+    QCOMPARE(item->toPlainText(), QStringLiteral("收货人-邮编"));
+    QCOMPARE(item->data(0).toString(), QStringLiteral("ZIPCODE"));
+    QCOMPARE(item->defaultTextColor(), QColor(Qt::blue));
+    QCOMPARE(c.scene.getTextName(), QStringLiteral("收货人-邮编"));
+    // The next palette field goes on from the drop point.
+    c.scene.addTextItem(QStringLiteral("a"), QStringLiteral("ZIPCODE"));
+    QCOMPARE(c.itemsOf<DiagramTextItem>().last()->pos(), QPointF(483, 222));
+}
+
+void TestCanvas::pictureDropByPathAndFileUrl_data()
+{
+    QTest::addColumn<bool>("asUrl");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("path") << false << "pic.png";
+    QTest::newRow("file url") << true << "图 片 #1.png";
+}
+
+void TestCanvas::pictureDropByPathAndFileUrl()
+{
+    QFETCH(bool, asUrl);
+    QFETCH(QString, fileName);
+    TestKit::TestEnv env;
+    QDir().mkpath(env.path("pictures"));
+    const QString file = env.path("pictures/" + fileName);
+    QVERIFY(filled(40, 20, Qt::red).save(file, "PNG"));
+    Canvas c;
+    auto* mime = new QMimeData;
+    if (asUrl)
+        mime->setUrls({QUrl::fromLocalFile(file)});
+    else
+        mime->setText(file);
+    c.drop(mime, {100, 100});
+    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures.at(0)->pos(), QPointF(80, 90));
+    QCOMPARE(pictures.at(0)->data(1).toString(), QStringLiteral("PICTURE"));
+    const QString cached = pictures.at(0)->data(0).toString();
+    QCOMPARE(cached, QStringLiteral("./source/%1/%2").arg(QFileInfo(c.scene.cacheFolder()).fileName(), fileName));
+    QCOMPARE(QImage(env.path(cached)).pixelColor(1, 1), QColor(Qt::red));
+    QCOMPARE(pictures.at(0)->unscaledPixmap().size(), QSize(40, 20));
+}
+
+void TestCanvas::dropWithoutPictureAddsNothing()
+{
+    TestKit::TestEnv env;
+    Canvas c;
+    c.drop(mimeOf(env.path("missing.png")), {100, 100});
+    c.drop(mimeOf(QStringLiteral("qrc:/images/ap.bmp")), {100, 100});
+    auto* onlyImage = new QMimeData;
+    onlyImage->setImageData(QImage(10, 10, QImage::Format_ARGB32));
+    c.drop(onlyImage, {100, 100});
+    QCOMPARE(c.scene.items().size(), 0);
+    QCOMPARE(c.stack.count(), 0);
+}
+
+void TestCanvas::sameFileNameFromTwoFoldersKeepsBoth()
+{
+    TestKit::TestEnv env;
+    QDir().mkpath(env.path("a"));
+    QDir().mkpath(env.path("b"));
+    QVERIFY(filled(10, 10, Qt::red).save(env.path("a/logo.png"), "PNG"));
+    QVERIFY(filled(10, 10, Qt::blue).save(env.path("b/logo.png"), "PNG"));
+    Canvas c;
+    c.drop(mimeOf(env.path("a/logo.png")), {50, 50});
+    c.scene.imageInserted(env.path("b/logo.png"), QStringLiteral("PICTURE"));
+    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
+    QCOMPARE(pictures.size(), 2);
+    const QString first = pictures.at(0)->data(0).toString();
+    const QString second = pictures.at(1)->data(0).toString();
+    QVERIFY(first.startsWith("./source/"));
+    QVERIFY(second.startsWith("./source/"));
+    QVERIFY(first != second);
+    QCOMPARE(QImage(env.path(first)).pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(QImage(env.path(second)).pixelColor(0, 0), QColor(Qt::blue));
+    // A picture already in the cache is not copied again.
+    c.scene.imageInserted(second, QStringLiteral("PICTURE"));
+    QCOMPARE(c.itemsOf<DiagramPixmapItem>().last()->data(0).toString(), second);
+    QCOMPARE(QDir(c.scene.cacheFolder()).entryList(QDir::Files).size(), 2);
+}
+
+void TestCanvas::pictureFromServiceIsCached()
+{
+    TestKit::TestEnv env;
+    TestKit::FakeService service;
+    service.setReply(QStringLiteral("/pics/shop.png"),
+                     TestKit::ScriptedReply::raw(pngBytes(filled(30, 20, Qt::green)), "image/png"));
+    service.setReply(QStringLiteral("/pics/broken.png"), TestKit::ScriptedReply::raw("not a picture", "image/png"));
+    Canvas c;
+    QList<QPointF> added;
+    QObject::connect(&c.scene, &DiagramScene::addUndoItem, &c.scene,
+                     [&added](QGraphicsItem*, QPointF pos) { added << pos; });
+    const QString url = service.baseUrl() + QStringLiteral("/pics/shop.png");
+    c.scene.imageInserted(url, QStringLiteral("PICTURE"));
+    c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/broken.png"), QStringLiteral("PICTURE"));
+    QCOMPARE(c.itemsOf<DiagramPixmapItem>().size(), 2);  // waiting on the canvas
+    QTRY_COMPARE(added.size(), 1);
+    QTRY_COMPARE(service.count(), 2);
+    QTest::qWait(50);
+    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
+    QCOMPARE(pictures.size(), 2);
+    QCOMPARE(pictures.at(0)->pixmap().size(), QSize(30, 20));
+    QCOMPARE(pictures.at(0)->pos(), QPointF(50, 50));
+    const QString cached = pictures.at(0)->data(0).toString();
+    QVERIFY2(cached.startsWith("./source/") && cached.endsWith("/shop.png"), qPrintable(cached));
+    QVERIFY(QFile::exists(env.path(cached)));
+    QVERIFY(pictures.at(1)->pixmap().isNull());  // no picture came: it stays empty
+    QCOMPARE(c.stack.count(), 1);
+}
+
+void TestCanvas::onlyWebAddressesAreDownloaded_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("file url") << "file://<work>/local.png";
+    QTest::newRow("resource url") << "qrc:/images/ap.bmp";
+    QTest::newRow("ftp") << "ftp://127.0.0.1/x.png";
+    QTest::newRow("no scheme") << "nothing-here.png";
+}
+
+void TestCanvas::onlyWebAddressesAreDownloaded()
+{
+    QFETCH(QString, address);
+    TestKit::TestEnv env;
+    QVERIFY(filled(10, 10, Qt::red).save(env.path("local.png"), "PNG"));
+    Canvas c;
+    int added = 0;
+    QObject::connect(&c.scene, &DiagramScene::addUndoItem, &c.scene, [&added] { ++added; });
+    c.scene.imageInserted(address.replace("<work>", env.workDir()), QStringLiteral("PICTURE"));
+    QTest::qWait(100);
+    QCOMPARE(added, 0);
+    QCOMPARE(c.scene.items().size(), 0);
+}
+
+void TestCanvas::selectionReportsGeometry()
+{
+    Canvas c;
+    auto* picture = new DiagramPixmapItem;
+    picture->setPixmap(filled(30, 20, Qt::red));
+    c.add(picture, {40, 60});
+    auto* rect = static_cast<DiagramRectItem*>(c.add(new DiagramRectItem, {0, 0}));
+    rect->setRect(100, 100, 50, 40);
+    QSignalSpy reported(&c.scene, &DiagramScene::selectedItemPos);
+    picture->setSelected(true);
+    c.scene.checkItemPosChange();
+    // A selectable picture's bounds stand half a pixel out; the report takes that back.
+    QCOMPARE(reported.last(), (QVariantList{40.0, 60.0, 31.0, 21.0}));
+    picture->setSelected(false);
+    rect->setSelected(true);
+    c.scene.checkItemPosChange();
+    QCOMPARE(reported.last(), (QVariantList{99.5, 99.5, 51.0, 41.0}));  // the pen's half width around
+    c.scene.setCurrentRectItemWidth(80);
+    c.scene.setCurrentRectItemHeight(30);
+    // Each setter starts from the bounds, half a pen out.
+    QCOMPARE(rect->rect(), QRectF(99, 99, 79, 29));
+}
+
+// --- items ---------------------------------------------------------------
+
+void TestCanvas::textWidthDragStartsAtRightBand_data()
+{
+    QTest::addColumn<qreal>("pressX");
+    QTest::addColumn<bool>("resizes");
+    QTest::newRow("x 141 drags the width") << 141.0 << true;
+    QTest::newRow("x 140 moves the item") << 140.0 << false;
+}
+
+void TestCanvas::textWidthDragStartsAtRightBand()
+{
+    QFETCH(qreal, pressX);
+    QFETCH(bool, resizes);
+    Canvas c;
+    auto* item = static_cast<DiagramTextItem*>(c.add(new DiagramTextItem, {100, 100}));
+    item->setPlainText(QStringLiteral("收货人-姓名"));
+    QCOMPARE(item->textWidth(), 150.0);
+    const QPointF from(100 + pressX, 105);
+    c.dragItem(from, from + QPointF(30, 0));
+    if (resizes) {
+        QCOMPARE(item->textWidth(), 180.0);
+        QCOMPARE(item->pos(), QPointF(100, 100));
+    } else {
+        QCOMPARE(item->textWidth(), 150.0);
+        QCOMPARE(item->pos(), QPointF(130, 100));
+    }
+    QVERIFY(item->isSelected());
+    QCOMPARE(item->getTextName(), QStringLiteral("收货人-姓名"));
+    QCOMPARE(item->toPlainText(), QStringLiteral("收货人-姓名"));
+}
+
+void TestCanvas::rectEdgeBands_data()
+{
+    QTest::addColumn<QPointF>("press");  // in item coordinates
+    QTest::addColumn<QPointF>("delta");
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<QPointF>("pos");
+    QTest::newRow("top, near the left edge") << QPointF(2, 3) << QPointF(10, 10) << QRectF(0, 10, 100, 90) << QPointF(100, 100);
+    QTest::newRow("top band ends at 5") << QPointF(50, 5) << QPointF(10, 10) << QRectF(0, 0, 100, 100) << QPointF(110, 110);
+    QTest::newRow("bottom band is 10") << QPointF(50, 92) << QPointF(0, 20) << QRectF(0, 0, 100, 120) << QPointF(100, 100);
+    QTest::newRow("above the bottom band") << QPointF(50, 89) << QPointF(0, 20) << QRectF(0, 0, 100, 100) << QPointF(100, 120);
+    QTest::newRow("left") << QPointF(3, 50) << QPointF(-20, 0) << QRectF(-20, 0, 120, 100) << QPointF(100, 100);
+    QTest::newRow("right") << QPointF(97, 50) << QPointF(15, 0) << QRectF(0, 0, 115, 100) << QPointF(100, 100);
+}
+
+void TestCanvas::rectEdgeBands()
+{
+    QFETCH(QPointF, press);
+    QFETCH(QPointF, delta);
+    QFETCH(QRectF, rect);
+    QFETCH(QPointF, pos);
+    Canvas c;
+    auto* item = static_cast<DiagramRectItem*>(c.add(new DiagramRectItem, {100, 100}));
+    item->setRect(0, 0, 100, 100);
+    const QPointF from = item->mapToScene(press);
+    c.dragItem(from, from + delta);
+    QCOMPARE(item->rect(), rect);
+    QCOMPARE(item->pos(), pos);
+}
+
+void TestCanvas::rectEdgeStopsAtOppositeEdge()
+{
+    Canvas c;
+    auto* item = static_cast<DiagramRectItem*>(c.add(new DiagramRectItem, {100, 100}));
+    item->setRect(0, 0, 100, 100);
+    c.press({150, 102});
+    c.moveTo({150, 190});
+    QCOMPARE(item->rect(), QRectF(0, 88, 100, 12));
+    c.moveTo({150, 260});  // past the bottom edge: refused
+    QCOMPARE(item->rect(), QRectF(0, 88, 100, 12));
+    c.moveTo({150, 250});  // back by 10 from where the mouse is
+    QCOMPARE(item->rect(), QRectF(0, 78, 100, 22));
+    c.release({150, 250});
+    QVERIFY(!item->isSelected());
+    QCOMPARE(item->pos(), QPointF(100, 100));
+}
+
+void TestCanvas::doubleClickEditsAndEmptiedTextGoes()
+{
+    resetCounts();
+    {
+        Canvas c;
+        auto* held = static_cast<CountedText*>(c.add(new CountedText, {100, 100}));
+        auto* loose = new CountedText;
+        QObject::connect(loose, &DiagramTextItem::lostFocus, &c.scene, &DiagramScene::editorLostFocus);
+        QObject::connect(held, &DiagramTextItem::lostFocus, &c.scene, &DiagramScene::editorLostFocus);
+        c.scene.addItem(loose);
+        loose->setPos(300, 300);
+
+        c.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&c.view));
+        QTest::mouseDClick(c.view.viewport(), Qt::LeftButton, Qt::NoModifier, c.at({105, 105}));
+        QCOMPARE(held->textInteractionFlags(), Qt::TextEditorInteraction);
+        QFocusEvent out(QEvent::FocusOut);
+        held->setPlainText(QStringLiteral("kept"));
+        c.scene.sendEvent(held, &out);
+        QCOMPARE(held->textInteractionFlags(), Qt::NoTextInteraction);
+        QCOMPARE(held->scene(), &c.scene);
+
+        held->setPlainText(QString());
+        loose->setPlainText(QString());
+        const int looseSerial = loose->serial;
+        c.scene.sendEvent(held, &out);
+        c.scene.sendEvent(loose, &out);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!c.scene.items().contains(held));
+        QCOMPARE(g_gone, QList<int>{looseSerial});  // the held one waits for its command
+        c.stack.undo();  // the add of the emptied item
+        c.stack.redo();
+        QCOMPARE(held->scene(), &c.scene);
+    }
+    QVERIFY(eachGoneOnce());
+    QCOMPARE(g_made.size(), 2);
+}
+
+// --- undo ----------------------------------------------------------------
+
+void TestCanvas::undoneAddIsDroppedByNextPush()
+{
+    resetCounts();
+    Canvas c;
+    QGraphicsItem* first = c.add(new CountedRect, {10, 10});
+    const int firstSerial = serialOf(first);
+    QCOMPARE(first->scene(), &c.scene);
+    QCOMPARE(first->pos(), QPointF(10, 10));
+    c.stack.undo();
+    QCOMPARE(first->scene(), nullptr);
+    QVERIFY(g_gone.isEmpty());
+    c.add(new CountedRect, {20, 20});
+    QCOMPARE(g_gone, QList<int>{firstSerial});
+    QCOMPARE(c.stack.count(), 1);
+}
+
+void TestCanvas::deletedItemsComeBackInReverse()
+{
+    Canvas c;
+    QList<QGraphicsItem*> items;
+    for (int i = 0; i < 3; ++i)
+        items << c.add(new CountedRect, {i * 50.0, 0});
+    for (QGraphicsItem* item : qAsConst(items))
+        item->setSelected(true);
+    QList<QGraphicsItem*> removed;
+    for (int i = 0; i < 3; ++i) {
+        auto* command = new DeleteCommand(&c.scene, nullptr);
+        c.stack.push(command);
+        for (QGraphicsItem* item : qAsConst(items)) {
+            if (!item->scene() && !removed.contains(item))
+                removed << item;
+        }
+    }
+    QCOMPARE(c.scene.items().size(), 0);
+    QCOMPARE(removed.size(), 3);
+    for (int i = 2; i >= 0; --i) {
+        c.stack.undo();
+        QCOMPARE(removed.at(i)->scene(), &c.scene);
+        for (int j = 0; j < i; ++j)
+            QCOMPARE(removed.at(j)->scene(), nullptr);
+    }
+}
+
+void TestCanvas::dragsOfOneItemMerge()
+{
+    Canvas c;
+    QGraphicsItem* a = c.add(new CountedRect, {100, 100});
+    QGraphicsItem* b = c.add(new CountedRect, {300, 100});
+    const int base = c.stack.count();
+    c.dragItem({120, 120}, {140, 130});
+    c.dragItem({140, 130}, {150, 150});
+    QCOMPARE(c.stack.count(), base + 1);  // two drags of a: one step
+    QCOMPARE(a->pos(), QPointF(130, 130));
+    c.stack.undo();
+    QCOMPARE(a->pos(), QPointF(100, 100));
+    c.stack.redo();
+    QCOMPARE(a->pos(), QPointF(130, 130));
+
+    c.dragItem({320, 120}, {330, 120});  // b between
+    c.dragItem({150, 150}, {160, 150});
+    QCOMPARE(c.stack.count(), base + 3);
+    QCOMPARE(b->pos(), QPointF(310, 100));
+    c.stack.undo();
+    QCOMPARE(a->pos(), QPointF(130, 130));
+    c.stack.undo();
+    QCOMPARE(b->pos(), QPointF(300, 100));
+}
+
+void TestCanvas::commandTexts()
+{
+    Canvas c;
+    c.scene.addTextItem(QStringLiteral("a"), QStringLiteral("ZIPCODE"));
+    QCOMPARE(c.stack.text(0), QStringLiteral("Add 8 at (10, 0)"));
+    QGraphicsItem* rect = c.add(new CountedRect, {12.5, 1234567});
+    QCOMPARE(c.stack.text(1), QStringLiteral("Add 3 at (12.5, 1.23457e+06)"));
+    rect->setSelected(true);
+    c.stack.push(new DeleteCommand(&c.scene, rect));
+    QCOMPARE(c.stack.text(2), QStringLiteral("Delete 3 at (12.5, 1.23457e+06)"));
+    c.stack.undo();
+    rect->setPos(5, 5);
+    c.stack.push(new MoveCommand(rect, QPointF(12.5, 1234567)));
+    QCOMPARE(c.stack.text(2), QStringLiteral("Move 3 at (5, 5)"));
+}
+
+void TestCanvas::itemsGoOnceWithStackAndScene_data()
+{
+    QTest::addColumn<bool>("stackFirst");
+    QTest::newRow("stack goes first") << true;
+    QTest::newRow("scene goes first") << false;
+}
+
+void TestCanvas::itemsGoOnceWithStackAndScene()
+{
+    QFETCH(bool, stackFirst);
+    resetCounts();
+    auto* scene = new DiagramScene;
+    auto* stack = new QUndoStack;
+    auto add = [&](QGraphicsItem* item) { stack->push(new AddCommand(item, scene, {1, 1})); return item; };
+    QGraphicsItem* onCanvas = add(new CountedRect);
+    QGraphicsItem* deleted = add(new CountedRect);
+    QGraphicsItem* undone = add(new CountedRect);
+    auto* emptied = static_cast<CountedText*>(add(new CountedText));
+    QObject::connect(emptied, &DiagramTextItem::lostFocus, scene, &DiagramScene::editorLostFocus);
+    stack->push(new MoveCommand(onCanvas, {0, 0}));
+    deleted->setSelected(true);
+    stack->push(new DeleteCommand(scene, deleted));
+    emptied->setPlainText(QString());
+    QFocusEvent out(QEvent::FocusOut);
+    scene->sendEvent(emptied, &out);
+    stack->push(new MoveCommand(undone, {0, 0}));
+    stack->undo();
+    stack->undo();  // the delete of "deleted": back on the canvas
+    stack->redo();
+    Q_UNUSED(undone)
+    if (stackFirst) {
+        delete stack;
+        delete scene;
+    } else {
+        delete scene;
+        delete stack;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(g_made.size(), 4);
+    QVERIFY(eachGoneOnce());
+}
+
+void TestCanvas::stackLimitKeepsDeletedItemForItsCommand()
+{
+    resetCounts();
+    {
+        Canvas c;
+        QGraphicsItem* victim = c.add(new CountedRect, {5, 5});
+        victim->setSelected(true);
+        c.stack.push(new DeleteCommand(&c.scene, victim));
+        for (int i = 0; i < 9; ++i)
+            c.add(new CountedRect, {i * 10.0, 100});
+        // The add of the victim has fallen off the stack; its delete can still be undone.
+        QVERIFY(g_gone.isEmpty());
+        for (int i = 0; i < 10; ++i)
+            c.stack.undo();
+        QCOMPARE(victim->scene(), &c.scene);
+        c.stack.redo();
+        QCOMPARE(victim->scene(), nullptr);
+        c.add(new CountedRect, {1, 1});  // the undone adds fall away
+        QCOMPARE(g_gone.size(), 9);
+        const int victimSerial = serialOf(victim);
+        QVERIFY(!g_gone.contains(victimSerial));
+        for (int i = 0; i < 9; ++i)
+            c.add(new CountedRect, {1, 1});  // and the delete falls off the limit
+        QCOMPARE(g_gone.size(), 10);
+        QVERIFY(g_gone.contains(victimSerial));
+    }
+    QVERIFY(eachGoneOnce());
+}
+
+// --- view and ruler -------------------------------------------------------
+
+void TestCanvas::viewReportsScrollTotals()
+{
+    DiagramScene scene;
+    scene.setSceneRect(0, 0, 3000, 3000);
+    GraphicsView view(&scene);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.viewport()->geometry().topLeft(), QPoint(27 + view.frameWidth(), 27 + view.frameWidth()));
+    view.horizontalScrollBar()->setValue(0);
+    view.verticalScrollBar()->setValue(0);
+    QPointF last;
+    int reports = 0;
+    QObject::connect(&view, &GraphicsView::scrollOffSet, &view, [&](QPointF& p) { last = p; ++reports; });
+    view.horizontalScrollBar()->setValue(50);
+    QCOMPARE(last, QPointF(-50, 0));
+    view.verticalScrollBar()->setValue(20);
+    view.horizontalScrollBar()->setValue(30);
+    QCOMPARE(last, QPointF(-30, -20));
+    QCOMPARE(reports, 3);
+}
+
+void TestCanvas::viewSwallowsRightButtonAndRefusesFileDrags()
+{
+    DiagramScene scene;
+    scene.setSceneRect(0, 0, 500, 500);
+    GraphicsView view(&scene);
+    view.resize(600, 600);
+    view.show();
+    auto* rect = new DiagramRectItem;
+    rect->setRect(0, 0, 100, 100);
+    scene.addItem(rect);
+    const QPoint on = view.mapFromScene(QPointF(50, 50));
+    testkit::sendMouse(view.viewport(), QEvent::MouseButtonPress, on, Qt::RightButton, Qt::RightButton);
+    testkit::sendMouse(view.viewport(), QEvent::MouseButtonRelease, on, Qt::RightButton, Qt::NoButton);
+    QVERIFY(!rect->isSelected());
+    QVERIFY(scene.mouseGrabberItem() == nullptr);
+    testkit::click(view.viewport(), Qt::LeftButton, on);
+    QVERIFY(rect->isSelected());
+
+    // Drag moves reach the widget that took the drag's entry.
+    auto dragMoveAccepted = [&](QMimeData* mime) {
+        QDragEnterEvent enter(on, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &enter);
+        QDragMoveEvent move(on, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(view.viewport(), &leave);
+        return move.isAccepted();
+    };
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/tmp/a.png")});
+    QVERIFY(!dragMoveAccepted(&files));
+    QMimeData text;
+    text.setText(QStringLiteral("x"));
+    QVERIFY(dragMoveAccepted(&text));
+}
+
+void TestCanvas::rulerTicks_data()
+{
+    QTest::addColumn<qreal>("offset");
+    QTest::addColumn<QList<int>>("lengths");  // top ticks i = 0 .. 10
+    QTest::addColumn<bool>("firstTopNumbered");
+    // offset 0: millimetre 0 short and bare, 5 half, 10 numbered
+    QTest::newRow("no scroll") << 0.0 << QList<int>{4, 2, 2, 2, 2, 4, 2, 2, 2, 2, 6} << false;
+    // offset -50 px = 13.2 mm: the first tick is millimetre 13
+    QTest::newRow("scrolled 50") << -50.0 << QList<int>{2, 2, 4, 2, 2, 2, 2, 6, 2, 2, 2} << false;
+}
+
+void TestCanvas::rulerTicks()
+{
+    QFETCH(qreal, offset);
+    QFETCH(QList<int>, lengths);
+    QFETCH(bool, firstTopNumbered);
+    DrawingRuler ruler;
+    QCOMPARE(ruler.m_pixelPerCmX, 96 / 2.54);
+    ruler.m_offsetX = offset;
+    QPalette palette = ruler.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    ruler.setPalette(palette);
+    const QImage image = ruler.grab().toImage();
+    auto black = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    const qreal mm = 96 / 25.4;
+    for (int i = 0; i < lengths.size(); ++i) {
+        const int x = 27 + int(i * mm);
+        const int length = lengths.at(i);
+        QVERIFY2(black(x, 27 - length), qPrintable(QString("tick %1 shorter than %2").arg(i).arg(length)));
+        QVERIFY2(!black(x, 27 - length - 1), qPrintable(QString("tick %1 longer than %2").arg(i).arg(length)));
+    }
+    // Numbers stand above the long ticks only.
+    auto inkAbove = [&](int x) {
+        for (int y = 0; y < 27 - 7; ++y)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (black(x + dx, y))
+                    return true;
+        return false;
+    };
+    QCOMPARE(inkAbove(27), firstTopNumbered);
+    const int numbered = lengths.indexOf(6);
+    QVERIFY(inkAbove(27 + int(numbered * mm)));
+    // The left ruler's first tick is long and numbered "0".
+    QVERIFY(black(27 - 6, 27));
+    QVERIFY(!black(27 - 7, 27));
+    bool label = false;
+    for (int y = 27; y < 27 + 12 && !label; ++y)
+        for (int x = 5; x < 27 - 7; ++x)
+            label = label || black(x, y);
+    QVERIFY(label);
+}
+
+QTEST_MAIN(TestCanvas)
+#include "tst_canvas.moc"
