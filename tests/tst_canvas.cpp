@@ -10,11 +10,15 @@
 #include "graphicsview.h"
 #include "mouse.h"
 #include "testenv.h"
+#include "titleview.h"
 
 #include <QBuffer>
 #include <QGraphicsLineItem>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsView>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBox>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -223,6 +227,19 @@ private slots:
     void itemsGoOnceWithStackAndScene_data();
     void itemsGoOnceWithStackAndScene();
     void stackLimitKeepsDeletedItemForItsCommand();
+
+    // palette
+    void palettePagesPerModelType_data();
+    void palettePagesPerModelType();
+    void paletteKeyTables();
+    void clickOnLabelAddsField();
+    void buttonsEmitTheirKeysAndPopUp_data();
+    void buttonsEmitTheirKeysAndPopUp();
+    void customTextBoxSignals();
+    void customItemSelectedFillsTheBox();
+    void customTextSurvivesAClick_data();
+    void customTextSurvivesAClick();
+    void pageBoxHeight();
 
     // view and ruler
     void viewReportsScrollTotals();
@@ -883,6 +900,324 @@ void TestCanvas::stackLimitKeepsDeletedItemForItsCommand()
         QVERIFY(g_gone.contains(victimSerial));
     }
     QVERIFY(eachGoneOnce());
+}
+
+
+// --- palette -------------------------------------------------------------
+
+namespace {
+
+QToolBox* toolBoxOf(TitleView& palette)
+{
+    return palette.findChild<QToolBox*>();
+}
+
+QStringList pageCaptions(TitleView& palette)
+{
+    QStringList captions;
+    QToolBox* box = toolBoxOf(palette);
+    for (int i = 0; i < box->count(); ++i)
+        captions << box->itemText(i);
+    return captions;
+}
+
+template <typename W> QList<W*> entriesOf(QWidget* page)
+{
+    QList<W*> entries;
+    const QList<W*> all = page->findChildren<W*>(QString(), Qt::FindDirectChildrenOnly);
+    for (W* w : all) {
+        if (!w->accessibleName().isEmpty())
+            entries << w;
+    }
+    return entries;
+}
+
+QLabel* labelWithKey(TitleView& palette, const QString& key)
+{
+    const QList<QLabel*> labels = palette.findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        if (label->accessibleName() == key)
+            return label;
+    }
+    return nullptr;
+}
+
+QPushButton* buttonWithKey(TitleView& palette, const QString& key)
+{
+    const QList<QPushButton*> buttons = palette.findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        if (button->accessibleName() == key)
+            return button;
+    }
+    return nullptr;
+}
+
+// Every signal of the palette in order, as "name(args)".
+struct PaletteLog
+{
+    QStringList entries;
+    QObject context;  // the connections end with the log
+    explicit PaletteLog(TitleView& p)
+    {
+        QObject::connect(&p, &TitleView::addChild, &context, [this](QString d, QString k) { entries << "addChild(" + d + "," + k + ")"; });
+        QObject::connect(&p, &TitleView::otherItemInserted, &context, [this](int t) { entries << QString("otherItemInserted(%1)").arg(t); });
+        QObject::connect(&p, &TitleView::textItemInserted, &context, [this] { entries << "textItemInserted()"; });
+        QObject::connect(&p, &TitleView::printCodeInserted, &context, [this](QString k) { entries << "printCodeInserted(" + k + ")"; });
+        QObject::connect(&p, &TitleView::tableItemInserted, &context, [this](QString n, QString k) { entries << "tableItemInserted(" + n + "," + k + ")"; });
+        QObject::connect(&p, qOverload<QString>(&TitleView::customTextChanged), &context,
+                         [this](QString t) { entries << "customTextChanged(" + t + ")"; });
+    }
+};
+
+// A palette on screen with the page of the given label open; the label's centre in palette coordinates.
+QPoint showLabel(TitleView& palette, QLabel* label)
+{
+    QToolBox* box = toolBoxOf(palette);
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->widget(i)->isAncestorOf(label))
+            box->setCurrentIndex(i);
+    }
+    QApplication::processEvents();
+    return label->mapTo(&palette, label->rect().center());
+}
+
+} // namespace
+
+void TestCanvas::palettePagesPerModelType_data()
+{
+    QTest::addColumn<int>("modelType");
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<int>("printLabels");
+    QTest::addColumn<QStringList>("printButtons");
+    const QStringList allCodes{"  图片", "  二维码", "  条码(订单编号)", "  条码(运单号码)"};
+    QTest::newRow("paper waybill") << 0
+        << QStringList{" 自定义打印", " 收货人信息", " 发货人信息", " 交易信息", " 宝贝信息", " 打印信息", " 其它"}
+        << 12 << allCodes;
+    QTest::newRow("packing list") << 1
+        << QStringList{" 自定义打印", " 装箱单表格", " 收货人信息", " 发货人信息", " 交易信息", " 宝贝信息", " 打印信息", " 其它"}
+        << 12 << allCodes;
+    QTest::newRow("electronic waybill") << 2 << QStringList{" 自定义打印", " 打印信息", " 其它"} << 6
+        << QStringList{"  图片", "  二维码"};
+}
+
+void TestCanvas::palettePagesPerModelType()
+{
+    QFETCH(int, modelType);
+    QFETCH(QStringList, pages);
+    QFETCH(int, printLabels);
+    QFETCH(QStringList, printButtons);
+    TitleView palette(static_cast<TitleView::ModelType>(modelType));
+    QCOMPARE(pageCaptions(palette), pages);
+    QToolBox* box = toolBoxOf(palette);
+    QWidget* printPage = box->widget(pages.indexOf(" 打印信息"));
+    const QList<QLabel*> labels = entriesOf<QLabel>(printPage);
+    QCOMPARE(labels.size(), printLabels);
+    QCOMPARE(labels.last()->accessibleName(), modelType == 2 ? QStringLiteral("PRINTDATED") : QStringLiteral("SHIPPINGBRANCHNAME"));
+    QStringList buttons;
+    for (QPushButton* b : entriesOf<QPushButton>(printPage))
+        buttons << b->text();
+    QCOMPARE(buttons, printButtons);
+    // The print page's labels all leave the bottom border to what follows.
+    QVERIFY(labels.last()->styleSheet().contains("solid solid none solid"));
+    QVERIFY(entriesOf<QPushButton>(printPage).last()->styleSheet().contains("solid solid solid solid"));
+    QCOMPARE(box->currentIndex(), 0);
+}
+
+void TestCanvas::paletteKeyTables()
+{
+    TitleView palette(TitleView::PackingList);
+    QToolBox* box = toolBoxOf(palette);
+    struct Page { int index; int count; QString first; QString last; };
+    const QList<Page> pages{{1, 8, "PRODUCTNAME", "SHORTTITLE"},
+                            {2, 14, "BUYERNICK", "ZIPCODE"},
+                            {3, 12, "SHOPNAME", "SENZIPCODE"},
+                            {4, 10, "BUYERMESSAGE+SERVICEREMARK", "PAYTIME"},
+                            {5, 20, "QUANTITY", "GOODS+PRODUCTCOUNT+SHORTTITLE+OUTERID+WAREUNIT+QUANTITY+-"},
+                            {7, 8, "CHECKNUMBER", "RECTANGLE"}};
+    for (const Page& page : pages) {
+        QList<QWidget*> entries;
+        for (QLabel* l : entriesOf<QLabel>(box->widget(page.index)))
+            entries << l;
+        for (QPushButton* b : entriesOf<QPushButton>(box->widget(page.index)))
+            entries << b;
+        QCOMPARE(entries.size(), page.count);
+        QCOMPARE(entries.first()->accessibleName(), page.first);
+        QCOMPARE(entries.last()->accessibleName(), page.last);
+        QVERIFY(entries.last()->styleSheet().contains("solid solid solid solid"));
+        QVERIFY(entries.first()->styleSheet().contains("solid solid none solid"));
+        QCOMPARE(entries.first()->size(), QSize(170, 29));
+    }
+    // Goods captions ending in "(换行)" have keys ending in "+-".
+    for (QLabel* l : entriesOf<QLabel>(box->widget(5))) {
+        QCOMPARE(l->toolTip().endsWith("(换行)"), l->accessibleName().endsWith("+-"));
+        QVERIFY(l->text().startsWith("  "));
+    }
+    QLabel* recipient = labelWithKey(palette, "CUSTOMERNAME");
+    QCOMPARE(recipient->text(), QStringLiteral("  收货人-姓名"));
+    QCOMPARE(recipient->toolTip(), QStringLiteral("收货人-姓名"));
+    QCOMPARE(buttonWithKey(palette, "CHECKNUMBER")->toolTip(), QStringLiteral("对号--√"));
+    QCOMPARE(labelWithKey(palette, "CUSTOM")->text(), QStringLiteral("自定义文本"));
+}
+
+void TestCanvas::clickOnLabelAddsField()
+{
+    TitleView palette(TitleView::PaperWaybill);
+    palette.resize(200, 700);
+    palette.show();
+    PaletteLog log(palette);
+    const QPoint on = showLabel(palette, labelWithKey(palette, "CUSTOMERNAME"));
+    log.entries.clear();
+    testkit::click(&palette, Qt::LeftButton, on);
+    QCOMPARE(log.entries, (QStringList{"textItemInserted()", "addChild(收货人-姓名,CUSTOMERNAME)"}));
+
+    log.entries.clear();
+    QLabel* header = palette.findChild<QLabel*>();
+    testkit::click(&palette, Qt::LeftButton, header->geometry().center());
+    QCOMPARE(log.entries, QStringList());
+
+    // A press on a blank part, a release over a label: the label's field, no drag.
+    testkit::sendMouse(&palette, QEvent::MouseButtonPress, QPoint(195, 690), Qt::LeftButton, Qt::LeftButton);
+    testkit::sendMouse(&palette, QEvent::MouseButtonRelease, on, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(log.entries, QStringList{"addChild(收货人-姓名,CUSTOMERNAME)"});
+
+    log.entries.clear();
+    testkit::click(&palette, Qt::RightButton, on);
+    QCOMPARE(log.entries, QStringList());
+
+    const QPoint custom = showLabel(palette, labelWithKey(palette, "CUSTOM"));
+    log.entries.clear();
+    testkit::click(&palette, Qt::LeftButton, custom);
+    QCOMPARE(log.entries, (QStringList{"textItemInserted()", "addChild(自定义文本,CUSTOM)"}));
+}
+
+void TestCanvas::buttonsEmitTheirKeysAndPopUp_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("signal");
+    QTest::newRow("QR code") << "QRCODE" << "printCodeInserted(QRCODE)";
+    QTest::newRow("waybill barcode") << "BARCODE(WAYBILL)" << "printCodeInserted(BARCODE(WAYBILL))";
+    QTest::newRow("goods column") << "PRODUCTNAME" << "tableItemInserted(商品名称,PRODUCTNAME)";
+    QTest::newRow("rectangle") << "RECTANGLE" << "otherItemInserted(7)";
+    QTest::newRow("check mark") << "CHECKNUMBER" << "otherItemInserted(0)";
+    QTest::newRow("free dotted line") << "DOTTEDLINE" << "otherItemInserted(2)";
+}
+
+void TestCanvas::buttonsEmitTheirKeysAndPopUp()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, signal);
+    TitleView palette(TitleView::PackingList);
+    PaletteLog log(palette);
+    QPushButton* button = buttonWithKey(palette, key);
+    button->click();
+    QCOMPARE(log.entries, QStringList{signal});
+    QVERIFY(!button->isChecked());
+}
+
+void TestCanvas::customTextBoxSignals()
+{
+    TitleView palette(TitleView::PaperWaybill);
+    PaletteLog log(palette);
+    auto* box = palette.findChild<TextEdit*>();
+    QTest::keyClick(box, Qt::Key_A);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_B);
+    QCOMPARE(log.entries, (QStringList{"customTextChanged(a)", "customTextChanged(a<br>)", "customTextChanged(a<br>b)"}));
+    log.entries.clear();
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(box, &out);
+    QCOMPARE(log.entries, (QStringList{"customTextChanged()", "customTextChanged(a<br>b)"}));
+    QCOMPARE(box->toPlainText(), QString());
+    log.entries.clear();
+    QApplication::sendEvent(box, &out);
+    QCOMPARE(log.entries, QStringList());
+}
+
+void TestCanvas::customItemSelectedFillsTheBox()
+{
+    TitleView palette(TitleView::PaperWaybill);
+    palette.show();
+    palette.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&palette));
+    PaletteLog log(palette);
+    toolBoxOf(palette)->setCurrentIndex(3);
+    log.entries.clear();
+    palette.customItemSelected(QStringLiteral("一<br>二"));
+    auto* box = palette.findChild<TextEdit*>();
+    QCOMPARE(toolBoxOf(palette)->currentIndex(), 0);
+    QCOMPARE(box->toPlainText(), QStringLiteral("一\n二"));
+    QVERIFY(box->hasFocus());
+    QCOMPARE(log.entries.first(), QStringLiteral("textItemInserted()"));  // back on page 0
+}
+
+void TestCanvas::customTextSurvivesAClick_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("less-than") << "A<B";
+    QTest::newRow("ampersand") << "R&D";
+    QTest::newRow("markup") << "<b>x</b>";
+    QTest::newRow("entity") << "&lt; is <";
+    QTest::newRow("blanks") << "a  b";
+    QTest::newRow("two lines") << "1 < 2\n3 > 2";
+}
+
+void TestCanvas::customTextSurvivesAClick()
+{
+    QFETCH(QString, text);
+    Canvas c;
+    TitleView palette(TitleView::PaperWaybill);
+    // The wiring the editors make.
+    QObject::connect(&palette, &TitleView::addChild, &c.scene, &DiagramScene::addTextItem);
+    QObject::connect(&palette, qOverload<QString>(&TitleView::customTextChanged), &c.scene, &DiagramScene::customTextChanged);
+    QObject::connect(&c.scene, &DiagramScene::itemSelected, &palette, [&palette](QGraphicsItem* item) {
+        if (item->isSelected() && item->data(0).toString() == QLatin1String("CUSTOM"))
+            palette.customItemSelected(static_cast<DiagramTextItem*>(item)->toPlainText().replace("\n", "<br>"));
+    });
+    palette.show();
+    const QPoint custom = showLabel(palette, labelWithKey(palette, "CUSTOM"));
+    testkit::click(&palette, Qt::LeftButton, custom);
+    DiagramTextItem* item = c.itemsOf<DiagramTextItem>().constFirst();
+    item->setSelected(true);
+    auto* box = palette.findChild<TextEdit*>();
+    box->setPlainText(text);
+    QCOMPARE(item->toPlainText(), text);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(box, &out);
+    QCOMPARE(item->toPlainText(), text);
+
+    const QPointF on = item->pos() + QPointF(5, 5);
+    c.press(on);
+    c.release(on);
+    QCOMPARE(item->toPlainText(), text);
+    QCOMPARE(box->toPlainText(), text);  // the palette shows it back unchanged
+    QApplication::sendEvent(box, &out);
+    c.press({600, 450});  // a press elsewhere clears every highlight
+    c.release({600, 450});
+    QCOMPARE(item->toPlainText(), text);
+}
+
+void TestCanvas::pageBoxHeight()
+{
+    QWidget host;  // a child widget takes its resize at once
+    host.resize(400, 1000);
+    TitleView palette(TitleView::PaperWaybill, &host);
+    TitleView packing(TitleView::PackingList, &host);
+    host.show();
+    palette.resize(200, 900);
+    packing.resize(200, 900);
+    QToolBox* box = toolBoxOf(palette);
+    const int top = box->y();
+    palette.resize(200, top + 5 + 565);
+    QCOMPARE(box->height(), 320);
+    palette.resize(200, top + 5 + 300);
+    QCOMPARE(box->height(), 300);
+    palette.resize(200, top + 5 + 700);
+    box->setCurrentIndex(2);
+    QCOMPARE(box->height(), 530);
+    packing.resize(200, toolBoxOf(packing)->y() + 5 + 700);
+    QCOMPARE(toolBoxOf(packing)->height(), 350);
+    toolBoxOf(packing)->setCurrentIndex(1);
+    QCOMPARE(toolBoxOf(packing)->height(), 560);
 }
 
 // --- view and ruler -------------------------------------------------------
