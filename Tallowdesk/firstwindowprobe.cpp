@@ -32,7 +32,8 @@ protected:
                                           .count();
                 std::fprintf(stderr, "first-window-ms %.1f\n", double(now - m_launchNs) / 1e6);
                 std::fflush(stderr);
-                QCoreApplication::exit(0);
+                // Queued: the window may show before the event loop runs.
+                QMetaObject::invokeMethod(QCoreApplication::instance(), "quit", Qt::QueuedConnection);
             }
         }
         return QObject::eventFilter(watched, event);

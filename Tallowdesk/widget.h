@@ -1,0 +1,130 @@
+#ifndef ZORVA_WIDGET_H
+#define ZORVA_WIDGET_H
+
+#include "login/menurights.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+
+class CStatesWidget;
+class CTitleWidget;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QStackedWidget;
+class QTimer;
+
+namespace ZORVA {
+namespace control_base_ui {
+class UiControlManage;
+}
+
+namespace gui {
+
+namespace Ui {
+class Widget;
+}
+
+// The main window: the title bar over a stack of ten top pages, the home page
+// and nine navigation frames built from the user's right codes once the shop
+// list has arrived. Frameless: it draws its border, is dragged by its top
+// strip and resized from its edges.
+class Widget : public QWidget
+{
+    Q_OBJECT
+public:
+    enum ResizeEdge { Top, Bottom, Left, Right, TopLeft, BottomLeft, BottomRight, TopRight, None };
+
+    explicit Widget(QString phone, QWidget* parent = nullptr);
+    ~Widget() override;
+
+    void setRightMap(const MenuRightsMap* rights);
+
+    // The resize band under a global point, for a window whose top-left and
+    // bottom-right pixels lie at tl and br.
+    static ResizeEdge findEdge(const QPoint& g, const QPoint& tl, const QPoint& br);
+    static Qt::CursorShape edgeCursor(ResizeEdge edge);
+    // The window rectangle after dragging the edge to the global point g.
+    static QRect resizedRect(ResizeEdge edge, const QRect& rect, const QPoint& g, const QSize& minimum);
+
+    // Tests keep their process: closeWindow() ends it through this.
+    static void setProcessExitForTesting(std::function<void(int)> exit);  // empty restores
+    // Tests shorten the loading dialog's closing waits through this.
+    static void setLoadingDelayForTesting(std::function<void(unsigned int)> delay);  // empty restores
+
+signals:
+    void notifyUpdateExpressInfo(QJsonArray& jaExpressList);
+    void logOff();
+    void notifyPasswordModified(QString password);
+    void switchCompany();
+    void notifyRefreshPage();
+    void notifyInitPage();
+    void notifyPageChanged(int index);
+    void notifySubPageChanged(int index);
+
+public slots:
+    void reLoginFinished();
+
+private slots:
+    void recvChangePage(int index);
+    void recvRefreshPage();
+    void slotPrintInfo(QUuid& id, QByteArray str);
+    void checkPrinterState(QWidget* object, QString printerName);
+    void sendCheckPrintState(QWidget* object, QString tradeID, int state, int type);
+    void sendSavePrintTemplate(QString data);
+    void sendPrintWindowClose(QWidget* object);
+    void sendProcessResults(QUuid& id, QString results, QByteArray data);
+    void saveExpressInfo(QJsonArray jaExpressList);
+    void slot_replyFinished(QNetworkReply* reply);
+    void printExpressBtnClicked();
+    void printPackingBtnBtnClicked();
+    void progressTimeout();
+    void turnPage(int current_page);
+    void slotMaxWin();
+    void closeWindow();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void initMainFram();
+    // Whether the page a page number names exists for this user.
+    bool hasPage(int index) const;
+
+    Ui::Widget* ui;
+    QJsonArray m_expressList;
+    QStringList m_netNames;
+    QStringList m_netIds;
+    QNetworkAccessManager* m_manager = nullptr;
+    QRect m_restoreGeometry;
+    QStringList m_captions;
+    CTitleWidget* m_titleWidget = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    CStatesWidget* m_statesWidget = nullptr;
+    QTimer* m_startTimer = nullptr;
+    bool m_buttonDown = false;
+    bool m_dragAllowed = false;
+    int m_dragX = 0;
+    int m_dragY = 0;
+    ResizeEdge m_edge = None;
+    QString m_phone;
+    bool m_maximized = true;
+    const MenuRightsMap* m_rights = nullptr;
+    QList<control_base_ui::UiControlManage*> m_frames;  // top pages 1 to 9, once built
+};
+
+} // namespace gui
+} // namespace ZORVA
+
+#endif

@@ -1,0 +1,8 @@
+# The main window needs a real screen: the suite runs on a virtual X server.
+tallowdesk_test(tst_shell tst_shell.cpp)
+add_dependencies(tst_shell Tallowdesk)
+set_target_properties(tst_shell PROPERTIES
+  CROSSCOMPILING_EMULATOR "xvfb-run;-a;-s;-screen 0 1920x1080x24")
+set(SHELL_TEST_ENVIRONMENT ${TEST_ENVIRONMENT})
+list(TRANSFORM SHELL_TEST_ENVIRONMENT REPLACE "^QT_QPA_PLATFORM=.*" "QT_QPA_PLATFORM=xcb")
+set_tests_properties(tst_shell PROPERTIES ENVIRONMENT "${SHELL_TEST_ENVIRONMENT}")

@@ -1,0 +1,1060 @@
+// Start-up, the main window with its page table, navigation frames and page
+// numbers, and the frameless window handling.
+#include "control_base/TitleWidget.h"
+#include "control_base/cbuttonbase.h"
+#include "control_base/uicontrolmanage.h"
+#include "login/menurights.h"
+#include "pagetable.h"
+#include "public/clock.h"
+#include "startup.h"
+#include "widget.h"
+
+#include "fakeservice.h"
+#include "modalanswerer.h"
+#include "mouse.h"
+#include "platformfakes.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ZORVA;
+using control_base_ui::UiControlManage;
+using gui::MenuRightsMap;
+using gui::PlaceholderPage;
+using gui::Widget;
+using TestKit::ScriptedReply;
+
+Q_DECLARE_METATYPE(Widget::ResizeEdge)
+
+namespace {
+
+const int kDays = 24 * 3600;
+
+MenuRightsMap rightsOf(const QStringList& codes)
+{
+    MenuRightsMap rights;
+    for (const QString& code : codes)
+        rights.insert(code, QStringList{QStringLiteral("菜单") + code, code.left(1) + QStringLiteral("00")});
+    return rights;
+}
+
+QStackedWidget* pageStack(Widget* window)
+{
+    return window->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+UiControlManage* frameOf(Widget* window, int top)
+{
+    return qobject_cast<UiControlManage*>(pageStack(window)->widget(top));
+}
+
+QStackedWidget* subStack(UiControlManage* frame)
+{
+    return frame->findChild<QStackedWidget*>();
+}
+
+// The navigation texts top to bottom: items, group header, sub-items.
+QStringList navigationTexts(UiControlManage* frame)
+{
+    QStringList texts;
+    const auto buttons = frame->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons)
+        texts << button->text();
+    return texts;
+}
+
+QStringList stackClasses(UiControlManage* frame)
+{
+    QStringList names;
+    QStackedWidget* stack = subStack(frame);
+    for (int i = 0; i < stack->count(); ++i)
+        names << stack->widget(i)->objectName();
+    return names;
+}
+
+QString shownClass(Widget* window)
+{
+    QWidget* top = pageStack(window)->currentWidget();
+    if (auto* frame = qobject_cast<UiControlManage*>(top)) {
+        QWidget* page = subStack(frame)->currentWidget();
+        return page ? page->objectName() : QString();
+    }
+    return top ? top->objectName() : QString();
+}
+
+QStringList checkedTexts(UiControlManage* frame)
+{
+    QStringList texts;
+    const auto buttons = frame->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons)
+        if (button->isChecked())
+            texts << button->text();
+    return texts;
+}
+
+QPushButton* buttonWithText(UiControlManage* frame, const QString& text)
+{
+    const auto buttons = frame->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons)
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+PlaceholderPage* placedPage(Widget* window, const QString& className)
+{
+    for (int top = 1; top <= 9; ++top) {
+        if (auto* page = subStack(frameOf(window, top))->findChild<PlaceholderPage*>(className))
+            return page;
+    }
+    return nullptr;
+}
+
+// What a page number may change, to see that an ignored one changed nothing.
+QStringList windowState(Widget* window)
+{
+    QStringList state{QString::number(pageStack(window)->currentIndex())};
+    for (int top = 1; top <= 9; ++top) {
+        UiControlManage* frame = frameOf(window, top);
+        state << QString::number(subStack(frame)->currentIndex()) + QLatin1Char(':')
+                     + checkedTexts(frame).join(QLatin1Char(','));
+    }
+    return state;
+}
+
+QJsonArray nets(std::initializer_list<std::pair<const char*, const char*>> list)
+{
+    QJsonArray out;
+    for (const auto& net : list)
+        out.append(QJsonObject{{"NET_ID", net.first}, {"NET_NAME", QString::fromUtf8(net.second)}});
+    return out;
+}
+
+const QStringList kPartial{"100", "101", "103", "200", "202", "300", "903", "905"};
+
+// Pages that know nothing of the window, to check each wiring of the table.
+class SignalPage : public QWidget
+{
+    Q_OBJECT
+signals:
+    void initializationPage();
+    void notifyRefreshPage();
+};
+
+class SlotPage : public QWidget
+{
+    Q_OBJECT
+public:
+    int inits = 0;
+    int refreshes = 0;
+    QList<QJsonArray> lists;
+signals:
+    void notifyChangePage(int index);
+    void sigSetWightChangePage(int index);
+    void sigNotifyChangePage(int index);
+    void loadTradeInfoFinished();
+public slots:
+    void initializationPage() { ++inits; }
+    void recvRefreshPage() { ++refreshes; }
+    void recvUpdateExpressInfo(QJsonArray& list) { lists << list; }
+};
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    // Start-up
+    void logAgeDecision_data();
+    void logAgeDecision();
+    void oldErrorLogIsDeletedAtStart_data();
+    void oldErrorLogIsDeletedAtStart();
+    void preparesTheApplication();
+    void secondInstanceIsRefused();
+    void updaterStartsByAbsolutePath();
+    void programReachesItsFirstWindow();
+
+    // Navigation frame
+    void frameSelectsAndFolds();
+    void emptyFrame();
+
+    // Main window
+    void rightsDecideTheFrames_data();
+    void rightsDecideTheFrames();
+    void pageNumbers_data();
+    void pageNumbers();
+    void tabReachesPageOutsideItsFrame();
+    void pageAsksForPageThroughTheTable();
+    void tableWiring_data();
+    void tableWiring();
+    void titleBarRelays();
+    void courierListBeforeTheBuild();
+    void courierListAfterTheBuild();
+    void windowWaitsForTheShopList();
+    void closeWindowEndsTheProcess();
+    void screenshot();
+
+    // Frameless handling
+    void edgeFinding_data();
+    void edgeFinding();
+    void edgeResizing_data();
+    void edgeResizing();
+    void paintsBorder();
+    void maximiseToggle();
+    void dragAndResizeWithTheMouse();
+
+private:
+    std::unique_ptr<Widget> newWindow();
+    bool waitShown(Widget* window, int timeoutMs = 15000);
+    Widget* builtWindow(const QStringList& codes);  // kept for the whole run
+
+    TestKit::FakeService* m_service = nullptr;
+    TestKit::TestEnv* m_env = nullptr;
+    TestKit::ModalAnswerer* m_boxes = nullptr;
+    QMap<QString, std::shared_ptr<MenuRightsMap>> m_rights;
+    QMap<QString, Widget*> m_windows;
+    QList<int> m_exits;
+};
+
+void TestShell::initTestCase()
+{
+    // The loading dialog's closing waits are for people, not for tests.
+    Widget::setLoadingDelayForTesting([](unsigned int) {});
+    Widget::setProcessExitForTesting([this](int code) { m_exits << code; });
+}
+
+void TestShell::init()
+{
+    m_service = new TestKit::FakeService;
+    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
+    m_env = new TestKit::TestEnv(m_service->baseUrl());
+    m_boxes = new TestKit::ModalAnswerer;
+    m_exits.clear();
+}
+
+void TestShell::cleanup()
+{
+    ZORVA::setClockForTesting({});
+    delete m_boxes;
+    delete m_env;
+    delete m_service;
+}
+
+void TestShell::cleanupTestCase()
+{
+    qDeleteAll(m_windows);
+    Widget::setLoadingDelayForTesting({});
+    Widget::setProcessExitForTesting({});
+}
+
+std::unique_ptr<Widget> TestShell::newWindow()
+{
+    return std::make_unique<Widget>(QStringLiteral("13812345678"));
+}
+
+bool TestShell::waitShown(Widget* window, int timeoutMs)
+{
+    return QTest::qWaitFor([window] { return window->isVisible(); }, timeoutMs);
+}
+
+Widget* TestShell::builtWindow(const QStringList& codes)
+{
+    const QString key = codes.join(QLatin1Char(','));
+    if (!m_windows.contains(key)) {
+        auto rights = std::make_shared<MenuRightsMap>(rightsOf(codes));
+        auto* window = new Widget(QStringLiteral("13812345678"));
+        window->setRightMap(rights.get());
+        if (!waitShown(window))
+            qWarning() << "window not shown for" << key;
+        m_rights.insert(key, rights);
+        m_windows.insert(key, window);
+    }
+    return m_windows.value(key);
+}
+
+// --- Start-up ---------------------------------------------------------------
+
+void TestShell::logAgeDecision_data()
+{
+    QTest::addColumn<int>("birth");  // seconds before now; -1 for none kept
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<int>("modified");
+    QTest::addColumn<bool>("expired");
+
+    QTest::newRow("created 8 days ago, written yesterday") << 8 * kDays << 1 * kDays << 1 * kDays << true;
+    QTest::newRow("created 6 days ago") << 6 * kDays << 1 * kDays << 1 * kDays << false;
+    QTest::newRow("created exactly 7 days ago") << 7 * kDays << 0 << 0 << false;
+    QTest::newRow("created 7 days and a second ago") << 7 * kDays + 1 << 0 << 0 << true;
+    QTest::newRow("no birth: last write 8 days ago") << -1 << 8 * kDays << 8 * kDays << true;
+    QTest::newRow("no birth: written yesterday") << -1 << 1 * kDays << 1 * kDays << false;
+    QTest::newRow("no birth: older of the two times counts") << -1 << 1 * kDays << 9 * kDays << true;
+    QTest::newRow("no birth: only a change time") << -1 << 9 * kDays << -1 << true;
+    QTest::newRow("no time at all") << -1 << -1 << -1 << false;
+}
+
+void TestShell::logAgeDecision()
+{
+    QFETCH(int, birth);
+    QFETCH(int, changed);
+    QFETCH(int, modified);
+    QFETCH(bool, expired);
+    const QDateTime now(QDate(2026, 3, 10), QTime(9, 30));
+    auto ago = [&now](int seconds) { return seconds < 0 ? QDateTime() : now.addSecs(-seconds); };
+    QCOMPARE(startup::errorLogExpired(ago(birth), ago(changed), ago(modified), now), expired);
+}
+
+void TestShell::oldErrorLogIsDeletedAtStart_data()
+{
+    QTest::addColumn<int>("daysLater");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("8 days on") << 8 << false;
+    QTest::newRow("6 days on") << 6 << true;
+}
+
+void TestShell::oldErrorLogIsDeletedAtStart()
+{
+    QFETCH(int, daysLater);
+    QFETCH(bool, kept);
+    const QString log = m_env->roamingDir() + QStringLiteral("/LOG/error.log");
+    QDir().mkpath(QFileInfo(log).path());
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("2026-03-01 10:00:00 request::http://127.0.0.1/x.aspx\r\n{}\n");
+    file.close();
+    const QDateTime later = QDateTime::currentDateTime().addDays(daysLater);
+    ZORVA::setClockForTesting([later] { return later; });
+
+    startup::cleanErrorLog();
+    QCOMPARE(QFile::exists(log), kept);
+    startup::cleanErrorLog();  // a missing log is no error
+}
+
+void TestShell::preparesTheApplication()
+{
+    static QTranslator translator;  // installed for the rest of the run, as in the program
+    startup::prepareApplication(translator);
+
+    QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    QCOMPARE(QApplication::font().family(), QStringLiteral("Microsoft YaHei"));
+    QCOMPARE(QApplication::font().pixelSize(), 12);
+    QVERIFY(!QApplication::quitOnLastWindowClosed());
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    const QString sheet = qApp->styleSheet();
+    QVERIFY(sheet.contains(QStringLiteral("QTabBar::tab")));
+    QVERIFY(sheet.contains(QStringLiteral("url(:/CheckBox04)")));
+    QVERIFY(sheet.contains(QStringLiteral("url(:/images/down_arrow.png)")));
+    for (const char* picture : {":/ZorvaTitle", ":/button03", ":/button04", ":/down_arrow", ":/images/down_arrow.png",
+                                ":/CheckBox01", ":/CheckBox02", ":/CheckBox03", ":/CheckBox04"})
+        QVERIFY2(!QPixmap(QString::fromLatin1(picture)).isNull(), picture);
+}
+
+void TestShell::secondInstanceIsRefused()
+{
+    startup::SingleInstanceGuard first;
+    QVERIFY(startup::claimSingleInstance(first));
+    QCOMPARE(m_boxes->count(), 0);
+
+    startup::SingleInstanceGuard second;
+    QVERIFY(!second.acquire());
+    QVERIFY(!startup::claimSingleInstance(second));
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().title, QStringLiteral("进程唯一"));
+    QCOMPARE(m_boxes->last().text, QStringLiteral("服务已经启动！"));
+
+    // Once the first lets go, the next start runs.
+    first.release();
+    QVERIFY(second.acquire());
+    second.release();
+}
+
+void TestShell::updaterStartsByAbsolutePath()
+{
+    TestKit::FakeLauncher launcher;
+    platform::ProcessLauncher::setInstance(&launcher);
+    startup::startUpdater();
+    platform::ProcessLauncher::setInstance(nullptr);
+    QCOMPARE(launcher.started(), QStringList{QCoreApplication::applicationDirPath() + QStringLiteral("/Upcrest.exe")});
+
+    // Missing: logged, and start-up goes on.
+    launcher.startResult = false;
+    platform::ProcessLauncher::setInstance(&launcher);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("updater not started")));
+    startup::startUpdater();
+    platform::ProcessLauncher::setInstance(nullptr);
+}
+
+void TestShell::programReachesItsFirstWindow()
+{
+    // Started from another folder, with no updater beside it.
+    QProcess program;
+    program.setWorkingDirectory(m_env->workDir());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TALLOWDESK_BENCH_T0"),
+                       QString::number(QDateTime::currentMSecsSinceEpoch() * 1000000LL));
+    environment.insert(QStringLiteral("HOME"), m_env->homeDir());
+    program.setProcessEnvironment(environment);
+    program.start(TestKit::TestEnv::appDir() + QStringLiteral("/Tallowdesk"), QStringList());
+    QVERIFY(program.waitForFinished(30000));
+    const QByteArray errors = program.readAllStandardError();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(errors.contains("first-window-ms "), errors.constData());
+    QVERIFY2(errors.contains(QString(TestKit::TestEnv::appDir() + "/Upcrest.exe").toUtf8()), errors.constData());
+}
+
+// --- Navigation frame -------------------------------------------------------
+
+void TestShell::frameSelectsAndFolds()
+{
+    QList<QWidget*> pages;
+    for (const char* name : {"a", "b", "c", "online", "cash"}) {
+        pages << new QWidget;
+        pages.last()->setObjectName(QString::fromLatin1(name));
+    }
+    UiControlManage frame(pages, {"待处理交易", "未付款交易", "虚拟交易", "选快递"}, 1, nullptr);
+    QStackedWidget* stack = subStack(&frame);
+    QCOMPARE(navigationTexts(&frame), (QStringList{"  待处理交易", "  未付款交易", "  虚拟交易", "  选快递",
+                                                    "    在线支付选快递", "    货到付款选快递"}));
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("a"));
+    QCOMPARE(checkedTexts(&frame), QStringList{"  待处理交易"});
+
+    // The header folds the group and leaves the page shown.
+    QPushButton* header = buttonWithText(&frame, "  选快递");
+    QPushButton* cash = buttonWithText(&frame, "    货到付款选快递");
+    QVERIFY(cash->parentWidget()->isHidden());
+    header->click();
+    QVERIFY(!cash->parentWidget()->isHidden());
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("a"));
+
+    cash->click();
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("cash"));
+    QCOMPARE(checkedTexts(&frame), (QStringList{"  选快递", "    货到付款选快递"}));
+    buttonWithText(&frame, "  虚拟交易")->click();
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("c"));
+    QCOMPARE(checkedTexts(&frame), (QStringList{"  虚拟交易", "  选快递"}));
+    header->click();
+    QVERIFY(cash->parentWidget()->isHidden());
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("c"));
+
+    // Numbers for another top page are ignored, tab included.
+    QSignalSpy tabs(&frame, &UiControlManage::notifyChangeTabIndex);
+    frame.recvChangePage(0x210);
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("c"));
+    QCOMPARE(tabs.count(), 0);
+}
+
+void TestShell::emptyFrame()
+{
+    UiControlManage frame({}, {}, 3, nullptr);
+    QCOMPARE(navigationTexts(&frame), QStringList());
+    QCOMPARE(subStack(&frame)->count(), 0);
+    QSignalSpy tabs(&frame, &UiControlManage::notifyChangeTabIndex);
+    frame.recvChangePage(0x301);
+    QCOMPARE(tabs.count(), 0);
+}
+
+// --- Main window ------------------------------------------------------------
+
+void TestShell::rightsDecideTheFrames_data()
+{
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QStringList>("navigation");
+    QTest::addColumn<QStringList>("pages");
+
+    const QStringList all;
+    QTest::newRow("every page: trades") << all << 1
+        << QStringList{"  待处理交易", "  未付款交易", "  虚拟交易", "  选快递", "    在线支付选快递", "    货到付款选快递"}
+        << QStringList{"ZORVA::trade::PendingTrade_CBS", "ZORVA::trade::unpaidTrad", "ZORVA::trade::virtualTrade",
+                       "ZORVA::trade::OnLinePaySelecExpress", "ZORVA::trade::cashondeliveryselexp"};
+    QTest::newRow("every page: printing") << all << 2
+        << QStringList{"  打印快递单", "  打印装箱单", "  电子面单设置", "  打印记录"}
+        << QStringList{"ZORVA::Print::PrintExpress_CBS", "ZORVA::Print::PrintPack_CBS", "ZORVA::Print::ElecTempSet_CBS",
+                       "ZORVA::Print::PrintRecord"};
+    QTest::newRow("every page: shipping") << all << 3 << QStringList{"  扫描验货", "  发货同步"}
+                                          << QStringList{"ZORVA::gui::SendScan", "ZORVA::gui::SendSync"};
+    QTest::newRow("every page: items") << all << 4 << QStringList{"  宝贝设置", "  包材设置"}
+                                       << QStringList{"ZORVA::commodity::babySet", "ZORVA::commodity::packageSet"};
+    QTest::newRow("every page: sms") << all << 5 << QStringList{"  短信发送设置", "  短信发送明细"}
+        << QStringList{"ZORVA::SMSManage::SMSSendingSetting", "ZORVA::SMSManage::SMSSendingDetails"};
+    QTest::newRow("every page: freight") << all << 6 << QStringList{"  我的运价"}
+                                         << QStringList{"ZORVA::gui::PriceManage"};
+    QTest::newRow("every page: parcels") << all << 7
+        << QStringList{"  在线支付包裹跟踪", "  货到付款包裹跟踪", "  包裹预警规则", "  交易查询", "  历史交易"}
+        << QStringList{"ZORVA::Package::PackegetTailGui", "ZORVA::Package::PackegetTailGui",
+                       "ZORVA::Package::PackageWarnRule", "ZORVA::packageManage::tradequery",
+                       "ZORVA::packageManage::historytrade"};
+    QTest::newRow("every page: rewards") << all << 8 << QStringList{"  提现设置", "  红包余额"}
+        << QStringList{"ZORVA::withdrawal_ui::withdrawal", "ZORVA::baseSet::moneybalance"};
+    QTest::newRow("every page: settings") << all << 9
+        << QStringList{"  角色管理", "  员工管理", "  公司信息", "  店铺信息", "  常用快递"}
+        << QStringList{"ZORVA::rolemanget_ui::rolemanget", "ZORVA::EmployManage_ui::QEmployManage",
+                       "ZORVA::companyinfo_ui::companyinfo", "ZORVA::gui::ShopInfo_CBS", "ZORVA::baseSet::MyExpressTab"};
+
+    QTest::newRow("partial: trades") << kPartial << 1
+        << QStringList{"  待处理交易", "  虚拟交易", "  选快递", "    在线支付选快递", "    货到付款选快递"}
+        << QStringList{"ZORVA::trade::PendingTrade_CBS", "ZORVA::trade::virtualTrade", "ZORVA::trade::cashondeliveryselexp"};
+    QTest::newRow("partial: printing") << kPartial << 2 << QStringList{"  打印快递单", "  打印记录"}
+        << QStringList{"ZORVA::Print::PrintExpress_CBS", "ZORVA::Print::PrintRecord"};
+    QTest::newRow("partial: shipping") << kPartial << 3 << QStringList{"  扫描验货"} << QStringList{"ZORVA::gui::SendScan"};
+    QTest::newRow("partial: no sms code") << kPartial << 5 << QStringList() << QStringList();
+    QTest::newRow("partial: settings") << kPartial << 9 << QStringList{"  店铺信息", "  常用快递"}
+        << QStringList{"ZORVA::gui::ShopInfo_CBS", "ZORVA::baseSet::MyExpressTab"};
+
+    const QStringList only103{"103"};
+    QTest::newRow("only 103: trades") << only103 << 1
+        << QStringList{"  选快递", "    在线支付选快递", "    货到付款选快递"}
+        << QStringList{"ZORVA::trade::cashondeliveryselexp"};
+    QTest::newRow("only 103: printing") << only103 << 2 << QStringList() << QStringList();
+    QTest::newRow("only 103: settings") << only103 << 9 << QStringList() << QStringList();
+}
+
+void TestShell::rightsDecideTheFrames()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(int, top);
+    QFETCH(QStringList, navigation);
+    QFETCH(QStringList, pages);
+
+    Widget* window = builtWindow(codes);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->isEnabled());
+    QStackedWidget* stack = pageStack(window);
+    QCOMPARE(stack->count(), 10);
+    QCOMPARE(stack->widget(0)->objectName(), QStringLiteral("ZORVA::HomePage::HomePageNew"));
+    UiControlManage* frame = frameOf(window, top);
+    QVERIFY(frame);
+    QCOMPARE(frame->topIndex(), top);
+    QCOMPARE(navigationTexts(frame), navigation);
+    QCOMPARE(stackClasses(frame), pages);
+}
+
+void TestShell::pageNumbers_data()
+{
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("top");         // page stack index afterwards; -1: the number is ignored
+    QTest::addColumn<QString>("shown");   // class of the page shown
+    QTest::addColumn<QString>("item");    // the checked navigation item
+    QTest::addColumn<bool>("groupOpen");
+    QTest::addColumn<QString>("tabPage"); // the page the tab reaches, empty for none
+    QTest::addColumn<int>("tab");
+
+    const QStringList all;
+    QTest::newRow("home") << all << 0x00F << 0 << "ZORVA::HomePage::HomePageNew" << "" << false << "" << 0;
+    QTest::newRow("pending, tab 0") << all << 0x100 << 1 << "ZORVA::trade::PendingTrade_CBS" << "  待处理交易"
+                                    << false << "ZORVA::trade::PendingTrade_CBS" << 0;
+    QTest::newRow("pending, tab 2") << all << 0x102 << 1 << "ZORVA::trade::PendingTrade_CBS" << "  待处理交易"
+                                    << false << "ZORVA::trade::PendingTrade_CBS" << 2;
+    QTest::newRow("unpaid") << all << 0x11F << 1 << "ZORVA::trade::unpaidTrad" << "  未付款交易" << false << "" << 0;
+    QTest::newRow("virtual") << all << 0x12F << 1 << "ZORVA::trade::virtualTrade" << "  虚拟交易" << false << "" << 0;
+    QTest::newRow("online courier choice") << all << 0x13F << 1 << "ZORVA::trade::OnLinePaySelecExpress"
+                                           << "    在线支付选快递" << true << "" << 0;
+    QTest::newRow("cash courier choice") << all << 0x14F << 1 << "ZORVA::trade::cashondeliveryselexp"
+                                         << "    货到付款选快递" << true << "" << 0;
+    QTest::newRow("waybills, tab 1") << all << 0x201 << 2 << "ZORVA::Print::PrintExpress_CBS" << "  打印快递单"
+                                     << false << "ZORVA::Print::PrintExpress_CBS" << 1;
+    QTest::newRow("waybills, tab kept") << all << 0x20F << 2 << "ZORVA::Print::PrintExpress_CBS" << "  打印快递单"
+                                        << false << "" << 0;
+    QTest::newRow("packing lists") << all << 0x21F << 2 << "ZORVA::Print::PrintPack_CBS" << "  打印装箱单" << false
+                                   << "" << 0;
+    QTest::newRow("shipping") << all << 0x31F << 3 << "ZORVA::gui::SendSync" << "  发货同步" << false << "" << 0;
+    QTest::newRow("item settings, tab 0 to no one") << all << 0x400 << 4 << "ZORVA::commodity::babySet" << "  宝贝设置"
+                                                    << false << "" << 0;
+    QTest::newRow("sms settings") << all << 0x50F << 5 << "ZORVA::SMSManage::SMSSendingSetting" << "  短信发送设置"
+                                  << false << "" << 0;
+    QTest::newRow("shops") << all << 0x93F << 9 << "ZORVA::gui::ShopInfo_CBS" << "  店铺信息" << false << "" << 0;
+    QTest::newRow("couriers, tab 1") << all << 0x941 << 9 << "ZORVA::baseSet::MyExpressTab" << "  常用快递" << false
+                                     << "ZORVA::baseSet::MyExpressTab" << 1;
+    QTest::newRow("top 15") << all << 0xF00 << -1 << "" << "" << false << "" << 0;
+
+    // Fewer codes: the number still names the page it names with every code.
+    QTest::newRow("partial: virtual") << kPartial << 0x12F << 1 << "ZORVA::trade::virtualTrade" << "  虚拟交易"
+                                      << false << "" << 0;
+    QTest::newRow("partial: cash courier choice")
+        << kPartial << 0x14F << 1 << "ZORVA::trade::cashondeliveryselexp" << "    在线支付选快递" << true << "" << 0;
+    QTest::newRow("partial: shops") << kPartial << 0x93F << 9 << "ZORVA::gui::ShopInfo_CBS" << "  店铺信息" << false
+                                    << "" << 0;
+    QTest::newRow("partial: couriers, tab 0") << kPartial << 0x940 << 9 << "ZORVA::baseSet::MyExpressTab"
+                                              << "  常用快递" << false << "ZORVA::baseSet::MyExpressTab" << 0;
+    QTest::newRow("partial: pending, tab 1") << kPartial << 0x101 << 1 << "ZORVA::trade::PendingTrade_CBS"
+                                             << "  待处理交易" << false << "ZORVA::trade::PendingTrade_CBS" << 1;
+    QTest::newRow("partial: waybills") << kPartial << 0x200 << 2 << "ZORVA::Print::PrintExpress_CBS" << "  打印快递单"
+                                       << false << "ZORVA::Print::PrintExpress_CBS" << 0;
+
+    // Pages the user lacks: nothing changes.
+    QTest::newRow("partial: no unpaid page") << kPartial << 0x11F << -1 << "" << "" << false << "" << 0;
+    QTest::newRow("partial: no online courier choice") << kPartial << 0x13F << -1 << "" << "" << false << "" << 0;
+    QTest::newRow("partial: no packing lists") << kPartial << 0x21F << -1 << "" << "" << false << "" << 0;
+    QTest::newRow("partial: no shipping page") << kPartial << 0x31F << -1 << "" << "" << false << "" << 0;
+    QTest::newRow("partial: no sms page") << kPartial << 0x50F << -1 << "" << "" << false << "" << 0;
+    QTest::newRow("only 103: cash courier choice")
+        << QStringList{"103"} << 0x14F << 1 << "ZORVA::trade::cashondeliveryselexp" << "    在线支付选快递" << true
+        << "" << 0;
+    QTest::newRow("only 103: no online courier choice") << QStringList{"103"} << 0x13F << -1 << "" << "" << false
+                                                        << "" << 0;
+    QTest::newRow("only 103: no pending page") << QStringList{"103"} << 0x101 << -1 << "" << "" << false << "" << 0;
+}
+
+void TestShell::pageNumbers()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(int, number);
+    QFETCH(int, top);
+    QFETCH(QString, shown);
+    QFETCH(QString, item);
+    QFETCH(bool, groupOpen);
+    QFETCH(QString, tabPage);
+    QFETCH(int, tab);
+
+    Widget* window = builtWindow(codes);
+    QVERIFY(window->isVisible());
+    // Start from the home page, every frame on its first page with no item
+    // checked and the group closed, so each row shows what its number did.
+    QVERIFY(QMetaObject::invokeMethod(window, "recvChangePage", Q_ARG(int, 0x00F)));
+    QCOMPARE(pageStack(window)->currentIndex(), 0);
+    for (int t = 1; t <= 9; ++t) {
+        UiControlManage* frame = frameOf(window, t);
+        const auto buttons = frame->findChildren<QPushButton*>();
+        for (QPushButton* button : buttons)
+            button->setChecked(false);
+        subStack(frame)->setCurrentIndex(0);
+    }
+    QPushButton* header = buttonWithText(frameOf(window, 1), "  选快递");
+
+    QMap<QString, int> tabsBefore;
+    const auto placeholders = window->findChildren<PlaceholderPage*>();
+    for (PlaceholderPage* page : placeholders)
+        tabsBefore[page->objectName()] += page->receivedTabs().size();
+    const QStringList before = windowState(window);
+
+    QVERIFY(QMetaObject::invokeMethod(window, "recvChangePage", Q_ARG(int, number)));
+
+    QMap<QString, int> tabsAfter;
+    for (PlaceholderPage* page : placeholders)
+        tabsAfter[page->objectName()] += page->receivedTabs().size();
+
+    if (top < 0) {
+        QCOMPARE(windowState(window), before);
+        QCOMPARE(tabsAfter, tabsBefore);
+        return;
+    }
+    QCOMPARE(pageStack(window)->currentIndex(), top);
+    QCOMPARE(shownClass(window), shown);
+    if (top > 0) {
+        UiControlManage* frame = frameOf(window, top);
+        const QStringList checked = checkedTexts(frame);
+        QVERIFY2(checked.contains(item), qPrintable(checked.join('|')));
+        QCOMPARE(checked.size(), groupOpen ? 2 : 1);  // the open group's header is checked too
+        if (header && top == 1)
+            QCOMPARE(header->isChecked(), groupOpen);
+    }
+    for (auto it = tabsAfter.constBegin(); it != tabsAfter.constEnd(); ++it) {
+        const int delivered = it.value() - tabsBefore.value(it.key());
+        QCOMPARE(delivered, it.key() == tabPage ? 1 : 0);
+    }
+    if (!tabPage.isEmpty())
+        QCOMPARE(placedPage(window, tabPage)->receivedTabs().last(), tab);
+}
+
+void TestShell::tabReachesPageOutsideItsFrame()
+{
+    // Without "100" the pending-trades page exists outside the frame and still
+    // takes the trades frame's tab.
+    const QWidgetList existing = QApplication::allWidgets();
+    const QSet<QWidget*> before(existing.begin(), existing.end());
+    Widget* window = builtWindow({"101"});
+    PlaceholderPage* pending = nullptr;
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget* w : widgets) {
+        if (!before.contains(w) && w->objectName() == QStringLiteral("ZORVA::trade::PendingTrade_CBS"))
+            pending = qobject_cast<PlaceholderPage*>(w);
+    }
+    QVERIFY(pending);
+    QVERIFY(!pending->parent());
+    QVERIFY(!pending->isVisible());
+    QVERIFY(QMetaObject::invokeMethod(window, "recvChangePage", Q_ARG(int, 0x122)));  // virtual trades, tab 2
+    QCOMPARE(shownClass(window), QStringLiteral("ZORVA::trade::virtualTrade"));
+    QCOMPARE(pending->receivedTabs(), QList<int>{2});
+}
+
+void TestShell::pageAsksForPageThroughTheTable()
+{
+    Widget* window = builtWindow(QStringList());
+    auto* home = qobject_cast<PlaceholderPage*>(pageStack(window)->widget(0));
+    QVERIFY(home);
+    QSignalSpy titleTurns(window->findChild<CTitleWidget*>(), SIGNAL(turnPage(int)));
+    emit home->notifyChangePage(0x941);
+    QCOMPARE(titleTurns.count(), 1);
+    QCOMPARE(titleTurns.first().first().toInt(), 9);
+    QCOMPARE(shownClass(window), QStringLiteral("ZORVA::baseSet::MyExpressTab"));
+    QVERIFY(QMetaObject::invokeMethod(window, "recvChangePage", Q_ARG(int, 0x00F)));
+}
+
+void TestShell::tableWiring_data()
+{
+    QTest::addColumn<unsigned>("wiring");
+    QTest::newRow("init to signal") << unsigned(gui::InitToSignal);
+    QTest::newRow("refresh to signal") << unsigned(gui::RefreshToSignal);
+    QTest::newRow("init to slot") << unsigned(gui::InitToSlot);
+    QTest::newRow("refresh to slot") << unsigned(gui::RefreshToSlot);
+    QTest::newRow("courier list") << unsigned(gui::ExpressInfo);
+    QTest::newRow("change page") << unsigned(gui::ChangePage);
+    QTest::newRow("weight change page") << unsigned(gui::WeightChangePage);
+    QTest::newRow("notify change page") << unsigned(gui::NotifyChangePage);
+    QTest::newRow("trade info loaded") << unsigned(gui::TradeInfoLoaded);
+}
+
+void TestShell::tableWiring()
+{
+    QFETCH(unsigned, wiring);
+    auto window = newWindow();
+    SignalPage signalPage;
+    SlotPage slotPage;
+    const bool toSignals = wiring == gui::InitToSignal || wiring == gui::RefreshToSignal;
+    gui::wirePage(window.get(), toSignals ? static_cast<QObject*>(&signalPage) : &slotPage, wiring);
+
+    QSignalSpy inits(&signalPage, &SignalPage::initializationPage);
+    QSignalSpy refreshes(&signalPage, &SignalPage::notifyRefreshPage);
+    QSignalSpy windowRefreshes(window.get(), &Widget::notifyRefreshPage);
+    QSignalSpy pageChanges(window.get(), &Widget::notifyPageChanged);
+
+    switch (wiring) {
+    case gui::InitToSignal:
+        window->reLoginFinished();
+        QCOMPARE(inits.count(), 1);
+        break;
+    case gui::RefreshToSignal:
+        emit window->notifyRefreshPage();
+        QCOMPARE(refreshes.count(), 1);
+        break;
+    case gui::InitToSlot:
+        window->reLoginFinished();
+        QCOMPARE(slotPage.inits, 1);
+        break;
+    case gui::RefreshToSlot:
+        emit window->notifyRefreshPage();
+        QCOMPARE(slotPage.refreshes, 1);
+        break;
+    case gui::ExpressInfo: {
+        const QJsonArray list = nets({{"1502", "中通快递"}});
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "saveExpressInfo", Q_ARG(QJsonArray, list)));
+        QCOMPARE(slotPage.lists, QList<QJsonArray>{list});
+        break;
+    }
+    case gui::ChangePage:
+        emit slotPage.notifyChangePage(0x31F);
+        QCOMPARE(pageChanges.count(), 1);
+        QCOMPARE(pageChanges.first().first().toInt(), 3);
+        break;
+    case gui::WeightChangePage:
+        emit slotPage.sigSetWightChangePage(0x400);
+        QCOMPARE(pageChanges.count(), 1);
+        QCOMPARE(pageChanges.first().first().toInt(), 4);
+        break;
+    case gui::NotifyChangePage:
+        emit slotPage.sigNotifyChangePage(0x400);
+        QCOMPARE(pageChanges.count(), 1);
+        break;
+    case gui::TradeInfoLoaded:
+        emit slotPage.loadTradeInfoFinished();
+        QCOMPARE(windowRefreshes.count(), 1);
+        break;
+    default:
+        QFAIL("unknown wiring");
+    }
+}
+
+void TestShell::titleBarRelays()
+{
+    auto window = newWindow();
+    auto* title = window->findChild<CTitleWidget*>();
+    QVERIFY(title);
+    QSignalSpy logOffs(window.get(), &Widget::logOff);
+    QSignalSpy switches(window.get(), &Widget::switchCompany);
+    QSignalSpy passwords(window.get(), &Widget::notifyPasswordModified);
+    QSignalSpy refreshes(window.get(), &Widget::notifyRefreshPage);
+
+    emit title->logOff();
+    emit title->switchCompany();
+    emit title->notifyPasswordModified(QStringLiteral("n3w-pass"));
+    QCOMPARE(logOffs.count(), 1);
+    QCOMPARE(switches.count(), 1);
+    QCOMPARE(passwords.count(), 1);
+    QCOMPARE(passwords.first().first().toString(), QStringLiteral("n3w-pass"));
+
+    // A synchronisation reloads the shop list and refreshes the pages at once.
+    QTRY_VERIFY(m_service->count("queryShopInfo") >= 1);
+    const int shopRequests = m_service->count("queryShopInfo");
+    emit title->notifySyncFinished();
+    QCOMPARE(refreshes.count(), 1);
+    QTRY_COMPARE(m_service->count("queryShopInfo"), shopRequests + 1);
+}
+
+void TestShell::courierListBeforeTheBuild()
+{
+    const QJsonArray list = nets({{"1502", "中通快递"}, {"1001", "顺丰速运"}});
+    m_service->setReply("queryExpNetList", ScriptedReply::success(QJsonObject{{"LISTNET", list}}));
+    m_service->setReply("queryShopInfo", ScriptedReply::success(QJsonObject{{"SHOPLIST", QJsonArray()}}).delayed(1500));
+    MenuRightsMap rights;  // every page
+    auto window = newWindow();
+    QSignalSpy relayed(window.get(), &Widget::notifyUpdateExpressInfo);
+    window->setRightMap(&rights);
+    QTRY_COMPARE(relayed.count(), 1);  // on arrival, no page to take it yet
+    QVERIFY(!window->isVisible());
+    QVERIFY(waitShown(window.get()));
+    QCOMPARE(relayed.count(), 2);  // once more at the end of the build
+    PlaceholderPage* printing = placedPage(window.get(), "ZORVA::Print::PrintExpress_CBS");
+    QCOMPARE(printing->receivedLists(), QList<QJsonArray>{list});
+}
+
+void TestShell::courierListAfterTheBuild()
+{
+    const QJsonArray list = nets({{"1504", "韵达快递"}});
+    m_service->setReply("queryExpNetList", ScriptedReply::success(QJsonObject{{"LISTNET", list}}).delayed(2500));
+    MenuRightsMap rights;
+    auto window = newWindow();
+    QSignalSpy relayed(window.get(), &Widget::notifyUpdateExpressInfo);
+    window->setRightMap(&rights);
+    QVERIFY(waitShown(window.get()));
+    QCOMPARE(relayed.count(), 0);
+    PlaceholderPage* printing = placedPage(window.get(), "ZORVA::Print::PrintExpress_CBS");
+    QTRY_COMPARE_WITH_TIMEOUT(printing->receivedLists(), QList<QJsonArray>{list}, 10000);
+    QCOMPARE(relayed.count(), 1);
+
+    // An empty list is passed on as well.
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "saveExpressInfo", Q_ARG(QJsonArray, QJsonArray())));
+    QCOMPARE(printing->receivedLists(), (QList<QJsonArray>{list, QJsonArray()}));
+}
+
+void TestShell::windowWaitsForTheShopList()
+{
+    // No answer yet: the window waits, hidden and disabled.
+    m_service->setReply("queryShopInfo", ScriptedReply::success(QJsonObject{{"SHOPLIST", QJsonArray()}}).delayed(60000));
+    MenuRightsMap rights;
+    auto window = newWindow();
+    window->setRightMap(&rights);
+    QTest::qWait(1500);
+    QVERIFY(!window->isVisible());
+    QVERIFY(!window->isEnabled());
+    QCOMPARE(pageStack(window.get())->count(), 0);
+
+    // A reply that reports a failure still ends the wait.
+    m_boxes->clear();
+    m_service->setReply("queryShopInfo", ScriptedReply::error("公司已停用"));
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "recvRefreshPage"));
+    QVERIFY(waitShown(window.get()));
+    QCOMPARE(pageStack(window.get())->count(), 10);
+}
+
+void TestShell::closeWindowEndsTheProcess()
+{
+    auto window = newWindow();
+    window->show();
+    auto* title = window->findChild<CTitleWidget*>();
+    emit title->closeWin();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(m_exits, QList<int>{0});
+}
+
+void TestShell::screenshot()
+{
+    Widget* window = builtWindow(QStringList());
+    window->setGeometry(0, 0, 1280, 750);
+    QVERIFY(QMetaObject::invokeMethod(window, "recvChangePage", Q_ARG(int, 0x00F)));
+    QTest::qWait(50);
+    const QImage home = window->grab().toImage();
+    QCOMPARE(home.size(), QSize(1280, 750));
+    TestKit::saveScreenshot(window, QStringLiteral("shell-home"));
+    QVERIFY(QMetaObject::invokeMethod(window, "recvChangePage", Q_ARG(int, 0x13F)));
+    QTest::qWait(50);
+    TestKit::saveScreenshot(window, QStringLiteral("shell-trades"));
+    QVERIFY(QMetaObject::invokeMethod(window, "recvChangePage", Q_ARG(int, 0x00F)));
+}
+
+// --- Frameless handling -----------------------------------------------------
+
+void TestShell::edgeFinding_data()
+{
+    QTest::addColumn<QPoint>("g");
+    QTest::addColumn<Widget::ResizeEdge>("edge");
+    QTest::addColumn<int>("cursor");
+    // The window's pixels run from (100, 50) to (1379, 829).
+    QTest::newRow("top-left corner") << QPoint(100, 50) << Widget::TopLeft << int(Qt::SizeFDiagCursor);
+    QTest::newRow("top-left, inner end of both bands") << QPoint(102, 52) << Widget::TopLeft << int(Qt::SizeFDiagCursor);
+    QTest::newRow("bottom-right") << QPoint(1379, 829) << Widget::BottomRight << int(Qt::SizeFDiagCursor);
+    QTest::newRow("bottom-left") << QPoint(101, 828) << Widget::BottomLeft << int(Qt::SizeBDiagCursor);
+    QTest::newRow("top-right") << QPoint(1377, 51) << Widget::TopRight << int(Qt::SizeBDiagCursor);
+    QTest::newRow("left") << QPoint(100, 400) << Widget::Left << int(Qt::SizeHorCursor);
+    QTest::newRow("right") << QPoint(1378, 400) << Widget::Right << int(Qt::SizeHorCursor);
+    QTest::newRow("top") << QPoint(700, 52) << Widget::Top << int(Qt::SizeVerCursor);
+    QTest::newRow("bottom") << QPoint(700, 827) << Widget::Bottom << int(Qt::SizeVerCursor);
+    QTest::newRow("just inside the left band") << QPoint(103, 400) << Widget::None << int(Qt::ArrowCursor);
+    QTest::newRow("just above the bottom band") << QPoint(700, 826) << Widget::None << int(Qt::ArrowCursor);
+    QTest::newRow("inside") << QPoint(700, 400) << Widget::None << int(Qt::ArrowCursor);
+}
+
+void TestShell::edgeFinding()
+{
+    QFETCH(QPoint, g);
+    QFETCH(Widget::ResizeEdge, edge);
+    QFETCH(int, cursor);
+    const Widget::ResizeEdge found = Widget::findEdge(g, QPoint(100, 50), QPoint(1379, 829));
+    QCOMPARE(found, edge);
+    QCOMPARE(int(Widget::edgeCursor(found)), cursor);
+}
+
+void TestShell::edgeResizing_data()
+{
+    QTest::addColumn<Widget::ResizeEdge>("edge");
+    QTest::addColumn<QPoint>("g");
+    QTest::addColumn<QRect>("expected");
+    // From the pixels (100, 50) to (1499, 899), minimum 1280 x 750.
+    const QRect r(QPoint(100, 50), QPoint(1499, 899));
+    QTest::newRow("left out") << Widget::Left << QPoint(80, 300) << QRect(QPoint(80, 50), QPoint(1499, 899));
+    QTest::newRow("left in, above the minimum") << Widget::Left << QPoint(218, 300)
+                                                << QRect(QPoint(218, 50), QPoint(1499, 899));
+    QTest::newRow("left stops at the minimum") << Widget::Left << QPoint(219, 300) << r;
+    QTest::newRow("right") << Widget::Right << QPoint(1600, 300) << QRect(QPoint(100, 50), QPoint(1599, 899));
+    QTest::newRow("top stops at the minimum") << Widget::Top << QPoint(700, 149) << r;
+    QTest::newRow("top") << Widget::Top << QPoint(700, 148) << QRect(QPoint(100, 148), QPoint(1499, 899));
+    QTest::newRow("bottom") << Widget::Bottom << QPoint(700, 951) << QRect(QPoint(100, 50), QPoint(1499, 950));
+    QTest::newRow("top-left, one side held") << Widget::TopLeft << QPoint(300, 40)
+                                             << QRect(QPoint(100, 40), QPoint(1499, 899));
+    QTest::newRow("bottom-right") << Widget::BottomRight << QPoint(1401, 801)
+                                  << QRect(QPoint(100, 50), QPoint(1400, 800));
+    QTest::newRow("bottom-left has no width test") << Widget::BottomLeft << QPoint(400, 901)
+                                                   << QRect(QPoint(400, 50), QPoint(1499, 900));
+    QTest::newRow("top-right has no height test") << Widget::TopRight << QPoint(1501, 300)
+                                                  << QRect(QPoint(100, 300), QPoint(1500, 899));
+    QTest::newRow("none") << Widget::None << QPoint(0, 0) << r;
+}
+
+void TestShell::edgeResizing()
+{
+    QFETCH(Widget::ResizeEdge, edge);
+    QFETCH(QPoint, g);
+    QFETCH(QRect, expected);
+    const QRect r(QPoint(100, 50), QPoint(1499, 899));
+    QCOMPARE(Widget::resizedRect(edge, r, g, QSize(1280, 750)), expected);
+}
+
+void TestShell::paintsBorder()
+{
+    auto window = newWindow();
+    window->setGeometry(10, 10, 1400, 800);
+    const QImage image = window->grab().toImage();
+    const QColor border(QStringLiteral("#D4D4D4"));
+    QCOMPARE(image.pixelColor(0, 400), border);
+    QCOMPARE(image.pixelColor(1399, 400), border);
+    QCOMPARE(image.pixelColor(700, 799), border);
+    QCOMPARE(image.pixelColor(0, 799), border);
+    QVERIFY(image.pixelColor(700, 400) != border);
+
+    // The title bar's strip follows the window's width.
+    auto* title = window->findChild<CTitleWidget*>();
+    int widest = 0;
+    const auto labels = title->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QLabel* label : labels)
+        widest = qMax(widest, label->width());
+    QCOMPARE(widest, 1400);
+}
+
+void TestShell::maximiseToggle()
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect restored(available.width() / 14, available.height() / 6, 1280, 780);
+
+    auto first = newWindow();
+    QCOMPARE(first->geometry(), available);
+    QVERIFY(QMetaObject::invokeMethod(first.get(), "slotMaxWin"));
+    QCOMPARE(first->geometry(), restored);
+    first->setGeometry(50, 60, 1300, 760);
+    QVERIFY(QMetaObject::invokeMethod(first.get(), "slotMaxWin"));
+    QCOMPARE(first->geometry(), available);
+    QVERIFY(QMetaObject::invokeMethod(first.get(), "slotMaxWin"));
+    QCOMPARE(first->geometry(), QRect(50, 60, 1300, 760));  // back where it was
+
+    // The toggle belongs to the process: a new window's first click maximises.
+    first.reset();
+    auto second = newWindow();
+    second->setGeometry(restored);
+    QVERIFY(QMetaObject::invokeMethod(second.get(), "slotMaxWin"));
+    QCOMPARE(second->geometry(), available);
+    QVERIFY(QMetaObject::invokeMethod(second.get(), "slotMaxWin"));
+    QCOMPARE(second->geometry(), restored);
+    QVERIFY(QMetaObject::invokeMethod(second.get(), "slotMaxWin"));  // the toggle as the process began
+    QCOMPARE(second->geometry(), available);
+}
+
+void TestShell::dragAndResizeWithTheMouse()
+{
+    using testkit::sendMouse;
+    auto window = newWindow();
+    window->setEnabled(true);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+
+    // Maximised: moves neither drag nor resize nor set the cursor.
+    QCOMPARE(window->geometry(), available);
+    sendMouse(window.get(), QEvent::MouseMove, QPoint(0, 300), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "slotMaxWin"));  // restore
+    QVERIFY(window->geometry() != available);
+    window->setGeometry(100, 100, 1300, 780);
+    QCOMPARE(window->geometry(), QRect(100, 100, 1300, 780));
+
+    // Drag by the top strip.
+    sendMouse(window.get(), QEvent::MouseMove, QPoint(400, 10), Qt::NoButton, Qt::NoButton);
+    sendMouse(window.get(), QEvent::MouseButtonPress, QPoint(400, 10), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(window.get(), QEvent::MouseMove, QPoint(400, 10), QPoint(520, 140), Qt::NoButton, Qt::LeftButton);
+    sendMouse(window.get(), QEvent::MouseButtonRelease, QPoint(400, 10), QPoint(520, 140), Qt::LeftButton,
+              Qt::NoButton);
+    QCOMPARE(window->pos(), QPoint(120, 130));
+
+    // A press below the strip drags nothing.
+    sendMouse(window.get(), QEvent::MouseButtonPress, QPoint(400, 30), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(window.get(), QEvent::MouseMove, QPoint(400, 30), QPoint(700, 400), Qt::NoButton, Qt::LeftButton);
+    sendMouse(window.get(), QEvent::MouseButtonRelease, QPoint(400, 30), QPoint(700, 400), Qt::LeftButton,
+              Qt::NoButton);
+    QCOMPARE(window->pos(), QPoint(120, 130));
+
+    // The right band, even in the top strip, resizes.
+    const QPoint band(1299, 10);
+    sendMouse(window.get(), QEvent::MouseMove, band, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(window->cursor().shape(), Qt::SizeHorCursor);
+    sendMouse(window.get(), QEvent::MouseButtonPress, band, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(window.get(), QEvent::MouseMove, band, window->mapToGlobal(band) + QPoint(51, 0), Qt::NoButton,
+              Qt::LeftButton);
+    QCOMPARE(window->geometry(), QRect(120, 130, 1350, 780));
+    QCOMPARE(window->pos(), QPoint(120, 130));
+    sendMouse(window.get(), QEvent::MouseButtonRelease, band, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "slotMaxWin"));  // the toggle back to its start
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
