@@ -117,6 +117,16 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
+QList<webViewDialog*> webViews()
+{
+    QList<webViewDialog*> views;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (auto* view = qobject_cast<webViewDialog*>(window))
+            views << view;
+    return views;
+}
+
 QRgb bottomPixel(QWidget* widget)
 {
     const QImage image = widget->grab().toImage();
@@ -147,6 +157,7 @@ private slots:
 
     // shop synchronisation
     void quickSyncPullsLiveShopsAndLocks();
+    void pullFormKeepsValuesApart();
     void summaryTexts_data();
     void summaryTexts();
     void quickSyncIgnoredWhileRunOpen();
@@ -236,10 +247,7 @@ void TitleBarSuite::cleanup()
 
 void TitleBarSuite::closeWebViews()
 {
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows)
-        if (qobject_cast<webViewDialog*>(window))
-            delete window;
+    qDeleteAll(webViews());
 }
 
 CTitleWidget* TitleBarSuite::makeTitle()
@@ -294,6 +302,20 @@ void TitleBarSuite::quickSyncPullsLiveShopsAndLocks()
     QTRY_VERIFY(!timer->isActive());
     QCOMPARE(syncLabel(title)->text(), openText("2015-06-08 10:30:00"));
     QCOMPARE(finished.count(), 2);
+}
+
+void TitleBarSuite::pullFormKeepsValuesApart()
+{
+    m_service->setReply("queryShopInfo", shopList({shop("9&start=1+1%", "甲店", kLive)}));
+    m_service->setReply("pullTradesOrderProcessMainAction", pullSuccess("甲店同步了1条"));
+    CTitleWidget* title = makeTitle();
+    quickSync(title);
+    QVERIFY(m_boxes->waitForBoxes(1));
+    const auto pull = m_service->last();
+    QCOMPARE(pull.body,
+             QByteArray("shopId=9%26start%3D1%2B1%25&optype=times&start=2015-06-01 00:00:00&end=2015-06-08 23:59:59"));
+    QCOMPARE(pull.field("shopId"), QStringLiteral("9&start=1+1%"));
+    QCOMPARE(pull.field("start"), QStringLiteral("2015-06-01 00:00:00"));
 }
 
 void TitleBarSuite::summaryTexts_data()
@@ -679,6 +701,10 @@ void TitleBarSuite::menuToggles()
     testkit::click(account);
     QVERIFY(!menu->isVisible());
     QCOMPARE(account->text(), QStringLiteral("138****5678  ˅"));
+
+    // A resize puts the menu under the account button, shown or not.
+    title->resize(title->width() + 100, title->height());
+    QCOMPARE(menu->pos(), account->mapToGlobal(QPoint(0, 0)) + QPoint(-10, 50));
 }
 
 void TitleBarSuite::menuEntries()
@@ -815,11 +841,8 @@ void TitleBarSuite::recommendedAppsOpenWebView()
     QCOMPARE(app->width(), 50);
     emit app->linkActivated(QStringLiteral("推荐应用"));
 
-    webViewDialog* view = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if ((view = qobject_cast<webViewDialog*>(window)))
-            break;
-    QVERIFY(view);
+    QCOMPARE(webViews().size(), 1);
+    webViewDialog* view = webViews().first();
     QVERIFY(!view->parent());
     QCOMPARE(view->windowTitle(), QStringLiteral("推荐应用"));
     QCOMPARE(view->size(), QSize(900, 700));
@@ -842,11 +865,8 @@ void TitleBarSuite::questionnaireReplies()
     const auto asked = m_service->requests("getQuestionnaireURLBasUser");
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().body, QByteArray());
-    webViewDialog* view = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if ((view = qobject_cast<webViewDialog*>(window)))
-            break;
-    QVERIFY(view);
+    QCOMPARE(webViews().size(), 1);
+    webViewDialog* view = webViews().first();
     QCOMPARE(view->windowTitle(), QStringLiteral("问卷调查"));
     QCOMPARE(view->size(), QSize(900, 700));
     QVERIFY(view->isModal());
@@ -859,8 +879,7 @@ void TitleBarSuite::questionnaireReplies()
     emit link->linkActivated(QStringLiteral("问卷调查"));
     QTRY_COMPARE(m_service->count("getQuestionnaireURLBasUser"), 2);
     QTest::qWait(50);
-    for (QWidget* window : QApplication::topLevelWidgets())
-        QVERIFY(!qobject_cast<webViewDialog*>(window));
+    QVERIFY(webViews().isEmpty());
 
     m_service->setReply("getQuestionnaireURLBasUser", ScriptedReply::error("暂无问卷"));
     emit link->linkActivated(QStringLiteral("问卷调查"));
@@ -1001,10 +1020,7 @@ void TitleBarSuite::webViewKeepsLinksInside()
     QTest::mouseClick(web, Qt::LeftButton, Qt::NoModifier, link.center());
     QTRY_COMPARE(web->url(), two);
     QTRY_VERIFY(web->page()->mainFrame()->toPlainText().contains("second"));
-    int views = 0;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        views += qobject_cast<webViewDialog*>(window) ? 1 : 0;
-    QCOMPARE(views, 1);
+    QCOMPARE(webViews().size(), 1);
 
     // A page that fails leaves the dialog open.
     QSignalSpy finished(web, &QWebView::loadFinished);
