@@ -167,6 +167,17 @@ PendingTradeDetail_CBS::PendingTradeDetail_CBS(QWidget* parent)
 
     initEditDialogs();
 
+    // Named for the tests and the style sheet.
+    const QList<QPair<QObject*, const char*>> names{
+        {m_shopLabel, "m_shopLabel"},       {m_tidLabel, "m_tidLabel"},
+        {m_buyerNickLabel, "m_buyerNickLabel"}, {m_sellerMemoLabel, "m_sellerMemoLabel"},
+        {m_paymentLabel, "m_paymentLabel"}, {m_receiverNameLabel, "m_receiverNameLabel"},
+        {m_receiverAddressLabel, "m_receiverAddressLabel"}, {m_materialLabel, "m_materialLabel"},
+        {m_editLine, "m_editLine"},         {m_areaEdit, "m_areaEdit"},
+        {m_addressLine, "m_addressLine"}};
+    for (const auto& name : names)
+        name.first->setObjectName(QLatin1String(name.second));
+
     m_http = new Client::CHttpBase(this);
     connect(m_http, &Client::CHttpBase::signReadDatas, this, &PendingTradeDetail_CBS::recvSignReadDatas);
     connect(m_http, &Client::CHttpBase::signRequestFailed, this, &PendingTradeDetail_CBS::recvRequestFailed);
@@ -224,7 +235,7 @@ void PendingTradeDetail_CBS::initTradeInfoTab(QWidget* page)
         layout->addSpacing(5);
     };
     section(QStringLiteral("支付信息"));
-    m_paymentLabel = fixedLabel(QLatin1String(kInitialPayment), QSize(w - 20, 30), nullptr, page);
+    m_paymentLabel = fixedLabel(QString::fromUtf8(kInitialPayment), QSize(w - 20, 30), nullptr, page);
     layout->addWidget(m_paymentLabel);
 
     section(QStringLiteral("收货地址"));
@@ -238,7 +249,7 @@ void PendingTradeDetail_CBS::initTradeInfoTab(QWidget* page)
     }
 
     section(QStringLiteral("物流信息"));
-    m_logisticsLabel = fixedLabel(QLatin1String(kInitialLogistics), QSize(w - 20, 30), nullptr, page);
+    m_logisticsLabel = fixedLabel(QString::fromUtf8(kInitialLogistics), QSize(w - 20, 30), nullptr, page);
     layout->addWidget(m_logisticsLabel);
     layout->addSpacing(5);
     layout->addStretch();
@@ -393,7 +404,7 @@ void PendingTradeDetail_CBS::clearDisplay()
     m_buyerNickLabel->setText(QStringLiteral("买家昵称"));
     m_buyerMessageLabel->setText(QStringLiteral("买家留言"));
     m_sellerMemoLabel->setText(QStringLiteral("卖家备注"));
-    m_paymentLabel->setText(QLatin1String(kInitialPayment));
+    m_paymentLabel->setText(QString::fromUtf8(kInitialPayment));
     m_receiverNameLabel->setText(QStringLiteral(" 收货人："));
     m_receiverMobileLabel->setText(QStringLiteral(" 收货人电话："));
     m_receiverZipLabel->setText(QStringLiteral(" 邮编："));

@@ -1,0 +1,1 @@
+tallowdesk_test(tst_pendingtrades tst_pendingtrades.cpp)
