@@ -3,6 +3,7 @@
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
 #include "HttpBase/networkcookie.h"
+#include "control_base/cmessagebox.h"
 #include "fakeservice.h"
 #include "login/ReportActionToToTaoBao.h"
 #include "modalanswerer.h"
@@ -14,13 +15,21 @@
 #include "securitylibrary.h"
 #include "testenv.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCodec>
+#include <QTextDocument>
 #include <QThread>
 #include <QtTest>
 
@@ -67,6 +76,16 @@ private slots:
     void uploadBodyByteForByte();
     void uploadOfUnreadableFileSendsNothing();
     void failureOnWorkerThreadRaisesNoWidget();
+    void freedInsideItsOwnHandler_data();
+    void freedInsideItsOwnHandler();
+    void tlsPeerIsVerified_data();
+    void tlsPeerIsVerified();
+
+    // secrets
+    void secretKeysAreMasked_data();
+    void secretKeysAreMasked();
+    void secretsStayOutOfTheLogs_data();
+    void secretsStayOutOfTheLogs();
 
     // reports
     void listedActionsStartReports_data();
@@ -335,6 +354,30 @@ void TestWebClient::transferFailureShowsBoxAndSignals()
     QVERIFY(!QFile::exists(CHttpBase::errorLogPath()));
 }
 
+// What a label in automatic text format shows of a text, and its links.
+static QString displayedText(const QString& labelText)
+{
+    if (!Qt::mightBeRichText(labelText))
+        return labelText;
+    QTextDocument doc;
+    doc.setHtml(labelText);
+    return doc.toPlainText();
+}
+
+static QStringList linksIn(const QString& labelText)
+{
+    QStringList links;
+    if (!Qt::mightBeRichText(labelText))
+        return links;
+    QTextDocument doc;
+    doc.setHtml(labelText);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                links << it.fragment().charFormat().anchorHref();
+    return links;
+}
+
 void TestWebClient::expireShowsMessageAndDeliversNothing_data()
 {
     QTest::addColumn<QByteArray>("reply");
@@ -344,6 +387,9 @@ void TestWebClient::expireShowsMessageAndDeliversNothing_data()
     QTest::newRow("empty message") << QByteArray("{\"RESULT\":\"expire\",\"DATA\":{\"MSG\":\"\"}}")
                                    << "店铺授权过期，请重新授权！";
     QTest::newRow("no data") << QByteArray("{\"RESULT\":\"expire\"}") << "店铺授权过期，请重新授权！";
+    QTest::newRow("markup in the message")
+        << QByteArray("{\"RESULT\":\"expire\",\"DATA\":{\"MSG\":\"<b>x</b><a href='http://evil'>y</a>\"}}")
+        << "<b>x</b><a href='http://evil'>y</a>";
 }
 
 void TestWebClient::expireShowsMessageAndDeliversNothing()
@@ -357,7 +403,9 @@ void TestWebClient::expireShowsMessageAndDeliversNothing()
     client.startRequest(m_service->url("act"), "", "act");
     QTRY_COMPARE(failed.count(), 1);
     QCOMPARE(m_boxes->count(), 1);
-    QCOMPARE(m_boxes->last().text, shown);
+    // The reply's text is shown as it stands; the box holds no link of the reply's.
+    QCOMPARE(displayedText(m_boxes->last().text), shown);
+    QCOMPARE(linksIn(m_boxes->last().text), QStringList());
     QCOMPARE(data.count(), 0);
     QVERIFY(!QFile::exists(CHttpBase::errorLogPath()));
 }
@@ -472,6 +520,280 @@ void TestWebClient::failureOnWorkerThreadRaisesNoWidget()
     QMetaObject::invokeMethod(client, &QObject::deleteLater);
     worker.quit();
     worker.wait();
+}
+
+void TestWebClient::freedInsideItsOwnHandler_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<bool>("pageBox");  // the page's own box, else the client's
+    QTest::newRow("box of the page's reply slot") << ScriptedReply::error("失败") << true;
+    QTest::newRow("client's expire box") << ScriptedReply::json(QByteArray("{\"RESULT\":\"expire\"}")) << false;
+    QTest::newRow("client's transfer error box") << ScriptedReply::httpStatus(500) << false;
+}
+
+void TestWebClient::freedInsideItsOwnHandler()
+{
+    // A page frees its client (deleteLater) while a box shown during the
+    // routing of a reply is open; the client goes only after the routing.
+    QFETCH(ScriptedReply, reply);
+    QFETCH(bool, pageBox);
+    m_service->setReply("act", reply);
+    m_boxes->setEnabled(false);
+    auto* client = new CHttpBase;
+    const QPointer<CHttpBase> alive(client);
+    if (pageBox) {
+        connect(client, &CHttpBase::signReadDatas, this, [] {
+            gui::CMessageBox box(QStringLiteral("信息提示"), QStringLiteral("失败"), 0, nullptr);
+            box.exec();
+        });
+    }
+    bool freed = false;
+    bool aliveWhenBoxCloses = false;
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        watch.stop();
+        client->deleteLater();
+        freed = true;
+        QTimer::singleShot(50, box, [&, box] {
+            aliveWhenBoxCloses = !alive.isNull();
+            box->reject();
+        });
+    });
+    watch.start();
+    client->startRequest(m_service->url("act"), "x=1", "act");
+    QTRY_VERIFY(freed);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(aliveWhenBoxCloses);
+    QTRY_VERIFY(alive.isNull());
+}
+
+// A TLS server on 127.0.0.1 with the fixture certificate (self-signed, CN and
+// subjectAltName 127.0.0.1, made with the openssl command line). It answers
+// every request with a JSON success and notes each handshake's protocol.
+class TlsServer : public QTcpServer
+{
+public:
+    TlsServer()
+    {
+        m_certificate = QSslCertificate::fromPath(QStringLiteral(TEST_FIXTURES_DIR "/tls-127.0.0.1.crt")).value(0);
+        QFile keyFile(QStringLiteral(TEST_FIXTURES_DIR "/tls-127.0.0.1.key"));
+        if (keyFile.open(QIODevice::ReadOnly))
+            m_key = QSslKey(&keyFile, QSsl::Rsa);
+        listen(QHostAddress::LocalHost, 0);
+    }
+
+    QSslCertificate certificate() const { return m_certificate; }
+    bool ready() const { return isListening() && !m_certificate.isNull() && !m_key.isNull(); }
+
+    QList<QSsl::SslProtocol> protocols;  // one per finished handshake
+    int requests = 0;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(m_certificate);
+        socket->setPrivateKey(m_key);
+        connect(socket, &QSslSocket::encrypted, this, [this, socket] { protocols << socket->sessionProtocol(); });
+        connect(socket, &QSslSocket::readyRead, this, [this, socket] {
+            QByteArray& in = m_input[socket];
+            in += socket->readAll();
+            const int end = in.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const int at = in.toLower().indexOf("content-length: ");
+            const int length = at < 0 ? 0 : in.mid(at + 16, in.indexOf("\r\n", at) - at - 16).toInt();
+            if (in.size() < end + 4 + length)
+                return;
+            ++requests;
+            const QByteArray body = "{\"RESULT\":\"success\"}";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                          + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_input.remove(socket); });
+        socket->startServerEncryption();
+    }
+
+private:
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+    QHash<QObject*, QByteArray> m_input;
+};
+
+void TestWebClient::tlsPeerIsVerified_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("self-signed certificate") << false;
+    QTest::newRow("certificate of a trusted authority") << true;
+}
+
+void TestWebClient::tlsPeerIsVerified()
+{
+    QFETCH(bool, trusted);
+    QVERIFY(QSslSocket::supportsSsl());
+    TlsServer server;
+    QVERIFY(server.ready());
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    auto restore = qScopeGuard([&saved] { QSslConfiguration::setDefaultConfiguration(saved); });
+    if (trusted) {
+        QSslConfiguration withFixture = saved;
+        withFixture.setCaCertificates(saved.caCertificates() << server.certificate());
+        QSslConfiguration::setDefaultConfiguration(withFixture);
+    }
+
+    CHttpBase client;
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    QSignalSpy numbers(&client, &CHttpBase::signReadNumbers);
+    QSignalSpy failed(&client, &CHttpBase::signRequestFailed);
+    client.startRequest(QUrl(QStringLiteral("https://127.0.0.1:%1/x.aspx").arg(server.serverPort())), "x=1", "x");
+    if (!trusted) {
+        // A certificate error fails the request like a network error.
+        QTRY_COMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().at(0).toString(), QStringLiteral("x"));
+        QCOMPARE(m_boxes->count(), 1);
+        QTest::qWait(50);
+        QCOMPARE(data.count(), 0);
+        QCOMPARE(numbers.count(), 0);
+        QCOMPARE(server.requests, 0);
+    } else {
+        // The same client reaches a server it can verify, over a current protocol.
+        QTRY_COMPARE(data.count(), 1);
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(server.requests, 1);
+        QCOMPARE(server.protocols.size(), 1);
+        QVERIFY2(server.protocols.first() == QSsl::TlsV1_2 || server.protocols.first() == QSsl::TlsV1_3,
+                 qPrintable(QString::number(int(server.protocols.first()))));
+    }
+}
+
+// Every secret field a page sends or a reply carries, spelled as it goes.
+static QStringList expectedSecretKeys()
+{
+    return {"password",     "passWord",  "newPassword", "oldPassword",   "pwd",      "newPwd",
+            "oldPwd",       "PASSWORD",  "WITHDRAW_PASSWORD", "ACC_PASSWORD", "verCode", "captcha",
+            "code",         "token",     "access_token", "refresh_token", "ati",     "session",
+            "sessionId",    "SESSIONID", "LOGSECRET",   "sign",          "cookie",   "Cookie",
+            "Set-Cookie"};
+}
+
+void TestWebClient::secretKeysAreMasked_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("secret");
+    for (const QString& key : expectedSecretKeys())
+        QTest::newRow(qPrintable(key)) << key << true;
+    for (const char* key : {"userPhone", "mobile", "money", "appKey", "app_key", "topAppKey", "sign_method",
+                            "timestamp", "company_code", "id", "shopId", "NETNAME"})
+        QTest::newRow(key) << QString::fromLatin1(key) << false;
+}
+
+void TestWebClient::secretKeysAreMasked()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, secret);
+    const QString value = QStringLiteral("S3cr3t-value");
+    QCOMPARE(Client::isSecretKey(key), secret);
+    QCOMPARE(Client::secretKeys().contains(key), secret);
+
+    const QString form = Client::maskSecrets("userPhone=13800138000&" + key + "=" + value + "&x=1");
+    QCOMPARE(form.contains(value), !secret);
+    QVERIFY(form.startsWith("userPhone=13800138000&"));
+    QVERIFY(form.endsWith("&x=1"));
+
+    const QByteArray json = QJsonDocument(QJsonObject{{"RESULT", "error"},
+                                                      {"DATA", QJsonObject{{key, value}, {"MSG", "m"}}}})
+                                .toJson(QJsonDocument::Compact);
+    QCOMPARE(Client::maskJsonSecrets(json).contains(value.toUtf8()), !secret);
+    QCOMPARE(Client::maskSecretText(json).contains(value.toUtf8()), !secret);
+
+    // Text that is not JSON: form pairs, headers, markup, broken JSON.
+    for (const QString& text : {"<p>" + key + "=" + value + "</p>", key + ": " + value + "\r\nX: 1",
+                                "{\"" + key + "\":\"" + value + "\",", "a=1&" + key + "='" + value + "'"}) {
+        const QByteArray masked = Client::maskSecretText(text.toUtf8());
+        QVERIFY2(masked.contains(value.toUtf8()) == !secret, masked.constData());
+        QVERIFY2(masked.contains(key.toUtf8()), masked.constData());
+    }
+}
+
+namespace {
+QStringList* g_captured = nullptr;
+
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (g_captured)
+        g_captured->append(message);
+}
+} // namespace
+
+void TestWebClient::secretsStayOutOfTheLogs_data()
+{
+    QTest::addColumn<QString>("address");  // below the service
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QStringList>("secrets");
+    QTest::newRow("sms code and password in the form")
+        << "/updateUserPasswordBasUser.aspx" << "userPhone=13800138000&newPassword=N3w-4711&verCode=123456"
+        << ScriptedReply::error("验证码错误") << QStringList{"N3w-4711", "123456"};
+    QTest::newRow("reply that is not json")
+        << "/act.aspx" << "x=1"
+        << ScriptedReply::raw("<html><p>sessionId=Se55-4712; token: Tok-4712</p></html>", "text/html")
+        << QStringList{"Se55-4712", "Tok-4712"};
+    QTest::newRow("secrets in a json reply")
+        << "/act.aspx" << "x=1"
+        << ScriptedReply::json(QByteArray("{\"RESULT\":\"error\",\"DATA\":{\"SESSIONID\":\"Sid-4713\","
+                                          "\"LOGSECRET\":\"Log-4713\",\"access_token\":\"Acc-4713\"}}"))
+        << QStringList{"Sid-4713", "Log-4713", "Acc-4713"};
+    QTest::newRow("session string in the address")
+        << "/act.aspx?ati=Ati-4714&x=1" << "sign=Sig-4714"
+        << ScriptedReply::error("no") << QStringList{"Ati-4714", "Sig-4714"};
+}
+
+void TestWebClient::secretsStayOutOfTheLogs()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, content);
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QStringList, secrets);
+    m_service->setReply(QUrl(address).path(), reply);
+
+    QStringList captured;
+    g_captured = &captured;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        g_captured = nullptr;
+    });
+    CHttpBase client;
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    QSignalSpy failed(&client, &CHttpBase::signRequestFailed);
+    client.startRequest(QUrl(m_service->baseUrl() + address), content, "act");
+    QTRY_COMPARE(data.count() + failed.count(), 1);
+    restore.dismiss();
+    qInstallMessageHandler(previous);
+    g_captured = nullptr;
+
+    // The request did reach the service with its secrets, and the logs saw it.
+    QCOMPARE(m_service->count(), 1);
+    QVERIFY(captured.join('\n').contains("startRequest:"));
+    QVERIFY(captured.join('\n').contains("CHttpBase::replyFinished"));
+    QByteArray errorLog;
+    QFile log(CHttpBase::errorLogPath());
+    if (log.open(QIODevice::ReadOnly))
+        errorLog = log.readAll();
+    for (const QString& secret : secrets) {
+        QVERIFY2(!captured.join('\n').contains(secret), qPrintable(secret + " in " + captured.join('\n')));
+        QVERIFY2(!errorLog.contains(secret.toUtf8()), qPrintable(secret + " in " + QString::fromUtf8(errorLog)));
+    }
 }
 
 void TestWebClient::listedActionsStartReports_data()

@@ -17,6 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QThread>
@@ -98,7 +99,7 @@ QNetworkRequest CHttpBase::makeRequest(const QUrl& url, const QString& mark) con
 
 void CHttpBase::startRequest(QUrl url, QString content, QString mark)
 {
-    qDebug() << "startRequest:" << url;
+    qDebug() << "startRequest:" << maskSecretText(url.toString());
     QNetworkRequest request = makeRequest(url, mark);
     const QByteArray body = content.toUtf8();
     qDebug() << "content:" << maskSecrets(content);
@@ -120,7 +121,7 @@ void CHttpBase::uploadFileRequest(QUrl url, QString filePath, QString mark)
     }
     const QByteArray body = multipartBody(QFileInfo(filePath).fileName(), file.readAll());
     file.close();
-    qDebug() << "uploadFileRequest:" << url << "bytes:" << body.size();
+    qDebug() << "uploadFileRequest:" << maskSecretText(url.toString()) << "bytes:" << body.size();
     request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multipartBoundary());
     request.setRawHeader("Content-Length", QByteArray::number(body.size()));
     Cookie::CookieHolder::GetInstance()->copyInto(m_manager->cookieJar(), url);
@@ -171,7 +172,7 @@ void CHttpBase::showMessage(const QString& text, const QString& mark)
 {
     if (!onGuiThread()) {
         // No widget off the GUI thread: the failure is logged and signalled.
-        qWarning() << "request" << mark << "failed:" << text;
+        qWarning() << "request" << mark << "failed:" << maskSecretText(text);
         return;
     }
     gui::CMessageBox box(QString::fromUtf8(kInfoTitle), gui::CMessageBox::plainText(text), 0, nullptr);
@@ -186,12 +187,12 @@ void CHttpBase::appendErrorLog(const QString& url, const QByteArray& body)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    QByteArray reply = maskJsonSecrets(body);
+    QByteArray reply = maskSecretText(body);
     const int zero = reply.indexOf('\0');
     if (zero >= 0)
         reply.truncate(zero);
     const QString stamp = currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    file.write((stamp + QStringLiteral(" request::") + url + QStringLiteral("\r\n")).toUtf8());
+    file.write((stamp + QStringLiteral(" request::") + maskSecretText(url) + QStringLiteral("\r\n")).toUtf8());
     file.write(reply);
     file.write("\n");
 }
@@ -204,8 +205,25 @@ void CHttpBase::deliver(const QByteArray& body, const QString& mark)
         emit signReadDatas(body, mark);
 }
 
+bool CHttpBase::event(QEvent* event)
+{
+    // Freed (deleteLater) from a loop that runs inside the routing of a reply,
+    // such as a message box: the routing, and the network layer that called
+    // it, still use the client and its manager, so it goes once they are done.
+    if (event->type() == QEvent::DeferredDelete && m_routing > 0) {
+        m_freeWhenRouted = true;
+        return true;
+    }
+    return QObject::event(event);
+}
+
 void CHttpBase::slot_replyFinished(QNetworkReply* reply)
 {
+    ++m_routing;
+    const auto routed = qScopeGuard([this] {
+        if (--m_routing == 0 && m_freeWhenRouted)
+            deleteLater();
+    });
     const QString mark = reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toString();
     if (reply == m_lastReply)
         m_lastReply = nullptr;
@@ -225,7 +243,7 @@ void CHttpBase::slot_replyFinished(QNetworkReply* reply)
     const QString url = reply->url().toString();
     reply->deleteLater();
     qDebug() << "CHttpBase::strMark" << mark;
-    qDebug() << "CHttpBase::replyFinished" << maskJsonSecrets(body).left(4096);
+    qDebug() << "CHttpBase::replyFinished" << maskSecretText(body).left(4096);
 
     if (mark == QLatin1String(kPcOut)) {
         emit signReadDatas(body, mark);
@@ -235,7 +253,7 @@ void CHttpBase::slot_replyFinished(QNetworkReply* reply)
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        qDebug() << "Json is Invalid" << body.left(512);
+        qDebug() << "Json is Invalid" << maskSecretText(body).left(512);
         emit signRequestFailed(mark);
         return;
     }
@@ -246,12 +264,13 @@ void CHttpBase::slot_replyFinished(QNetworkReply* reply)
         if (message.isEmpty())
             message = QStringLiteral("店铺授权过期，请重新授权！");
         if (onGuiThread()) {
-            gui::CMessageBox box(QString::fromUtf8(kInfoTitle), message, 0, nullptr);
+            // The reply's text is shown as it stands, never read as markup.
+            gui::CMessageBox box(QString::fromUtf8(kInfoTitle), gui::CMessageBox::plainText(message), 0, nullptr);
             // A link in the message only closes the box.
             connect(&box, &gui::CMessageBox::sendOpenLink, &box, [&box](QWidget*, const QString&) { box.close(); });
             box.exec();
         } else {
-            qWarning() << "request" << mark << "refused:" << message;
+            qWarning() << "request" << mark << "refused:" << maskSecretText(message);
         }
         emit signRequestFailed(mark);
         return;

@@ -45,6 +45,9 @@ signals:
 public slots:
     void RecvSignAtiTopAppKey(const QString& strAti, const QString& strTopAppKey);
 
+protected:
+    bool event(QEvent* event) override;
+
 private slots:
     void slot_replyFinished(QNetworkReply* reply);
     void httpFinished();
@@ -58,6 +61,8 @@ private:
 
     QNetworkAccessManager* m_manager;
     QNetworkReply* m_lastReply = nullptr;
+    int m_routing = 0;              // replies being routed (a box may be open)
+    bool m_freeWhenRouted = false;  // deleteLater came while routing
 };
 
 } // namespace Client

@@ -1,8 +1,11 @@
 #include "formbody.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -56,20 +59,31 @@ FormFields decodeForm(const QByteArray& body)
     return fields;
 }
 
+const QStringList& secretKeys()
+{
+    static const QStringList keys{
+        // passwords (login, registration, password change, withdrawal account)
+        QStringLiteral("password"), QStringLiteral("passWord"), QStringLiteral("newPassword"),
+        QStringLiteral("oldPassword"), QStringLiteral("pwd"), QStringLiteral("newPwd"), QStringLiteral("oldPwd"),
+        QStringLiteral("PASSWORD"), QStringLiteral("WITHDRAW_PASSWORD"), QStringLiteral("ACC_PASSWORD"),
+        // SMS and verification codes
+        QStringLiteral("verCode"), QStringLiteral("captcha"), QStringLiteral("code"),
+        // tokens
+        QStringLiteral("token"), QStringLiteral("access_token"), QStringLiteral("refresh_token"),
+        // session strings and the signing secret of the login reply
+        QStringLiteral("ati"), QStringLiteral("session"), QStringLiteral("sessionId"),
+        QStringLiteral("SESSIONID"), QStringLiteral("LOGSECRET"),
+        // signatures
+        QStringLiteral("sign"),
+        // cookies
+        QStringLiteral("cookie"), QStringLiteral("Cookie"), QStringLiteral("Set-Cookie"),
+    };
+    return keys;
+}
+
 bool isSecretKey(const QString& key)
 {
-    static const char* const exact[] = {"ati", "code", "sign", "vcode", "captcha"};
-    static const char* const parts[] = {"password", "passwd", "pwd", "token", "secret",
-                                        "session", "cookie", "smscode", "verifycode",
-                                        "checkcode", "authcode", "signature"};
-    const QString k = key.trimmed().toLower();
-    for (const char* e : exact)
-        if (k == QLatin1String(e))
-            return true;
-    for (const char* p : parts)
-        if (k.contains(QLatin1String(p)))
-            return true;
-    return false;
+    return secretKeys().contains(key.trimmed(), Qt::CaseInsensitive);
 }
 
 QString maskSecrets(const QString& body)
@@ -112,6 +126,51 @@ QByteArray maskJsonSecrets(const QByteArray& json)
     if (out == doc)
         return json;
     return out.toJson(QJsonDocument::Compact);
+}
+
+// key, optional closing quote, "=" or ":", then the value: quoted, or up to
+// the next separator of forms, headers, JSON or markup.
+static const QRegularExpression& secretPairPattern()
+{
+    static const QRegularExpression re = [] {
+        QStringList alternatives;
+        for (const QString& key : secretKeys())
+            alternatives << QRegularExpression::escape(key);
+        // Longer names first, so "sessionId" is not read as "session".
+        std::sort(alternatives.begin(), alternatives.end(),
+                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        alternatives.removeDuplicates();
+        return QRegularExpression(QStringLiteral("(?<![A-Za-z0-9_-])(%1)([\"']?\\s*[=:]\\s*)"
+                                                 "(\"[^\"]*\"|'[^']*'|[^&\\s\"'<>;,}\\]]*)")
+                                      .arg(alternatives.join(QLatin1Char('|'))),
+                                  QRegularExpression::CaseInsensitiveOption);
+    }();
+    return re;
+}
+
+QString maskSecretText(const QString& text)
+{
+    QString out;
+    int from = 0;
+    QRegularExpressionMatchIterator it = secretPairPattern().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.midRef(from, m.capturedStart(3) - from);
+        if (m.capturedLength(3) > 0)
+            out += QLatin1String("***");
+        from = m.capturedEnd(3);
+    }
+    out += text.midRef(from);
+    return out;
+}
+
+QByteArray maskSecretText(const QByteArray& text)
+{
+    QJsonParseError error;
+    QJsonDocument::fromJson(text, &error);
+    if (error.error == QJsonParseError::NoError)
+        return maskJsonSecrets(text);
+    return maskSecretText(QString::fromUtf8(text)).toUtf8();
 }
 
 QByteArray multipartBoundary()

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace ZORVA {
 namespace Client {
@@ -22,7 +23,12 @@ QString formValue(const QString& value);
 // Standard application/x-www-form-urlencoded decoding ("+" is a blank).
 FormFields decodeForm(const QByteArray& body);
 
-// True for keys whose values are secrets (passwords, codes, tokens, sessions).
+// The one list of keys whose values are secrets: passwords, SMS codes,
+// tokens, session strings, signatures and cookies, spelled as they are sent
+// and received. Every log and the stand-in's request log go by it.
+const QStringList& secretKeys();
+
+// True for a key of secretKeys(), in any letter case.
 bool isSecretKey(const QString& key);
 
 // The form body with the value of every secret key replaced by "***".
@@ -31,6 +37,12 @@ QString maskSecrets(const QString& body);
 // A JSON text with the value of every secret key (at any depth) replaced by
 // "***"; text that is not JSON comes back unchanged.
 QByteArray maskJsonSecrets(const QByteArray& json);
+
+// Any text bound for a log (a reply, an address): JSON as maskJsonSecrets;
+// other text has the value after every secret key and "=" or ":" written as
+// "***" (form pairs, queries, headers, quoted pairs of broken JSON).
+QByteArray maskSecretText(const QByteArray& text);
+QString maskSecretText(const QString& text);
 
 // Multipart body of the photo upload: one file part "FirstFileInfo" and an
 // empty "isPublic" part, framed by multipartBoundary().
