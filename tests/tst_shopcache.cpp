@@ -1,11 +1,16 @@
 // The cached shop list behind every shop choice.
+#include "HttpBase/httpbase.h"
 #include "download/cgetshopinfo.h"
 #include "fakeservice.h"
 #include "modalanswerer.h"
 #include "testenv.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 using ZORVA::LoadData::CGetShopInfo;
@@ -40,6 +45,8 @@ private slots:
     void failedRepliesStillEndTheWait();
     void readersKeepFormerListUntilReply();
     void companyChangeDropsFormerShopsAndLateReplies();
+    void companyChangeInsideTheReplyHandler_data();
+    void companyChangeInsideTheReplyHandler();
     void otherMarkChangesNothing();
 
 private:
@@ -161,6 +168,66 @@ void TestShopCache::companyChangeDropsFormerShopsAndLateReplies()
     QTest::qWait(400);
     QVERIFY(cache.getShopList().isEmpty());
 
+    m_service->setReply("queryShopInfo", shopList({shop("9", "乙公司店")}));
+    cache.requestShopInfo();
+    QTRY_VERIFY(cache.isLoaded());
+    QCOMPARE(cache.getShopNames(), QStringList{"乙公司店"});
+}
+
+void TestShopCache::companyChangeInsideTheReplyHandler_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<bool>("fromBox");  // else from a slot of the client's data signal
+    QTest::newRow("slot of the data signal") << shopList({shop("1", "甲店")}) << false;
+    QTest::newRow("message box of the reply") << ScriptedReply::error("公司不存在") << true;
+}
+
+void TestShopCache::companyChangeInsideTheReplyHandler()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(bool, fromBox);
+    m_service->setReply("queryShopInfo", reply);
+    CGetShopInfo cache;
+    const QPointer<ZORVA::Client::CHttpBase> client = cache.findChild<ZORVA::Client::CHttpBase*>();
+    QVERIFY(client);
+
+    // The company changes while the client is still inside its reply handler;
+    // the handler is left only after the event loop has run a while.
+    int cleared = 0;
+    bool aliveToTheEnd = false;
+    QTimer boxWatch;
+    if (fromBox) {
+        m_boxes->setEnabled(false);
+        boxWatch.setInterval(5);
+        connect(&boxWatch, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            boxWatch.stop();
+            cache.clearShops();
+            ++cleared;
+            QTimer::singleShot(50, box, [&, box] {
+                aliveToTheEnd = !client.isNull();
+                box->reject();
+            });
+        });
+        boxWatch.start();
+    } else {
+        connect(client.data(), &ZORVA::Client::CHttpBase::signReadDatas, this, [&] {
+            cache.clearShops();
+            ++cleared;
+            aliveToTheEnd = !client.isNull();
+        });
+    }
+    QTRY_COMPARE(cleared, 1);
+    QTRY_VERIFY(!fromBox || !QApplication::activeModalWidget());
+    QVERIFY(aliveToTheEnd);
+    // Freed once its handler has returned to the event loop.
+    QTRY_VERIFY(client.isNull());
+    QVERIFY(cache.getShopList().isEmpty());
+    QVERIFY(!cache.isLoaded());
+
+    // The new client serves the new company.
     m_service->setReply("queryShopInfo", shopList({shop("9", "乙公司店")}));
     cache.requestShopInfo();
     QTRY_VERIFY(cache.isLoaded());

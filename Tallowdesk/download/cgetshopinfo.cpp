@@ -51,8 +51,11 @@ void CGetShopInfo::requestShopInfo()
 
 void CGetShopInfo::clearShops()
 {
-    // A new client: the former company's replies die with the old one.
-    delete m_webClient;
+    // A new client: the former company's replies die with the old one. It
+    // may be inside its own reply handler (a box of ours is open), so it is
+    // cut off now and freed once its handler has returned.
+    m_webClient->disconnect(this);
+    m_webClient->deleteLater();
     makeClient();
     m_shopList = QJsonArray();
     m_loaded = false;
