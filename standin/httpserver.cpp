@@ -82,7 +82,17 @@ Connection::Connection(QTcpSocket* socket, HttpServer* server)
     m_settings.on_message_complete = &Connection::onMessageComplete;
 
     connect(socket, &QTcpSocket::readyRead, this, [this] {
+        if (m_closing) {
+            m_socket->readAll();  // answered for the last time: nothing more is read
+            return;
+        }
         m_buffer += m_socket->readAll();
+        // While a request is being answered nothing is parsed; what waits is
+        // held to the largest request the server takes, or the client goes.
+        if (m_busy && m_buffer.size() > HTTP_MAX_HEADER_SIZE + m_server->maxBodySize()) {
+            drop();
+            return;
+        }
         process();
     });
     // A client that drops mid-request just goes away; its request is forgotten.

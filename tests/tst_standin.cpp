@@ -1,5 +1,6 @@
 // The stand-in web service: HTTP parsing, its answers, the demo session and
 // its request log.
+#include "HttpBase/formbody.h"
 #include "httpserver.h"
 #include "standinservice.h"
 
@@ -29,10 +30,13 @@ private slots:
     void badInput_data();
     void badInput();
     void clientDroppingMidRequestLeavesServerWorking();
+    void inputWaitingBehindARequestIsCapped();
     void keepAliveAnswersRequestsInOrder();
     void loginChecksDemoAccountAndSetsSession();
     void protectedActionNeedsSession();
     void logWritesSecretsAsStars();
+    void logMasksEverySecretKey_data();
+    void logMasksEverySecretKey();
     void staticFilesStayInsideTheirFolder();
 
 private:
@@ -187,6 +191,41 @@ void TestStandin::clientDroppingMidRequestLeavesServerWorking()
     QCOMPARE(statusOf(post(QStringLiteral("/checkMobielExistRegister.aspx"), "x=1")), 200);
 }
 
+void TestStandin::inputWaitingBehindARequestIsCapped()
+{
+    // One request is held unanswered; its client goes on sending.
+    const qint64 maxBody = 1024;
+    m_server->setMaxBodySize(maxBody);
+    QList<Responder> held;
+    m_server->setHandler([this, &held](const HttpRequest& r, const Responder& responder) {
+        if (r.path == QLatin1String("/hold.aspx"))
+            held << responder;
+        else
+            responder.send(m_service->handle(r));
+    });
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+    QVERIFY(socket.waitForConnected(2000));
+    socket.write("POST /hold.aspx HTTP/1.1\r\nContent-Length: 3\r\n\r\nx=1");
+    QTRY_COMPARE(held.size(), 1);
+
+    // Far more than the largest request the server takes (headers and a body).
+    const QByteArray chunk(16 * 1024, 'a');
+    const qint64 limit = 80 * 1024 + maxBody;
+    qint64 sent = 0;
+    while (socket.state() == QAbstractSocket::ConnectedState && sent < 64 * limit) {
+        sent += socket.write(chunk);
+        socket.waitForBytesWritten(100);
+        QTest::qWait(1);
+    }
+    QTRY_COMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+    QVERIFY2(sent < 64 * limit, qPrintable(QString::number(sent)));
+    QTRY_VERIFY(!held.first().isAlive());
+
+    // Other clients are still answered.
+    QCOMPARE(statusOf(post(QStringLiteral("/checkMobielExistRegister.aspx"), "x=1")), 200);
+}
+
 void TestStandin::keepAliveAnswersRequestsInOrder()
 {
     const QByteArray one = "POST /checkMobielExistRegister.aspx HTTP/1.1\r\nContent-Length: 3\r\n\r\nx=1";
@@ -241,6 +280,23 @@ void TestStandin::logWritesSecretsAsStars()
     const QByteArray sessionValue = cookie.mid(cookie.indexOf('=') + 1);
     QVERIFY(!log.contains(QString::fromLatin1(sessionValue)));
     QVERIFY(log.contains(QStringLiteral("cookies=ZSESSION(***)")));
+}
+
+void TestStandin::logMasksEverySecretKey_data()
+{
+    QTest::addColumn<QString>("key");
+    // The request log goes by the one list of secret keys.
+    for (const QString& key : ZORVA::Client::secretKeys())
+        QTest::newRow(qPrintable(key)) << key;
+}
+
+void TestStandin::logMasksEverySecretKey()
+{
+    QFETCH(QString, key);
+    post(QStringLiteral("/checkMobielExistRegister.aspx"), "userPhone=13800138000&" + key.toUtf8() + "=S3cr3t-4715");
+    const QString log = QString::fromUtf8(m_log->data());
+    QVERIFY2(log.contains("userPhone=13800138000&" + key + "=***"), qPrintable(log));
+    QVERIFY2(!log.contains(QStringLiteral("S3cr3t-4715")), qPrintable(log));
 }
 
 void TestStandin::staticFilesStayInsideTheirFolder()
