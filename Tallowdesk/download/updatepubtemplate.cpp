@@ -1,5 +1,7 @@
 #include "updatepubtemplate.h"
 
+#include "HttpBase/baseurl.h"
+#include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
 #include "HttpBase/networkcookie.h"
 #include "public/DB/sqloperation.h"
@@ -65,7 +67,7 @@ UpdatePubTemplate::UpdatePubTemplate(QObject* parent)
     } else {
         const QString url = addresses()->readPubTemplModifiedUrl();
         qDebug() << "loadUrl:" << url;
-        getWithSession(url, QString::fromLatin1(kModified));
+        getWithSession(QUrl(url, QUrl::TolerantMode), QString::fromLatin1(kModified));
     }
 }
 
@@ -91,9 +93,8 @@ QString UpdatePubTemplate::picturePath(const QString& urlPath)
     return full;
 }
 
-void UpdatePubTemplate::getWithSession(const QString& url, const QString& mark, const QString& urlPath)
+void UpdatePubTemplate::getWithSession(const QUrl& address, const QString& mark, const QString& urlPath)
 {
-    const QUrl address(url, QUrl::TolerantMode);
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::CustomVerbAttribute, mark);
     request.setAttribute(kUrlPathAttribute, urlPath);
@@ -144,7 +145,7 @@ void UpdatePubTemplate::checkModifiedTemplates(const QByteArray& body)
                                 .toObject()
                                 .value(QStringLiteral("TEMPLATELIST"))
                                 .toArray();
-    QStringList ids;
+    Client::FormFields ids;
     for (const QJsonValue& value : list) {
         const QJsonObject entry = value.toObject();
         const QString id = text(entry, "ID");
@@ -152,7 +153,7 @@ void UpdatePubTemplate::checkModifiedTemplates(const QByteArray& body)
         sql::sqlOperation::GetInstance()->select(QString::fromLatin1(kTable), QStringLiteral("template_id=?"),
                                                  QVariantList{id}, rows);
         if (rows.isEmpty()) {
-            ids << QStringLiteral("id=%1").arg(id);
+            ids.append({QStringLiteral("id"), id});
             continue;
         }
         const QDateTime stored = QDateTime::fromString(rows.first().value(QStringLiteral("modified_time")).toString(),
@@ -160,12 +161,12 @@ void UpdatePubTemplate::checkModifiedTemplates(const QByteArray& body)
         const QDateTime listed = QDateTime::fromString(text(entry, "MODIFIEDTIME"), QString::fromLatin1(kTimeFormat));
         // An unreadable stored time counts as old; an unreadable listed one changes nothing.
         if (listed.isValid() && (!stored.isValid() || stored < listed))
-            ids << QStringLiteral("id=%1").arg(id);
+            ids.append({QStringLiteral("id"), id});
     }
     if (!ids.isEmpty()) {
         ++m_templateRequests;
         m_webClient->startRequest(QUrl(addresses()->readPublicTemplateUrl(), QUrl::TolerantMode),
-                                  ids.join(QLatin1Char('&')), QString::fromLatin1(kTemplates));
+                                  Client::formBody(ids), QString::fromLatin1(kTemplates));
     }
     if (m_templateRequests == 0) {
         const QString url = addresses()->readExpressListUrl();
@@ -203,12 +204,15 @@ void UpdatePubTemplate::downloadPubTemplate(QByteArray& body)
             {sql::BoundStatement{QStringLiteral("delete from t_template where template_id=?"), {id}},
              sql::sqlOperation::insertStatement(QString::fromLatin1(kTable), columns, values)});
 
-        if (picturePath(urlPath).isEmpty()) {
+        // Outside text: the picture must come from the service itself and
+        // land below the roaming folder. A refused one counts as handled.
+        const QUrl address = Client::urlOnBase(base, urlPath);
+        if (address.isEmpty() || picturePath(urlPath).isEmpty()) {
             qWarning() << "template picture path refused:" << urlPath;
             continue;
         }
         ++m_imageRequests;
-        getWithSession(base + urlPath, QString::fromLatin1(kImage), urlPath);
+        getWithSession(address, QString::fromLatin1(kImage), urlPath);
     }
     templateRequestDone();
 }

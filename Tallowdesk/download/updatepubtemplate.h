@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -46,7 +47,7 @@ private:
     void saveExpressInfo(QByteArray& body);
     void savePubTempImage(const QString& path, const QByteArray& data);
 
-    void getWithSession(const QString& url, const QString& mark, const QString& urlPath = QString());
+    void getWithSession(const QUrl& address, const QString& mark, const QString& urlPath = QString());
     void templateRequestDone();
     void listArrived(const QJsonArray& list);
     void deliverWhenComplete();
