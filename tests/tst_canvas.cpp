@@ -1,5 +1,7 @@
 // The template canvas: scene, items, view, ruler, undo commands, palette,
 // the item writer and reader, and the code pictures.
+#include "barcode.h"
+#include "codeimagemaker.h"
 #include "commands.h"
 #include "diagrampixmapitem.h"
 #include "diagramrectitem.h"
@@ -9,10 +11,14 @@
 #include "fakeservice.h"
 #include "graphicsview.h"
 #include "mouse.h"
+#include "templateitems.h"
 #include "testenv.h"
 #include "titleview.h"
 
 #include <QBuffer>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QGraphicsLineItem>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsView>
@@ -240,6 +246,26 @@ private slots:
     void customTextSurvivesAClick_data();
     void customTextSurvivesAClick();
     void pageBoxHeight();
+
+    // format
+    void emptyCanvasWritesNoItems();
+    void goldenItems();
+    void writeReadWriteKeepsItems();
+    void readingRules();
+    void picturesThatLoadFromNoFileAreReported();
+
+    // codes
+    void barcodeSizes_data();
+    void barcodeSizes();
+    void qrSizes_data();
+    void qrSizes();
+    void codesScan_data();
+    void codesScan();
+    void sceneCodeItems();
+    void sampleTemplateOnTheCanvas();
+    void benchCode128Picture();
+    void benchQrPicture();
+    void benchReadSampleTemplate();
 
     // view and ruler
     void viewReportsScrollTotals();
@@ -1218,6 +1244,484 @@ void TestCanvas::pageBoxHeight()
     QCOMPARE(toolBoxOf(packing)->height(), 350);
     toolBoxOf(packing)->setCurrentIndex(1);
     QCOMPARE(toolBoxOf(packing)->height(), 560);
+}
+
+
+// --- format --------------------------------------------------------------
+
+namespace {
+
+QByteArray compact(const QJsonArray& items)
+{
+    return QJsonDocument(items).toJson(QJsonDocument::Compact);
+}
+
+// The barcode painter and code maker an editor keeps, at 96 dpi.
+struct Codes
+{
+    BarCode barCode;
+    CodeImageMaker maker{&barCode, 96, 96 / 2.54};
+};
+
+QString zbar(const QPixmap& picture, int magnify = 1)
+{
+    QImage flat(picture.size() * magnify, QImage::Format_RGB32);
+    flat.fill(Qt::white);  // a transparent ground would read as black
+    {
+        QPainter painter(&flat);
+        painter.drawPixmap(flat.rect(), picture);
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath("code.png");
+    flat.save(file, "PNG");
+    QProcess process;
+    process.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), file});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QJsonObject sampleTemplate()
+{
+    QFile file(TestKit::TestEnv::distDir() + QStringLiteral("/print_express.json"));
+    file.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+} // namespace
+
+void TestCanvas::emptyCanvasWritesNoItems()
+{
+    DiagramScene scene;
+    QCOMPARE(compact(ItemWriter::encItems(&scene)), QByteArray("[]"));
+    auto* background = new DiagramPixmapItem;
+    background->setData(0, QStringLiteral("backgroundImage"));
+    background->setPixmap(filled(10, 10, Qt::gray));
+    scene.addItem(background);
+    for (const char* name : {"LEFTLINE", "RIGHTLINE", "TOPLINE", "BOTTOMLINE", "HFLOATINGLINE", "VHFLOATINGLINE"}) {
+        auto* line = new QGraphicsLineItem(0, 0, 10, 10);
+        line->setData(0, QString::fromLatin1(name));
+        scene.addItem(line);
+    }
+    auto* otherRect = new DiagramRectItem;
+    scene.addItem(otherRect);  // no "RECTITEM": not a template item
+    QCOMPARE(compact(ItemWriter::encItems(&scene)), QByteArray("[]"));
+}
+
+void TestCanvas::goldenItems()
+{
+    DiagramScene scene;
+    auto* text = new DiagramTextItem;
+    text->setPlainText(QStringLiteral("收货人"));
+    text->setData(0, QStringLiteral("CUSTOMERNAME"));
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    font.setWeight(63);
+    font.setItalic(true);
+    text->setFont(font);
+    text->setDefaultTextColor(Qt::red);
+    text->setTextWidth(-1);
+    QTextOption option;
+    option.setAlignment(Qt::AlignHCenter);
+    text->document()->setDefaultTextOption(option);
+    text->setPos(10, 20.5);
+    text->setZValue(3);
+    scene.addItem(text);
+
+    auto* line = new QGraphicsLineItem(10, 20, 110, 20);
+    line->setData(0, QStringLiteral("LINEITEM"));
+    line->setData(1, QStringLiteral("HDOTTEDLINE"));
+    line->setPen(QPen(Qt::black, 2, Qt::DotLine));
+    line->setZValue(4);
+    scene.addItem(line);
+    line->setPos(5, 5);
+
+    auto* rect = new DiagramRectItem;
+    rect->setData(0, QStringLiteral("RECTITEM"));
+    rect->setRect(-50, -50, 100, 100);
+    rect->setPen(QPen(QColor("#123456"), 1.5, Qt::SolidLine));
+    rect->setPos(60, 70);
+    rect->setZValue(1234567);
+    scene.addItem(rect);
+
+    auto* picture = new DiagramPixmapItem;
+    picture->setData(0, QStringLiteral(":/images/ap.bmp"));
+    picture->setData(1, QStringLiteral("CHECKNUMBER"));
+    picture->setPixmap(filled(16, 16, Qt::white));
+    picture->setPos(1.25, 2);
+    picture->setZValue(2);
+    scene.addItem(picture);
+
+    const QByteArray expected =
+        "[{\"COLOR\":\"#123456\",\"HEIGHT\":\"100\",\"ITEMTYPE\":\"RectItem\",\"LINEWIDTH\":\"2\",\"NAME\":\"RectItem\","
+        "\"TYPE\":\"1\",\"WIDTH\":\"100\",\"X\":\"10\",\"Y\":\"20\",\"Z\":\"1.23457e+06\"},"
+        "{\"COLOR\":\"#000000\",\"ITEMTYPE\":\"LineItem\",\"NAME\":\"HDOTTEDLINE\",\"TYPE\":\"3\",\"WIDTH\":\"2\","
+        "\"X\":\"15\",\"X1\":\"115\",\"Y\":\"25\",\"Y1\":\"25\",\"Z\":\"4\"},"
+        "{\"ALIGN\":\"left\",\"BOLD\":\"false\",\"COLOR\":\"#ff0000\",\"DESC\":\"收货人\",\"FONTSIZE\":\"12\","
+        "\"FONTSTYLE\":\"宋体\",\"ITALIC\":\"true\",\"ITEMTYPE\":\"TextItem\",\"NAME\":\"CUSTOMERNAME\","
+        "\"UNDERLINE\":\"false\",\"WIDTH\":\"-1\",\"X\":\"10\",\"Y\":\"20.5\",\"Z\":\"3\"},"
+        "{\"DESC\":\":/images/ap.bmp\",\"HEIGHT\":\"16\",\"ITEMTYPE\":\"PixmapItem\",\"NAME\":\"CHECKNUMBER\","
+        "\"WIDTH\":\"16\",\"X\":\"1.25\",\"Y\":\"2\",\"Z\":\"2\"}]";
+    QCOMPARE(QString::fromUtf8(compact(ItemWriter::encItems(&scene))), QString::fromUtf8(expected));
+
+    // Bold is weight 75 exactly; centred both ways is "center", right is "right".
+    font.setWeight(75);
+    text->setFont(font);
+    option.setAlignment(Qt::AlignCenter);
+    text->document()->setDefaultTextOption(option);
+    QJsonObject entry = ItemWriter::encItem(text);
+    QCOMPARE(entry.value("BOLD").toString(), QStringLiteral("true"));
+    QCOMPARE(entry.value("ALIGN").toString(), QStringLiteral("center"));
+    option.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    text->document()->setDefaultTextOption(option);
+    QCOMPARE(ItemWriter::encItem(text).value("ALIGN").toString(), QStringLiteral("right"));
+}
+
+void TestCanvas::writeReadWriteKeepsItems()
+{
+    TestKit::TestEnv env;
+    QVERIFY(filled(30, 20, Qt::red).save(env.path("logo.png"), "PNG"));
+    Codes codes;
+    Canvas c;
+    c.scene.addTextItem(QStringLiteral("收货人-姓名\n第二行"), QStringLiteral("CUSTOMERNAME"));
+    c.scene.addTextItem(QStringLiteral("大头笔"), QStringLiteral("SHORTADDRESS"));
+    c.scene.addTextItem(QStringLiteral("自定义文本"), QStringLiteral("CUSTOM"));
+    DiagramTextItem* custom = c.itemsOf<DiagramTextItem>().last();
+    QTextOption centred;
+    centred.setAlignment(Qt::AlignCenter);
+    custom->document()->setDefaultTextOption(centred);
+    custom->setTextWidth(188.98);
+    c.scene.setLineColor(QColor("#336699"));
+    for (int kind : {3, 6, 7, 0}) {
+        c.scene.otherItemInserted(kind);
+        c.press({200.0 + kind * 20, 200});
+        c.release({200.0 + kind * 20, 200});
+    }
+    c.scene.otherItemInserted(1);
+    c.press({10, 400});
+    c.moveTo({90, 420});
+    c.release({90, 420});
+    c.scene.imageInserted(env.path("logo.png"), QStringLiteral("PICTURE"));
+    c.scene.imageInserted(QStringLiteral("https://shop.example.com/店铺"), QStringLiteral("QRCODE"));
+    c.scene.imageInserted(QStringLiteral("192530512848627"), QStringLiteral("BARCODE(ORDER)"));
+    c.scene.imageInserted(QStringLiteral("731234567890"), QStringLiteral("BARCODE(WAYBILL)"));
+    const QJsonArray first = ItemWriter::encItems(&c.scene);
+    QCOMPARE(first.size(), 12);
+
+    DiagramScene again;
+    ItemReader reader(&again, &codes.maker, 0);
+    reader.readItems(first);
+    QCOMPARE(reader.maxZ(), 13.0);
+    QVERIFY(reader.downloads().isEmpty());
+    const QJsonArray second = ItemWriter::encItems(&again);
+    for (int i = 0; i < first.size(); ++i)
+        QCOMPARE(QString::fromUtf8(QJsonDocument(second.at(i).toObject()).toJson(QJsonDocument::Compact)),
+                 QString::fromUtf8(QJsonDocument(first.at(i).toObject()).toJson(QJsonDocument::Compact)));
+    QCOMPARE(second, first);
+}
+
+void TestCanvas::readingRules()
+{
+    Codes codes;
+    DiagramScene scene;
+    const QByteArray json = R"json([
+        {"ITEMTYPE":"TextItem","NAME":"SENNAME SELLERPHONE","DESC":"<b>粗</b>  体\n二","X":"5","Y":"6","Z":"7",
+         "WIDTH":"-1","FONTSTYLE":"Arial","FONTSIZE":"0","BOLD":"TRUE","ITALIC":"true","UNDERLINE":"true",
+         "COLOR":"blue","ALIGN":"center"},
+        {"ITEMTYPE":"TextItem","NAME":"CUSTOM","DESC":"c","WIDTH":"188.98","FONTSIZE":"15","ALIGN":"right","Z":2},
+        {"ITEMTYPE":"LineItem","NAME":"VSOLIDLINE","X":"1","Y":"2","X1":"1","Y1":"80","Z":"30","WIDTH":"2","COLOR":"#00ff00"},
+        {"ITEMTYPE":"RectItem","X":"1","Y":"2","WIDTH":"30","HEIGHT":"40","LINEWIDTH":"3","TYPE":"1","COLOR":"red","Z":"4"},
+        {"ITEMTYPE":"PixmapItem","NAME":"QRCODE","DESC":"x","WIDTH":"0","HEIGHT":"50","Z":"1"},
+        {"ITEMTYPE":"PixmapItem","NAME":"QRCODE","DESC":"x","WIDTH":"60.7","HEIGHT":"50.2","Z":"1"},
+        {"ITEMTYPE":"PixmapItem","NAME":"BARCODE(ORDER)","DESC":"192530512848627","WIDTH":"10","HEIGHT":"10","Z":"1"},
+        {"ITEMTYPE":"PixmapItem","NAME":"SOMETHING","DESC":"x","X":"9","Y":"8","Z":"1"},
+        {"ITEMTYPE":"TableItem","INDEX":"0"},
+        "not an object"
+    ])json";
+    ItemReader textMode(&scene, &codes.maker, 0);
+    const QJsonArray items = QJsonDocument::fromJson(json).array();
+    QCOMPARE(textMode.readItem(items.at(8).toObject()), false);
+    textMode.readItems(items);
+    QCOMPARE(textMode.maxZ(), 31.0);
+    QList<DiagramTextItem*> texts;
+    QList<DiagramPixmapItem*> pictures;
+    QGraphicsLineItem* line = nullptr;
+    DiagramRectItem* rect = nullptr;
+    for (QGraphicsItem* item : scene.items(Qt::AscendingOrder)) {
+        if (auto* t = dynamic_cast<DiagramTextItem*>(item)) texts << t;
+        if (auto* p = dynamic_cast<DiagramPixmapItem*>(item)) pictures << p;
+        if (auto* l = qgraphicsitem_cast<QGraphicsLineItem*>(item)) line = l;
+        if (auto* r = dynamic_cast<DiagramRectItem*>(item)) rect = r;
+    }
+    QCOMPARE(scene.items().size(), 8);
+    // sorted by stacking: the pictures (z 1) first in array order, then the custom text (2) ...
+    DiagramTextItem* field = texts.last();
+    QCOMPARE(field->data(0).toString(), QStringLiteral("SENNAME+SELLERPHONE"));
+    QCOMPARE(field->toPlainText(), QStringLiteral("粗 体\n二"));  // markup and blank runs read as rich text
+    QCOMPARE(field->textWidth(), 150.0);
+    QCOMPARE(field->font().family(), QStringLiteral("Arial"));
+    QVERIFY(field->font().pixelSize() <= 0);
+    QCOMPARE(field->font().weight(), 50);
+    QVERIFY(field->font().italic());
+    QVERIFY(field->font().underline());
+    QCOMPARE(field->defaultTextColor(), QColor(Qt::blue));
+    QCOMPARE(field->document()->defaultTextOption().alignment(), Qt::AlignCenter);
+    QCOMPARE(field->pos(), QPointF(5, 6));
+    DiagramTextItem* custom = texts.first();
+    QCOMPARE(custom->zValue(), 0.0);  // a number where text is due reads as empty
+    QCOMPARE(custom->textWidth(), 188.98);
+    QCOMPARE(custom->font().pixelSize(), 15);
+    QCOMPARE(custom->document()->defaultTextOption().alignment(), Qt::AlignRight);
+    QCOMPARE(line->line(), QLineF(1, 2, 1, 80));
+    QCOMPARE(line->pen().style(), Qt::NoPen);  // no "TYPE": nothing drawn
+    QCOMPARE(line->data(1).toString(), QStringLiteral("VSOLIDLINE"));
+    QCOMPARE(rect->rect(), QRectF(1, 2, 30, 40));
+    QCOMPARE(rect->pen().color(), QColor(Qt::red));
+    QCOMPARE(rect->pen().widthF(), 3.0);
+    QCOMPARE(pictures.size(), 4);
+    QVERIFY(pictures.at(0)->pixmap().isNull());                 // QR of width 0
+    QCOMPARE(pictures.at(1)->pixmap().size(), QSize(60, 50));    // whole parts
+    QCOMPARE(pictures.at(1)->data(2).toDouble(), 60.7);
+    QCOMPARE(pictures.at(2)->pixmap().size(), QSize(236, 45));   // barcodes keep their size
+    QVERIFY(pictures.at(3)->pixmap().isNull());
+    QCOMPARE(pictures.at(3)->pos(), QPointF(9, 8));
+
+    DiagramScene printing;
+    ItemReader printMode(&printing, &codes.maker, 1);
+    printMode.readItem(items.at(0).toObject());
+    QCOMPARE(static_cast<DiagramTextItem*>(printing.items().constFirst())->font().family(),
+             QStringLiteral("Arial Unicode MS"));
+}
+
+void TestCanvas::picturesThatLoadFromNoFileAreReported()
+{
+    TestKit::TestEnv env;
+    QDir().mkpath(env.path("source/1"));
+    QVERIFY(filled(40, 40, Qt::red).save(env.path("source/1/a.png"), "PNG"));
+    QVERIFY(filled(40, 40, Qt::blue).save(env.path("outside.png"), "PNG"));
+    Codes codes;
+    DiagramScene scene;
+    ItemReader reader(&scene, &codes.maker, 0);
+    auto picture = [](const QString& name, const QString& desc) {
+        return QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", name}, {"DESC", desc}, {"WIDTH", "20.9"}, {"HEIGHT", "10"}};
+    };
+    reader.readItem(picture("PICTURE", "./source/1/a.png"));
+    reader.readItem(picture("CHECKNUMBER", ":/images/ap.bmp"));
+    reader.readItem(picture("PICTURE", "http://127.0.0.1:1/pics/a.png"));
+    reader.readItem(picture("PICTURE", "./source/../../" + QFileInfo(env.workDir()).fileName() + "/outside.png"));
+    reader.readItem(picture("PICTURE", env.path("outside.png")));
+    const QList<QGraphicsItem*> items = scene.items(Qt::AscendingOrder);
+    auto* loaded = static_cast<DiagramPixmapItem*>(items.at(0));
+    QCOMPARE(loaded->pixmap().size(), QSize(20, 10));
+    QCOMPARE(loaded->unscaledPixmap().size(), QSize(20, 10));
+    QCOMPARE(loaded->data(0).toString(), QStringLiteral("./source/1/a.png"));
+    QCOMPARE(static_cast<DiagramPixmapItem*>(items.at(1))->pixmap().size(), QSize(20, 10));
+    const QList<DiagramPixmapItem*> reported = reader.downloads();
+    QCOMPARE(reported.size(), 3);  // the web address, and the paths outside the working folder
+    QCOMPARE(reported.at(0)->data(0).toString(), QStringLiteral("http://127.0.0.1:1/pics/a.png"));
+    for (DiagramPixmapItem* item : reported)
+        QVERIFY(item->pixmap().isNull());
+}
+
+// --- codes ---------------------------------------------------------------
+
+void TestCanvas::barcodeSizes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::newRow("0") << "" << 41;
+    QTest::newRow("12") << "888888888888" << 199;
+    QTest::newRow("13") << "1234567890123" << 210;
+    QTest::newRow("15") << "192530512848627" << 236;
+    QTest::newRow("16") << "1234567890123456" << 245;
+}
+
+void TestCanvas::barcodeSizes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    Codes codes;
+    const QPixmap picture = codes.maker.createCodeImage(text, QStringLiteral("BARCODE(WAYBILL)"), 999, 999);
+    QCOMPARE(picture.size(), QSize(width, 45));
+    QCOMPARE(CodeImageMaker::barcodeWidth(text.size(), 96), width);
+    // Bars above, the bold text line in the bottom 15 pixels, transparent around.
+    const QImage image = picture.toImage();
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+    if (!text.isEmpty()) {
+        int inkInBars = 0;
+        for (int x = 0; x < width; ++x)
+            inkInBars += qAlpha(image.pixel(x, 15)) > 0;
+        QVERIFY(inkInBars > width / 4);
+        int inkInText = 0;
+        for (int y = 30; y < 45; ++y)
+            for (int x = 0; x < width; ++x)
+                inkInText += qAlpha(image.pixel(x, y)) > 0;
+        QVERIFY(inkInText > 0);
+    }
+}
+
+void TestCanvas::qrSizes_data()
+{
+    QTest::addColumn<double>("w");
+    QTest::addColumn<double>("h");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("truncated") << 80.9 << 80.2 << QSize(80, 80);
+    QTest::newRow("not square") << 120.0 << 60.0 << QSize(120, 60);
+    QTest::newRow("width 0") << 0.0 << 80.0 << QSize();
+    QTest::newRow("below 1") << 80.0 << 0.9 << QSize();
+    QTest::newRow("negative") << -5.0 << 80.0 << QSize();
+}
+
+void TestCanvas::qrSizes()
+{
+    QFETCH(double, w);
+    QFETCH(double, h);
+    QFETCH(QSize, size);
+    Codes codes;
+    const QPixmap picture = codes.maker.createCodeImage(QStringLiteral("https://example.com/"), QStringLiteral("QRCODE"), w, h);
+    QCOMPARE(picture.isNull(), !size.isValid());
+    if (size.isValid())
+        QCOMPARE(picture.size(), size);
+}
+
+void TestCanvas::codesScan_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("side");
+    QTest::newRow("sample order number") << "BARCODE(ORDER)" << "192530512848627" << 0;
+    QTest::newRow("sample waybill number") << "BARCODE(WAYBILL)" << "888888888888" << 0;
+    QTest::newRow("courier sample number") << "BARCODE(WAYBILL)" << "731234567890" << 0;
+    QTest::newRow("20-character id") << "BARCODE(ORDER)" << "T2024051712345678AB9" << 0;
+    QTest::newRow("QR with Chinese") << "QRCODE" << "https://shop.example.com/店铺?名=优选好货" << 150;
+    QTest::newRow("QR at 1.5 cm") << "QRCODE" << "https://shop.example.com/" << 56;
+}
+
+void TestCanvas::codesScan()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(int, side);
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        QSKIP("zbarimg is not installed");
+    Codes codes;
+    const QPixmap picture = codes.maker.createCodeImage(text, kind, side, side);
+    QCOMPARE(zbar(picture), text);
+}
+
+void TestCanvas::sceneCodeItems()
+{
+    Canvas c;
+    c.scene.imageInserted(QStringLiteral("https://shop.example.com/"), QStringLiteral("QRCODE"));
+    c.scene.imageInserted(QStringLiteral("192530512848627"), QStringLiteral("BARCODE(ORDER)"));
+    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
+    QCOMPARE(pictures.size(), 2);
+    QCOMPARE(pictures.at(0)->pixmap().size(), QSize(56, 56));  // 1.5 cm at 96 dpi
+    QCOMPARE(pictures.at(0)->data(0).toString(), QStringLiteral("https://shop.example.com/"));
+    QCOMPARE(pictures.at(1)->pixmap().size(), QSize(236, 45));
+    QCOMPARE(pictures.at(1)->data(1).toString(), QStringLiteral("BARCODE(ORDER)"));
+    QCOMPARE(pictures.at(1)->pos(), QPointF(50, 50));
+    QCOMPARE(c.stack.count(), 2);
+}
+
+void TestCanvas::sampleTemplateOnTheCanvas()
+{
+    const QJsonObject sample = sampleTemplate();
+    QCOMPARE(sample.value("TEMPLATEWIDTH").toString(), QStringLiteral("100"));
+    QCOMPARE(sample.value("TEMPLATEHEIGHT").toString(), QStringLiteral("180"));
+    const QJsonArray items = sample.value("ITEMS").toArray();
+    QMap<QString, int> kinds;
+    for (const QJsonValue& v : items) {
+        const QJsonObject o = v.toObject();
+        const QString kind = o.value("ITEMTYPE").toString();
+        kinds[kind == "PixmapItem" ? o.value("NAME").toString() : kind]++;
+    }
+    QCOMPARE(kinds.value("TextItem"), 14);
+    QVERIFY(kinds.value("LineItem") >= 2);
+    QCOMPARE(kinds.value("RectItem"), 1);
+    QCOMPARE(kinds.value("CHECKNUMBER"), 1);
+    QCOMPARE(kinds.value("BARCODE(WAYBILL)"), 1);
+    QCOMPARE(kinds.value("QRCODE"), 1);
+
+    // The view an editor shows: palette beside, rulers behind the view's margins.
+    QWidget window;
+    window.resize(1000, 860);
+    TitleView palette(TitleView::PaperWaybill, &window);
+    palette.setGeometry(0, 0, 200, 860);
+    DrawingRuler ruler(&window);
+    ruler.move(205, 0);
+    DiagramScene scene;
+    const qreal pxPerMm = 96 / 25.4;
+    const QRectF page(0, 0, 100 * pxPerMm, 180 * pxPerMm);
+    scene.setSceneRect(page.adjusted(-10, -10, 10, 10));
+    scene.setBackgroundBrush(Qt::white);
+    GraphicsView view(&scene, &window);
+    view.setGeometry(205, 0, 790, 860);
+    Codes codes;
+    ItemReader reader(&scene, &codes.maker, 0);
+    reader.readItems(items);
+    QVERIFY(reader.downloads().isEmpty());
+    QCOMPARE(scene.items().size(), items.size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TestKit::saveScreenshot(&window, QStringLiteral("canvas_print_express"));
+
+    // Every item lies on the page, and the page's codes scan.
+    QImage rendered(page.size().toSize(), QImage::Format_RGB32);
+    rendered.fill(Qt::white);
+    {
+        QPainter painter(&rendered);
+        scene.render(&painter, QRectF(rendered.rect()), page);
+    }
+    for (QGraphicsItem* item : scene.items())
+        QVERIFY2(page.contains(item->sceneBoundingRect().adjusted(1, 1, -1, -1)), qPrintable(item->data(0).toString()));
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        QSKIP("zbarimg is not installed");
+    QString waybill;
+    QString qr;
+    for (const QJsonValue& v : items) {
+        const QJsonObject o = v.toObject();
+        if (o.value("NAME").toString() == "BARCODE(WAYBILL)") waybill = o.value("DESC").toString();
+        if (o.value("NAME").toString() == "QRCODE") qr = o.value("DESC").toString();
+    }
+    QStringList found = zbar(QPixmap::fromImage(rendered)).split('\n');
+    found.sort();
+    QStringList expected{waybill, qr};
+    expected.sort();
+    QCOMPARE(found, expected);
+}
+
+void TestCanvas::benchCode128Picture()
+{
+    Codes codes;
+    QPixmap picture;
+    QBENCHMARK {
+        picture = codes.maker.createCodeImage(QStringLiteral("192530512848627"), QStringLiteral("BARCODE(ORDER)"), 0, 0);
+    }
+    QCOMPARE(picture.size(), QSize(236, 45));
+}
+
+void TestCanvas::benchQrPicture()
+{
+    Codes codes;
+    QPixmap picture;
+    QBENCHMARK {
+        picture = codes.maker.createCodeImage(QStringLiteral("https://shop.example.com/店铺"), QStringLiteral("QRCODE"), 94, 94);
+    }
+    QCOMPARE(picture.size(), QSize(94, 94));
+}
+
+void TestCanvas::benchReadSampleTemplate()
+{
+    const QJsonArray items = sampleTemplate().value("ITEMS").toArray();
+    Codes codes;
+    int made = 0;
+    QBENCHMARK {
+        DiagramScene scene;
+        ItemReader reader(&scene, &codes.maker, 2);
+        reader.readItems(items);
+        made = scene.items().size();
+    }
+    QCOMPARE(made, items.size());
 }
 
 // --- view and ruler -------------------------------------------------------

@@ -1,0 +1,65 @@
+#ifndef ZORVA_PRINT_TEMPLATEITEMS_H
+#define ZORVA_PRINT_TEMPLATEITEMS_H
+
+#include "quirefold_global.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+
+class QGraphicsItem;
+class QGraphicsScene;
+
+namespace ZORVA {
+namespace Print {
+
+class CodeImageMaker;
+class DiagramPixmapItem;
+class DiagramScene;
+
+// Canvas items to the "ITEMS" of a print template. Frame lines, guide lines
+// and the background picture are not written.
+class QUIREFOLD_EXPORT ItemWriter
+{
+public:
+    // One item's object; an empty object for an item that is not written.
+    static QJsonObject encItem(const QGraphicsItem* item);
+    // Every written item, topmost first.
+    static QJsonArray encItems(const QGraphicsScene* scene);
+};
+
+// The "ITEMS" of a print template back onto the canvas, each value read as
+// the format's reading rules say.
+class QUIREFOLD_EXPORT ItemReader
+{
+public:
+    // mode is the editor's: in print mode (1) "Arial" is drawn as "Arial Unicode MS".
+    ItemReader(DiagramScene* scene, const CodeImageMaker* codeImages, int mode);
+
+    // Makes the item of one entry; false for an entry of a kind it does not know.
+    bool readItem(const QJsonObject& entry);
+    void readItems(const QJsonArray& items);
+
+    // One above the highest stacking value read so far (0 before any item).
+    qreal maxZ() const { return m_maxZ; }
+    // Picture items whose picture loads from no file: their address is data 0.
+    QList<DiagramPixmapItem*> downloads() const { return m_downloads; }
+
+private:
+    void readText(const QJsonObject& entry);
+    void readLine(const QJsonObject& entry);
+    void readRect(const QJsonObject& entry);
+    void readPixmap(const QJsonObject& entry);
+    void raise(qreal z);
+
+    DiagramScene* m_scene;
+    const CodeImageMaker* m_codeImages;
+    int m_mode;
+    qreal m_maxZ = 0;
+    QList<DiagramPixmapItem*> m_downloads;
+};
+
+} // namespace Print
+} // namespace ZORVA
+
+#endif
