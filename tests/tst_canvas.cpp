@@ -212,6 +212,7 @@ private slots:
     void pictureDropByPathAndFileUrl();
     void dropWithoutPictureAddsNothing();
     void sameFileNameFromTwoFoldersKeepsBoth();
+    void failedCacheSaveKeepsSource();
     void pictureFromServiceIsCached();
     void onlyWebAddressesAreDownloaded_data();
     void onlyWebAddressesAreDownloaded();
@@ -578,6 +579,22 @@ void TestCanvas::sameFileNameFromTwoFoldersKeepsBoth()
     c.scene.imageInserted(second, QStringLiteral("PICTURE"));
     QCOMPARE(c.itemsOf<DiagramPixmapItem>().last()->data(0).toString(), second);
     QCOMPARE(QDir(c.scene.cacheFolder()).entryList(QDir::Files).size(), 2);
+}
+
+void TestCanvas::failedCacheSaveKeepsSource()
+{
+    TestKit::TestEnv env;
+    QVERIFY(filled(10, 10, Qt::red).save(env.path("pic.png"), "PNG"));
+    env.writeFile(QStringLiteral("source"), "a file where the cache folder would go");
+    Canvas c;
+    c.scene.imageInserted(env.path("pic.png"), QStringLiteral("PICTURE"));
+    c.drop(mimeOf(env.path("pic.png")), {100, 100});
+    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
+    QCOMPARE(pictures.size(), 2);
+    for (DiagramPixmapItem* picture : pictures) {
+        QCOMPARE(picture->data(0).toString(), env.path("pic.png"));
+        QCOMPARE(picture->pixmap().size(), QSize(10, 10));
+    }
 }
 
 void TestCanvas::pictureFromServiceIsCached()
