@@ -21,7 +21,6 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPalette>
-#include <QPointer>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
@@ -61,10 +60,10 @@ void waitOnLoadingDialog(unsigned int milliseconds)
 
 // Pages created for their frame's tab number whose code the user lacks: never
 // shown, kept until the process ends.
-QList<QPointer<QWidget>>& unplacedPages()
+QList<QWidget*>& unplacedPages()
 {
-    static QList<QPointer<QWidget>> pages;
-    return pages;
+    static QList<QWidget*>* pages = new QList<QWidget*>;
+    return *pages;
 }
 
 QRect primaryAvailableGeometry()

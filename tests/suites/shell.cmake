@@ -1,8 +1,10 @@
-# The main window needs a real screen: the suite runs on a virtual X server.
+# The main window needs a real screen: the suite runs on a virtual X server,
+# with no desktop session bus to look for (the look-up only leaks in libdbus).
 tallowdesk_test(tst_shell tst_shell.cpp)
 add_dependencies(tst_shell Tallowdesk)
 set_target_properties(tst_shell PROPERTIES
   CROSSCOMPILING_EMULATOR "xvfb-run;-a;-s;-screen 0 1920x1080x24")
 set(SHELL_TEST_ENVIRONMENT ${TEST_ENVIRONMENT})
 list(TRANSFORM SHELL_TEST_ENVIRONMENT REPLACE "^QT_QPA_PLATFORM=.*" "QT_QPA_PLATFORM=xcb")
+list(APPEND SHELL_TEST_ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:")
 set_tests_properties(tst_shell PROPERTIES ENVIRONMENT "${SHELL_TEST_ENVIRONMENT}")
