@@ -142,6 +142,13 @@ TitleView::TitleView(ModelType modelType, QWidget* parent)
     m_dragLabel->setStyleSheet(labelStyle(true));
 }
 
+TitleView::~TitleView()
+{
+    // Hiding the widget tree moves the focus out of the box, which would call
+    // back into this half-destroyed palette.
+    m_textEdit->disconnect(this);
+}
+
 void TitleView::addLabels(QWidget* page, const QStringList& captions, const QStringList& keys, bool elide,
                           bool closeLast)
 {

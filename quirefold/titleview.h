@@ -40,6 +40,7 @@ public:
     enum ModelType { PaperWaybill = 0, PackingList = 1, ElectronicWaybill = 2 };
 
     TitleView(ModelType modelType, QWidget* parent = nullptr);
+    ~TitleView() override;
 
 signals:
     void addChild(QString desc, QString objectID);

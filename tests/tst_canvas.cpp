@@ -31,6 +31,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <memory>
+
 using namespace ZORVA::Print;
 using ZORVA::gui::AddCommand;
 using ZORVA::gui::DeleteCommand;
@@ -155,8 +157,9 @@ struct Canvas
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(&scene, &release);
     }
-    void drop(QMimeData* mime, const QPointF& p)
+    void drop(QMimeData* mime, const QPointF& p)  // takes the mime data
     {
+        const std::unique_ptr<QMimeData> owned(mime);
         QGraphicsSceneDragDropEvent event(QEvent::GraphicsSceneDrop);
         event.setScenePos(p);
         event.setMimeData(mime);
