@@ -159,6 +159,7 @@ private slots:
     void tabsShowTheirButtons();
     void pagingKeepsTheSearch_data();
     void pagingKeepsTheSearch();
+    void searchAndResetStartOnPageOne();
     void pageBeyondTheLastIsAskedAgain();
     void lateListReplyIsDropped();
     void suspendRefreshesItsTabAndTheSuspended();
@@ -364,6 +365,27 @@ void TestPendingTrades::pagingKeepsTheSearch()
     QCOMPARE(last.field("queryType"), QStringLiteral("hdfk"));
     QCOMPARE(last.keys().contains("selectMark"), searched);
     QCOMPARE(last.field("buyerNick"), searched ? QStringLiteral("小王") : QString());
+}
+
+void TestPendingTrades::searchAndResetStartOnPageOne()
+{
+    PendingTradeBase_CBS* tab = makeTab(0);
+    m_service->setReply(kList, listReply(trades(50), 200, 4));
+    QTRY_COMPARE(child<QLabel>(tab, "m_pageCountLabel")->text(), QStringLiteral("共 4 页"));
+    child<QPushButton>(tab, "m_endPageBtn")->click();
+    QTRY_COMPARE(child<QLineEdit>(tab, "m_pageEdit")->text(), QStringLiteral("4"));
+    int before = m_service->count(kList);
+    tab->searchBtn_clicked();
+    QTRY_COMPARE(m_service->count(kList), before + 1);
+    QCOMPARE(m_service->requests(kList).last().field("page"), QStringLiteral("1"));
+    QTRY_COMPARE(child<QLineEdit>(tab, "m_pageEdit")->text(), QStringLiteral("1"));
+
+    child<QPushButton>(tab, "m_nextPageBtn")->click();
+    QTRY_COMPARE(child<QLineEdit>(tab, "m_pageEdit")->text(), QStringLiteral("2"));
+    before = m_service->count(kList);
+    tab->resetBtn_clicked();
+    QTRY_COMPARE(m_service->count(kList), before + 1);
+    QCOMPARE(m_service->requests(kList).last().body, QByteArray("page=1&rows=50"));
 }
 
 void TestPendingTrades::pageBeyondTheLastIsAskedAgain()
@@ -723,8 +745,12 @@ void TestPendingTrades::searchDates()
     to->setDate(QDate(2015, 12, 31));
     from->setValidator(nullptr);
     to->setValidator(nullptr);
-    from->setText(start);
-    to->setText(end);
+    {
+        const QSignalBlocker quietFrom(from);
+        const QSignalBlocker quietTo(to);
+        from->setText(start);
+        to->setText(end);
+    }
     tab->searchBtn_clicked();
     if (warned) {
         QTRY_COMPARE(m_boxes->count(), 1);
@@ -1370,23 +1396,28 @@ void TestPendingTrades::fillBenchmark()
     QTest::qWait(50);
     auto* table = child<CTableWidget>(tab, "m_table");
 
-    QList<qint64> fills;
-    QList<qint64> paints;
-    for (int run = 0; run < 7; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        tab->fillTradeList(data);
-        fills << timer.nsecsElapsed() / 1000;
-        timer.restart();
-        table->viewport()->repaint();
-        paints << timer.nsecsElapsed() / 1000;
+    // The benchmark macro runs the function again: the figure is taken once.
+    static bool printed = false;
+    if (!printed) {
+        printed = true;
+        QList<qint64> fills;
+        QList<qint64> paints;
+        for (int run = 0; run < 7; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            tab->fillTradeList(data);
+            fills << timer.nsecsElapsed() / 1000;
+            timer.restart();
+            table->viewport()->repaint();
+            paints << timer.nsecsElapsed() / 1000;
+        }
+        std::sort(fills.begin(), fills.end());
+        std::sort(paints.begin(), paints.end());
+        std::printf("BENCH fill of 500 trades with badges and buyer cells: median %.1f ms (best %.1f ms), "
+                    "then a full repaint %.1f ms\n",
+                    fills.at(3) / 1000.0, fills.first() / 1000.0, paints.at(3) / 1000.0);
+        std::fflush(stdout);
     }
-    std::sort(fills.begin(), fills.end());
-    std::sort(paints.begin(), paints.end());
-    std::printf("BENCH fill of 500 trades with badges and buyer cells: median %.1f ms (best %.1f ms), "
-                "then a full repaint %.1f ms\n",
-                fills.at(3) / 1000.0, fills.first() / 1000.0, paints.at(3) / 1000.0);
-    std::fflush(stdout);
     QBENCHMARK_ONCE {
         tab->fillTradeList(data);
     }
