@@ -46,6 +46,20 @@ struct PageEntry
     int progress;           // loading-dialog value after this row; 0 for no step
 };
 
+// Factories for the rows: the page with no parent, or with the account phone
+// and no parent.
+template <class Page>
+QWidget* makePage(const PageContext&)
+{
+    return new Page(nullptr);
+}
+
+template <class Page>
+QWidget* makePhonePage(const PageContext& context)
+{
+    return new Page(context.phone, nullptr);
+}
+
 // The table in creation order.
 const QVector<PageEntry>& pageTable();
 

@@ -160,6 +160,10 @@ class SlotPage : public QWidget
 {
     Q_OBJECT
 public:
+    explicit SlotPage(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+    }
     int inits = 0;
     int refreshes = 0;
     QList<QJsonArray> lists;
@@ -209,6 +213,7 @@ private slots:
     void pageAsksForPageThroughTheTable();
     void tableWiring_data();
     void tableWiring();
+    void entryWiringFollowsThePage();
     void titleBarRelays();
     void courierListBeforeTheBuild();
     void courierListAfterTheBuild();
@@ -785,6 +790,47 @@ void TestShell::tableWiring()
     default:
         QFAIL("unknown wiring");
     }
+}
+
+void TestShell::entryWiringFollowsThePage()
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        // Other threads may warn meanwhile; only connection reports count.
+        if (type == QtWarningMsg && (text.contains(QLatin1String("connect")) || text.contains(QLatin1String("wirePage"))))
+            warnings << text;
+    });
+    auto window = newWindow();
+    const unsigned wiring = gui::RefreshToSlot | gui::ExpressInfo | gui::ChangePage;
+
+    // A built page takes every wiring of its row.
+    const gui::PageEntry built{9, "902", "公司信息", "SlotPage", &gui::makePage<SlotPage>, wiring, false, 0};
+    std::unique_ptr<QWidget> page(gui::createPage(built, gui::PageContext{QStringLiteral("13812345678")}));
+    auto* slotPage = qobject_cast<SlotPage*>(page.get());
+    QVERIFY(slotPage);
+    gui::wireEntryPage(window.get(), slotPage, built);
+
+    // A placeholder takes what it carries, and nothing is reported missing.
+    const gui::PageEntry pending{9, "902", "公司信息", "ZORVA::companyinfo_ui::companyinfo", nullptr, wiring, false, 0};
+    std::unique_ptr<QWidget> stand(gui::createPage(pending, gui::PageContext()));
+    auto* placeholder = qobject_cast<PlaceholderPage*>(stand.get());
+    QVERIFY(placeholder);
+    QCOMPARE(placeholder->objectName(), QStringLiteral("ZORVA::companyinfo_ui::companyinfo"));
+    gui::wireEntryPage(window.get(), placeholder, pending);
+    qInstallMessageHandler(previous);
+    QCOMPARE(warnings, QStringList());
+
+    emit window->notifyRefreshPage();
+    QCOMPARE(slotPage->refreshes, 1);
+    const QJsonArray list = nets({{"1001", "顺丰速运"}});
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "saveExpressInfo", Q_ARG(QJsonArray, list)));
+    QCOMPARE(slotPage->lists, QList<QJsonArray>{list});
+    QCOMPARE(placeholder->receivedLists(), QList<QJsonArray>{list});
+    QSignalSpy pageChanges(window.get(), &Widget::notifyPageChanged);
+    emit placeholder->notifyChangePage(0x31F);
+    emit slotPage->notifyChangePage(0x400);
+    QCOMPARE(pageChanges.count(), 2);
 }
 
 void TestShell::titleBarRelays()
