@@ -131,11 +131,6 @@ const Piece kPhone{"receiverPhone", "RECEIVER_PHONE"};
 const Piece kZip{"receiverZipCode", "RECEIVER_ZIP"};
 const Piece kMemo{"memo", "SELLER_MEMO"};
 
-bool exactMatch(const QString& pattern, const QString& text)
-{
-    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
-    return re.match(text).hasMatch();
-}
 } // namespace
 
 PendingTradeDetail_CBS::PendingTradeDetail_CBS(QWidget* parent)
@@ -739,6 +734,16 @@ Client::FormFields editFields(const QJsonObject& record, const QList<Piece>& ord
 }
 } // namespace
 
+bool PendingTradeDetail_CBS::acceptedInput(const QString& pattern, const QString& text, const QString& refusal)
+{
+    // The whole text must match, as an exact match of the pattern.
+    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
+    if (re.match(text).hasMatch())
+        return true;
+    showMessage(refusal);
+    return false;
+}
+
 bool PendingTradeDetail_CBS::editSellerMemo(const QString& memo)
 {
     sendSave(QLatin1String(kEditAction),
@@ -757,10 +762,8 @@ bool PendingTradeDetail_CBS::editReceiverName(const QString& name)
 
 bool PendingTradeDetail_CBS::editReceiverMobile(const QString& mobile)
 {
-    if (!exactMatch(QStringLiteral("^1[34578]\\d{9}$"), mobile)) {
-        showMessage(QStringLiteral("输入手机号码格式错误！"));
+    if (!acceptedInput(QStringLiteral("^1[34578]\\d{9}$"), mobile, QStringLiteral("输入手机号码格式错误！")))
         return false;
-    }
     sendSave(QLatin1String(kEditAction),
              editFields(m_tradeInfo, {kId, kState, kCity, kDistrict, kAddress, kPhone, kZip, kMemo, kName, kMobile},
                         {{QLatin1String(kMobile.key), mobile}}));
@@ -769,10 +772,8 @@ bool PendingTradeDetail_CBS::editReceiverMobile(const QString& mobile)
 
 bool PendingTradeDetail_CBS::editReceiverZip(const QString& zip)
 {
-    if (!exactMatch(QStringLiteral("[1-9]\\d{5}(?!\\d)"), zip)) {
-        showMessage(QStringLiteral("输入邮编格式错误！"));
+    if (!acceptedInput(QStringLiteral("[1-9]\\d{5}(?!\\d)"), zip, QStringLiteral("输入邮编格式错误！")))
         return false;
-    }
     sendSave(QLatin1String(kEditAction),
              editFields(m_tradeInfo, {kId, kState, kCity, kDistrict, kAddress, kPhone, kMobile, kMemo, kName, kZip},
                         {{QLatin1String(kZip.key), zip}}));

@@ -76,6 +76,7 @@ private:
     bool editReceiverMobile(const QString& mobile);
     bool editReceiverZip(const QString& zip);
     bool editReceiverAddress(const QString& address);
+    bool acceptedInput(const QString& pattern, const QString& text, const QString& refusal);
 
     QString record(const char* key) const;
     QString areaText() const;

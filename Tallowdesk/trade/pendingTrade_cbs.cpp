@@ -1011,42 +1011,34 @@ void PendingTradeBase_CBS::mergeBtn_clicked()
     dialog->show();
 }
 
-void PendingTradeBase_CBS::cancelBtn_clicked()
+void PendingTradeBase_CBS::sendForChosen(const QString& action, bool mergedOnly, const QString& noneChosen)
 {
     QStringList ids;
     for (const ChosenRow& row : chosenRows()) {
-        if (row.merged)
+        if (row.merged || !mergedOnly)
             ids << row.id;
     }
     if (ids.isEmpty()) {
-        showMessage(QStringLiteral("请先选择要撤销合并的交易！"));
+        showMessage(noneChosen);
         return;
     }
-    sendAction(QLatin1String(kUndoMergeAction), QStringLiteral("expressBillIds"), ids);
+    sendAction(action, QStringLiteral("expressBillIds"), ids);
+}
+
+void PendingTradeBase_CBS::cancelBtn_clicked()
+{
+    // Only the merged trades among the ticked ones can be unmerged.
+    sendForChosen(QLatin1String(kUndoMergeAction), true, QStringLiteral("请先选择要撤销合并的交易！"));
 }
 
 void PendingTradeBase_CBS::suspendedBtn_clicked()
 {
-    QStringList ids;
-    for (const ChosenRow& row : chosenRows())
-        ids << row.id;
-    if (ids.isEmpty()) {
-        showMessage(QStringLiteral("请先选择要暂缓发货的交易！"));
-        return;
-    }
-    sendAction(QLatin1String(kSuspendAction), QStringLiteral("expressBillIds"), ids);
+    sendForChosen(QLatin1String(kSuspendAction), false, QStringLiteral("请先选择要暂缓发货的交易！"));
 }
 
 void PendingTradeBase_CBS::recoveryBtn_clicked()
 {
-    QStringList ids;
-    for (const ChosenRow& row : chosenRows())
-        ids << row.id;
-    if (ids.isEmpty()) {
-        showMessage(QStringLiteral("请先选择要放回发货区的交易！"));
-        return;
-    }
-    sendAction(QLatin1String(kRestoreAction), QStringLiteral("expressBillIds"), ids);
+    sendForChosen(QLatin1String(kRestoreAction), false, QStringLiteral("请先选择要放回发货区的交易！"));
 }
 
 void PendingTradeBase_CBS::SelectExpBtn_clicked()

@@ -105,6 +105,9 @@ private:
     void buildPagingBar();
     QList<ChosenRow> chosenRows() const;
     void sendAction(const QString& action, const QString& idField, const QStringList& ids);
+    // Sends the action for the ticked trades (the merged ones only, when
+    // asked), or says that none is ticked.
+    void sendForChosen(const QString& action, bool mergedOnly, const QString& noneChosen);
     void showMessage(const QString& text);
     void updateCaption();
     bool datesInOrder(const QString& start, const QString& end) const;
