@@ -7,7 +7,7 @@
 #include <QMutex>
 #include <QUrl>
 // The platform library links QtCore only; the program that uses this links QtGui.
-#include <QtGui/QDesktopServices>
+#include <QDesktopServices>
 
 namespace ZORVA {
 namespace platform {
