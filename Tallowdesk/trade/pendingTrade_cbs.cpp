@@ -108,6 +108,12 @@ QLabel* centredLabel(const QString& text, int width, QWidget* parent)
     return fixedLabel(text, width, Qt::AlignCenter, parent);
 }
 
+void addCaptioned(QHBoxLayout* row, QLabel* caption, QWidget* field)
+{
+    row->addWidget(caption);
+    row->addWidget(field);
+}
+
 template <typename T>
 T* named(T* widget, const char* name)
 {
@@ -256,16 +262,11 @@ void PendingTradeBase_CBS::buildFilters()
     m_moreButton->setChecked(false);
 
     auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(rightLabel(QStringLiteral("店铺"), 50, this));
-    filterRow->addWidget(m_shopNameCombo);
-    filterRow->addWidget(rightLabel(QStringLiteral("交易号"), 40, this));
-    filterRow->addWidget(m_tidEdit);
-    filterRow->addWidget(rightLabel(QStringLiteral("买家昵称"), 50, this));
-    filterRow->addWidget(m_buyerNickEdit);
-    filterRow->addWidget(rightLabel(QStringLiteral("下单时间"), 50, this));
-    filterRow->addWidget(m_startDateEdit);
-    filterRow->addWidget(centredLabel(QStringLiteral("-"), 5, this));
-    filterRow->addWidget(m_endDateEdit);
+    addCaptioned(filterRow, rightLabel(QStringLiteral("店铺"), 50, this), m_shopNameCombo);
+    addCaptioned(filterRow, rightLabel(QStringLiteral("交易号"), 40, this), m_tidEdit);
+    addCaptioned(filterRow, rightLabel(QStringLiteral("买家昵称"), 50, this), m_buyerNickEdit);
+    addCaptioned(filterRow, rightLabel(QStringLiteral("下单时间"), 50, this), m_startDateEdit);
+    addCaptioned(filterRow, centredLabel(QStringLiteral("-"), 5, this), m_endDateEdit);
     filterRow->addWidget(searchButton);
     filterRow->addWidget(resetButton);
     filterRow->addWidget(m_moreButton);
@@ -285,16 +286,11 @@ void PendingTradeBase_CBS::buildFilters()
     m_maxFeeEdit->setValidator(m_moneyValidator);
 
     auto* row2 = new QHBoxLayout;
-    row2->addWidget(rightLabel(QStringLiteral("收货人"), 40, m_morePanel));
-    row2->addWidget(m_receiverNameEdit);
-    row2->addWidget(rightLabel(QStringLiteral("电话"), 40, m_morePanel));
-    row2->addWidget(m_receiverMobileEdit);
-    row2->addWidget(rightLabel(QStringLiteral("收货省市"), 50, m_morePanel));
-    row2->addWidget(m_areaEdit);
-    row2->addWidget(rightLabel(QStringLiteral("交易金额"), 50, m_morePanel));
-    row2->addWidget(m_minFeeEdit);
-    row2->addWidget(centredLabel(QStringLiteral("-"), 8, m_morePanel));
-    row2->addWidget(m_maxFeeEdit);
+    addCaptioned(row2, rightLabel(QStringLiteral("收货人"), 40, m_morePanel), m_receiverNameEdit);
+    addCaptioned(row2, rightLabel(QStringLiteral("电话"), 40, m_morePanel), m_receiverMobileEdit);
+    addCaptioned(row2, rightLabel(QStringLiteral("收货省市"), 50, m_morePanel), m_areaEdit);
+    addCaptioned(row2, rightLabel(QStringLiteral("交易金额"), 50, m_morePanel), m_minFeeEdit);
+    addCaptioned(row2, centredLabel(QStringLiteral("-"), 8, m_morePanel), m_maxFeeEdit);
     row2->addStretch();
 
     auto* row3 = new QHBoxLayout;
