@@ -21,9 +21,19 @@ StandinService::StandinService(const QString& repliesDir)
     QJsonObject settings;
     if (accountFile.open(QIODevice::ReadOnly))
         settings = QJsonDocument::fromJson(accountFile.readAll()).object();
-    const QJsonObject account = settings.value(QStringLiteral("demoAccount")).toObject();
-    m_phone = account.value(QStringLiteral("phone")).toString();
-    m_password = account.value(QStringLiteral("password")).toString();
+    const QJsonObject demo = settings.value(QStringLiteral("demoAccount")).toObject();
+    m_phone = demo.value(QStringLiteral("phone")).toString();
+    QJsonArray accounts = settings.value(QStringLiteral("moreAccounts")).toArray();
+    accounts.prepend(demo);
+    for (const auto& v : qAsConst(accounts)) {
+        const QJsonObject account = v.toObject();
+        const QString phone = account.value(QStringLiteral("phone")).toString();
+        if (!phone.isEmpty())
+            m_accounts.insert(phone, account.value(QStringLiteral("password")).toString());
+    }
+    const QJsonObject byField = settings.value(QStringLiteral("repliesByField")).toObject();
+    for (auto it = byField.constBegin(); it != byField.constEnd(); ++it)
+        m_replyField.insert(it.key(), it.value().toString());
     for (const auto& v : settings.value(QStringLiteral("publicActions")).toArray())
         m_publicActions.insert(v.toString());
 }
@@ -93,9 +103,16 @@ HttpResponse StandinService::staticFile(const QString& path) const
     return r;
 }
 
-HttpResponse StandinService::sampleReply(const QString& action) const
+HttpResponse StandinService::sampleReply(const QString& action, const HttpRequest& request) const
 {
-    QFile f(m_replies.filePath(action + QStringLiteral(".json")));
+    QString name = action + QStringLiteral(".json");
+    // Only plain values name a file, so no field reaches outside the folder.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    const QString value = request.field(m_replyField.value(action));
+    if (m_replyField.contains(action) && plain.match(value).hasMatch()
+        && QFileInfo(m_replies.filePath(action + QLatin1Char('/') + value + QStringLiteral(".json"))).isFile())
+        name = action + QLatin1Char('/') + value + QStringLiteral(".json");
+    QFile f(m_replies.filePath(name));
     if (!f.open(QIODevice::ReadOnly))
         return json(errorReply(QStringLiteral("读取应答失败：%1").arg(action)), 500);
     return json(f.readAll());
@@ -113,14 +130,15 @@ HttpResponse StandinService::handle(const HttpRequest& request)
     } else if (!QFileInfo(m_replies.filePath(action + QStringLiteral(".json"))).isFile()) {
         response = json(errorReply(QStringLiteral("未知的请求：%1").arg(action)));
     } else if (action == QLatin1String("loginSystemBs")) {
-        if (m_phone.isEmpty() || request.field(QStringLiteral("userPhone")) != m_phone
-            || request.field(QStringLiteral("password")) != m_password) {
+        const QString phone = request.field(QStringLiteral("userPhone"));
+        if (phone.isEmpty() || !m_accounts.contains(phone)
+            || request.field(QStringLiteral("password")) != m_accounts.value(phone)) {
             response = json(errorReply(QStringLiteral("账号或密码错误！")));
         } else {
             const QString session = QString::number(QRandomGenerator::system()->generate64(), 16)
                                     + QString::number(QRandomGenerator::system()->generate64(), 16);
             m_sessions.insert(session);
-            response = sampleReply(action);
+            response = sampleReply(action, request);
             response.headers.append(HeaderList::value_type{"Set-Cookie", (sessionCookieName() + QLatin1Char('=') + session
                                                     + QStringLiteral("; Path=/; HttpOnly")).toUtf8()});
         }
@@ -128,7 +146,7 @@ HttpResponse StandinService::handle(const HttpRequest& request)
                && !m_sessions.contains(request.cookies.value(sessionCookieName()))) {
         response = json(errorReply(QStringLiteral("登录已失效，请重新登录！")));
     } else {
-        response = sampleReply(action);
+        response = sampleReply(action, request);
         if (action == QLatin1String("pcOut"))
             m_sessions.remove(request.cookies.value(sessionCookieName()));
     }

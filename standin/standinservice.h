@@ -4,6 +4,7 @@
 #include "httpserver.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -12,7 +13,10 @@ class QIODevice;
 namespace Standin {
 
 // The stand-in of the maker's web service: answers "/<action>.aspx" from the
-// sample replies in a folder, logs in the demo account and keeps its session.
+// sample replies in a folder, logs in its accounts and keeps their sessions.
+// An action named under "repliesByField" in "_standin.json" answers from
+// "<action>/<value of that field>.json" when there is one, so each account
+// and company can have replies of its own.
 class StandinService
 {
 public:
@@ -33,12 +37,13 @@ public:
 
 private:
     HttpResponse staticFile(const QString& path) const;
-    HttpResponse sampleReply(const QString& action) const;
+    HttpResponse sampleReply(const QString& action, const HttpRequest& request) const;
     void writeLog(const HttpRequest& request, int status);
 
     QDir m_replies;
-    QString m_phone;
-    QString m_password;
+    QString m_phone;                    // the demo account
+    QHash<QString, QString> m_accounts;  // phone to password, the demo account's included
+    QHash<QString, QString> m_replyField;  // action to the field that picks its reply
     QSet<QString> m_publicActions;
     QSet<QString> m_sessions;
     QIODevice* m_log = nullptr;
