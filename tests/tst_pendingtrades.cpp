@@ -165,6 +165,7 @@ private slots:
     void suspendRefreshesItsTabAndTheSuspended();
     void restoreRefreshesAllTabs();
     void changeTabIndex();
+    void resizeLaysOutTheTable();
 
     // rows and badges
     void footerAndCaptionsOnPageThree();
@@ -482,6 +483,30 @@ void TestPendingTrades::changeTabIndex()
     QCOMPARE(tabs->currentIndex(), 2);
     page->recvChangeTabIndex(1);
     QCOMPARE(tabs->currentIndex(), 1);
+}
+
+void TestPendingTrades::resizeLaysOutTheTable()
+{
+    PendingTradeBase_CBS* tab = makeTab(0);
+    tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tab));
+    tab->resize(1000, 700);
+    auto* table = child<CTableWidget>(tab, "m_table");
+    QTRY_COMPARE(table->size(), QSize(985, 555));
+    QCOMPARE(table->columnWidth(0), 25);
+    QCOMPARE(table->columnWidth(1), 100);
+    for (int column = 2; column < 8; ++column)
+        QCOMPARE(table->columnWidth(column), 122);
+
+    child<QPushButton>(tab, "m_moreButton")->click();
+    QCOMPARE(child<QPushButton>(tab, "m_moreButton")->text(), QStringLiteral("收起 ︿"));
+    QVERIFY(child<QWidget>(tab, "m_morePanel")->isVisible());
+    tab->resize(1000, 701);
+    tab->resize(1000, 700);
+    QTRY_COMPARE(table->size(), QSize(985, 480));
+    // The side panel keeps to the right edge.
+    auto* panel = child<QWidget>(tab, "m_floatingWidget");
+    QCOMPARE(panel->x() + panel->width(), 1000);
 }
 
 // ---------------------------------------------------------------- rows and badges

@@ -187,6 +187,10 @@ PendingTradeBase_CBS::PendingTradeBase_CBS(int mode, QWidget* parent)
         QRegExp(QStringLiteral("^(([1-9]\\d*(\\.\\d*[1-9])?)|(0\\.\\d*[1-9]))$")), this);
 
     auto* layout = new QVBoxLayout(this);
+    // The table follows the tab's size (resizeEvent), not the other way round;
+    // the margins leave room for its width of the tab's width less 15.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setContentsMargins(5, 5, 5, 5);
     buildFilters();
     buildActions();
     buildPagingBar();
@@ -373,6 +377,8 @@ void PendingTradeBase_CBS::buildActions()
                                         QStringLiteral("收件人信息"), QStringLiteral("收件人地区"),
                                         QStringLiteral("交易金额"), QStringLiteral("交易号"), QStringLiteral("店铺"),
                                         QStringLiteral("下单时间")});
+    // The check-box column is narrower than the style's least section.
+    m_table->horizontalHeader()->setMinimumSectionSize(25);
     m_table->setColumnWidth(0, 25);
     // Badges and the buyer cell are drawn, not made of a label per cell.
     m_cellDelegate = new RichTextDelegate(m_table);

@@ -89,6 +89,7 @@ SetMaterial_CBS::SetMaterial_CBS(QWidget* parent)
     m_table->setFixedSize(width() - 20, height() - 130);
     m_table->setColumnCount(7);
     m_table->setHorizontalHeaderLabels(headerLabels());
+    m_table->horizontalHeader()->setMinimumSectionSize(25);
     m_table->setColumnWidth(0, 25);
     m_table->setColumnWidth(2, 80);
     m_table->setColumnWidth(3, 80);

@@ -89,6 +89,7 @@ SetMergedInfo_CBS::SetMergedInfo_CBS(QJsonArray trades, QWidget* parent)
     m_receiverTable->setFixedSize(width() - 30, 150);
     m_receiverTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_receiverTable->setColumnCount(2);
+    m_receiverTable->horizontalHeader()->setMinimumSectionSize(25);
     m_receiverTable->setColumnWidth(0, 25);
     m_receiverTable->setColumnWidth(1, m_receiverTable->width() - 30);
     m_receiverTable->setRowCount(m_trades.size() + 1);
