@@ -7,6 +7,7 @@
 #include "diagramtextitem.h"
 #include "itemkeeper.h"
 #include "richtext.h"
+#include "securerequest.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -25,9 +26,6 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QUrl>
-#ifndef QT_NO_SSL
-#include <QSslConfiguration>
-#endif
 
 namespace ZORVA {
 namespace Print {
@@ -460,20 +458,12 @@ void DiagramScene::imageInserted(QString url, QString ID)
         picture = QPixmap(url);
         if (picture.isNull()) {
             const QUrl address(url);
-            const QString scheme = address.scheme().toLower();
-            if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+            if (!isWebAddress(address)) {
                 delete item;
                 return;
             }
             addItem(item);
-            QNetworkRequest request(address);
-#ifndef QT_NO_SSL
-            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-            tls.setProtocol(QSsl::SecureProtocols);
-            tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-            request.setSslConfiguration(tls);
-#endif
-            m_manager->get(request);
+            m_manager->get(secureRequest(address));
             return;
         }
         if (!url.contains(QLatin1String("./source")))

@@ -1,0 +1,78 @@
+#ifndef ZORVA_PRINT_EXPRESSLISTEDIT_H
+#define ZORVA_PRINT_EXPRESSLISTEDIT_H
+
+#include "quirefold_global.h"
+#include "templateeditor.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QImage;
+class QLineEdit;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QUrl;
+
+namespace ZORVA {
+namespace Print {
+
+class DiagramPixmapItem;
+
+// The waybill template editor "编辑模版": the shared editor window with the
+// courier, payment-type and background-picture rows. It writes and reads the
+// print template, uploads a scanned waybill as the template's background and
+// keeps the downloaded picture in the template folder.
+class QUIREFOLD_EXPORT ExpressListEdit : public TemplateEditor
+{
+    Q_OBJECT
+public:
+    enum TemplateType { UserTemplate = 0, PublicTemplate = 1 };
+
+    ExpressListEdit(ModeType mode, TemplateType templateType, QWidget* parent = nullptr);
+    ~ExpressListEdit() override;
+
+    // Handed back with every save; the template list may write it again.
+    TemplateType m_templateType;
+
+    QByteArray encJsonObject();
+    bool ReadStream(QString fileName, QString& bytes);
+
+signals:
+    void loadJsonObjectFinished(QString& tradeId);
+    void notifySaveModel(QString json, int templateType);
+
+public slots:
+    void saveButtonClicked() override;
+    void recvUpdateExpressInfo(QJsonArray& couriers);
+    void expComcurrentTextChanged(const QString& text);
+
+protected:
+    QString barcodeCourierId() const override;
+
+private:
+    void fillCouriers(const QJsonArray& couriers);
+
+    QStringList m_courierNames;
+    QStringList m_courierIds;
+    QString m_currentCourier;  // the courier box's text as it last reported it
+    QComboBox* m_expressCombo;
+    QComboBox* m_typeCombo;
+    QLineEdit* m_backgroundEdit;
+
+    QString m_identifier;
+    QString m_dateFormat;
+    QString m_imageName;
+    QString m_imagePath;
+    QPixmap m_backgroundPixmap;
+    DiagramPixmapItem* m_backgroundItem;
+};
+
+} // namespace Print
+} // namespace ZORVA
+
+#endif

@@ -1,0 +1,247 @@
+#ifndef ZORVA_PRINT_TEMPLATEEDITOR_H
+#define ZORVA_PRINT_TEMPLATEEDITOR_H
+
+#include "quirefold_global.h"
+#include "titleview.h"
+
+#include <QColor>
+#include <QCursor>
+#include <QDialog>
+#include <QIcon>
+#include <QPixmap>
+#include <QPointF>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QDrag;
+class QFontComboBox;
+class QGraphicsItem;
+class QGraphicsLineItem;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class QUndoStack;
+
+namespace ZORVA {
+namespace Print {
+
+class BarCode;
+class CodeImageMaker;
+class DiagramScene;
+class DrawingRuler;
+class GraphicsView;
+
+// What the waybill and the packing-list template editors share: the frameless
+// window with its title bar, edge drags and ruler guides, the canvas with view,
+// ruler and palette, the "Font" tool bar, the size and offset row, the
+// selection read-out, the picture and QR dialogs and the code tools. Each
+// editor adds its own rows and arranges the pieces in its layout.
+class QUIREFOLD_EXPORT TemplateEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    enum ModeType { EditMode = 0, PrintMode = 1, RenderMode = 2, NewMode = 3 };
+
+    ~TemplateEditor() override;
+
+    // Written directly by the windows that run the editor hidden.
+    ModeType m_mode;
+    QString m_printerName;
+    QString m_operatorName;
+
+    QPixmap createCodeImage(QString text, QString kind, double width, double height);
+    // The sample waybill number of a courier in "./expNetNumConfig.xml".
+    QString readExpNetNumConfig(QString courierId);
+    // The editor's own small message box; returns when it is closed.
+    void createMessageBox(QString title, QString message);
+    void createUndoView();
+
+signals:
+    void imageInserted(QString text, QString kind);
+    void notifyLoadModelFinished(qreal maxZ);
+    void customItemSelected(QString text);
+
+public slots:
+    void windowsShowMaximized();
+    virtual void saveButtonClicked() = 0;
+
+    void deleteItem();
+    void currentFontChanged(const QFont& font);
+    void fontSizeChanged(const QString& size);
+    void textColorChanged();
+    void lineColorChanged();
+    virtual void setLineWidth(int width);
+    void textButtonTriggered();
+    void lineButtonTriggered();
+    virtual void pointerActionTriggered(bool on);
+    void leftActionTriggered();
+    void rightActionTriggered();
+    void centerActionTriggered();
+    void handleFontChange();
+    void itemSelected(QGraphicsItem* item);
+    void sceneRectChanged(const QRectF& rect);
+    void offSetPosition(QPointF& offset);
+    void otherItemInserted(int kind);
+    void textItemInserted();
+    void tableItemInserted(QString itemName, QString itemID);
+    void tempWidthChange(const QString& text);
+    void tempHeightChange(const QString& text);
+    void printTextWidthChange();
+    void printTextHeightChange();
+    void upOffsetBtnClicked();
+    void downOffsetBtnClicked();
+    void leftOffsetBtnClicked();
+    void rightOffsetBtnClicked();
+    void selectedItemPos(qreal x, qreal y, qreal width, qreal height);
+    virtual void itemAboutToShow();
+    virtual void itemAboutToHide();
+    void itemMoved(QGraphicsItem* item, const QPointF& oldPos);
+    void addUndoItem(QGraphicsItem* item, const QPointF& pos);
+    void sceneScaleChanged(const QString& scale);
+
+    void printCodeInserted(QString key);
+    void dialogHide();
+    void imageDialog_Clicked();
+    void imagePreviewLabelClick(QString link);
+    void qrcodeDialog_Clicked();
+
+protected:
+    // lineColor: the line colour before any is chosen (the waybill editor's is unset).
+    TemplateEditor(ModeType mode, TitleView::ModelType paletteType, const QString& title, const QColor& lineColor,
+                   QWidget* parent);
+
+    void addOrderBarcode();
+    void addWaybillBarcode();
+    // The courier whose sample number a new waybill barcode shows.
+    virtual QString barcodeCourierId() const = 0;
+
+    QIcon createColorIcon(QColor color);
+    QIcon createColorToolButtonIcon(const QString& imageFile, QColor color);
+    QIcon createunderlineButtonIcon(const QString& imageFile, QColor color);
+    QMenu* createColorMenu(const char* slot, QColor defaultColor);
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    // Rubber-band selection with the arrow cursor and the Pointer action on.
+    void selectWithPointer();
+    // The four frame lines around the template size.
+    void placeFrameLines();
+    QList<QGraphicsLineItem*> frameLines() const;
+    // Scrolls the view to its top-left corner.
+    void scrollToOrigin();
+    // Size box and scroll bars as construction leaves them; the ruler beside the view.
+    void finishConstruction();
+
+    qreal m_pixelPerCmX;
+    qreal m_pixelPerCmY;
+    qreal m_templateWidth;
+    qreal m_templateHeight;
+    qreal m_viewScale = 1.0;
+    QPointF m_scrollOffset;
+    QColor m_textColor;
+    QColor m_lineColor;
+    QString m_pendingKey;  // the palette's last code key
+
+    QLabel* m_titlePicture;
+    QLabel* m_backgroundPicture;
+    DrawingRuler* m_ruler;
+    QUndoStack* m_undoStack;
+    QLabel* m_titleLabel;
+    QPushButton* m_minButton;
+    QPushButton* m_maxButton;
+    QPushButton* m_closeButton;
+
+    QAction* m_undoAction;
+    QAction* m_redoAction;
+    QAction* m_deleteAction;
+    QAction* m_boldAction;
+    QAction* m_italicAction;
+    QAction* m_underlineAction;
+    QAction* m_pointerAction;
+    QAction* m_saveAction;
+    QAction* m_previewAction;
+    QAction* m_leftAction;
+    QAction* m_rightAction;
+    QAction* m_centerAction;
+
+    QLineEdit* m_nameEdit;
+    QHBoxLayout* m_sizeRow;
+    QLineEdit* m_templateWidthEdit;
+    QLineEdit* m_templateHeightEdit;
+    QLineEdit* m_itemWidthEdit;
+    QLineEdit* m_itemHeightEdit;
+    QLineEdit* m_verticalOffsetEdit;
+    QLineEdit* m_horizontalOffsetEdit;
+
+    QToolBar* m_fontToolBar;
+    QFontComboBox* m_fontCombo;
+    QComboBox* m_fontSizeCombo;
+    QToolButton* m_textColorButton;
+    QToolButton* m_lineColorButton;
+    QAction* m_textColorEntry;
+    QAction* m_lineColorEntry;
+    QSlider* m_lineWidthSlider;
+
+    DiagramScene* m_scene;
+    GraphicsView* m_view;
+    TitleView* m_palette;
+    QHBoxLayout* m_canvasRow;
+
+    QLabel* m_readout;
+    QPushButton* m_saveButton;
+    QPushButton* m_previewButton;
+    QPushButton* m_cancelButton;
+    QHBoxLayout* m_bottomRow;
+
+    // Top-level windows of their own, freed with the editor.
+    std::unique_ptr<QDialog> m_imageDialog;
+    QTextEdit* m_imageEdit = nullptr;
+    std::unique_ptr<QDialog> m_qrDialog;
+    QTextEdit* m_qrEdit = nullptr;
+
+    QGraphicsLineItem* m_leftLine;
+    QGraphicsLineItem* m_rightLine;
+    QGraphicsLineItem* m_topLine;
+    QGraphicsLineItem* m_bottomLine;
+
+    BarCode* m_barCode;
+    std::unique_ptr<CodeImageMaker> m_codeImages;
+
+private:
+    void createActions();
+    void createTitleBar(const QString& title);
+    void createSizeRow();
+    void createFontToolBar();
+    void createImageDialog();
+    void prepareGuideDrag(const QPoint& local);
+    void placeTitleBar();
+
+    enum DragZone { NoZone = 0, MoveZone = 1, LeftEdge = 2, RightEdge = 3, TopEdge = 4, BottomEdge = 5 };
+    int m_dragZone = NoZone;
+    int m_lastGlobalX = 0;
+    int m_lastGlobalY = 0;
+    QCursor m_savedCursor;
+    bool m_ctrlHeld = false;
+    QDrag* m_guideDrag = nullptr;
+};
+
+} // namespace Print
+} // namespace ZORVA
+
+#endif

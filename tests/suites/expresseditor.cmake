@@ -1,0 +1,1 @@
+tallowdesk_test(tst_expresseditor tst_expresseditor.cpp)

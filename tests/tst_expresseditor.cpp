@@ -1,0 +1,1146 @@
+// The waybill template editor: window, tools, courier list, saving, loading,
+// the picture and QR dialogs and the background upload.
+#include "diagrampixmapitem.h"
+#include "diagramrectitem.h"
+#include "diagramscene.h"
+#include "diagramtextitem.h"
+#include "expresslistedit.h"
+#include "fakeservice.h"
+#include "graphicsview.h"
+#include "modalanswerer.h"
+#include "mouse.h"
+#include "testenv.h"
+#include "titleview.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDrag>
+#include <QFontComboBox>
+#include <QGraphicsLineItem>
+#include <QLabel>
+#include <QScreen>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSlider>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlQuery>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ZORVA::Print;
+
+namespace {
+
+const ExpressListEdit::ModeType kEdit = ExpressListEdit::EditMode;
+const ExpressListEdit::ModeType kNew = ExpressListEdit::NewMode;
+
+// The editor's parts, found as the window holds them.
+struct Parts
+{
+    explicit Parts(ExpressListEdit* e)
+        : editor(e)
+        , scene(e->findChild<DiagramScene*>())
+        , view(e->findChild<GraphicsView*>())
+        , undo(e->findChild<QUndoStack*>())
+        , courier(e->findChild<QComboBox*>(QStringLiteral("courierCombo")))
+        , type(e->findChild<QComboBox*>(QStringLiteral("templateTypeCombo")))
+        , name(e->findChild<QLineEdit*>(QStringLiteral("templateNameEdit")))
+        , width(e->findChild<QLineEdit*>(QStringLiteral("templateWidthEdit")))
+        , height(e->findChild<QLineEdit*>(QStringLiteral("templateHeightEdit")))
+        , itemWidth(e->findChild<QLineEdit*>(QStringLiteral("itemWidthEdit")))
+        , itemHeight(e->findChild<QLineEdit*>(QStringLiteral("itemHeightEdit")))
+        , vertical(e->findChild<QLineEdit*>(QStringLiteral("verticalOffsetEdit")))
+        , horizontal(e->findChild<QLineEdit*>(QStringLiteral("horizontalOffsetEdit")))
+        , background(e->findChild<QLineEdit*>(QStringLiteral("backgroundEdit")))
+        , fontBox(e->findChild<QFontComboBox*>())
+        , sizeBox(nullptr)
+    {
+        for (QComboBox* box : e->findChildren<QComboBox*>()) {
+            if (box->isEditable() && !qobject_cast<QFontComboBox*>(box))
+                sizeBox = box;
+        }
+    }
+
+    QAction* action(const QString& text) const
+    {
+        for (QAction* a : editor->findChildren<QAction*>()) {
+            if (a->text() == text)
+                return a;
+        }
+        return nullptr;
+    }
+    QToolButton* toolButton(const QString& tip) const
+    {
+        for (QToolButton* b : editor->findChildren<QToolButton*>()) {
+            if (b->toolTip() == tip)
+                return b;
+        }
+        return nullptr;
+    }
+    QPushButton* button(const QString& text) const
+    {
+        for (QPushButton* b : editor->findChildren<QPushButton*>()) {
+            if (b->text() == text)
+                return b;
+        }
+        return nullptr;
+    }
+    QGraphicsLineItem* frame(const QString& name) const
+    {
+        for (QGraphicsItem* item : scene->items()) {
+            if (item->data(0).toString() == name)
+                return qgraphicsitem_cast<QGraphicsLineItem*>(item);
+        }
+        return nullptr;
+    }
+    // Canvas items that a template writes: neither frame lines nor the background.
+    QList<QGraphicsItem*> templateItems() const
+    {
+        QList<QGraphicsItem*> out;
+        for (QGraphicsItem* item : scene->items()) {
+            const QString key = item->data(0).toString();
+            if (!key.endsWith(QLatin1String("LINE")) && key != QLatin1String("backgroundImage"))
+                out << item;
+        }
+        return out;
+    }
+
+    ExpressListEdit* editor;
+    DiagramScene* scene;
+    GraphicsView* view;
+    QUndoStack* undo;
+    QComboBox* courier;
+    QComboBox* type;
+    QLineEdit* name;
+    QLineEdit* width;
+    QLineEdit* height;
+    QLineEdit* itemWidth;
+    QLineEdit* itemHeight;
+    QLineEdit* vertical;
+    QLineEdit* horizontal;
+    QLineEdit* background;
+    QFontComboBox* fontBox;
+    QComboBox* sizeBox;
+};
+
+DiagramTextItem* addText(DiagramScene* scene, const QString& key, const QString& text, const QPointF& pos)
+{
+    auto* item = new DiagramTextItem(nullptr);
+    item->setPlainText(text);
+    item->setData(0, key);
+    if (key == QLatin1String("CUSTOM"))
+        item->setCustom(true);
+    item->setPos(pos);
+    scene->addItem(item);
+    return item;
+}
+
+QGraphicsLineItem* addLine(DiagramScene* scene, const QLineF& line)
+{
+    auto* item = new QGraphicsLineItem(line);
+    item->setData(0, QStringLiteral("LINEITEM"));
+    item->setData(1, QStringLiteral("LINEITEM"));
+    item->setFlag(QGraphicsItem::ItemIsSelectable);
+    scene->addItem(item);
+    return item;
+}
+
+DiagramRectItem* addRect(DiagramScene* scene, const QRectF& rect)
+{
+    auto* item = new DiagramRectItem(nullptr);
+    item->setRect(rect);
+    item->setData(0, QStringLiteral("RECTITEM"));
+    item->setFlag(QGraphicsItem::ItemIsSelectable);
+    scene->addItem(item);
+    return item;
+}
+
+qreal oneDecimal(qreal value)
+{
+    return qRound(value * 10) / 10.0;
+}
+
+QByteArray courierFile(const QByteArray& entries)
+{
+    return "<ExpNetNumConfig>" + entries + "</ExpNetNumConfig>";
+}
+
+QByteArray entry(const QByteArray& id, const QByteArray& number)
+{
+    return "<ExpNets><ExpNetID>" + id + "</ExpNetID><Number>" + number + "</Number></ExpNets>";
+}
+
+QJsonArray couriers(const QList<QPair<QString, QString>>& list)
+{
+    QJsonArray array;
+    for (const auto& c : list)
+        array.append(QJsonObject{{QStringLiteral("NET_NAME"), c.first}, {QStringLiteral("NET_ID"), c.second}});
+    return array;
+}
+
+// The rows of "t_express_template", read beside the library's own gateway.
+QList<QVariantMap> templateRows(const QString& databaseFile)
+{
+    QList<QVariantMap> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("editor-test"));
+        db.setDatabaseName(databaseFile);
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("select template_name, company_name, express_type, default_isnot, "
+                                           "jason_info, template_type from t_express_template"),
+                            db);
+            while (query.next()) {
+                QVariantMap row;
+                for (int i = 0; i < 6; ++i)
+                    row.insert(query.record().fieldName(i), query.value(i));
+                rows << row;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("editor-test"));
+    return rows;
+}
+
+bool runSql(const QString& databaseFile, const QString& statement)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("editor-test"));
+        db.setDatabaseName(databaseFile);
+        ok = db.open() && QSqlQuery(db).exec(statement);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("editor-test"));
+    return ok;
+}
+
+} // namespace
+
+class TestExpressEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // window
+    void windowAtStart();
+    void couriersAtStart();
+    void hiddenModesStayHidden_data();
+    void hiddenModesStayHidden();
+    void pressZones_data();
+    void pressZones();
+    void guideDragWaitsForTheMouse_data();
+    void guideDragWaitsForTheMouse();
+    void maximiseToggleAndChangeEvents();
+    void keysNeverCloseTheWindow();
+
+    // tools
+    void fontToolsOnSelection();
+    void colourMenusAndOthersCancelled();
+    void alignment_data();
+    void alignment();
+    void lineWidth();
+    void deleteThreeUndoThree();
+    void undoCommandsOnlyWhileEditing_data();
+    void undoCommandsOnlyWhileEditing();
+    void paletteChoicesSwitchTheView_data();
+    void paletteChoicesSwitchTheView();
+    void offsetButtons_data();
+    void offsetButtons();
+    void templateWidthEmptiedOrZero();
+    void readoutAndItemSize();
+    void customItemSendsItsLines();
+
+    // courier list and courier-number file
+    void courierNumberFile_data();
+    void courierNumberFile();
+    void courierListReplaced();
+    void chosenCourierKept_data();
+    void chosenCourierKept();
+    void barcodesFromThePalette();
+
+    // saving
+    void emptyNameStaysOpen();
+    void newTemplateRowHoldsTheSignalText();
+    void paymentTypeByCodMark_data();
+    void paymentTypeByCodMark();
+    void quoteInNameKeptIntact();
+    void refusedInsertKeepsEditorOpen();
+    void writerTopLevelKeys();
+
+private:
+    TestKit::ModalAnswerer m_answerer;
+};
+
+// ---------------------------------------------------------------- window
+
+void TestExpressEditor::windowAtStart()
+{
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QCOMPARE(editor.windowTitle(), QStringLiteral("编辑模版"));
+    QVERIFY(editor.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(!editor.isModal());
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+    QCOMPARE(editor.size(), desktop - QSize(200, 200));
+
+    // At 96 dpi: 21 x 14.85 cm.
+    QCOMPARE(p.width->text(), QStringLiteral("210"));
+    QCOMPARE(p.height->text(), QStringLiteral("148.5"));
+    QCOMPARE(oneDecimal(p.frame("RIGHTLINE")->line().x1()), 793.7);
+    QCOMPARE(oneDecimal(p.frame("BOTTOMLINE")->line().y1()), 561.3);
+    QCOMPARE(p.frame("LEFTLINE")->line(), QLineF(0, 0, 0, p.frame("BOTTOMLINE")->line().y1()));
+    QCOMPARE(p.frame("TOPLINE")->pen().color(), QColor(Qt::red));
+    QCOMPARE(p.frame("TOPLINE")->zValue(), 65535.0);
+    QCOMPARE(p.scene->sceneRect().size().toSize(), QSize(894, 661));
+
+    QCOMPARE(p.sizeBox->currentText(), QStringLiteral("12"));
+    QCOMPARE(p.sizeBox->count(), 48);
+    QCOMPARE(p.vertical->text(), QStringLiteral("0"));
+    QCOMPARE(p.horizontal->text(), QStringLiteral("0"));
+    QVERIFY(p.action(QStringLiteral("鼠标"))->isChecked());
+    QCOMPARE(p.view->dragMode(), QGraphicsView::RubberBandDrag);
+    QCOMPARE(p.type->count(), 3);
+    QCOMPARE(p.type->itemText(2), QStringLiteral("在线支付、货到付款"));
+    QVERIFY(editor.findChild<QLabel*>() != nullptr);
+    bool readout = false;
+    for (QLabel* label : editor.findChildren<QLabel*>())
+        readout = readout || label->text() == QStringLiteral("Left:0mm  Top:0mm  Width:0mm  Height:0mm");
+    QVERIFY(readout);
+    QVERIFY(p.templateItems().isEmpty());
+}
+
+void TestExpressEditor::couriersAtStart()
+{
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    const QStringList names = {"请选择",   "EMS",      "顺丰速运", "宅急送",      "申通快递", "圆通速递",
+                               "中通快递", "百世汇通", "韵达快递", "EMS经济快递", "邮政包裹"};
+    const QStringList ids = {"", "999", "1001", "1002", "1500", "1501", "1502", "1503", "1504", "1588", "108"};
+    QCOMPARE(p.courier->count(), 11);
+    for (int i = 0; i < names.size(); ++i) {
+        QCOMPARE(p.courier->itemText(i), names.at(i));
+        QCOMPARE(p.courier->itemData(i).toString(), ids.at(i));
+    }
+    QCOMPARE(p.courier->itemData(0).userType(), int(QMetaType::QString));
+    QCOMPARE(p.courier->currentIndex(), 0);
+}
+
+void TestExpressEditor::hiddenModesStayHidden_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("edit") << 0 << true;
+    QTest::newRow("print") << 1 << false;
+    QTest::newRow("render") << 2 << false;
+    QTest::newRow("new") << 3 << true;
+}
+
+void TestExpressEditor::hiddenModesStayHidden()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, visible);
+    QWidget owner;
+    auto* editor = new ExpressListEdit(ExpressListEdit::ModeType(mode), ExpressListEdit::UserTemplate, &owner);
+    owner.show();
+    QVERIFY(!editor->isVisible());
+    // The owner shows an editing window itself; a hidden run's window stays hidden.
+    if (mode == 0 || mode == 3)
+        editor->show();
+    QCOMPARE(editor->isVisible(), visible);
+}
+
+void TestExpressEditor::pressZones_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QPoint>("delta");
+    QTest::addColumn<QRect>("change");  // added to the geometry: x, y, width, height
+
+    const int noCursor = -1;
+    QTest::newRow("top edge at y 4") << "top" << int(Qt::SizeVerCursor) << QPoint(7, -10) << QRect(0, -10, 0, 10);
+    QTest::newRow("y 5 is neither edge nor title") << "y5" << noCursor << QPoint(7, 10) << QRect();
+    QTest::newRow("title at y 6") << "y6" << int(Qt::SizeAllCursor) << QPoint(30, 20) << QRect(30, 20, 0, 0);
+    QTest::newRow("title near the left edge") << "title-left" << int(Qt::SizeAllCursor) << QPoint(-15, 12)
+                                               << QRect(-15, 12, 0, 0);
+    QTest::newRow("title near the right edge") << "title-right" << int(Qt::SizeAllCursor) << QPoint(15, 3)
+                                                << QRect(15, 3, 0, 0);
+    QTest::newRow("left edge dragged right") << "left" << int(Qt::SizeHorCursor) << QPoint(30, 5)
+                                              << QRect(30, 0, -30, 0);
+    QTest::newRow("right edge") << "right" << int(Qt::SizeHorCursor) << QPoint(-20, 5) << QRect(0, 0, -20, 0);
+    QTest::newRow("bottom edge") << "bottom" << int(Qt::SizeVerCursor) << QPoint(5, -25) << QRect(0, 0, 0, -25);
+}
+
+void TestExpressEditor::pressZones()
+{
+    QFETCH(QString, where);
+    QFETCH(int, cursor);
+    QFETCH(QPoint, delta);
+    QFETCH(QRect, change);
+
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    editor.move(60, 40);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const int w = editor.width();
+    const int h = editor.height();
+    const QMap<QString, QPoint> points = {{"top", {w / 2, 4}},        {"y5", {w / 2, 5}},
+                                          {"y6", {w / 2, 6}},         {"title-left", {2, 15}},
+                                          {"title-right", {w - 2, 15}}, {"left", {2, h / 2}},
+                                          {"right", {w - 2, h / 2}},  {"bottom", {w / 2, h - 9}}};
+    const QPoint local = points.value(where);
+    const QPoint global(1000, 1000);
+    const QRect before = editor.geometry();
+    editor.setCursor(Qt::PointingHandCursor);
+
+    testkit::sendMouse(&editor, QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(int(editor.cursor().shape()), cursor < 0 ? int(Qt::PointingHandCursor) : cursor);
+    testkit::sendMouse(&editor, QEvent::MouseMove, local + delta, global + delta, Qt::NoButton, Qt::LeftButton);
+    testkit::sendMouse(&editor, QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton,
+                       Qt::NoButton);
+    QCOMPARE(editor.cursor().shape(), Qt::PointingHandCursor);
+
+    const QRect after = editor.geometry();
+    QCOMPARE(after.x() - before.x(), change.x());
+    QCOMPARE(after.y() - before.y(), change.y());
+    QCOMPARE(after.width() - before.width(), change.width());
+    QCOMPARE(after.height() - before.height(), change.height());
+    if (where == QLatin1String("left"))
+        QCOMPARE(after.right(), before.right());
+}
+
+void TestExpressEditor::guideDragWaitsForTheMouse_data()
+{
+    QTest::addColumn<QPoint>("fromView");  // press point relative to the view's corner
+    QTest::addColumn<QString>("guide");
+    QTest::addColumn<QPoint>("hotSpot");
+    QTest::newRow("top ruler") << QPoint(120, 20) << "HFLOATINGLINE" << QPoint(102, 0);
+    QTest::newRow("left ruler") << QPoint(10, 150) << "VHFLOATINGLINE" << QPoint(0, 123);
+    QTest::newRow("inside the canvas") << QPoint(120, 150) << QString() << QPoint();
+}
+
+void TestExpressEditor::guideDragWaitsForTheMouse()
+{
+    QFETCH(QPoint, fromView);
+    QFETCH(QString, guide);
+    QFETCH(QPoint, hotSpot);
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    Parts p(&editor);
+    const QPoint local = p.view->pos() + fromView;
+    testkit::sendMouse(&editor, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
+    QDrag* drag = editor.findChild<QDrag*>();
+    if (guide.isEmpty()) {
+        QVERIFY(!drag);
+        return;
+    }
+    QVERIFY(drag);
+    QCOMPARE(drag->mimeData()->text(), QStringLiteral("add floating line"));
+    QCOMPARE(drag->mimeData()->objectName(), guide);
+    QCOMPARE(drag->hotSpot(), hotSpot);
+    QCOMPARE(drag->pixmap().size(), guide == QLatin1String("HFLOATINGLINE") ? QSize(p.view->width(), 4)
+                                                                             : QSize(4, p.view->height()));
+    // Released where it was pressed: the drag never starts and is gone.
+    testkit::sendMouse(&editor, QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(!editor.findChild<QDrag*>());
+}
+
+void TestExpressEditor::maximiseToggleAndChangeEvents()
+{
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    Parts p(&editor);
+    QPushButton* maximise = nullptr;
+    for (QPushButton* b : editor.findChildren<QPushButton*>()) {
+        if (b->styleSheet().contains(QLatin1String("window_max.png")))
+            maximise = b;
+    }
+    QVERIFY(maximise);
+    maximise->click();
+    QVERIFY(editor.isMaximized());
+    QVERIFY(maximise->styleSheet().contains(QLatin1String("window_normal.png")));
+
+    // Other change events leave a maximised window maximised.
+    editor.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(&editor, &activation);
+    QVERIFY(editor.isMaximized());
+
+    maximise->click();
+    QVERIFY(!editor.isMaximized());
+    QVERIFY(maximise->styleSheet().contains(QLatin1String("window_max.png")));
+}
+
+void TestExpressEditor::keysNeverCloseTheWindow()
+{
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    for (int key : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&editor, &press);
+        QVERIFY(editor.isVisible());
+    }
+    // Ctrl+Z is taken by the window while Ctrl is held.
+    QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(&editor, &ctrl);
+    QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::sendEvent(&editor, &z);
+    QVERIFY(z.isAccepted());
+    QKeyEvent ctrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(&editor, &ctrlUp);
+    QKeyEvent z2(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier);
+    QApplication::sendEvent(&editor, &z2);
+    QVERIFY(!z2.isAccepted());
+}
+
+// ---------------------------------------------------------------- tools
+
+void TestExpressEditor::fontToolsOnSelection()
+{
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    DiagramTextItem* a = addText(p.scene, QStringLiteral("RECEIVERNAME"), QStringLiteral("收货人"), QPointF(10, 10));
+    DiagramTextItem* b = addText(p.scene, QStringLiteral("CUSTOM"), QStringLiteral("自定义"), QPointF(10, 60));
+    DiagramTextItem* untouched = addText(p.scene, QStringLiteral("SENDERNAME"), QStringLiteral("x"), QPointF(10, 90));
+    const QFont untouchedFont = untouched->font();
+    QGraphicsLineItem* line = addLine(p.scene, QLineF(0, 120, 100, 120));
+    const QPen linePen = line->pen();
+    a->setSelected(true);
+    b->setSelected(true);
+    line->setSelected(true);
+
+    p.sizeBox->setCurrentIndex(p.sizeBox->findText(QStringLiteral("20")));
+    QCOMPARE(a->font().pixelSize(), 20);
+    QCOMPARE(b->font().pixelSize(), 20);
+    p.action(QStringLiteral("加粗"))->trigger();
+    p.action(QStringLiteral("倾斜"))->trigger();
+    p.action(QStringLiteral("下划线"))->trigger();
+    for (DiagramTextItem* item : {a, b}) {
+        QCOMPARE(item->font().weight(), 75);
+        QVERIFY(item->font().italic());
+        QVERIFY(item->font().underline());
+    }
+    p.fontBox->setCurrentFont(QFont(QStringLiteral("DejaVu Serif")));
+    QCOMPARE(a->font().family(), QStringLiteral("DejaVu Serif"));
+    p.action(QStringLiteral("加粗"))->trigger();
+    QCOMPARE(b->font().weight(), 50);
+    QCOMPARE(b->font().family(), QStringLiteral("DejaVu Serif"));
+
+    QCOMPARE(untouched->font(), untouchedFont);
+    QCOMPARE(line->pen(), linePen);
+
+    // Selecting a text item shows its font in the tools and leaves its font as it was.
+    QFont own(QStringLiteral("DejaVu Sans"));
+    own.setPixelSize(31);
+    own.setWeight(75);
+    untouched->setFont(own);
+    p.scene->clearSelection();
+    untouched->setSelected(true);
+    emit p.scene->itemSelected(untouched);
+    QCOMPARE(p.sizeBox->currentText(), QStringLiteral("31"));
+    QVERIFY(p.action(QStringLiteral("加粗"))->isChecked());
+    QVERIFY(!p.action(QStringLiteral("倾斜"))->isChecked());
+    QCOMPARE(untouched->font(), own);
+    QCOMPARE(a->font().pixelSize(), 20);
+}
+
+void TestExpressEditor::colourMenusAndOthersCancelled()
+{
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    DiagramTextItem* text = addText(p.scene, QStringLiteral("RECEIVERNAME"), QStringLiteral("收货人"), QPointF(10, 10));
+    QGraphicsLineItem* line = addLine(p.scene, QLineF(0, 120, 100, 120));
+    text->setDefaultTextColor(Qt::green);
+    text->setSelected(true);
+    line->setSelected(true);
+
+    // Before any colour is chosen the text button hands black on.
+    QToolButton* textButton = p.toolButton(QStringLiteral("字体颜色"));
+    QToolButton* lineButton = p.toolButton(QStringLiteral("画线颜色"));
+    QVERIFY(textButton && lineButton);
+    textButton->click();
+    QCOMPARE(text->defaultTextColor(), QColor(Qt::black));
+
+    auto entry = [](QToolButton* button, const QString& name) -> QAction* {
+        for (QAction* a : button->menu()->actions()) {
+            if (a->text() == name)
+                return a;
+        }
+        return nullptr;
+    };
+    QCOMPARE(textButton->menu()->actions().size(), 6);
+    QCOMPARE(textButton->menu()->defaultAction()->text(), QStringLiteral("black"));
+    entry(textButton, QStringLiteral("red"))->trigger();
+    QCOMPARE(text->defaultTextColor(), QColor(Qt::red));
+    entry(lineButton, QStringLiteral("blue"))->trigger();
+    QCOMPARE(line->pen().color(), QColor(Qt::blue));
+
+    // "others" cancelled: colours and icons stay, the next click applies the colour before.
+    const qint64 textIcon = textButton->icon().cacheKey();
+    const qint64 lineIcon = lineButton->icon().cacheKey();
+    m_answerer.clear();
+    entry(textButton, QStringLiteral("others"))->trigger();
+    entry(lineButton, QStringLiteral("others"))->trigger();
+    QCOMPARE(m_answerer.count(), 2);
+    QCOMPARE(m_answerer.last().title, QStringLiteral("颜色选择"));
+    QCOMPARE(textButton->icon().cacheKey(), textIcon);
+    QCOMPARE(lineButton->icon().cacheKey(), lineIcon);
+    text->setDefaultTextColor(Qt::green);
+    line->setPen(QPen(Qt::green));
+    textButton->click();
+    lineButton->click();
+    QCOMPARE(text->defaultTextColor(), QColor(Qt::red));
+    QCOMPARE(line->pen().color(), QColor(Qt::blue));
+}
+
+void TestExpressEditor::alignment_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("left") << "左对齐" << int(Qt::AlignLeft);
+    QTest::newRow("centre") << "居中" << int(Qt::AlignCenter);
+    QTest::newRow("right") << "右对齐" << int(Qt::AlignRight);
+}
+
+void TestExpressEditor::alignment()
+{
+    QFETCH(QString, action);
+    QFETCH(int, alignment);
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    DiagramTextItem* selected = addText(p.scene, QStringLiteral("RECEIVERNAME"), QStringLiteral("x"), QPointF(0, 0));
+    DiagramTextItem* other = addText(p.scene, QStringLiteral("SENDERNAME"), QStringLiteral("y"), QPointF(0, 40));
+    QTextOption wrapped = selected->document()->defaultTextOption();
+    wrapped.setWrapMode(QTextOption::WrapAnywhere);
+    selected->document()->setDefaultTextOption(wrapped);
+    const Qt::Alignment otherBefore = other->document()->defaultTextOption().alignment();
+    selected->setSelected(true);
+    p.action(action)->trigger();
+    QCOMPARE(int(selected->document()->defaultTextOption().alignment()), alignment);
+    QCOMPARE(selected->document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+    QCOMPARE(other->document()->defaultTextOption().alignment(), otherBefore);
+}
+
+void TestExpressEditor::lineWidth()
+{
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QSlider* slider = editor.findChild<QSlider*>();
+    QCOMPARE(slider->maximum(), 100);
+    QGraphicsLineItem* line = addLine(p.scene, QLineF(0, 0, 50, 0));
+    DiagramRectItem* rect = addRect(p.scene, QRectF(0, 20, 40, 40));
+    DiagramTextItem* field = addText(p.scene, QStringLiteral("RECEIVERNAME"), QStringLiteral("x"), QPointF(0, 80));
+    const QFont fieldFont = field->font();
+    const QColor fieldColor = field->defaultTextColor();
+    const int lineWidthBefore = line->pen().width();
+
+    // A field item alone: nothing changes.
+    field->setSelected(true);
+    slider->setValue(7);
+    QCOMPARE(field->font(), fieldFont);
+    QCOMPARE(field->defaultTextColor(), fieldColor);
+    QCOMPARE(line->pen().width(), lineWidthBefore);
+
+    line->setSelected(true);
+    rect->setSelected(true);
+    slider->setValue(4);
+    QCOMPARE(line->pen().width(), 4);
+    QCOMPARE(rect->pen().width(), 4);
+    QVERIFY(rect->pen().isCosmetic());
+    QVERIFY(!line->pen().isCosmetic());
+}
+
+void TestExpressEditor::deleteThreeUndoThree()
+{
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QList<QGraphicsItem*> items = {addText(p.scene, QStringLiteral("RECEIVERNAME"), QStringLiteral("x"), QPointF()),
+                                   addLine(p.scene, QLineF(0, 50, 80, 50)), addRect(p.scene, QRectF(0, 70, 30, 30))};
+    for (QGraphicsItem* item : items)
+        item->setSelected(true);
+    p.action(QStringLiteral("&删除"))->trigger();
+    QCOMPARE(p.undo->count(), 3);
+    QVERIFY(p.templateItems().isEmpty());
+    for (int undone = 1; undone <= 3; ++undone) {
+        p.undo->undo();
+        QCOMPARE(p.templateItems().size(), undone);
+    }
+    for (QGraphicsItem* item : items)
+        QCOMPARE(item->scene(), p.scene);
+    QVERIFY(!p.undo->canUndo());
+}
+
+void TestExpressEditor::undoCommandsOnlyWhileEditing_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("commands");
+    QTest::newRow("edit") << 0 << 2;
+    QTest::newRow("print") << 1 << 0;
+    QTest::newRow("render") << 2 << 0;
+    QTest::newRow("new") << 3 << 2;
+}
+
+void TestExpressEditor::undoCommandsOnlyWhileEditing()
+{
+    QFETCH(int, mode);
+    QFETCH(int, commands);
+    ExpressListEdit editor(ExpressListEdit::ModeType(mode), ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    DiagramRectItem* added = addRect(p.scene, QRectF(0, 0, 20, 20));
+    emit p.scene->addUndoItem(added, QPointF(7, 7));
+    DiagramRectItem* moved = addRect(p.scene, QRectF(0, 0, 20, 20));
+    moved->setPos(5, 5);
+    emit p.scene->itemMoved(moved, QPointF(0, 0));
+    emit p.scene->itemMoved(nullptr, QPointF(0, 0));
+    emit p.scene->addUndoItem(nullptr, QPointF(0, 0));
+    QCOMPARE(p.undo->count(), commands);
+    QCOMPARE(added->pos(), commands ? QPointF(7, 7) : QPointF(0, 0));
+    if (commands) {
+        p.undo->undo();
+        QCOMPARE(moved->pos(), QPointF(0, 0));
+        p.undo->undo();
+        QCOMPARE(added->scene(), nullptr);
+        p.undo->redo();
+        QCOMPARE(added->scene(), p.scene);
+    }
+}
+
+void TestExpressEditor::paletteChoicesSwitchTheView_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("pointer");
+    QTest::addColumn<int>("sceneMode");
+    QTest::newRow("check mark") << 0 << true << int(DiagramScene::InsertCheckMark);
+    QTest::newRow("solid free line") << 1 << false << int(DiagramScene::InsertLine);
+    QTest::newRow("dotted free line") << 2 << false << int(DiagramScene::InsertLine);
+    QTest::newRow("horizontal solid") << 3 << true << int(DiagramScene::InsertHSolidLine);
+    QTest::newRow("horizontal dotted") << 4 << true << int(DiagramScene::InsertHDottedLine);
+    QTest::newRow("vertical solid") << 5 << true << int(DiagramScene::InsertVSolidLine);
+    QTest::newRow("vertical dotted") << 6 << true << int(DiagramScene::InsertVDottedLine);
+    QTest::newRow("rectangle") << 7 << true << int(DiagramScene::InsertRect);
+    QTest::newRow("table") << 8 << false << int(DiagramScene::InsertTable);
+}
+
+void TestExpressEditor::paletteChoicesSwitchTheView()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, pointer);
+    QFETCH(int, sceneMode);
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    auto* palette = editor.findChild<TitleView*>();
+    QAction* pointerAction = p.action(QStringLiteral("鼠标"));
+    // A free line first switches the Pointer tool off.
+    emit palette->otherItemInserted(1);
+    QVERIFY(!pointerAction->isChecked());
+    emit palette->otherItemInserted(kind);
+    QCOMPARE(pointerAction->isChecked(), pointer);
+    QCOMPARE(p.view->dragMode(), pointer ? QGraphicsView::RubberBandDrag : QGraphicsView::NoDrag);
+    QCOMPARE(p.view->viewport()->cursor().shape(), pointer ? Qt::ArrowCursor : Qt::CrossCursor);
+    // The scene keeps the insertion mode the palette chose.
+    QCOMPARE(int(p.scene->mode()), sceneMode);
+
+    // Only the user's Pointer tool puts the scene back to moving items.
+    pointerAction->setChecked(false);
+    pointerAction->trigger();
+    QCOMPARE(p.scene->mode(), DiagramScene::MoveItem);
+    QCOMPARE(p.view->dragMode(), QGraphicsView::RubberBandDrag);
+}
+
+void TestExpressEditor::offsetButtons_data()
+{
+    QTest::addColumn<QString>("field");  // "vertical" or "horizontal"
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("up from 0") << "vertical" << "0" << "upoff" << "-1";
+    QTest::newRow("up from 1.5") << "vertical" << "1.5" << "upoff" << "-1";
+    QTest::newRow("down from text") << "vertical" << "abc" << "downoff" << "1";
+    QTest::newRow("left from 3") << "horizontal" << "3" << "leftoff" << "2";
+    QTest::newRow("right from -1") << "horizontal" << "-1" << "rightoff" << "0";
+}
+
+void TestExpressEditor::offsetButtons()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(QString, button);
+    QFETCH(QString, after);
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QLineEdit* edit = field == QLatin1String("vertical") ? p.vertical : p.horizontal;
+    edit->setText(before);
+    for (QPushButton* b : editor.findChildren<QPushButton*>()) {
+        if (b->styleSheet().contains(button))
+            b->click();
+    }
+    QCOMPARE(edit->text(), after);
+}
+
+void TestExpressEditor::templateWidthEmptiedOrZero()
+{
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    const QLineF right = p.frame("RIGHTLINE")->line();
+    const QRectF sceneRect = p.scene->sceneRect();
+    p.width->setText(QString());
+    QCOMPARE(p.frame("RIGHTLINE")->line(), right);
+    p.width->setText(QStringLiteral("0"));
+    QCOMPARE(p.frame("RIGHTLINE")->line(), p.frame("LEFTLINE")->line());
+    p.width->setText(QStringLiteral("100"));
+    QCOMPARE(oneDecimal(p.frame("TOPLINE")->line().x2()), 378.0);
+    p.height->setText(QStringLiteral("50"));
+    QCOMPARE(oneDecimal(p.frame("BOTTOMLINE")->line().y1()), 189.0);
+    QCOMPARE(p.scene->sceneRect(), sceneRect);
+}
+
+void TestExpressEditor::readoutAndItemSize()
+{
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    const qreal pxPerMm = 96 / 25.4;
+    emit p.scene->selectedItemPos(10 * pxPerMm, 20 * pxPerMm, 30.5 * pxPerMm, 4 * pxPerMm);
+    bool found = false;
+    for (QLabel* label : editor.findChildren<QLabel*>())
+        found = found || label->text() == QStringLiteral("Left:10.00mm  Top:20.00mm  Width:30.50mm  Height:4.00mm");
+    QVERIFY(found);
+    QCOMPARE(p.itemWidth->text(), QStringLiteral("30.50"));
+    QCOMPARE(p.itemHeight->text(), QStringLiteral("4.00"));
+
+    // Enter in the item fields resizes the selected rectangle; an empty field does nothing.
+    DiagramRectItem* rect = addRect(p.scene, QRectF(0, 0, 10, 10));
+    rect->setSelected(true);
+    p.itemWidth->setText(QStringLiteral("20"));
+    QTest::keyClick(p.itemWidth, Qt::Key_Return);
+    QCOMPARE(qRound(rect->rect().width()), qRound(20 * pxPerMm) - 1);
+    p.itemHeight->setText(QString());
+    QTest::keyClick(p.itemHeight, Qt::Key_Return);
+    QCOMPARE(rect->rect().height(), 10.0);
+}
+
+void TestExpressEditor::customItemSendsItsLines()
+{
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QSignalSpy spy(&editor, &ExpressListEdit::customItemSelected);
+    DiagramTextItem* custom = addText(p.scene, QStringLiteral("CUSTOM"), QStringLiteral("第一行\n第二行"), QPointF());
+    DiagramTextItem* field = addText(p.scene, QStringLiteral("CUSTOMER"), QStringLiteral("x"), QPointF(0, 50));
+    field->setSelected(true);
+    emit p.scene->itemSelected(field);
+    custom->setSelected(false);
+    emit p.scene->itemSelected(custom);
+    QCOMPARE(spy.count(), 0);
+    custom->setSelected(true);
+    emit p.scene->itemSelected(custom);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("第一行<br>第二行"));
+}
+
+// ---------------------------------------------------------------- couriers
+
+void TestExpressEditor::courierNumberFile_data()
+{
+    QTest::addColumn<QByteArray>("file");  // "<missing>" for no file
+    QTest::addColumn<QString>("courierId");
+    QTest::addColumn<QString>("number");
+
+    const QByteArray two = entry("1502", "731") + entry("1001", "301");
+    QTest::newRow("plain") << courierFile(two) << "1001" << "301";
+    QTest::newRow("declaration first") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + courierFile(two)
+                                       << "1502" << "731";
+    QTest::newRow("comment first") << QByteArray("<!-- sample numbers -->\n") + courierFile(two) << "1001" << "301";
+    QTest::newRow("other root name") << QByteArray("<Numbers>") + two + "</Numbers>" << "1502" << "731";
+    QTest::newRow("first of two wins") << courierFile(entry("1502", "first") + entry("1502", "second")) << "1502"
+                                       << "first";
+    QTest::newRow("no Number gives empty") << courierFile("<ExpNets><ExpNetID>1502</ExpNetID></ExpNets>") << "1502"
+                                           << "";
+    QTest::newRow("empty id answers the empty id") << courierFile(two + entry("", "000")) << "" << "000";
+    QTest::newRow("missing id answers the empty id")
+        << courierFile(two + "<ExpNets><Number>111</Number></ExpNets>") << "" << "111";
+    QTest::newRow("no entry for the empty id") << courierFile(two) << "" << "888888888888";
+    QTest::newRow("trailing blank does not match") << courierFile(two) << "1502 " << "888888888888";
+    QTest::newRow("other children skipped") << courierFile("<Other><ExpNetID>9</ExpNetID><Number>1</Number></Other>")
+                                            << "9" << "888888888888";
+    QTest::newRow("missing file") << QByteArray("<missing>") << "1502" << "888888888888";
+    QTest::newRow("malformed") << QByteArray("<ExpNetNumConfig><ExpNets>") << "1502" << "888888888888";
+}
+
+void TestExpressEditor::courierNumberFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, courierId);
+    QFETCH(QString, number);
+    TestKit::TestEnv env;
+    if (file != "<missing>")
+        env.writeFile(QStringLiteral("expNetNumConfig.xml"), file);
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    QCOMPARE(editor.readExpNetNumConfig(courierId), number);
+}
+
+void TestExpressEditor::courierListReplaced()
+{
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QJsonArray list = couriers({{"顺丰速运", "1001"}, {"中通快递", "1502"}});
+    list.append(QStringLiteral("not an object"));
+    list.append(QJsonObject());
+    list.append(QJsonObject{{QStringLiteral("NET_NAME"), QStringLiteral("德邦")}, {QStringLiteral("NET_ID"), 42}});
+    editor.recvUpdateExpressInfo(list);
+    QCOMPARE(p.courier->count(), 4);
+    QCOMPARE(p.courier->itemText(0), QStringLiteral("请选择"));
+    QCOMPARE(p.courier->itemData(0).toString(), QString());
+    QCOMPARE(p.courier->itemText(2), QStringLiteral("中通快递"));
+    QCOMPARE(p.courier->itemData(2).toString(), QStringLiteral("1502"));
+    QCOMPARE(p.courier->itemText(3), QStringLiteral("德邦"));
+    QCOMPARE(p.courier->itemData(3).toString(), QString());  // an id that is no text reads empty
+
+    QJsonArray empty;
+    editor.recvUpdateExpressInfo(empty);
+    QCOMPARE(p.courier->count(), 4);
+
+    // The written template names the chosen courier by the new list's ids.
+    p.courier->setCurrentIndex(2);
+    QJsonObject written = QJsonDocument::fromJson(editor.encJsonObject()).object();
+    QCOMPARE(written.value("EXPNETNAME").toString(), QStringLiteral("中通快递"));
+    QCOMPARE(written.value("EXPNETID").toString(), QStringLiteral("1502"));
+}
+
+void TestExpressEditor::chosenCourierKept_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("list holds it") << QStringList{"EMS", "中通快递"} << "中通快递";
+    QTest::newRow("list lacks it") << QStringList{"EMS", "圆通速递"} << "请选择";
+}
+
+void TestExpressEditor::chosenCourierKept()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, chosen);
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    p.courier->setCurrentIndex(p.courier->findText(QStringLiteral("中通快递")));
+    QList<QPair<QString, QString>> list;
+    for (int i = 0; i < names.size(); ++i)
+        list << qMakePair(names.at(i), QString::number(i + 1));
+    QJsonArray array = couriers(list);
+    editor.recvUpdateExpressInfo(array);
+    QCOMPARE(p.courier->currentText(), chosen);
+}
+
+void TestExpressEditor::barcodesFromThePalette()
+{
+    TestKit::TestEnv env;
+    env.writeFile(QStringLiteral("expNetNumConfig.xml"), courierFile(entry("1502", "731234567890")));
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    auto* palette = editor.findChild<TitleView*>();
+    QSignalSpy inserted(&editor, &ExpressListEdit::imageInserted);
+
+    // "请选择" asks for the empty courier id: the default number.
+    emit palette->printCodeInserted(QStringLiteral("BARCODE(WAYBILL)"));
+    p.courier->setCurrentIndex(p.courier->findData(QStringLiteral("1502")));
+    emit palette->printCodeInserted(QStringLiteral("BARCODE(WAYBILL)"));
+    emit palette->printCodeInserted(QStringLiteral("BARCODE(ORDER)"));
+    QCOMPARE(inserted.count(), 3);
+    QCOMPARE(inserted.at(0), (QList<QVariant>{"888888888888", "BARCODE(WAYBILL)"}));
+    QCOMPARE(inserted.at(1), (QList<QVariant>{"731234567890", "BARCODE(WAYBILL)"}));
+    QCOMPARE(inserted.at(2), (QList<QVariant>{"192530512848627", "BARCODE(ORDER)"}));
+
+    // The scene made each item and the editor's command put it on the canvas.
+    QCOMPARE(p.undo->count(), 3);
+    QCOMPARE(p.scene->mode(), DiagramScene::InsertCode);
+    QVERIFY(p.action(QStringLiteral("鼠标"))->isChecked());
+    QStringList onCanvas;
+    for (QGraphicsItem* item : p.templateItems())
+        onCanvas << item->data(0).toString() + QLatin1Char('|') + item->data(1).toString();
+    onCanvas.sort();
+    QCOMPARE(onCanvas, (QStringList{"192530512848627|BARCODE(ORDER)", "731234567890|BARCODE(WAYBILL)",
+                                    "888888888888|BARCODE(WAYBILL)"}));
+    // The barcode of a 12-character number at 96 dpi.
+    for (QGraphicsItem* item : p.templateItems()) {
+        if (item->data(0).toString() == QLatin1String("731234567890"))
+            QCOMPARE(static_cast<DiagramPixmapItem*>(item)->pixmap().size(), QSize(199, 45));
+    }
+}
+
+// ---------------------------------------------------------------- saving
+
+void TestExpressEditor::emptyNameStaysOpen()
+{
+    TestKit::TestEnv env;
+    ExpressListEdit editor(kNew, ExpressListEdit::UserTemplate);
+    QSignalSpy saved(&editor, &ExpressListEdit::notifySaveModel);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    m_answerer.clear();
+    Parts(&editor).button(QStringLiteral("保存"))->click();
+    QCOMPARE(m_answerer.count(), 1);
+    QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
+    QVERIFY(m_answerer.last().text.contains(QStringLiteral("请输入模版名称！")));
+    QVERIFY(editor.isVisible());
+    QVERIFY(templateRows(env.path(QStringLiteral("DB/user.data"))).isEmpty());
+    QCOMPARE(saved.count(), 0);
+
+    // A name of blanks is a name.
+    Parts(&editor).name->setText(QStringLiteral("  "));
+    Parts(&editor).button(QStringLiteral("保存"))->click();
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(templateRows(env.path(QStringLiteral("DB/user.data"))).size(), 1);
+}
+
+void TestExpressEditor::newTemplateRowHoldsTheSignalText()
+{
+    TestKit::TestEnv env;
+    auto fill = [](ExpressListEdit& editor) {
+        Parts p(&editor);
+        p.name->setText(QStringLiteral("中通模板"));
+        p.courier->setCurrentIndex(p.courier->findText(QStringLiteral("中通快递")));
+        p.type->setCurrentIndex(1);
+        p.width->setText(QStringLiteral("100"));
+        p.height->setText(QStringLiteral("180"));
+        p.vertical->setText(QStringLiteral("2"));
+        addText(p.scene, QStringLiteral("RECEIVERNAME"), QStringLiteral("收货人-姓名"), QPointF(12.5, 30))->setZValue(3);
+        addLine(p.scene, QLineF(0, 100, 300, 100))->setZValue(2);
+    };
+    ExpressListEdit editing(kEdit, ExpressListEdit::PublicTemplate);
+    fill(editing);
+    QSignalSpy saved(&editing, &ExpressListEdit::notifySaveModel);
+    editing.show();
+    Parts(&editing).action(QStringLiteral("保存"))->trigger();  // Ctrl+P's action
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.at(0).at(1).toInt(), 1);
+    QVERIFY(!editing.isVisible());
+    const QString signalText = saved.at(0).at(0).toString();
+    QCOMPARE(QJsonDocument::fromJson(signalText.toUtf8()).toJson(QJsonDocument::Compact), signalText.toUtf8());
+    QVERIFY(templateRows(env.path(QStringLiteral("DB/user.data"))).isEmpty());
+
+    ExpressListEdit creating(kNew, ExpressListEdit::PublicTemplate);
+    fill(creating);
+    creating.show();
+    Parts(&creating).button(QStringLiteral("保存"))->click();
+    QVERIFY(!creating.isVisible());
+    const QList<QVariantMap> rows = templateRows(env.path(QStringLiteral("DB/user.data")));
+    QCOMPARE(rows.size(), 1);
+    const QVariantMap row = rows.first();
+    QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(row.value("jason_info").toByteArray())), signalText);
+    QCOMPARE(row.value("template_name").toString(), QStringLiteral("中通模板"));
+    QCOMPARE(row.value("company_name").toString(), QStringLiteral("中通快递"));
+    QCOMPARE(row.value("express_type").toString(), QStringLiteral("在线支付"));
+    QCOMPARE(row.value("default_isnot").toString(), QStringLiteral("0"));
+    QCOMPARE(row.value("template_type").toString(), QStringLiteral("1"));
+
+    // Saving again under the same name adds a second row.
+    creating.show();
+    Parts(&creating).button(QStringLiteral("保存"))->click();
+    QCOMPARE(templateRows(env.path(QStringLiteral("DB/user.data"))).size(), 2);
+}
+
+void TestExpressEditor::paymentTypeByCodMark_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("0") << 0 << "货到付款";
+    QTest::newRow("1") << 1 << "在线支付";
+    QTest::newRow("2") << 2 << "在线支付、货到付款";
+}
+
+void TestExpressEditor::paymentTypeByCodMark()
+{
+    QFETCH(int, index);
+    QFETCH(QString, stored);
+    TestKit::TestEnv env;
+    ExpressListEdit editor(kNew, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    p.name->setText(QStringLiteral("模板"));
+    p.type->setCurrentIndex(index);
+    editor.saveButtonClicked();
+    const QList<QVariantMap> rows = templateRows(env.path(QStringLiteral("DB/user.data")));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value("express_type").toString(), stored);
+    QCOMPARE(rows.first().value("company_name").toString(), QStringLiteral("请选择"));
+    QCOMPARE(rows.first().value("template_type").toString(), QStringLiteral("0"));
+    const QJsonObject written =
+        QJsonDocument::fromJson(QByteArray::fromBase64(rows.first().value("jason_info").toByteArray())).object();
+    QCOMPARE(written.value("CODMARK").toString(), QString::number(index));
+    QCOMPARE(written.value("EXPNETID").toString(), QStringLiteral("0"));
+}
+
+void TestExpressEditor::quoteInNameKeptIntact()
+{
+    TestKit::TestEnv env;
+    ExpressListEdit editor(kNew, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    const QString name = QStringLiteral("O'Brien's 模板'); drop table t_express_template; --");
+    p.name->setText(name);
+    QJsonArray list = couriers({{"Mc'Courier", "7"}});
+    editor.recvUpdateExpressInfo(list);
+    p.courier->setCurrentIndex(1);
+    editor.saveButtonClicked();
+    const QList<QVariantMap> rows = templateRows(env.path(QStringLiteral("DB/user.data")));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value("template_name").toString(), name);
+    QCOMPARE(rows.first().value("company_name").toString(), QStringLiteral("Mc'Courier"));
+}
+
+void TestExpressEditor::refusedInsertKeepsEditorOpen()
+{
+    TestKit::TestEnv env;
+    const QString database = env.path(QStringLiteral("DB/user.data"));
+    // A database that takes no new template.
+    QVERIFY(runSql(database, QStringLiteral("create trigger refuse before insert on t_express_template "
+                                            "begin select raise(abort, 'attempt to write a readonly database'); end")));
+    ExpressListEdit editor(kNew, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    p.name->setText(QStringLiteral("模板"));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    m_answerer.clear();
+    p.button(QStringLiteral("保存"))->click();
+    QCOMPARE(m_answerer.count(), 1);
+    QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
+    QVERIFY(m_answerer.last().text.contains(QStringLiteral("模板保存失败！")));
+    QVERIFY(editor.isVisible());
+    QCOMPARE(p.name->text(), QStringLiteral("模板"));
+    QVERIFY(templateRows(database).isEmpty());
+}
+
+void TestExpressEditor::writerTopLevelKeys()
+{
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    p.width->setText(QStringLiteral("76.5"));
+    p.height->setText(QString());
+    p.horizontal->setText(QStringLiteral("-3"));
+    const QJsonObject written = QJsonDocument::fromJson(editor.encJsonObject()).object();
+    const QStringList keys = {"CODMARK",   "EXPNETID",      "EXPNETNAME",     "ID",         "IMAGENAME",
+                              "IMAGEPATH", "ITEMS",         "LEFTOFFSET",     "TEMPLATEHEIGHT", "TEMPLATENAME",
+                              "TEMPLATEWIDTH", "TIMEFORMSET", "UPOFFSET"};
+    QCOMPARE(written.keys(), keys);
+    QCOMPARE(written.value("TEMPLATEWIDTH").toString(), QStringLiteral("76.5"));
+    QCOMPARE(written.value("TEMPLATEHEIGHT").toString(), QString());
+    QCOMPARE(written.value("LEFTOFFSET").toString(), QStringLiteral("-3"));
+    QCOMPARE(written.value("EXPNETNAME").toString(), QStringLiteral("请选择"));
+    QCOMPARE(written.value("EXPNETID").toString(), QStringLiteral("0"));
+    QCOMPARE(written.value("TIMEFORMSET").toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QCOMPARE(written.value("ITEMS").toArray().size(), 0);
+    for (const QString& key : keys) {
+        if (key != QLatin1String("ITEMS"))
+            QVERIFY2(written.value(key).isString(), qPrintable(key));
+    }
+}
+
+QTEST_MAIN(TestExpressEditor)
+#include "tst_expresseditor.moc"
