@@ -174,6 +174,7 @@ private slots:
     void rowCellsAndKey();
     void chosenTradeFollowsAcrossRefills();
     void buyerNickShownLiterallyAndSentIntact();
+    void buyerIconClickOpensTheChat();
 
     // filters
     void searchBuildsTheFilterText();
@@ -678,6 +679,27 @@ void TestPendingTrades::buyerNickShownLiterallyAndSentIntact()
     QTRY_COMPARE(m_service->count(kList), before + 1);
     QCOMPARE(m_service->requests(kList).last().field("buyerNick"), nick);
     QCOMPARE(m_service->requests(kList).last().field("tids"), QString());
+}
+
+void TestPendingTrades::buyerIconClickOpensTheChat()
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("aliim", &catcher, "open");
+    PendingTradeBase_CBS* tab = makeTab(0);
+    tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tab));
+    fill(tab, {trade(1, {{"BUYER_NICK", "甲"}}), trade(2, {{"BUYER_NICK", "乙"}})});
+    auto* table = child<CTableWidget>(tab, "m_table");
+    const QRect cell = table->visualRect(table->model()->index(1, 2));
+    // On the picture: the chat opens for that row's buyer.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 10, cell.center().y()));
+    QTRY_COMPARE(catcher.urls.size(), 1);
+    QCOMPARE(QUrlQuery(catcher.urls.first()).queryItemValue("touid", QUrl::FullyDecoded), QStringLiteral("cntaobao乙"));
+    // On the nick beside it: no chat.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.right() - 5, cell.center().y()));
+    QTest::qWait(50);
+    QCOMPARE(catcher.urls.size(), 1);
+    QDesktopServices::unsetUrlHandler("aliim");
 }
 
 // ---------------------------------------------------------------- filters
