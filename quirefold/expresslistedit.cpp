@@ -2,20 +2,35 @@
 
 #include "diagrampixmapitem.h"
 #include "diagramscene.h"
+#include "HttpBase/baseurl.h"
+#include "HttpBase/formbody.h"
+#include "itemkeeper.h"
 #include "public/DB/sqloperation.h"
+#include "readconfiginfo.h"
+#include "securerequest.h"
 #include "templateitems.h"
 
 #include <QComboBox>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGraphicsLineItem>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ZORVA {
 namespace Print {
@@ -32,6 +47,60 @@ QStringList paymentTypes()
 QLabel* starLabel(const QString& caption, QWidget* parent)
 {
     return new QLabel(QStringLiteral(" <font color=#ff0000>*</font>") + caption, parent);
+}
+
+// What a download is for travels with its request.
+const QNetworkRequest::Attribute kKindAttribute = QNetworkRequest::User;
+const QNetworkRequest::Attribute kResizeAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+const char kPixmapItem[] = "PixmapItem";
+const char kExpressImage[] = "ExpressImage";
+
+QString text(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+int wholeNumber(const QJsonObject& object, const char* key)
+{
+    bool ok = false;
+    const int value = text(object, key).toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+// "<home>/AppData/Roaming/Zorva/template/", made when missing, or
+// "<working folder>/template/" when no home is known.
+QString templateFolder()
+{
+    const QStringList homes = QStandardPaths::standardLocations(QStandardPaths::HomeLocation);
+    if (!homes.isEmpty() && !homes.first().isEmpty()) {
+        const QString folder = homes.first() + QStringLiteral("/AppData/Roaming/Zorva/template/");
+        QDir().mkpath(folder);
+        return folder;
+    }
+    return QDir::currentPath() + QStringLiteral("/template/");
+}
+
+// A picture name from outside (an upload reply, a template) as a path below
+// the template folder; empty when it would leave it.
+QString cleanPictureName(QString name)
+{
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char(':'))
+        || name.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return QString();
+    const QString clean = QDir::cleanPath(name);
+    return clean == QLatin1String(".") ? QString() : clean;
+}
+
+// The background picture's address: the service's base, "/", the path,
+// backslashes as slashes; refused when it would leave the service.
+QUrl backgroundUrl(const QString& path)
+{
+    QString base = config::ReadConfigInfo::GetInstance()->readConfigWebUrl();
+    base.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString relative = path;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return Client::urlOnBase(base, relative);
 }
 } // namespace
 
@@ -112,6 +181,10 @@ ExpressListEdit::ExpressListEdit(ModeType mode, TemplateType templateType, QWidg
     layout->addLayout(m_bottomRow);
 
     connect(m_expressCombo, &QComboBox::currentTextChanged, this, &ExpressListEdit::expComcurrentTextChanged);
+
+    m_downloadManager = new QNetworkAccessManager(this);
+    m_downloadManager->setObjectName(QStringLiteral("downloadManager"));
+    connect(m_downloadManager, &QNetworkAccessManager::finished, this, &ExpressListEdit::slot_replyFinished);
 
     finishConstruction();
 }
@@ -216,6 +289,161 @@ void ExpressListEdit::saveButtonClicked()
             return;
     }
     close();
+}
+
+void ExpressListEdit::loadModelInfo(QJsonArray& couriers, QJsonObject& templateObject)
+{
+    m_templateObject = templateObject;
+    if (!couriers.isEmpty())
+        fillCouriers(couriers);
+    if (!m_templateObject.isEmpty())
+        decJsonObject(m_templateObject);
+}
+
+void ExpressListEdit::decJsonObject(QJsonObject& templateObject)
+{
+    // Guide lines stay; frame lines and the background item come back as
+    // needed; every other item is freed unless an undo command still names it.
+    QList<QGraphicsItem*> topLevel;
+    const QList<QGraphicsItem*> all = m_scene->items();
+    std::copy_if(all.begin(), all.end(), std::back_inserter(topLevel),
+                 [](const QGraphicsItem* item) { return !item->parentItem(); });
+    QList<QGraphicsItem*> kept = {m_backgroundItem};
+    for (QGraphicsLineItem* line : frameLines())
+        kept << line;
+    for (QGraphicsItem* item : topLevel) {
+        if (item->type() == QGraphicsLineItem::Type
+            && item->data(0).toString().contains(QLatin1String("FLOATINGLINE")))
+            item->show();
+        else if (kept.contains(item))
+            m_scene->removeItem(item);
+        else
+            ItemKeeper::discard(item);
+    }
+    for (QGraphicsLineItem* line : frameLines())
+        m_scene->addItem(line);
+
+    m_identifier = text(templateObject, "ID");
+    m_templateWidthEdit->setText(text(templateObject, "TEMPLATEWIDTH"));
+    m_templateHeightEdit->setText(text(templateObject, "TEMPLATEHEIGHT"));
+    m_horizontalOffsetEdit->setText(QString::number(wholeNumber(templateObject, "LEFTOFFSET")));
+    m_verticalOffsetEdit->setText(QString::number(wholeNumber(templateObject, "UPOFFSET")));
+    m_imageName = text(templateObject, "IMAGENAME");
+    m_imagePath = text(templateObject, "IMAGEPATH");
+    const int courier =
+        m_expressCombo->findText(text(templateObject, "EXPNETNAME"), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (courier >= 0)
+        m_expressCombo->setCurrentIndex(courier);
+    m_typeCombo->setCurrentIndex(wholeNumber(templateObject, "CODMARK"));
+    m_nameEdit->setText(text(templateObject, "TEMPLATENAME"));
+    m_dateFormat = text(templateObject, "TIMEFORMSET");
+
+    ItemReader reader(m_scene, m_codeImages.get(), m_mode);
+    reader.readItems(templateObject.value(QStringLiteral("ITEMS")).toArray());
+    for (DiagramPixmapItem* item : reader.downloads())
+        requestDownload(QUrl(item->data(0).toString()), QString::fromLatin1(kPixmapItem), false);
+    if (m_mode == EditMode || m_mode == NewMode)
+        emit notifyLoadModelFinished(reader.maxZ());
+
+    const QString file = backgroundFile();
+    QPixmap background;
+    if (!file.isEmpty())
+        background.load(file);
+    if (!background.isNull())
+        showBackground(background);
+    else if (!m_imagePath.isEmpty())
+        requestDownload(backgroundUrl(m_imagePath), QString::fromLatin1(kExpressImage), false);
+
+    m_tradeIndex = 0;
+    scrollToOrigin();
+}
+
+QString ExpressListEdit::backgroundFile() const
+{
+    const QString name = cleanPictureName(m_imageName);
+    if (name.isEmpty()) {
+        if (!m_imageName.isEmpty())
+            qDebug() << "background picture name refused:" << m_imageName;
+        return QString();
+    }
+    return templateFolder() + name;
+}
+
+bool ExpressListEdit::requestDownload(const QUrl& url, const QString& kind, bool resizeTemplate)
+{
+    if (!isWebAddress(url)) {
+        qDebug() << "picture not fetched:" << Client::maskSecretText(url.toString());
+        return false;
+    }
+    QNetworkRequest request = secureRequest(url);
+    request.setAttribute(kKindAttribute, kind);
+    request.setAttribute(kResizeAttribute, resizeTemplate);
+    // A download that never ends would hold a hidden run for ever.
+    request.setTransferTimeout(m_downloadTimeout);
+    ++m_pendingDownloads;
+    m_downloadManager->get(request);
+    return true;
+}
+
+void ExpressListEdit::slot_replyFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    QImage image;
+    if (image.loadFromData(reply->readAll())) {
+        const QPixmap picture = QPixmap::fromImage(image);
+        const QString kind = reply->request().attribute(kKindAttribute).toString();
+        if (kind == QLatin1String(kPixmapItem)) {
+            const QUrl address = reply->request().url();
+            const QList<QGraphicsItem*> items = m_scene->items();
+            for (QGraphicsItem* each : items) {
+                auto* item = dynamic_cast<DiagramPixmapItem*>(each);
+                if (!item || !item->pixmap().isNull() || QUrl(item->data(0).toString()) != address)
+                    continue;
+                const qreal w = item->data(2).toReal();
+                const qreal h = item->data(3).toReal();
+                const QPixmap shown = w > 0 && h > 0 ? picture.scaled(int(w), int(h), Qt::IgnoreAspectRatio,
+                                                                      Qt::FastTransformation)
+                                                     : picture;
+                item->setPixmap(shown);
+                item->setUnscaledPixmap(shown);
+            }
+        } else if (kind == QLatin1String(kExpressImage)) {
+            const QString file = backgroundFile();
+            if (!file.isEmpty()) {
+                QDir().mkpath(QFileInfo(file).path());
+                if (image.save(file))
+                    m_backgroundEdit->setText(file);
+            }
+            if (reply->request().attribute(kResizeAttribute).toBool())
+                resizeToPicture(image);
+            showBackground(picture);
+        }
+    }
+    --m_pendingDownloads;
+}
+
+void ExpressListEdit::resizeToPicture(const QImage& picture)
+{
+    const qreal dotsPerMetreX = qMax(1, picture.dotsPerMeterX());
+    const qreal dotsPerMetreY = qMax(1, picture.dotsPerMeterY());
+    m_templateWidthEdit->setText(QString::number(qRound(picture.width() * 1000 / dotsPerMetreX)));
+    m_templateHeightEdit->setText(QString::number(qRound(picture.height() * 1000 / dotsPerMetreY)));
+    m_templateWidth = picture.width() / (dotsPerMetreX * 0.0254) * (m_pixelPerCmX * 2.54);
+    m_templateHeight = picture.height() / (dotsPerMetreY * 0.0254) * (m_pixelPerCmY * 2.54);
+    m_scene->setSceneRect(0, 0, m_templateWidth + 100, m_templateHeight + 100);
+}
+
+void ExpressListEdit::showBackground(const QPixmap& picture)
+{
+    m_backgroundPixmap =
+        picture.scaled(int(m_templateWidth), int(m_templateHeight), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    m_backgroundItem->setPixmap(m_backgroundPixmap);
+    m_backgroundItem->setUnscaledPixmap(m_backgroundPixmap);
+    m_backgroundItem->setZValue(0);
+    if (m_backgroundItem->scene() != m_scene)
+        m_scene->addItem(m_backgroundItem);
+    m_backgroundItem->show();
+    update();
 }
 
 bool ExpressListEdit::ReadStream(QString fileName, QString& bytes)

@@ -40,7 +40,13 @@ public:
     TemplateType m_templateType;
 
     QByteArray encJsonObject();
+    void decJsonObject(QJsonObject& templateObject);
+    // A courier-network list (when not empty) and a template (when not empty), for editing.
+    void loadModelInfo(QJsonArray& couriers, QJsonObject& templateObject);
     bool ReadStream(QString fileName, QString& bytes);
+
+    // How long a picture download may take before it counts as finished without a picture.
+    void setDownloadTimeout(int msecs) { m_downloadTimeout = msecs; }
 
 signals:
     void loadJsonObjectFinished(QString& tradeId);
@@ -50,12 +56,19 @@ public slots:
     void saveButtonClicked() override;
     void recvUpdateExpressInfo(QJsonArray& couriers);
     void expComcurrentTextChanged(const QString& text);
+    void slot_replyFinished(QNetworkReply* reply);
 
 protected:
     QString barcodeCourierId() const override;
 
 private:
     void fillCouriers(const QJsonArray& couriers);
+    // Starts a download of the kind "PixmapItem" or "ExpressImage"; false for an address that is not fetched.
+    bool requestDownload(const QUrl& url, const QString& kind, bool resizeTemplate);
+    // The background picture's file in the template folder; empty for no name or a refused one.
+    QString backgroundFile() const;
+    void showBackground(const QPixmap& picture);
+    void resizeToPicture(const QImage& picture);
 
     QStringList m_courierNames;
     QStringList m_courierIds;
@@ -70,6 +83,12 @@ private:
     QString m_imagePath;
     QPixmap m_backgroundPixmap;
     DiagramPixmapItem* m_backgroundItem;
+
+    QJsonObject m_templateObject;
+    int m_tradeIndex = 0;
+    int m_pendingDownloads = 0;
+    int m_downloadTimeout = 30000;
+    QNetworkAccessManager* m_downloadManager;
 };
 
 } // namespace Print

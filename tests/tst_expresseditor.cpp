@@ -13,6 +13,7 @@
 #include "titleview.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDrag>
 #include <QFontComboBox>
@@ -23,6 +24,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QSqlDatabase>
@@ -224,6 +228,67 @@ bool runSql(const QString& databaseFile, const QString& statement)
     return ok;
 }
 
+QByteArray png(const QSize& size, const QColor& color, int dotsPerMetre = 3780)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QJsonObject sampleTemplate()
+{
+    QFile file(TestKit::TestEnv::distDir() + QStringLiteral("/print_express.json"));
+    file.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QJsonObject templateWith(const QJsonArray& items, const QJsonObject& keys = QJsonObject())
+{
+    QJsonObject document{{"TEMPLATENAME", "t"}, {"TEMPLATEWIDTH", "100"}, {"TEMPLATEHEIGHT", "180"},
+                         {"ITEMS", items}};
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        document.insert(it.key(), it.value());
+    return document;
+}
+
+QJsonObject pictureEntry(const QString& source, const QString& kind = QStringLiteral("PICTURE"))
+{
+    return QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", kind}, {"DESC", source}, {"X", "10"},
+                       {"Y", "20"},                {"Z", "3"},    {"WIDTH", "40"},  {"HEIGHT", "30"}};
+}
+
+DiagramPixmapItem* pictureOf(const Parts& p, const QString& source)
+{
+    for (QGraphicsItem* item : p.scene->items()) {
+        if (item->data(0).toString() == source)
+            return dynamic_cast<DiagramPixmapItem*>(item);
+    }
+    return nullptr;
+}
+
+// Frees what deleteLater left, as the event loop would.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Counts its own destruction, to see a load free it.
+class CountedRect : public DiagramRectItem
+{
+public:
+    explicit CountedRect(int* gone) : m_gone(gone) { setRect(0, 0, 10, 10); setData(0, QStringLiteral("RECTITEM")); }
+    ~CountedRect() override { ++*m_gone; }
+
+private:
+    int* m_gone;
+};
+
 } // namespace
 
 class TestExpressEditor : public QObject
@@ -231,6 +296,8 @@ class TestExpressEditor : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+
     // window
     void windowAtStart();
     void couriersAtStart();
@@ -277,9 +344,32 @@ private slots:
     void refusedInsertKeepsEditorOpen();
     void writerTopLevelKeys();
 
+    // loading
+    void loadingTwiceLeavesOneSetOfItems();
+    void itemsTakenOffAreFreed_data();
+    void itemsTakenOffAreFreed();
+    void itemsOfUndoCommandsOutliveTheLoad();
+    void linesWithoutTypeHaveNoPen();
+    void arialByMode_data();
+    void arialByMode();
+    void picturesFromDiskOrWeb();
+    void hangingDownloadEndsWithoutPicture();
+    void topLevelKeysRead_data();
+    void topLevelKeysRead();
+    void writeLoadWriteKeepsTheTemplate();
+    void backgroundFromTheTemplateFolder();
+    void backgroundDownloaded();
+    void noBackground();
+    void loadModelInfoTakesCouriersAndTemplate();
+
 private:
     TestKit::ModalAnswerer m_answerer;
 };
+
+void TestExpressEditor::initTestCase()
+{
+    qRegisterMetaType<QNetworkReply*>();
+}
 
 // ---------------------------------------------------------------- window
 
@@ -1140,6 +1230,344 @@ void TestExpressEditor::writerTopLevelKeys()
         if (key != QLatin1String("ITEMS"))
             QVERIFY2(written.value(key).isString(), qPrintable(key));
     }
+}
+
+// ---------------------------------------------------------------- loading
+
+void TestExpressEditor::loadingTwiceLeavesOneSetOfItems()
+{
+    TestKit::TestEnv env;
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    auto* guide = new QGraphicsLineItem(0, 50, 300, 50);
+    guide->setData(0, QStringLiteral("HFLOATINGLINE"));
+    guide->hide();
+    p.scene->addItem(guide);
+    QJsonObject sample = sampleTemplate();
+    const int count = sample.value("ITEMS").toArray().size();
+    editor.decJsonObject(sample);
+    editor.decJsonObject(sample);
+    settle();
+    QCOMPARE(p.templateItems().size(), count);
+    QVERIFY(guide->isVisible());
+    QCOMPARE(guide->scene(), p.scene);
+    for (const char* frame : {"LEFTLINE", "RIGHTLINE", "TOPLINE", "BOTTOMLINE"})
+        QVERIFY(p.frame(QString::fromLatin1(frame)));
+    QCOMPARE(p.scene->items().size(), count + 1 + 4);
+    // 100 x 180 mm.
+    QCOMPARE(oneDecimal(p.frame("RIGHTLINE")->line().x1()), 378.0);
+    QCOMPARE(oneDecimal(p.frame("BOTTOMLINE")->line().y1()), 680.3);
+    QCOMPARE(p.view->horizontalScrollBar()->value(), 0);
+    QCOMPARE(p.view->verticalScrollBar()->value(), 0);
+
+    // A new item is stacked above every loaded one.
+    qreal top = 0;
+    for (QGraphicsItem* item : p.templateItems())
+        top = qMax(top, item->zValue());
+    emit editor.findChild<TitleView*>()->addChild(QStringLiteral("收货人-姓名"), QStringLiteral("RECEIVERNAME"));
+    QCOMPARE(p.templateItems().size(), count + 1);
+    qreal newest = 0;
+    for (QGraphicsItem* item : p.templateItems()) {
+        if (item->data(0).toString() == QLatin1String("RECEIVERNAME") && item->zValue() > newest)
+            newest = item->zValue();
+    }
+    QVERIFY(newest > top);
+}
+
+void TestExpressEditor::itemsTakenOffAreFreed_data()
+{
+    QTest::addColumn<int>("mode");
+    for (int mode = 0; mode < 4; ++mode)
+        QTest::newRow(qPrintable(QStringLiteral("mode %1").arg(mode))) << mode;
+}
+
+void TestExpressEditor::itemsTakenOffAreFreed()
+{
+    QFETCH(int, mode);
+    TestKit::TestEnv env;
+    ExpressListEdit editor(ExpressListEdit::ModeType(mode), ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    int gone = 0;
+    p.scene->addItem(new CountedRect(&gone));
+    QPointer<DiagramTextItem> text = addText(p.scene, QStringLiteral("RECEIVERNAME"), QStringLiteral("x"), QPointF());
+    QJsonObject sample = sampleTemplate();
+    editor.decJsonObject(sample);
+    settle();
+    QCOMPARE(gone, 1);
+    QVERIFY(text.isNull());
+}
+
+void TestExpressEditor::itemsOfUndoCommandsOutliveTheLoad()
+{
+    TestKit::TestEnv env;
+    auto editor = std::make_unique<ExpressListEdit>(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(editor.get());
+    int gone = 0;
+    auto* moved = new CountedRect(&gone);
+    p.scene->addItem(moved);
+    moved->setPos(5, 5);
+    emit p.scene->itemMoved(moved, QPointF(0, 0));
+    QJsonObject sample = sampleTemplate();
+    editor->decJsonObject(sample);
+    settle();
+    QCOMPARE(gone, 0);
+    QCOMPARE(moved->scene(), nullptr);
+    p.undo->undo();  // the command still reaches its item
+    QCOMPARE(moved->pos(), QPointF(0, 0));
+    p.undo->clear();
+    QCOMPARE(gone, 1);
+}
+
+void TestExpressEditor::linesWithoutTypeHaveNoPen()
+{
+    TestKit::TestEnv env;
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QJsonObject document = templateWith(
+        {QJsonObject{{"ITEMTYPE", "LineItem"}, {"NAME", "HSOLIDLINE"}, {"X", "0"}, {"Y", "10"}, {"X1", "100"},
+                     {"Y1", "10"}, {"Z", "1"}, {"WIDTH", "2"}, {"COLOR", "#ff0000"}},
+         QJsonObject{{"ITEMTYPE", "RectItem"}, {"X", "0"}, {"Y", "20"}, {"WIDTH", "30"}, {"HEIGHT", "30"},
+                     {"Z", "2"}, {"LINEWIDTH", "1"}, {"COLOR", "#000000"}},
+         QJsonObject{{"ITEMTYPE", "LineItem"}, {"NAME", "HDOTTEDLINE"}, {"X", "0"}, {"Y", "60"}, {"X1", "100"},
+                     {"Y1", "60"}, {"Z", "3"}, {"WIDTH", "1"}, {"COLOR", "#000000"}, {"TYPE", "3"}},
+         QJsonObject{{"ITEMTYPE", "EllipseItem"}}});
+    editor.decJsonObject(document);
+    QCOMPARE(p.templateItems().size(), 3);
+    for (QGraphicsItem* item : p.templateItems()) {
+        const Qt::PenStyle style = item->type() == QGraphicsLineItem::Type
+                                       ? static_cast<QGraphicsLineItem*>(item)->pen().style()
+                                       : static_cast<QGraphicsRectItem*>(item)->pen().style();
+        QCOMPARE(style, item->data(1).toString() == QLatin1String("HDOTTEDLINE") ? Qt::DotLine : Qt::NoPen);
+    }
+}
+
+void TestExpressEditor::arialByMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("edit") << 0 << "Arial";
+    QTest::newRow("print") << 1 << "Arial Unicode MS";
+    QTest::newRow("render") << 2 << "Arial";
+    QTest::newRow("new") << 3 << "Arial";
+}
+
+void TestExpressEditor::arialByMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, family);
+    TestKit::TestEnv env;
+    ExpressListEdit editor(ExpressListEdit::ModeType(mode), ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QJsonObject document = templateWith({QJsonObject{{"ITEMTYPE", "TextItem"}, {"NAME", "RECEIVER NAME"},
+                                                     {"DESC", "收货人"}, {"FONTSTYLE", "Arial"}, {"FONTSIZE", "14"},
+                                                     {"WIDTH", "188.98"}}});
+    editor.decJsonObject(document);
+    QCOMPARE(p.templateItems().size(), 1);
+    auto* text = static_cast<DiagramTextItem*>(p.templateItems().first());
+    QCOMPARE(text->font().family(), family);
+    QCOMPARE(text->font().pixelSize(), 14);
+    QCOMPARE(text->data(0).toString(), QStringLiteral("RECEIVER+NAME"));
+    QCOMPARE(text->textWidth(), 188.98);
+    if (mode == 1 || mode == 2)
+        QVERIFY(!editor.isVisible());
+}
+
+void TestExpressEditor::picturesFromDiskOrWeb()
+{
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    env.writeFile(QStringLiteral("pics/logo.png"), png(QSize(8, 6), Qt::red));
+    service.setReply(QStringLiteral("/pics/web.png"), TestKit::ScriptedReply::raw(png(QSize(5, 5), Qt::blue), "image/png"));
+    const QString web = service.url(QStringLiteral("/pics/web.png")).toString();
+    const QString outside = QStringLiteral("file://") + env.path(QStringLiteral("pics/logo.png"));
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QJsonObject document = templateWith({pictureEntry(QStringLiteral("./pics/logo.png")), pictureEntry(web),
+                                         pictureEntry(outside), pictureEntry(QStringLiteral("qrc:/images/ap.bmp")),
+                                         pictureEntry(QStringLiteral("../outside.png"))});
+    editor.decJsonObject(document);
+
+    // From the working folder at once, scaled to the stored size.
+    QCOMPARE(pictureOf(p, QStringLiteral("./pics/logo.png"))->pixmap().size(), QSize(40, 30));
+    QCOMPARE(pictureOf(p, QStringLiteral("./pics/logo.png"))->pixmap().toImage().pixelColor(20, 15), QColor(Qt::red));
+    // From the web when the reply comes.
+    QVERIFY(pictureOf(p, web)->pixmap().isNull());
+    QTRY_VERIFY(!pictureOf(p, web)->pixmap().isNull());
+    QCOMPARE(pictureOf(p, web)->pixmap().size(), QSize(40, 30));
+    QCOMPARE(pictureOf(p, web)->unscaledPixmap().size(), QSize(40, 30));
+    // Files, resources and paths outside are neither read nor fetched.
+    QTest::qWait(50);
+    QCOMPARE(service.count(), 1);
+    QCOMPARE(service.last().path, QStringLiteral("/pics/web.png"));
+    QVERIFY(service.last().cookies.isEmpty());
+    for (const QString& refused : {outside, QStringLiteral("qrc:/images/ap.bmp"), QStringLiteral("../outside.png")}) {
+        QVERIFY(pictureOf(p, refused));
+        QVERIFY(pictureOf(p, refused)->pixmap().isNull());
+    }
+}
+
+void TestExpressEditor::hangingDownloadEndsWithoutPicture()
+{
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    service.setReply(QStringLiteral("/pics/slow.png"),
+                     TestKit::ScriptedReply::raw(png(QSize(5, 5), Qt::blue), "image/png").delayed(5000));
+    const QString slow = service.url(QStringLiteral("/pics/slow.png")).toString();
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    editor.setDownloadTimeout(200);
+    Parts p(&editor);
+    auto* manager = editor.findChild<QNetworkAccessManager*>(QStringLiteral("downloadManager"));
+    QSignalSpy finished(manager, &QNetworkAccessManager::finished);
+    QJsonObject document = templateWith({pictureEntry(slow)});
+    editor.decJsonObject(document);
+    QVERIFY(finished.wait(3000));
+    QVERIFY(pictureOf(p, slow)->pixmap().isNull());
+}
+
+void TestExpressEditor::topLevelKeysRead_data()
+{
+    QTest::addColumn<QJsonObject>("keys");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("up");
+    QTest::addColumn<int>("codMark");
+    QTest::addColumn<QString>("courier");
+    QTest::newRow("whole offsets") << QJsonObject{{"LEFTOFFSET", "7"}, {"UPOFFSET", "-3"}, {"CODMARK", "2"},
+                                                  {"EXPNETNAME", "中通快递"}}
+                                   << "7" << "-3" << 2 << "中通快递";
+    QTest::newRow("decimal offset reads 0") << QJsonObject{{"LEFTOFFSET", "2.5"}, {"UPOFFSET", "x"}, {"CODMARK", "1"}}
+                                            << "0" << "0" << 1 << "顺丰速运";
+    QTest::newRow("numbers are no texts") << QJsonObject{{"LEFTOFFSET", 4}, {"CODMARK", 2}, {"EXPNETNAME", "德邦"}}
+                                          << "0" << "0" << 0 << "顺丰速运";
+    QTest::newRow("missing") << QJsonObject() << "0" << "0" << 0 << "顺丰速运";
+}
+
+void TestExpressEditor::topLevelKeysRead()
+{
+    QFETCH(QJsonObject, keys);
+    QFETCH(QString, left);
+    QFETCH(QString, up);
+    QFETCH(int, codMark);
+    QFETCH(QString, courier);
+    TestKit::TestEnv env;
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    p.courier->setCurrentIndex(p.courier->findText(QStringLiteral("顺丰速运")));
+    p.type->setCurrentIndex(1);
+    QJsonObject document = templateWith({}, keys);
+    editor.decJsonObject(document);
+    QCOMPARE(p.horizontal->text(), left);
+    QCOMPARE(p.vertical->text(), up);
+    QCOMPARE(p.type->currentIndex(), codMark);
+    QCOMPARE(p.courier->currentText(), courier);
+    QCOMPARE(p.name->text(), QStringLiteral("t"));
+    QCOMPARE(p.width->text(), QStringLiteral("100"));
+}
+
+void TestExpressEditor::writeLoadWriteKeepsTheTemplate()
+{
+    TestKit::TestEnv env;
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    QJsonObject sample = sampleTemplate();
+    sample.insert(QStringLiteral("ID"), QStringLiteral("pub-7"));
+    sample.insert(QStringLiteral("TIMEFORMSET"), QStringLiteral("yyyy/MM/dd"));
+    editor.decJsonObject(sample);
+    const QByteArray first = editor.encJsonObject();
+    QJsonObject written = QJsonDocument::fromJson(first).object();
+    for (const char* key : {"ID", "TEMPLATENAME", "EXPNETNAME", "EXPNETID", "CODMARK", "TEMPLATEWIDTH",
+                            "TEMPLATEHEIGHT", "LEFTOFFSET", "UPOFFSET", "TIMEFORMSET", "IMAGENAME", "IMAGEPATH"})
+        QCOMPARE(written.value(QLatin1String(key)), sample.value(QLatin1String(key)));
+    QCOMPARE(written.value("ITEMS").toArray().size(), sample.value("ITEMS").toArray().size());
+    editor.decJsonObject(written);
+    QCOMPARE(editor.encJsonObject(), first);
+}
+
+void TestExpressEditor::backgroundFromTheTemplateFolder()
+{
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    env.writeFile(QStringLiteral("home/AppData/Roaming/Zorva/template/scans/zto.png"),
+                  png(QSize(100, 60), Qt::yellow));
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QJsonObject document = templateWith({}, QJsonObject{{"IMAGENAME", "scans\\zto.png"}, {"IMAGEPATH", "up\\zto.png"}});
+    editor.decJsonObject(document);
+    DiagramPixmapItem* background = pictureOf(p, QStringLiteral("backgroundImage"));
+    QVERIFY(background);
+    QVERIFY(background->isVisible());
+    QCOMPARE(background->zValue(), 0.0);
+    QCOMPARE(background->pixmap().size(), QSize(377, 680));  // the template's 100 x 180 mm
+    QTest::qWait(50);
+    QCOMPARE(service.count(), 0);
+    // Written back as it was read.
+    const QJsonObject written = QJsonDocument::fromJson(editor.encJsonObject()).object();
+    QCOMPARE(written.value("IMAGENAME").toString(), QStringLiteral("scans\\zto.png"));
+    QCOMPARE(written.value("IMAGEPATH").toString(), QStringLiteral("up\\zto.png"));
+
+    // Another template without a background leaves none on the canvas.
+    QJsonObject plain = templateWith({});
+    editor.decJsonObject(plain);
+    QVERIFY(!pictureOf(p, QStringLiteral("backgroundImage")));
+}
+
+void TestExpressEditor::backgroundDownloaded()
+{
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl() + QStringLiteral("/"));
+    service.setReply(QStringLiteral("/upload/2024/zto.png"),
+                     TestKit::ScriptedReply::raw(png(QSize(800, 400), Qt::green, 3780), "image/png"));
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QJsonObject document =
+        templateWith({}, QJsonObject{{"IMAGENAME", "zto.png"}, {"IMAGEPATH", "\\upload\\2024\\zto.png"}});
+    editor.decJsonObject(document);
+    QVERIFY(service.waitForRequests(1));
+    QCOMPARE(service.last().path, QStringLiteral("/upload/2024/zto.png"));
+    QVERIFY(service.last().cookies.isEmpty());
+    const QString file = env.roamingDir() + QStringLiteral("/template/zto.png");
+    QTRY_VERIFY(QFile::exists(file));
+    QCOMPARE(QImage(file).size(), QSize(800, 400));
+    QCOMPARE(p.background->text(), file);
+    DiagramPixmapItem* background = pictureOf(p, QStringLiteral("backgroundImage"));
+    QVERIFY(background && background->isVisible());
+    // Not an upload's picture: the template keeps its size.
+    QCOMPARE(p.width->text(), QStringLiteral("100"));
+    QCOMPARE(background->pixmap().size(), QSize(377, 680));
+}
+
+void TestExpressEditor::noBackground()
+{
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QJsonObject missing = templateWith({}, QJsonObject{{"IMAGENAME", "nothing.png"}});
+    editor.decJsonObject(missing);
+    QJsonObject none = templateWith({});
+    editor.decJsonObject(none);
+    QTest::qWait(50);
+    QCOMPARE(service.count(), 0);
+    QVERIFY(!pictureOf(p, QStringLiteral("backgroundImage")));
+}
+
+void TestExpressEditor::loadModelInfoTakesCouriersAndTemplate()
+{
+    TestKit::TestEnv env;
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QJsonArray list = couriers({{"中通快递", "1502"}, {"韵达快递", "1504"}});
+    QJsonObject sample = sampleTemplate();
+    editor.loadModelInfo(list, sample);
+    QCOMPARE(p.courier->count(), 3);
+    QCOMPARE(p.courier->currentText(), QStringLiteral("中通快递"));
+    QCOMPARE(p.name->text(), QStringLiteral("示例快递单"));
+    QCOMPARE(p.templateItems().size(), sample.value("ITEMS").toArray().size());
+
+    // Empty couriers and an empty template change nothing.
+    QJsonArray noCouriers;
+    QJsonObject noTemplate;
+    editor.loadModelInfo(noCouriers, noTemplate);
+    QCOMPARE(p.courier->count(), 3);
+    QCOMPARE(p.templateItems().size(), sample.value("ITEMS").toArray().size());
 }
 
 QTEST_MAIN(TestExpressEditor)
