@@ -480,6 +480,7 @@ void TitleBarSuite::advancedSyncDialogReport()
     CTitleWidget* title = makeTitle();
     QSignalSpy finished(title, &CTitleWidget::notifySyncFinished);
     m_boxes->setEnabled(false);
+    m_service->setReply("queryShopInfo", shopList({shop("3001", "甲店", kLive)}));
 
     emit syncLabel(title)->linkActivated(QStringLiteral("高级同步"));
     QList<SyncTrade*> dialogs = title->findChildren<SyncTrade*>();
@@ -500,7 +501,10 @@ void TitleBarSuite::advancedSyncDialogReport()
     QCOMPARE(title->findChildren<SyncTrade*>().size(), 2);
     first->close();
     QTRY_VERIFY(first.isNull());
-    QCOMPARE(m_service->count(), 0);
+    // Each dialog asks for its shop list and for nothing else.
+    QTRY_COMPARE(m_service->count("queryShopInfo"), 2);
+    QTest::qWait(50);
+    QCOMPARE(m_service->count(), 2);
 }
 
 // ---- sign-out --------------------------------------------------------------

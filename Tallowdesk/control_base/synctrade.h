@@ -3,18 +3,93 @@
 
 #include "control_base/cbasedialog.h"
 
+#include <QJsonArray>
 #include <QString>
 
-// The trade-synchronisation dialog. This first form sends nothing yet.
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QMovie;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ZORVA {
+namespace Client {
+class CHttpBase;
+}
+namespace gui {
+class CDateEdit;
+}
+}
+
+// The dialog in which the user has the web service pull the trades of one
+// shop from the marketplace, by a span of days or by trade numbers, as
+// current trades or, in history mode, as history trades.
 class SyncTrade : public ZORVA::gui::CBaseDialog
 {
     Q_OBJECT
 public:
     explicit SyncTrade(QWidget* parent);
+    ~SyncTrade() override;
+
+    void setHistoryMode(bool history);
+    // Back to a fresh input view; the mode, the dates and the trade numbers stay.
+    void resetDialog();
 
 signals:
-    // The time of the last pull by time span and the number of trades pulled.
+    // A pull was answered with success: the time it was sent and the count.
     void notifySyncFinished(QString syncTime, int count);
+    // The finished view was confirmed after a pull that brought trades.
+    void SyncSucc();
+
+private slots:
+    void tradeTimeBtn_clicked();
+    void tradeNoBtn_clicked();
+    void saveButton_clicked();
+    void recvSignReadDatas(const QByteArray& data, const QString& strMark);
+    void decShopInfoAndSync(QJsonArray& shopList);
+    void recvRequestFailed(QString mark);
+
+private:
+    // Posts an action with a mark of its name and a request number, which
+    // tells later which request a reply answers; returns the number.
+    int sendRequest(const QString& action, const QString& content);
+    void requestShopList();
+    void startAnimation();
+    void stopAnimation();
+    void showInputView();
+    // The end of a pull: the finished picture, the text and "确定".
+    void showFinishedView(const QString& tip);
+    void showInfo(const QString& text);
+
+    bool m_isHistory = false;
+    bool m_isLoadShop = true;
+    bool m_isFinished = false;
+    bool m_isNewTrade = false;
+    QString m_syncTime;
+    QString m_shopId;
+    QLabel* m_movieLabel = nullptr;
+    QLabel* m_tipLabel = nullptr;
+    QLabel* m_shopLabel = nullptr;
+    QComboBox* m_shopCombo = nullptr;
+    QRadioButton* m_timeRadio = nullptr;
+    QRadioButton* m_tidRadio = nullptr;
+    ZORVA::gui::CDateEdit* m_startDate = nullptr;
+    QLabel* m_sepLabel = nullptr;
+    ZORVA::gui::CDateEdit* m_endDate = nullptr;
+    QPlainTextEdit* m_tidEdit = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    ZORVA::Client::CHttpBase* m_http = nullptr;
+    QMovie* m_movie = nullptr;
+
+    // Request numbers: the shop list meant for the box, the shop list that
+    // decides the pull, and the pull itself; 0 when none is awaited.
+    int m_requestSerial = 0;
+    int m_fillSerial = 0;
+    int m_decideSerial = 0;
+    int m_pullSerial = 0;
 };
 
 #endif

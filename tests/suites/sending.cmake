@@ -1,0 +1,1 @@
+tallowdesk_test(tst_sending tst_sending.cpp)
