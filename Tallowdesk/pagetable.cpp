@@ -1,5 +1,9 @@
 #include "pagetable.h"
 
+#include "sending/sendscan.h"
+
+#include "trade/pendingTrade_cbs.h"
+
 #include <QDebug>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,7 +17,7 @@ const QVector<PageEntry>& pageTable()
     static const QVector<PageEntry> table{
         {0, nullptr, "首页", "ZORVA::HomePage::HomePageNew", nullptr, ChangePage, false, 10},
 
-        {1, "100", "待处理交易", "ZORVA::trade::PendingTrade_CBS", nullptr, InitToSignal | RefreshToSignal, true, 15},
+        {1, "100", "待处理交易", "ZORVA::trade::PendingTrade_CBS", &makePage<trade::PendingTrade_CBS>, InitToSignal | RefreshToSignal, true, 15},
         {1, "107", "未付款交易", "ZORVA::trade::unpaidTrad", nullptr, NoWiring, false, 20},
         {1, "101", "虚拟交易", "ZORVA::trade::virtualTrade", nullptr, NoWiring, false, 25},
         {1, "102", "选快递", "ZORVA::trade::OnLinePaySelecExpress", nullptr, WeightChangePage, false, 0},
@@ -25,7 +29,7 @@ const QVector<PageEntry>& pageTable()
         {2, "210", "电子面单设置", "ZORVA::Print::ElecTempSet_CBS", nullptr, NoWiring, false, 0},
         {2, "202", "打印记录", "ZORVA::Print::PrintRecord", nullptr, NoWiring, false, 0},
 
-        {3, "300", "扫描验货", "ZORVA::gui::SendScan", nullptr, NoWiring, false, 0},
+        {3, "300", "扫描验货", "ZORVA::gui::SendScan", &makePage<SendScan>, NoWiring, false, 0},
         {3, "302", "发货同步", "ZORVA::gui::SendSync", nullptr, NoWiring, false, 0},
         // "304" is a right code without a page.
 
@@ -62,9 +66,18 @@ int frameProgress(int top)
     return top >= 0 && top < 10 ? steps[top] : 0;
 }
 
+namespace {
+bool placeholdersOnly = false;
+} // namespace
+
+void setPlaceholderPagesForTesting(bool on)
+{
+    placeholdersOnly = on;
+}
+
 QWidget* createPage(const PageEntry& entry, const PageContext& context)
 {
-    if (entry.create)
+    if (entry.create && !placeholdersOnly)
         return entry.create(context);
     return new PlaceholderPage(QString::fromLatin1(entry.className), QString::fromUtf8(entry.caption));
 }

@@ -69,6 +69,10 @@ int frameProgress(int top);
 // The page of a row: its own class, or a placeholder named after it.
 QWidget* createPage(const PageEntry& entry, const PageContext& context);
 
+// The shell's own suite builds every row as a placeholder: it tests the frame,
+// and each page has a suite of its own.
+void setPlaceholderPagesForTesting(bool on);
+
 // Connects a page to the window as the flags say.
 void wirePage(QObject* window, QObject* page, unsigned wiring);
 // Connects the page of a row: all its wiring, or what a placeholder carries.

@@ -214,6 +214,7 @@ private slots:
     void tableWiring_data();
     void tableWiring();
     void entryWiringFollowsThePage();
+    void builtRowsMakeTheirPages();
     void titleBarRelays();
     void courierListBeforeTheBuild();
     void courierListAfterTheBuild();
@@ -248,6 +249,7 @@ void TestShell::initTestCase()
     // The loading dialog's closing waits are for people, not for tests.
     Widget::setLoadingDelayForTesting([](unsigned int) {});
     Widget::setProcessExitForTesting([this](int code) { m_exits << code; });
+    gui::setPlaceholderPagesForTesting(true);
 }
 
 void TestShell::init()
@@ -792,6 +794,32 @@ void TestShell::tableWiring()
     }
 }
 
+void TestShell::builtRowsMakeTheirPages()
+{
+    // Every row whose page is built makes that class, wired without a warning.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && text.contains(QLatin1String("wirePage")))
+            warnings << text;
+    });
+    auto window = newWindow();
+    gui::setPlaceholderPagesForTesting(false);
+    int built = 0;
+    for (const gui::PageEntry& entry : gui::pageTable()) {
+        if (!entry.create)
+            continue;
+        std::unique_ptr<QWidget> page(gui::createPage(entry, gui::PageContext{QStringLiteral("13812345678")}));
+        QCOMPARE(QString::fromLatin1(page->metaObject()->className()), QString::fromLatin1(entry.className));
+        gui::wireEntryPage(window.get(), page.get(), entry);
+        ++built;
+    }
+    gui::setPlaceholderPagesForTesting(true);
+    qInstallMessageHandler(previous);
+    QVERIFY(built > 0);
+    QCOMPARE(warnings, QStringList());
+}
+
 void TestShell::entryWiringFollowsThePage()
 {
     static QStringList warnings;
@@ -803,6 +831,7 @@ void TestShell::entryWiringFollowsThePage()
     });
     auto window = newWindow();
     const unsigned wiring = gui::RefreshToSlot | gui::ExpressInfo | gui::ChangePage;
+    gui::setPlaceholderPagesForTesting(false);
 
     // A built page takes every wiring of its row.
     const gui::PageEntry built{9, "902", "公司信息", "SlotPage", &gui::makePage<SlotPage>, wiring, false, 0};
@@ -818,6 +847,7 @@ void TestShell::entryWiringFollowsThePage()
     QVERIFY(placeholder);
     QCOMPARE(placeholder->objectName(), QStringLiteral("ZORVA::companyinfo_ui::companyinfo"));
     gui::wireEntryPage(window.get(), placeholder, pending);
+    gui::setPlaceholderPagesForTesting(true);
     qInstallMessageHandler(previous);
     QCOMPARE(warnings, QStringList());
 
