@@ -1,0 +1,1 @@
+tallowdesk_test(tst_unpaidtrades tst_unpaidtrades.cpp)
