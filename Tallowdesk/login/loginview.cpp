@@ -1,35 +1,274 @@
 #include "loginview.h"
 
+#include "HttpBase/formbody.h"
+#include "HttpBase/httpbase.h"
+#include "HttpBase/networkcookie.h"
+#include "control_base/cprogressdialog.h"
+#include "control_base/sharedstyle.h"
+#include "login/directrequest.h"
+#include "login/logincontrol.h"
+#include "login/seletecompany.h"
+#include "widget.h"
+
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QDebug>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QJsonArray>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QScreen>
 
 namespace ZORVA {
 namespace gui {
 
+namespace {
+QPixmap stretched(const QString& picture, int width, int height)
+{
+    return QPixmap(picture).scaled(qMax(width, 1), qMax(height, 1));
+}
+} // namespace
+
 LoginView::LoginView(QWidget* parent)
     : QWidget(parent)
 {
-    setWindowTitle(tr("LumetaShopwarden"));
-    setWindowIcon(QIcon(QStringLiteral(":/ZorvaTitle")));
-    auto* name = new QLabel(tr("LumetaShopwarden"));
-    name->setAlignment(Qt::AlignCenter);
-    name->setStyleSheet(QStringLiteral("color:#2a979a; font-size:24px;"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(name);
-    resize(420, 300);
+    setWindowTitle(QStringLiteral("LumetaShopwarden"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/ico.ico")));
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setStyleSheet(QStringLiteral("background-color:transparent;"));
+    m_backgroundLabel = new QLabel(this);
+    m_backgroundLabel->setStyleSheet(QStringLiteral("background-color:transparent;"));
+    applySharedStyleSheet(this);
+    auto* caption = new QLabel(QStringLiteral("LumetaShopwarden"), this);
+    caption->setGeometry(10, 5, 300, 20);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    caption->setStyleSheet(QStringLiteral("font-size:14px;font-family:Microsoft YaHei;color:#5a5b5c;"));
+    m_minButton = new QPushButton(this);
+    m_minButton->setFixedSize(24, 24);
+    m_minButton->setCursor(Qt::PointingHandCursor);
+    m_minButton->setStyleSheet(QStringLiteral("background-image: url(:/images/min_0.png);border: 0px;"));
+    connect(m_minButton, &QPushButton::clicked, this, &QWidget::showMinimized);
+    m_closeButton = new QPushButton(this);
+    m_closeButton->setFixedSize(24, 24);
+    m_closeButton->setCursor(Qt::PointingHandCursor);
+    m_closeButton->setStyleSheet(QStringLiteral("background-image: url(:/images/btn_close.png);border: 0px;"));
+    connect(m_closeButton, &QPushButton::clicked, qApp, &QCoreApplication::quit);
+
+    // The scene goes with the window, and with it the card and its forms.
+    m_scene = new QGraphicsScene(this);
+    m_loginControl = new LoginControl(QSize(3, 3), m_scene, this);
+    connect(m_loginControl, &LoginControl::sendLoadFinishedSignal, this, &LoginView::recvLoadFinishedSignal);
+    connect(this, &LoginView::reLogin, m_loginControl, &LoginControl::reLogin);
+    connect(m_loginControl, &LoginControl::sendSignAtiTopAppKeyParam, this, &LoginView::RecvSignAtiTopAppKey);
+    m_loginControl->move(0, 30);
+    m_loginControl->setRightMap(&m_rightMap);
+
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    m_backgroundItem = m_scene->addPixmap(QPixmap());
+    m_backgroundItem->setZValue(0);
+    const QPixmap logo(QStringLiteral(":/images/LOGO_0.png"));
+    m_logoItem = m_scene->addPixmap(
+        logo.scaled(logo.width() * 3 / 4, logo.height() * 3 / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_logoItem->setZValue(1);
+    m_titleItem = m_scene->addPixmap(QPixmap(QStringLiteral(":/images/title_0.png")));
+    m_titleItem->setZValue(1);
+    layOut();
+
+    m_webClient = new Client::CHttpBase(this);
+    connect(m_webClient, &Client::CHttpBase::signReadDatas, this, &LoginView::recvSignReadDatas);
+    m_cookieJar = new Cookie::NetworkCookie(nullptr);
+    m_manager = new QNetworkAccessManager(nullptr);
+    m_manager->setCookieJar(m_cookieJar);
+    connect(m_manager, &QNetworkAccessManager::finished, this, &LoginView::slot_replyFinished);
+
+    // Without a window manager (a virtual screen) maximising does nothing:
+    // the window then covers the screen by itself.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
 }
 
-LoginView::~LoginView() = default;
+LoginView::~LoginView()
+{
+    qDebug() << "LoginView::~LoginView";
+    delete m_widget;
+    m_widget = nullptr;
+    delete m_manager;
+    m_manager = nullptr;
+    delete m_webClient;
+    m_webClient = nullptr;
+}
+
+void LoginView::layOut()
+{
+    const int w = width();
+    const int h = height();
+    m_titleLabel->setGeometry(0, 0, w, 30);
+    m_titleLabel->setFixedSize(w, 30);
+    m_titleLabel->setPixmap(stretched(QStringLiteral(":/images/title.png"), w, 30));
+    m_backgroundLabel->move(0, 30);
+    m_backgroundLabel->setFixedSize(w, h - 30);
+    m_backgroundLabel->setPixmap(stretched(QStringLiteral(":/images/background.png"), w, h - 30));
+    m_minButton->move(w - 54, 5);
+    m_closeButton->move(w - 30, 5);
+    m_scene->setSceneRect(0, 0, w, h - 30);
+    m_loginControl->setFixedSize(w, h - 30);
+    m_backgroundItem->setPixmap(stretched(QStringLiteral(":/images/loginbackground.jpg"), w + 10, h - 20));
+    m_logoItem->setPos(w / 2 - 67, (h - 532) / 2);
+    m_titleItem->setPos(w / 2 - 68, (h - 532) / 2 + 142);
+}
+
+void LoginView::resizeEvent(QResizeEvent* event)
+{
+    layOut();
+    QWidget::resizeEvent(event);
+}
 
 void LoginView::closeEvent(QCloseEvent* event)
 {
-    // The program does not end with its last window; closing the first one
-    // is how the user leaves it.
+    // The program does not end with its last window; closing this one is how
+    // the user leaves it.
     QCoreApplication::quit();
     event->accept();
+}
+
+void LoginView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && qRound(event->localPos().y()) < 30) {
+        m_dragging = true;
+        m_lastPos = event->globalPos();
+        setCursor(Qt::SizeAllCursor);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void LoginView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging) {
+        move(pos() + event->globalPos() - m_lastPos);
+        m_lastPos = event->globalPos();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void LoginView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_dragging) {
+        m_dragging = false;
+        QApplication::restoreOverrideCursor();
+        setCursor(Qt::ArrowCursor);
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void LoginView::recvLoadFinishedSignal(QString loginAccount, QJsonObject selectCompany)
+{
+    m_loginAccount = loginAccount;
+    m_selectCompany = selectCompany;
+    qDebug() << "LoginView::recvLoadFinishedSignal" << m_loginAccount;
+    if (m_widget) {
+        // It may still be inside a handler of its own.
+        m_widget->hide();
+        m_widget->deleteLater();
+        m_widget = nullptr;
+    }
+    CProgressDialog::instance()->show();
+    m_widget = new Widget(m_selectCompany.value(QStringLiteral("ACC_PHONE")).toString(), nullptr);
+    connect(m_widget, &Widget::notifyPasswordModified, this, &LoginView::recvPasswordModified);
+    connect(m_widget, &Widget::logOff, this, &LoginView::logOff);
+    connect(m_widget, &Widget::switchCompany, this, &LoginView::switchCompany);
+    connect(this, &LoginView::reLoginFinished, m_widget, &Widget::reLoginFinished);
+    m_widget->hide();
+    m_widget->setRightMap(&m_rightMap);
+    hide();
+}
+
+void LoginView::leaveMainWindow()
+{
+    if (m_widget)
+        m_widget->hide();
+    m_reLoginReply = nullptr;
+    m_rightMap.clear();
+}
+
+void LoginView::logOff()
+{
+    leaveMainWindow();
+    Cookie::CookieHolder::GetInstance()->clearCookies();
+    emit reLogin();
+    show();
+}
+
+void LoginView::switchCompany()
+{
+    leaveMainWindow();
+    m_loginControl->keepSession();
+    show();
+}
+
+void LoginView::RecvSignAtiTopAppKey(const QString& strAti, const QString& strTopAppKey)
+{
+    Q_UNUSED(strTopAppKey)
+    m_strAti = strAti;
+}
+
+void LoginView::recvPasswordModified(QString password)
+{
+    startRequest(actionUrl(QStringLiteral("loginSystemBs")),
+                 Client::formBody({{QStringLiteral("userPhone"), m_loginAccount},
+                                   {QStringLiteral("ati"), m_strAti},
+                                   {QStringLiteral("password"), password}}));
+}
+
+void LoginView::startRequest(QUrl url, QString content)
+{
+    m_reLoginReply = postForm(m_manager, url, content);
+}
+
+void LoginView::slot_replyFinished(QNetworkReply* reply)
+{
+    const QByteArray body = readReply(reply, "LoginView:slot_replyFinished::");
+    reply->deleteLater();
+    // A log off or company switch since the password change ends the
+    // re-login: its session is not wanted any more.
+    if (reply != m_reLoginReply)
+        return;
+    m_reLoginReply = nullptr;
+
+    const QJsonObject object = replyObject(body);
+    if (!acceptReply(object, QStringLiteral("登录失败！")))
+        return;
+    Cookie::CookieHolder::GetInstance()->setAllCookies(m_cookieJar->allCookies());
+    const QJsonObject data = object.value(QStringLiteral("DATA")).toObject();
+    const QString accId = data.value(QStringLiteral("ACCID")).toString();
+    const QString companyName = m_selectCompany.value(QStringLiteral("COMP_NAME")).toString();
+    const QJsonArray companies = data.value(QStringLiteral("LIST")).toArray();
+    for (const QJsonValue& value : companies) {
+        const QJsonObject company = value.toObject();
+        if (company.value(QStringLiteral("COMP_NAME")).toString() != companyName)
+            continue;
+        m_webClient->startRequest(actionUrl(QStringLiteral("getCompUserInfoBs")),
+                                  SeleteCompany::rightsForm(accId, company), QStringLiteral("getCompUserInfoBs"));
+        return;
+    }
+}
+
+void LoginView::recvSignReadDatas(const QByteArray& data, const QString& strMark)
+{
+    if (strMark != QLatin1String("getCompUserInfoBs"))
+        return;
+    if (acceptReply(replyObject(data), QStringLiteral("登录失败！")))
+        qDebug() << QStringLiteral("re login success!");
 }
 
 } // namespace gui

@@ -1,0 +1,45 @@
+#ifndef ZORVA_DIRECTREQUEST_H
+#define ZORVA_DIRECTREQUEST_H
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace ZORVA {
+namespace gui {
+
+// What the login window's forms share when they post to the web service
+// through managers of their own instead of the common client.
+
+// Posts the form content (built with formBody) as form-encoded UTF-8 with
+// secure protocols and a verified peer; the debug stream sees the secrets as
+// "***". The cookies are those of the manager's jar.
+QNetworkReply* postForm(QNetworkAccessManager* manager, const QUrl& url, const QString& content);
+
+// Reads the whole reply and writes it, secrets masked, to the debug stream.
+QByteArray readReply(QNetworkReply* reply, const char* caption);
+
+// The reply as a JSON object; empty when it is none.
+QJsonObject replyObject(const QByteArray& body);
+
+// "MSG" of the reply's "DATA".
+QString replyMessage(const QJsonObject& reply);
+
+// True for a reply whose "RESULT" is "success". Otherwise tells the user: the
+// "MSG" of an "error", else the form's failure text.
+bool acceptReply(const QJsonObject& reply, const QString& failure);
+
+// The modal box titled "信息提示" with outside text shown as plain text.
+void showInformation(const QString& text);
+
+// The form's base address followed by "/<action>.aspx".
+QUrl actionUrl(const QString& action);
+
+} // namespace gui
+} // namespace ZORVA
+
+#endif

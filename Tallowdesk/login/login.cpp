@@ -1,0 +1,372 @@
+#include "login.h"
+
+#include "HttpBase/formbody.h"
+#include "HttpBase/httpbase.h"
+#include "HttpBase/networkcookie.h"
+#include "login/ReportActionToToTaoBao.h"
+#include "login/credentialstore.h"
+#include "login/directrequest.h"
+#include "login/loginface.h"
+#include "processlauncher.h"
+#include "public/DB/sqloperation.h"
+#include "securitylibrary.h"
+
+#include <QAtomicInt>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlRecord>
+#include <QTextCodec>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace ZORVA {
+namespace gui {
+
+namespace {
+const char kTable[] = "t_shop_seller";
+const int kKeptAccounts = 5;
+
+QAtomicInt g_installerStarted(0);
+
+bool isMobileNumber(const QString& text)
+{
+    static const QRegularExpression mobile(QRegularExpression::anchoredPattern(QStringLiteral("1[34578]\\d{9}")));
+    return mobile.match(text).hasMatch();
+}
+
+QString column(const QSqlRecord& row, const char* name)
+{
+    return row.value(QLatin1String(name)).toString();
+}
+
+QList<QSqlRecord> accountRows(const QString& condition = QString(), const QVariantList& values = QVariantList())
+{
+    QList<QSqlRecord> rows;
+    sql::sqlOperation::GetInstance()->select(QLatin1String(kTable), condition, values, rows);
+    return rows;
+}
+} // namespace
+
+Login::Login(QWidget* parent)
+    : QWidget(parent)
+{
+    const int w = 250;
+    prepareFace(this, QStringLiteral("登录"), QSize(w, 260), 60);
+
+    m_phoneCombo = new QComboBox(this);
+    m_phoneCombo->setEditable(true);
+    m_phoneCombo->setContextMenuPolicy(Qt::NoContextMenu);
+    m_phoneCombo->setGeometry(10, 60, w - 20, 27);
+    m_phoneCombo->lineEdit()->setPlaceholderText(QStringLiteral("手机号"));
+    connect(m_phoneCombo, &QComboBox::currentTextChanged, this, &Login::currentTextChanged);
+
+    m_pwdEdit = new QLineEdit(this);
+    m_pwdEdit->setEchoMode(QLineEdit::Password);
+    m_pwdEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    m_pwdEdit->setGeometry(10, 110, w - 20, 27);
+    m_pwdEdit->setPlaceholderText(QStringLiteral("密码"));
+
+    m_rememberBox = new QCheckBox(QStringLiteral("记住密码"), this);
+    m_rememberBox->setStyleSheet(QStringLiteral("font-size:14px;color:#717171;"));
+    m_rememberBox->move(10, 150);
+    m_rememberBox->adjustSize();
+
+    fillPhoneList();
+
+    auto* forgot = new QPushButton(QStringLiteral("忘记密码"), this);
+    forgot->setFlat(true);
+    forgot->setCursor(Qt::PointingHandCursor);
+    forgot->setGeometry(w - 65, 150, 60, 30);
+    forgot->setStyleSheet(QStringLiteral("background: transparent;color:#717171;border: 0px;"));
+    connect(forgot, &QPushButton::clicked, this, &Login::openForgetPWDLink);
+
+    m_loginButton = addFaceButton(this, QStringLiteral("登 录"), 190);
+    connect(m_loginButton, &QPushButton::clicked, this, &Login::loginButton_clicked);
+
+    auto* noAccount = new QLabel(QStringLiteral("没有账号？"), this);
+    noAccount->setStyleSheet(QStringLiteral("background: transparent;font-size:12px;color:#717171;"));
+    noAccount->move(30, 231);
+    noAccount->adjustSize();
+    auto* registerLink = new QPushButton(QStringLiteral("立即注册LumetaShopwarden"), this);
+    registerLink->setFlat(true);
+    registerLink->setCursor(Qt::PointingHandCursor);
+    registerLink->setStyleSheet(QStringLiteral("background: transparent;font-size:12px;color:#10bacb;"
+                                               "border-width:1px;border-style:none none solid none;"
+                                               "border-color:#10bacb;"));
+    registerLink->adjustSize();
+    registerLink->move(QFontMetrics(noAccount->font()).horizontalAdvance(noAccount->text()) + 30, 230);
+    connect(registerLink, &QPushButton::clicked, this, &Login::openRegisteredLink);
+
+    m_cookieJar = new Cookie::NetworkCookie(nullptr);
+    m_manager = new QNetworkAccessManager(nullptr);
+    m_manager->setCookieJar(m_cookieJar);
+    connect(m_manager, &QNetworkAccessManager::finished, this, &Login::slot_replyFinished);
+
+    m_http = new Client::CHttpBase(this);
+    connect(this, &Login::sendSignAtiTopAppKeyParam, m_http, &Client::CHttpBase::RecvSignAtiTopAppKey);
+
+    GetSafeSessionId();
+    // Told once the event loop runs, so the login window is on the screen
+    // under the box rather than waiting behind it half built.
+    if (m_ati.isEmpty())
+        QTimer::singleShot(0, this, [] { showInformation(QStringLiteral("获取安全锁ati失败")); });
+}
+
+Login::~Login()
+{
+    qDebug() << "Login::~Login";
+    delete m_manager;
+    m_manager = nullptr;
+}
+
+void Login::resizeEvent(QResizeEvent* event)
+{
+    Q_UNUSED(event)
+}
+
+bool Login::installerStarted()
+{
+    return g_installerStarted.loadAcquire() != 0;
+}
+
+bool Login::GetSafeSessionId()
+{
+    QByteArray session;
+    const int result = platform::SecurityLibrary::instance()->getSessionId(&session);
+    if (result == platform::SecurityLibrary::NotAvailable)
+        return true;
+    // The library writes GBK text; the process-wide codec stays as it is.
+    static QTextCodec* gbk = QTextCodec::codecForName("GBK");
+    m_ati = gbk ? gbk->toUnicode(session) : QString::fromLocal8Bit(session);
+    if (result == platform::SecurityLibrary::Ok) {
+        std::puts("ok");
+    } else if (result == platform::SecurityLibrary::RunInstaller) {
+        if (!installerStarted())
+            RunAliedit();
+    } else {
+        std::puts("Error");
+    }
+    std::fflush(stdout);
+    return true;
+}
+
+int Login::RunAliedit()
+{
+    // The flag goes first, so a start that fails is not tried again.
+    if (!g_installerStarted.testAndSetOrdered(0, 1))
+        return 1;
+    const QString installer = platform::ProcessLauncher::programPath(QStringLiteral("aliedit.exe"));
+    if (!platform::ProcessLauncher::instance()->runAndWait(installer, {QStringLiteral("/S")}))
+        qWarning() << "installer not started:" << installer;
+    return 1;
+}
+
+void Login::fillPhoneList()
+{
+    const QList<QSqlRecord> rows = accountRows();
+    const int n = rows.size();
+    const int kept = qMin(n, kKeptAccounts);
+    QString recent;
+    // Newest first: the account saved last is the last row.
+    for (int i = n - 1; i >= n - kept; --i) {
+        const QString phone = column(rows.at(i), "PHONE");
+        m_phoneCombo->addItem(phone);
+        if (column(rows.at(i), "RECENT") == QLatin1String("1"))
+            recent = phone;
+    }
+    if (recent.isEmpty())
+        return;
+    const int index = m_phoneCombo->findText(recent, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        m_phoneCombo->setCurrentIndex(index);
+}
+
+void Login::currentTextChanged(const QString& text)
+{
+    const int lookup = ++m_lookup;
+    if (!isMobileNumber(text)) {
+        m_pwdEdit->clear();
+        m_rememberBox->setChecked(false);
+        return;
+    }
+    const QList<QSqlRecord> rows = accountRows(QStringLiteral("PHONE=?"), {text});
+    if (rows.isEmpty())
+        return;
+    if (column(rows.first(), "REMEMBER") != QLatin1String("1")) {
+        m_pwdEdit->clear();
+        m_rememberBox->setChecked(false);
+        return;
+    }
+    CredentialStore::instance()->readPassword(text, this, [this, lookup](bool found, const QString& password) {
+        // An answer that a later look-up or choice has overtaken is dropped.
+        if (lookup != m_lookup)
+            return;
+        m_pwdEdit->setText(found ? password : QString());
+        m_rememberBox->setChecked(found);
+    });
+}
+
+void Login::recvBackLoadSignal(QString phone)
+{
+    if (phone.isEmpty())
+        return;
+    m_phoneCombo->setCurrentText(phone);
+    ++m_lookup;
+    m_pwdEdit->clear();
+    m_rememberBox->setChecked(false);
+}
+
+void Login::openRegisteredLink()
+{
+    qDebug() << "Login::openRegisteredLink";
+    emit openRegistered();
+}
+
+void Login::openForgetPWDLink()
+{
+    qDebug() << "Login::openForgetPWDLink";
+    emit recoveryPwdSignal();
+}
+
+void Login::linkActivated(const QString&)
+{
+    qDebug() << "Login::linkActivated";
+}
+
+void Login::loginButton_clicked()
+{
+    const QString phone = m_phoneCombo->currentText();
+    if (phone.isEmpty()) {
+        showInformation(QStringLiteral("请输入用户名！"));
+        return;
+    }
+    if (m_pwdEdit->text().isEmpty()) {
+        showInformation(QStringLiteral("请输入密码！"));
+        return;
+    }
+    if (!isMobileNumber(phone)) {
+        showInformation(QStringLiteral("输入手机号码格式错误！"));
+        return;
+    }
+    m_userPhone = phone;
+    m_password = m_pwdEdit->text();
+    startRequest(actionUrl(QStringLiteral("loginSystemBs")),
+                 Client::formBody({{QStringLiteral("userPhone"), m_userPhone},
+                                   {QStringLiteral("ati"), m_ati},
+                                   {QStringLiteral("password"), m_password}}));
+}
+
+void Login::startRequest(QUrl url, QString content)
+{
+    // The jar then holds exactly what the login reply sets.
+    m_cookieJar->deleteAllCookies();
+    // One click, one login: the button waits for the reply.
+    m_loginButton->setEnabled(false);
+    postForm(m_manager, url, content);
+}
+
+void Login::slot_replyFinished(QNetworkReply* reply)
+{
+    m_loginButton->setEnabled(true);
+    const QByteArray body = readReply(reply, "slot_replyFinished::");
+    const bool failed = reply->error() != QNetworkReply::NoError;
+    const QString errorText = reply->errorString();
+    reply->deleteLater();
+    if (failed) {
+        showInformation(QStringLiteral("登录失败:") + errorText);
+        return;
+    }
+
+    const QJsonObject object = replyObject(body);
+    if (!acceptReply(object, QStringLiteral("登录失败！")))
+        return;
+
+    Cookie::CookieHolder* holder = Cookie::CookieHolder::GetInstance();
+    holder->clearCookies();
+    holder->setAllCookies(m_cookieJar->allCookies());
+
+    m_loginData = object.value(QStringLiteral("DATA")).toObject();
+    auto text = [this](const char* key) { return m_loginData.value(QLatin1String(key)).toString(); };
+    m_accId = text("ACCID");
+    m_risk = text("RISK");
+    m_sessionId = text("SESSIONID");
+    m_appName = text("APPNAME");
+    m_secret = text("LOGSECRET");
+    m_topAppKey = text("TOPAPPKEY");
+    m_appKey = text("APPKEY");
+
+    emit sendSignAtiTopAppKeyParam(m_ati, m_topAppKey);
+    auto* report = new ReportActionToToTaoBao(m_ati, m_topAppKey, QStringLiteral("login"), nullptr);
+    report->setAutoDelete(true);
+    report->start(QThread::InheritPriority);
+
+    if (m_risk == QLatin1String("true")) {
+        RickControlOperator();
+        return;
+    }
+    emit loginSignal(m_userPhone, body);
+    saveAccountInfo();
+}
+
+bool Login::RickControlOperator()
+{
+    // The SMS safety check takes the risky login on from here; until it has
+    // passed, the login is neither announced nor remembered.
+    qDebug() << "Login::RickControlOperator: risky login waits for the safety check";
+    return true;
+}
+
+void Login::recvSafeVerifySignal(QString, QByteArray reply)
+{
+    emit loginSignal(m_userPhone, reply);
+    saveAccountInfo();
+}
+
+void Login::saveAccountInfo()
+{
+    const QString table = QLatin1String(kTable);
+    const bool remember = m_rememberBox->isChecked();
+    sql::sqlOperation* db = sql::sqlOperation::GetInstance();
+    // Saving moves the account to the end: the last row is the newest. The
+    // password goes to the credential store, never to the table.
+    db->delet(table, QStringLiteral("PHONE=?"), {m_userPhone});
+    db->insert(table,
+               {QStringLiteral("COMPNAME"), QStringLiteral("PHONE"), QStringLiteral("COMPID"),
+                QStringLiteral("PASSWORD"), QStringLiteral("REMEMBER"), QStringLiteral("RECENT")},
+               {QStringLiteral("1"), m_userPhone, QStringLiteral("1"), QStringLiteral(""),
+                remember ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("1")});
+    CredentialStore* store = CredentialStore::instance();
+    if (remember)
+        store->writePassword(m_userPhone, m_password);
+    else
+        store->deletePassword(m_userPhone);
+
+    const QList<QSqlRecord> rows = accountRows();
+    m_phoneCombo->clear();
+    const int n = rows.size();
+    for (int i = 1; i <= n; ++i) {
+        const QString phone = column(rows.at(n - i), "PHONE");
+        if (i > kKeptAccounts) {
+            db->delet(table, QStringLiteral("PHONE=?"), {phone});
+            store->deletePassword(phone);
+            continue;
+        }
+        if (phone != m_userPhone)
+            db->update(table, QStringLiteral("RECENT=?"), QStringLiteral("PHONE=?"), {QStringLiteral("0"), phone});
+        m_phoneCombo->addItem(phone);
+    }
+    m_phoneCombo->setCurrentText(m_userPhone);
+    m_pwdEdit->setText(m_password);
+}
+
+} // namespace gui
+} // namespace ZORVA

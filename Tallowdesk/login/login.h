@@ -1,0 +1,94 @@
+#ifndef ZORVA_LOGIN_H
+#define ZORVA_LOGIN_H
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QPushButton;
+
+namespace ZORVA {
+namespace Client {
+class CHttpBase;
+}
+namespace Cookie {
+class NetworkCookie;
+}
+
+namespace gui {
+
+// The "登录" face of the login card: the mobile number (the last five
+// accounts are remembered), the password and the login to the web service.
+// A successful login hands its session cookies to the process-wide holder,
+// reports the "login" action and announces itself with the reply.
+class Login : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Login(QWidget* parent = nullptr);
+    ~Login() override;
+
+    void startRequest(QUrl url, QString content);
+    void saveAccountInfo();
+    bool GetSafeSessionId();
+    int RunAliedit();
+    bool RickControlOperator();
+
+    // The installer of the security component runs at most once per process
+    // from this form.
+    static bool installerStarted();
+
+signals:
+    void openRegistered();
+    void loginSignal(QString account, QByteArray reply);
+    void recoveryPwdSignal();
+    void sendSignAtiTopAppKeyParam(const QString& ati, const QString& topAppKey);
+
+public slots:
+    void recvBackLoadSignal(QString phone);
+    void loginButton_clicked();
+    void openRegisteredLink();
+    void openForgetPWDLink();
+    void slot_replyFinished(QNetworkReply* reply);
+    void linkActivated(const QString&);
+    void currentTextChanged(const QString& text);
+    void recvSafeVerifySignal(QString, QByteArray reply);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fillPhoneList();
+
+    QString m_userPhone;
+    QString m_password;
+    QPushButton* m_loginButton = nullptr;
+    QComboBox* m_phoneCombo = nullptr;
+    QLineEdit* m_pwdEdit = nullptr;
+    QCheckBox* m_rememberBox = nullptr;
+    Cookie::NetworkCookie* m_cookieJar = nullptr;
+    QNetworkAccessManager* m_manager = nullptr;
+    Client::CHttpBase* m_http = nullptr;
+    QJsonObject m_loginData;
+    QString m_ati;
+    QString m_appName;
+    QString m_secret;
+    QString m_risk;
+    QString m_topAppKey;
+    QString m_sessionId;
+    QString m_appKey;
+    QString m_accId;
+    int m_lookup = 0;  // counts the password look-ups, so a late answer is known
+};
+
+} // namespace gui
+} // namespace ZORVA
+
+#endif
