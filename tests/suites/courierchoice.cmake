@@ -1,0 +1,1 @@
+tallowdesk_test(tst_courierchoice tst_courierchoice.cpp)
