@@ -4,6 +4,8 @@
 #include "diagramscene.h"
 #include "HttpBase/baseurl.h"
 #include "HttpBase/formbody.h"
+#include "HttpBase/networkcookie.h"
+#include "control_base/cmessagebox.h"
 #include "itemkeeper.h"
 #include "public/DB/sqloperation.h"
 #include "readconfiginfo.h"
@@ -14,6 +16,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsLineItem>
 #include <QHBoxLayout>
@@ -27,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -135,8 +139,8 @@ ExpressListEdit::ExpressListEdit(ModeType mode, TemplateType templateType, QWidg
     m_backgroundEdit->setFixedWidth(220);
     m_backgroundEdit->setPlaceholderText(tr("更换快递单背景图片"));
     auto* browse = new QPushButton(tr("浏览"), this);
-    auto* upload = new QPushButton(tr("上传"), this);
-    for (QPushButton* button : {browse, upload}) {
+    m_uploadButton = new QPushButton(tr("上传"), this);
+    for (QPushButton* button : {browse, m_uploadButton}) {
         button->setFixedSize(55, 25);
         button->setCursor(Qt::PointingHandCursor);
     }
@@ -167,7 +171,7 @@ ExpressListEdit::ExpressListEdit(ModeType mode, TemplateType templateType, QWidg
     backgroundRow->addSpacing(20);
     backgroundRow->addWidget(m_backgroundEdit);
     backgroundRow->addWidget(browse);
-    backgroundRow->addWidget(upload);
+    backgroundRow->addWidget(m_uploadButton);
     backgroundRow->addWidget(uploadHint);
     backgroundRow->addStretch();
 
@@ -181,10 +185,15 @@ ExpressListEdit::ExpressListEdit(ModeType mode, TemplateType templateType, QWidg
     layout->addLayout(m_bottomRow);
 
     connect(m_expressCombo, &QComboBox::currentTextChanged, this, &ExpressListEdit::expComcurrentTextChanged);
+    connect(browse, &QPushButton::clicked, this, &ExpressListEdit::expressImageBtnClicked);
+    connect(m_uploadButton, &QPushButton::clicked, this, &ExpressListEdit::uploadImageBtnClicked);
 
     m_downloadManager = new QNetworkAccessManager(this);
     m_downloadManager->setObjectName(QStringLiteral("downloadManager"));
     connect(m_downloadManager, &QNetworkAccessManager::finished, this, &ExpressListEdit::slot_replyFinished);
+    m_uploadManager = new QNetworkAccessManager(this);
+    m_uploadManager->setObjectName(QStringLiteral("uploadManager"));
+    connect(m_uploadManager, &QNetworkAccessManager::finished, this, &ExpressListEdit::post_replyFinished);
 
     finishConstruction();
 }
@@ -385,11 +394,90 @@ bool ExpressListEdit::requestDownload(const QUrl& url, const QString& kind, bool
     return true;
 }
 
+void ExpressListEdit::expressImageBtnClicked()
+{
+    const QString file =
+        QFileDialog::getOpenFileName(this, tr("打开图片"), QString(), QStringLiteral("*.bmp *.jpg *.jpeg *.png"));
+    if (!file.isEmpty())
+        m_backgroundEdit->setText(file);
+}
+
+void ExpressListEdit::uploadImageBtnClicked()
+{
+    const QString path = m_backgroundEdit->text();
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    if (file.size() > 2097152) {
+        showUploadMessage(tr("图片大小不能超过2M！"));
+        return;
+    }
+    const QUrl address = Client::urlOnBase(config::ReadConfigInfo::GetInstance()->readConfigWebUrl(),
+                                           QStringLiteral("FileUpload.aspx"));
+    if (address.isEmpty()) {
+        qDebug() << "no web service address for the upload";
+        return;
+    }
+    const QByteArray body = Client::multipartBody(QFileInfo(path).fileName(), file.readAll());
+    qDebug() << QStringLiteral("\"%1\"").arg(address.toString());
+    qDebug() << QStringLiteral("\"<%1 bytes>\"").arg(body.size());
+    QNetworkRequest request = secureRequest(address);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("multipart/form-data; boundary=") + Client::multipartBoundary());
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    // The session goes with the upload only, never with a download.
+    Cookie::CookieHolder::GetInstance()->copyInto(m_uploadManager->cookieJar(), address);
+    m_uploadButton->setEnabled(false);
+    m_uploadManager->post(request, body);
+}
+
+void ExpressListEdit::post_replyFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    m_uploadButton->setEnabled(true);
+    // The message waits outside the network's own handling, which must not
+    // see its manager go should the editor be freed meanwhile.
+    auto answerUpload = [this](const QString& message) {
+        QTimer::singleShot(0, this, [this, message] { showUploadMessage(message); });
+    };
+    if (reply->error() != QNetworkReply::NoError) {
+        answerUpload(gui::CMessageBox::plainText(reply->errorString()));
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    qDebug() << "upload reply:" << Client::maskSecretText(body);
+    const QJsonObject answer = QJsonDocument::fromJson(body).object();
+    const QString result = answer.value(QStringLiteral("RESULT")).toString();
+    const QJsonObject data = answer.value(QStringLiteral("DATA")).toObject();
+    if (result == QLatin1String("success")) {
+        m_imageName = text(data, "IMAGENAME");
+        m_imagePath = text(data, "IMAGEPATH");
+        // Only the picture of this upload gives the template its size.
+        if (!m_imagePath.isEmpty())
+            requestDownload(backgroundUrl(m_imagePath), QString::fromLatin1(kExpressImage), true);
+        answerUpload(tr("上传图片成功！"));
+    } else if (result == QLatin1String("error")) {
+        answerUpload(gui::CMessageBox::plainText(text(data, "MSG")));
+    } else {
+        answerUpload(tr("上传图片失败，请重试！"));
+    }
+}
+
+void ExpressListEdit::showUploadMessage(const QString& text)
+{
+    // The editor may go while the box waits: the box goes with it, once.
+    QPointer<gui::CMessageBox> box = new gui::CMessageBox(tr("信息提示"), text, 0, this);
+    box->exec();
+    delete box.data();
+}
+
 void ExpressListEdit::slot_replyFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
     QImage image;
-    if (image.loadFromData(reply->readAll())) {
+    if (reply->isReadable() && image.loadFromData(reply->readAll())) {
         const QPixmap picture = QPixmap::fromImage(image);
         const QString kind = reply->request().attribute(kKindAttribute).toString();
         if (kind == QLatin1String(kPixmapItem)) {

@@ -16,6 +16,7 @@ class QImage;
 class QLineEdit;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QPushButton;
 class QUrl;
 
 namespace ZORVA {
@@ -56,6 +57,9 @@ public slots:
     void saveButtonClicked() override;
     void recvUpdateExpressInfo(QJsonArray& couriers);
     void expComcurrentTextChanged(const QString& text);
+    void expressImageBtnClicked();
+    void uploadImageBtnClicked();
+    void post_replyFinished(QNetworkReply* reply);
     void slot_replyFinished(QNetworkReply* reply);
 
 protected:
@@ -69,6 +73,7 @@ private:
     QString backgroundFile() const;
     void showBackground(const QPixmap& picture);
     void resizeToPicture(const QImage& picture);
+    void showUploadMessage(const QString& text);
 
     QStringList m_courierNames;
     QStringList m_courierIds;
@@ -76,6 +81,7 @@ private:
     QComboBox* m_expressCombo;
     QComboBox* m_typeCombo;
     QLineEdit* m_backgroundEdit;
+    QPushButton* m_uploadButton;
 
     QString m_identifier;
     QString m_dateFormat;
@@ -89,6 +95,7 @@ private:
     int m_pendingDownloads = 0;
     int m_downloadTimeout = 30000;
     QNetworkAccessManager* m_downloadManager;
+    QNetworkAccessManager* m_uploadManager;
 };
 
 } // namespace Print

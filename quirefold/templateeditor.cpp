@@ -113,7 +113,7 @@ TemplateEditor::TemplateEditor(ModeType mode, TitleView::ModelType paletteType, 
     m_view = new GraphicsView(m_scene, this);
     m_palette = new TitleView(paletteType, this);
     m_canvasRow = new QHBoxLayout;
-    m_canvasRow->addWidget(m_view);
+    m_canvasRow->addWidget(m_view, 1);
     m_canvasRow->addWidget(m_palette);
 
     m_readout = new QLabel(tr("Left:0mm  Top:0mm  Width:0mm  Height:0mm"), this);

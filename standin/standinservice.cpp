@@ -103,6 +103,60 @@ HttpResponse StandinService::staticFile(const QString& path) const
     return r;
 }
 
+HttpResponse StandinService::upload(const HttpRequest& request)
+{
+    const QByteArray type = request.header("Content-Type");
+    const int at = type.indexOf("boundary=");
+    if (!type.toLower().startsWith("multipart/form-data") || at < 0)
+        return json(errorReply(QStringLiteral("上传的不是图片表单")));
+    QByteArray boundary = type.mid(at + 9).trimmed();
+    if (boundary.startsWith('"') && boundary.endsWith('"') && boundary.size() > 1)
+        boundary = boundary.mid(1, boundary.size() - 2);
+    const QByteArray delimiter = "--" + boundary;
+    const QByteArray& body = request.body;
+
+    QString fileName;
+    QByteArray file;
+    bool found = false;
+    for (int part = body.indexOf(delimiter); part >= 0;) {
+        const int start = part + delimiter.size() + 2;
+        if (body.mid(part + delimiter.size(), 2) == "--")
+            break;
+        const int next = body.indexOf(delimiter, start);
+        if (next < 0)
+            break;
+        const int headEnd = body.indexOf("\r\n\r\n", start);
+        const QByteArray head = body.mid(start, (headEnd >= 0 && headEnd < next ? headEnd : next) - start);
+        if (head.contains("name=\"FirstFileInfo\"") && headEnd >= 0 && headEnd < next) {
+            static const QRegularExpression nameRe(QStringLiteral("filename=\"([^\"]*)\""));
+            fileName = nameRe.match(QString::fromUtf8(head)).captured(1);
+            file = body.mid(headEnd + 4, next - headEnd - 4);
+            // This client puts the delimiter right after the file; others end it with CRLF.
+            if (file.endsWith("\r\n"))
+                file.chop(2);
+            found = true;
+        }
+        part = next;
+    }
+    if (!found || file.isEmpty())
+        return json(errorReply(QStringLiteral("没有收到图片！")));
+
+    // Stored under a plain name of its own; nothing reaches the disk.
+    QString name =
+        fileName.mid(qMax(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\'))) + 1);
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    name.replace(unsafe, QStringLiteral("_"));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        name.prepend(QStringLiteral("picture"));
+    name = QString::number(m_uploads.size() + 1) + QLatin1Char('_') + name;
+    m_uploads.insert(QStringLiteral("/upload/") + name, file);
+    const QJsonObject data{{QStringLiteral("IMAGENAME"), name},
+                           {QStringLiteral("IMAGEPATH"), QStringLiteral("upload\\") + name}};
+    return json(QJsonDocument(QJsonObject{{QStringLiteral("RESULT"), QStringLiteral("success")},
+                                          {QStringLiteral("DATA"), data}})
+                    .toJson(QJsonDocument::Compact));
+}
+
 HttpResponse StandinService::sampleReply(const QString& action, const HttpRequest& request) const
 {
     QString name = action + QStringLiteral(".json");
@@ -124,9 +178,16 @@ HttpResponse StandinService::handle(const HttpRequest& request)
     const QString action = actionOf(request.path);
     if (request.method != "POST" && request.method != "GET") {
         response = json(errorReply(QStringLiteral("只接受 POST 和 GET 请求")), 405);
+    } else if (action.isEmpty() && request.method == "GET" && m_uploads.contains(request.path)) {
+        response.headers.append(HeaderList::value_type{"Content-Type", "application/octet-stream"});
+        response.body = m_uploads.value(request.path);
     } else if (action.isEmpty()) {
         response = request.method == "GET" ? staticFile(request.path)
                                             : json(errorReply(QStringLiteral("未知的请求地址")), 404);
+    } else if (action == QLatin1String("FileUpload")) {
+        response = m_sessions.contains(request.cookies.value(sessionCookieName()))
+                       ? upload(request)
+                       : json(errorReply(QStringLiteral("登录已失效，请重新登录！")));
     } else if (!QFileInfo(m_replies.filePath(action + QStringLiteral(".json"))).isFile()) {
         response = json(errorReply(QStringLiteral("未知的请求：%1").arg(action)));
     } else if (action == QLatin1String("loginSystemBs")) {

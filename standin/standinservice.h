@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -37,6 +38,8 @@ public:
 
 private:
     HttpResponse staticFile(const QString& path) const;
+    // "/FileUpload.aspx": keeps the multipart's "FirstFileInfo" file and serves it by GET.
+    HttpResponse upload(const HttpRequest& request);
     HttpResponse sampleReply(const QString& action, const HttpRequest& request) const;
     void writeLog(const HttpRequest& request, int status);
 
@@ -46,6 +49,7 @@ private:
     QHash<QString, QString> m_replyField;  // action to the field that picks its reply
     QSet<QString> m_publicActions;
     QSet<QString> m_sessions;
+    QHash<QString, QByteArray> m_uploads;  // by the path it is served under
     QIODevice* m_log = nullptr;
 };
 

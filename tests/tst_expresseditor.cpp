@@ -1,5 +1,6 @@
 // The waybill template editor: window, tools, courier list, saving, loading,
 // the picture and QR dialogs and the background upload.
+#include "configexpresslist.h"
 #include "diagrampixmapitem.h"
 #include "diagramrectitem.h"
 #include "diagramscene.h"
@@ -15,6 +16,8 @@
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDirIterator>
+#include <QFileDialog>
 #include <QDrag>
 #include <QFontComboBox>
 #include <QGraphicsLineItem>
@@ -25,10 +28,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QPainter>
 #include <QNetworkReply>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -289,6 +295,71 @@ private:
     int* m_gone;
 };
 
+QDialog* topLevelDialog(const QString& title)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog && dialog->windowTitle() == title && !qobject_cast<ExpressListEdit*>(dialog))
+            return dialog;
+    }
+    return nullptr;
+}
+
+QPushButton* buttonOf(QWidget* window, const QString& text)
+{
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+// Every file below a folder, by its path.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+void setSession(const QString& value)
+{
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.setNetCookie({QNetworkCookie("ZSESSION", value.toUtf8())});
+}
+
+// A scanned waybill of 100 x 180 mm at 96 dpi: form lines on a tinted paper.
+QByteArray scannedWaybill()
+{
+    QImage image(378, 680, QImage::Format_RGB32);
+    image.fill(QColor(252, 246, 226));
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    {
+        QPainter painter(&image);
+        painter.setPen(QPen(QColor(200, 60, 60), 2));
+        painter.drawRect(6, 6, 366, 668);
+        for (int y : {60, 110, 186, 300, 400, 525})
+            painter.drawLine(6, y, 372, y);
+        painter.drawLine(50, 186, 50, 400);
+        QFont font;
+        font.setPixelSize(13);
+        painter.setFont(font);
+        painter.setPen(QColor(200, 60, 60));
+        painter.drawText(QRect(250, 10, 120, 20), Qt::AlignRight, QStringLiteral("客户服务热线"));
+        painter.drawText(QRect(10, 640, 360, 20), Qt::AlignLeft, QStringLiteral("寄件人签名：            日期："));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 class TestExpressEditor : public QObject
@@ -297,6 +368,7 @@ class TestExpressEditor : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
 
     // window
     void windowAtStart();
@@ -362,6 +434,30 @@ private slots:
     void noBackground();
     void loadModelInfoTakesCouriersAndTemplate();
 
+    // picture and QR dialogs
+    void pictureDialog();
+    void qrDialog();
+    void paletteKeysSwitchTheDialogs();
+    void localPictureThroughTheLink();
+
+    // background upload
+    void uploadSendsTheFileWithTheSession();
+    void uploadSizeLimit_data();
+    void uploadSizeLimit();
+    void uploadReplies_data();
+    void uploadReplies();
+    void nothingToUpload();
+    void oneClickOneUpload();
+    void refusedPictureNamesWriteNothingOutside_data();
+    void refusedPictureNamesWriteNothingOutside();
+    void failedUploadLeavesTheNextTemplateItsSize_data();
+    void failedUploadLeavesTheNextTemplateItsSize();
+    void editorGoneUnderItsUploadMessage();
+
+    // screenshots on the X server
+    void screenshotEditorOverUploadedBackground();
+    void screenshotQrDialog();
+
 private:
     TestKit::ModalAnswerer m_answerer;
 };
@@ -369,6 +465,12 @@ private:
 void TestExpressEditor::initTestCase()
 {
     qRegisterMetaType<QNetworkReply*>();
+}
+
+void TestExpressEditor::cleanup()
+{
+    // A test that stopped half way leaves no box unanswered for the next one.
+    m_answerer.setEnabled(true);
 }
 
 // ---------------------------------------------------------------- window
@@ -1568,6 +1670,453 @@ void TestExpressEditor::loadModelInfoTakesCouriersAndTemplate()
     editor.loadModelInfo(noCouriers, noTemplate);
     QCOMPARE(p.courier->count(), 3);
     QCOMPARE(p.templateItems().size(), sample.value("ITEMS").toArray().size());
+}
+
+// ---------------------------------------------------------------- dialogs
+
+void TestExpressEditor::pictureDialog()
+{
+    TestKit::TestEnv env;
+    env.writeFile(QStringLiteral("pics/stamp.png"), png(QSize(30, 20), Qt::red));
+    m_answerer.setEnabled(false);
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QSignalSpy inserted(&editor, &ExpressListEdit::imageInserted);
+    emit editor.findChild<TitleView*>()->printCodeInserted(QStringLiteral("PICTURE"));
+    QDialog* dialog = topLevelDialog(QStringLiteral("自定义打印图片"));
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(dialog->isModal());
+    QCOMPARE(dialog->size(), QSize(370, 180));
+    auto* box = dialog->findChild<QTextEdit*>();
+    QCOMPARE(box->placeholderText(),
+             QStringLiteral("请在这里输入您想要打印图片的URL地址（强烈建议将图片存储在淘宝图片空间）"));
+
+    // "确定" with an empty box places nothing and keeps the canvas mode.
+    buttonOf(dialog, QStringLiteral("确定"))->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(p.scene->mode(), DiagramScene::MoveItem);
+
+    emit editor.findChild<TitleView*>()->printCodeInserted(QStringLiteral("PICTURE"));
+    box->setPlainText(QStringLiteral("./pics/stamp.png"));
+    buttonOf(dialog, QStringLiteral("确定"))->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.at(0), (QList<QVariant>{"./pics/stamp.png", "PICTURE"}));
+    QCOMPARE(p.scene->mode(), DiagramScene::InsertCode);
+    QCOMPARE(p.templateItems().size(), 1);
+    QCOMPARE(static_cast<DiagramPixmapItem*>(p.templateItems().first())->pixmap().size(), QSize(30, 20));
+    m_answerer.setEnabled(true);
+}
+
+void TestExpressEditor::qrDialog()
+{
+    TestKit::TestEnv env;
+    m_answerer.setEnabled(false);
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    emit editor.findChild<TitleView*>()->printCodeInserted(QStringLiteral("QRCODE"));
+    QDialog* dialog = topLevelDialog(QStringLiteral("自定义打印二维码"));
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->size(), QSize(370, 230));
+    auto* box = dialog->findChild<QTextEdit*>();
+    QCOMPARE(box->placeholderText(), QStringLiteral("请在这里输入您想在二维码中包含的店铺网址"));
+    QCOMPARE(box->size(), QSize(350, 100));
+    // More than the 42 characters of the hint is placed all the same.
+    const QString text = QStringLiteral("https://shop.example.com/") + QString(40, QLatin1Char('q'));
+    box->setPlainText(text);
+    buttonOf(dialog, QStringLiteral("确定"))->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(p.templateItems().size(), 1);
+    QGraphicsItem* item = p.templateItems().first();
+    QCOMPARE(item->data(0).toString(), text);
+    QCOMPARE(item->data(1).toString(), QStringLiteral("QRCODE"));
+    QCOMPARE(static_cast<DiagramPixmapItem*>(item)->pixmap().size(), QSize(56, 56));  // 1.5 cm
+    m_answerer.setEnabled(true);
+}
+
+void TestExpressEditor::paletteKeysSwitchTheDialogs()
+{
+    m_answerer.setEnabled(false);
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    auto* palette = editor.findChild<TitleView*>();
+    emit palette->printCodeInserted(QStringLiteral("PICTURE"));
+    QDialog* picture = topLevelDialog(QStringLiteral("自定义打印图片"));
+    QDialog* qr = topLevelDialog(QStringLiteral("自定义打印二维码"));
+    picture->findChild<QTextEdit*>()->setPlainText(QStringLiteral("typed"));
+    emit palette->printCodeInserted(QStringLiteral("PICTURE"));
+    QVERIFY(picture->isVisible());
+    QVERIFY(picture->findChild<QTextEdit*>()->toPlainText().isEmpty());
+    emit palette->printCodeInserted(QStringLiteral("QRCODE"));
+    QVERIFY(!picture->isVisible());
+    QVERIFY(qr->isVisible());
+    buttonOf(qr, QStringLiteral("关闭"))->click();
+    QVERIFY(!qr->isVisible());
+    emit palette->printCodeInserted(QStringLiteral("QRCODE"));
+    emit palette->printCodeInserted(QStringLiteral("RECEIVERNAME"));
+    QVERIFY(!picture->isVisible());
+    QVERIFY(!qr->isVisible());
+    m_answerer.setEnabled(true);
+}
+
+void TestExpressEditor::localPictureThroughTheLink()
+{
+    TestKit::TestEnv env;
+    env.writeFile(QStringLiteral("pics/logo.png"), png(QSize(12, 9), Qt::blue));
+    m_answerer.setEnabled(false);
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    emit editor.findChild<TitleView*>()->printCodeInserted(QStringLiteral("PICTURE"));
+    QDialog* dialog = topLevelDialog(QStringLiteral("自定义打印图片"));
+    QLabel* link = nullptr;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().contains(QStringLiteral("加载本地资源图片")))
+            link = label;
+    }
+    QVERIFY(link);
+    const QString file = env.path(QStringLiteral("pics/logo.png"));
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        caption = chooser->windowTitle();
+        chooser->selectFile(file);
+        QMetaObject::invokeMethod(chooser, "accept");
+    });
+    emit link->linkActivated(QStringLiteral("path"));
+    QCOMPARE(caption, QStringLiteral("打开图片"));
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(p.templateItems().size(), 1);
+    QCOMPARE(static_cast<DiagramPixmapItem*>(p.templateItems().first())->pixmap().size(), QSize(12, 9));
+    m_answerer.setEnabled(true);
+}
+
+// ---------------------------------------------------------------- upload
+
+void TestExpressEditor::uploadSendsTheFileWithTheSession()
+{
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    const QByteArray picture = png(QSize(800, 400), Qt::gray, 3780);
+    env.writeFile(QStringLiteral("scans/面单.png"), picture);
+    service.setReply(QStringLiteral("FileUpload"),
+                     TestKit::ScriptedReply::success(QJsonObject{{"IMAGENAME", "scan 1.png"},
+                                                                 {"IMAGEPATH", "upload\\2024\\scan 1.png"}}));
+    service.setReply(QStringLiteral("/upload/2024/scan 1.png"), TestKit::ScriptedReply::raw(picture, "image/png"));
+    setSession(QStringLiteral("abc123"));
+
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    p.background->setText(env.path(QStringLiteral("scans/面单.png")));
+    m_answerer.clear();
+    p.button(QStringLiteral("上传"))->click();
+    QVERIFY(!p.button(QStringLiteral("上传"))->isEnabled());
+    QVERIFY(service.waitForRequests(1));
+
+    const TestKit::RecordedRequest upload = service.requests(QStringLiteral("FileUpload")).first();
+    QCOMPARE(upload.method, QByteArray("POST"));
+    const QByteArray boundary = "------------------------0cdd66d44ba0611c";
+    QCOMPARE(upload.header("Content-Type"), "multipart/form-data; boundary=" + boundary);
+    const QByteArray expected = "--" + boundary + "\r\n"
+                                "Content-Disposition: form-data; name=\"FirstFileInfo\"; filename=\"面单.png\"\r\n"
+                                "Content-Type: image/jpg\r\n\r\n"
+                                + picture + "--" + boundary + "\r\n"
+                                "Content-Disposition: form-data; name=\"isPublic\"\r\n"
+                                "--" + boundary + "--\r\n";
+    QCOMPARE(upload.body, expected);
+    QCOMPARE(upload.header("Content-Length"), QByteArray::number(expected.size()));
+    QCOMPARE(upload.header("Cookie"), QByteArray("ZSESSION=abc123"));
+
+    QTRY_COMPARE(m_answerer.count(), 1);
+    QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
+    QCOMPARE(m_answerer.last().text, QStringLiteral("上传图片成功！"));
+    QVERIFY(p.button(QStringLiteral("上传"))->isEnabled());
+
+    // The stored picture comes back without the session and sizes the template.
+    QTRY_VERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
+    const TestKit::RecordedRequest download = service.requests(QStringLiteral("/upload/2024/scan 1.png")).first();
+    QVERIFY(download.header("Cookie").isEmpty());
+    const QString file = env.roamingDir() + QStringLiteral("/template/scan 1.png");
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(p.background->text(), file);
+    QCOMPARE(p.width->text(), QStringLiteral("212"));  // 800 px at 96 dpi
+    QCOMPARE(p.height->text(), QStringLiteral("106"));
+    // 800 px at 3780 dots per metre are 799.9 screen pixels, cut to whole ones.
+    QCOMPARE(pictureOf(p, QStringLiteral("backgroundImage"))->pixmap().size(), QSize(799, 399));
+    QCOMPARE(p.scene->sceneRect().toRect(), QRect(0, 0, 900, 500));
+    const QJsonObject written = QJsonDocument::fromJson(editor.encJsonObject()).object();
+    QCOMPARE(written.value("IMAGENAME").toString(), QStringLiteral("scan 1.png"));
+    QCOMPARE(written.value("IMAGEPATH").toString(), QStringLiteral("upload\\2024\\scan 1.png"));
+}
+
+void TestExpressEditor::uploadSizeLimit_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("2 MiB exactly") << 2097152 << true;
+    QTest::newRow("one byte more") << 2097153 << false;
+}
+
+void TestExpressEditor::uploadSizeLimit()
+{
+    QFETCH(int, size);
+    QFETCH(bool, sent);
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    env.writeFile(QStringLiteral("big.png"), QByteArray(size, 'p'));
+    service.setReply(QStringLiteral("FileUpload"), TestKit::ScriptedReply::success(QJsonObject{{"IMAGENAME", "big.png"}}));
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    p.background->setText(env.path(QStringLiteral("big.png")));
+    m_answerer.clear();
+    p.button(QStringLiteral("上传"))->click();
+    QTRY_COMPARE(m_answerer.count(), 1);
+    QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
+    QCOMPARE(m_answerer.last().text, sent ? QStringLiteral("上传图片成功！") : QStringLiteral("图片大小不能超过2M！"));
+    QCOMPARE(service.count(), sent ? 1 : 0);
+    if (sent)
+        QVERIFY(service.last().body.contains(QByteArray(size, 'p')));
+}
+
+void TestExpressEditor::uploadReplies_data()
+{
+    QTest::addColumn<TestKit::ScriptedReply>("reply");
+    QTest::addColumn<QString>("message");  // "*" for the reply's own error text
+    QTest::addColumn<int>("downloads");
+    const QByteArray picture = png(QSize(10, 10), Qt::black);
+    QTest::newRow("success") << TestKit::ScriptedReply::success(QJsonObject{{"IMAGENAME", "a.png"}, {"IMAGEPATH", "up/a.png"}})
+                             << "上传图片成功！" << 1;
+    QTest::newRow("success without a path") << TestKit::ScriptedReply::success(QJsonObject{{"IMAGENAME", "a.png"}})
+                                            << "上传图片成功！" << 0;
+    QTest::newRow("error") << TestKit::ScriptedReply::error(QStringLiteral("图片格式不对")) << "图片格式不对" << 0;
+    QTest::newRow("other result") << TestKit::ScriptedReply::json(QJsonObject{{"RESULT", "fail"}})
+                                  << "上传图片失败，请重试！" << 0;
+    QTest::newRow("no JSON") << TestKit::ScriptedReply::raw("<html>busy</html>", "text/html")
+                             << "上传图片失败，请重试！" << 0;
+    QTest::newRow("connection dropped") << TestKit::ScriptedReply::dropped() << "*" << 0;
+    QTest::newRow("server error") << TestKit::ScriptedReply::httpStatus(500, "down") << "*" << 0;
+}
+
+void TestExpressEditor::uploadReplies()
+{
+    QFETCH(TestKit::ScriptedReply, reply);
+    QFETCH(QString, message);
+    QFETCH(int, downloads);
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    env.writeFile(QStringLiteral("scan.png"), png(QSize(10, 10), Qt::black));
+    service.setReply(QStringLiteral("FileUpload"), reply);
+    service.setReply(QStringLiteral("/up/a.png"), TestKit::ScriptedReply::raw(png(QSize(10, 10), Qt::black), "image/png"));
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    p.background->setText(env.path(QStringLiteral("scan.png")));
+    m_answerer.clear();
+    p.button(QStringLiteral("上传"))->click();
+    QTRY_COMPARE(m_answerer.count(), 1);
+    QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
+    if (message == QLatin1String("*"))
+        QVERIFY(!m_answerer.last().text.isEmpty());
+    else
+        QCOMPARE(m_answerer.last().text, message);
+    QTest::qWait(100);
+    QCOMPARE(service.count(QStringLiteral("/up/a.png")), downloads);
+    QVERIFY(p.button(QStringLiteral("上传"))->isEnabled());
+}
+
+void TestExpressEditor::nothingToUpload()
+{
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    m_answerer.clear();
+    p.button(QStringLiteral("上传"))->click();
+    p.background->setText(env.path(QStringLiteral("no such file.png")));
+    p.button(QStringLiteral("上传"))->click();
+    QTest::qWait(100);
+    QCOMPARE(service.count(), 0);
+    QCOMPARE(m_answerer.count(), 0);
+}
+
+void TestExpressEditor::oneClickOneUpload()
+{
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    env.writeFile(QStringLiteral("scan.png"), png(QSize(10, 10), Qt::black));
+    service.setReply(QStringLiteral("FileUpload"), TestKit::ScriptedReply::success(QJsonObject()).delayed(300));
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    editor.show();
+    Parts p(&editor);
+    p.background->setText(env.path(QStringLiteral("scan.png")));
+    m_answerer.clear();
+    QPushButton* upload = p.button(QStringLiteral("上传"));
+    QTest::mouseClick(upload, Qt::LeftButton);
+    QTest::mouseClick(upload, Qt::LeftButton);
+    QTRY_COMPARE(m_answerer.count(), 1);
+    QCOMPARE(service.count(QStringLiteral("FileUpload")), 1);
+    QVERIFY(upload->isEnabled());
+}
+
+void TestExpressEditor::refusedPictureNamesWriteNothingOutside_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored");  // below the template folder, empty when nothing is written
+    QTest::newRow("parent folders") << "..\\..\\x.png" << QString();
+    QTest::newRow("absolute path") << "/tmp/editor-upload-outside.png" << QString();
+    QTest::newRow("drive letter") << "C:/x.png" << QString();
+    QTest::newRow("folder inside") << "scans\\./x.png" << "scans/x.png";
+}
+
+void TestExpressEditor::refusedPictureNamesWriteNothingOutside()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    QFile::remove(QStringLiteral("/tmp/editor-upload-outside.png"));
+    env.writeFile(QStringLiteral("scan.png"), png(QSize(189, 95), Qt::darkGreen));
+    service.setReply(QStringLiteral("FileUpload"),
+                     TestKit::ScriptedReply::success(QJsonObject{{"IMAGENAME", name}, {"IMAGEPATH", "up/x.png"}}));
+    service.setReply(QStringLiteral("/up/x.png"), TestKit::ScriptedReply::raw(png(QSize(189, 95), Qt::darkGreen), "image/png"));
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    const QStringList before = filesBelow(env.workDir());
+    p.background->setText(env.path(QStringLiteral("scan.png")));
+    p.button(QStringLiteral("上传"))->click();
+    QTRY_VERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
+
+    QStringList added = filesBelow(env.workDir());
+    for (const QString& file : before)
+        added.removeOne(file);
+    QCOMPARE(added, stored.isEmpty() ? QStringList() : QStringList{env.roamingDir() + QStringLiteral("/template/") + stored});
+    QVERIFY(!QFile::exists(QStringLiteral("/tmp/editor-upload-outside.png")));
+    // The picture is shown all the same and sizes the template.
+    QCOMPARE(p.width->text(), QStringLiteral("50"));
+}
+
+void TestExpressEditor::failedUploadLeavesTheNextTemplateItsSize_data()
+{
+    QTest::addColumn<TestKit::ScriptedReply>("reply");
+    QTest::newRow("connection dropped") << TestKit::ScriptedReply::dropped();
+    QTest::newRow("error") << TestKit::ScriptedReply::error(QStringLiteral("失败"));
+    QTest::newRow("success without a path") << TestKit::ScriptedReply::success(QJsonObject{{"IMAGENAME", "a.png"}});
+}
+
+void TestExpressEditor::failedUploadLeavesTheNextTemplateItsSize()
+{
+    QFETCH(TestKit::ScriptedReply, reply);
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    env.writeFile(QStringLiteral("scan.png"), png(QSize(10, 10), Qt::black));
+    service.setReply(QStringLiteral("FileUpload"), reply);
+    service.setReply(QStringLiteral("/bg/zto.png"), TestKit::ScriptedReply::raw(png(QSize(800, 400), Qt::gray), "image/png"));
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    p.background->setText(env.path(QStringLiteral("scan.png")));
+    m_answerer.clear();
+    p.button(QStringLiteral("上传"))->click();
+    QTRY_COMPARE(m_answerer.count(), 1);
+
+    QJsonObject other = templateWith({}, QJsonObject{{"IMAGENAME", "zto.png"}, {"IMAGEPATH", "bg/zto.png"}});
+    editor.decJsonObject(other);
+    QTRY_VERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
+    QCOMPARE(p.width->text(), QStringLiteral("100"));
+    QCOMPARE(p.height->text(), QStringLiteral("180"));
+    QCOMPARE(pictureOf(p, QStringLiteral("backgroundImage"))->pixmap().size(), QSize(377, 680));
+}
+
+void TestExpressEditor::editorGoneUnderItsUploadMessage()
+{
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    env.writeFile(QStringLiteral("scan.png"), png(QSize(10, 10), Qt::black));
+    service.setReply(QStringLiteral("FileUpload"), TestKit::ScriptedReply::error(QStringLiteral("失败")));
+    m_answerer.setEnabled(false);
+    QPointer<ExpressListEdit> editor = new ExpressListEdit(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(editor);
+    p.background->setText(env.path(QStringLiteral("scan.png")));
+    // Whoever owns the editor frees it while the upload's message waits.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        // The print library's own copy of the message box.
+        const QWidget* box = QApplication::activeModalWidget();
+        if (box && QByteArray(box->metaObject()->className()) == "ZORVA::gui::CMessageBox")
+            delete editor.data();
+    });
+    closer.start(10);
+    p.button(QStringLiteral("上传"))->click();
+    QTRY_VERIFY(editor.isNull());
+    QTest::qWait(50);
+}
+
+// ---------------------------------------------------------------- screenshots
+
+void TestExpressEditor::screenshotEditorOverUploadedBackground()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("taken on the X server run");
+    // The stand-in answers: log in, upload, serve the picture.
+    TestKit::FakeService service;
+    service.useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
+    TestKit::TestEnv env(service.baseUrl());
+    env.writeFile(QStringLiteral("expNetNumConfig.xml"), courierFile(entry("1502", "731234567890")));
+    QNetworkAccessManager login;
+    QNetworkRequest request(service.url(QStringLiteral("loginSystemBs")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkReply* reply = login.post(request, "userPhone=13800138000&password=demo1234");
+    QTRY_VERIFY(reply->isFinished());
+    reply->deleteLater();
+    setSession(QString::fromUtf8(login.cookieJar()->cookiesForUrl(service.url(QStringLiteral("x"))).value(0).value()));
+
+    env.writeFile(QStringLiteral("scans/zto.png"), scannedWaybill());
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    editor.setFixedSize(1600, 1000);
+    editor.move(0, 0);
+    Parts p(&editor);
+    QJsonArray list = couriers({{"顺丰速运", "1001"}, {"中通快递", "1502"}, {"韵达快递", "1504"}});
+    QJsonObject sample = sampleTemplate();
+    editor.loadModelInfo(list, sample);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    p.background->setText(env.path(QStringLiteral("scans/zto.png")));
+    m_answerer.clear();
+    p.button(QStringLiteral("上传"))->click();
+    QTRY_COMPARE(m_answerer.count(), 1);
+    QCOMPARE(m_answerer.last().text, QStringLiteral("上传图片成功！"));
+    QTRY_VERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
+    QCOMPARE(p.width->text(), QStringLiteral("100"));
+    QCOMPARE(p.height->text(), QStringLiteral("180"));
+    // Select one item so the read-out and the item fields show it.
+    for (QGraphicsItem* item : p.templateItems()) {
+        if (item->data(1).toString() == QLatin1String("BARCODE(WAYBILL)")) {
+            item->setSelected(true);
+            p.scene->checkItemPosChange();
+        }
+    }
+    QTest::qWait(200);
+    const QString file = TestKit::saveScreenshot(&editor, QStringLiteral("expresseditor_sample_over_background"));
+    QCOMPARE(QImage(file).size(), QSize(1600, 1000));
+}
+
+void TestExpressEditor::screenshotQrDialog()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("taken on the X server run");
+    m_answerer.setEnabled(false);
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    editor.setFixedSize(1600, 1000);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    emit editor.findChild<TitleView*>()->printCodeInserted(QStringLiteral("QRCODE"));
+    QDialog* dialog = topLevelDialog(QStringLiteral("自定义打印二维码"));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->findChild<QTextEdit*>()->setPlainText(QStringLiteral("https://shop.example.com/店铺"));
+    QTest::qWait(200);
+    const QString file = TestKit::saveScreenshot(dialog, QStringLiteral("expresseditor_qr_dialog"));
+    QCOMPARE(QImage(file).size(), QSize(370, 230));
+    buttonOf(dialog, QStringLiteral("关闭"))->click();
+    m_answerer.setEnabled(true);
 }
 
 QTEST_MAIN(TestExpressEditor)

@@ -38,11 +38,17 @@ private slots:
     void logMasksEverySecretKey_data();
     void logMasksEverySecretKey();
     void staticFilesStayInsideTheirFolder();
+    void uploadKeepsThePictureAndServesIt_data();
+    void uploadKeepsThePictureAndServesIt();
+    void uploadRefusals_data();
+    void uploadRefusals();
 
 private:
     QByteArray exchange(const QByteArray& raw, int timeoutMs = 3000);
     QByteArray post(const QString& path, const QByteArray& body, const QByteArray& cookie = QByteArray(),
                     QByteArray* setCookie = nullptr);
+    QByteArray postMultipart(const QByteArray& body, const QByteArray& contentType, const QByteArray& cookie);
+    QByteArray login();
     static QByteArray bodyOf(const QByteArray& response);
     static int statusOf(const QByteArray& response);
 
@@ -116,6 +122,23 @@ QByteArray TestStandin::post(const QString& path, const QByteArray& body, const 
         *setCookie = at < 0 ? QByteArray() : response.mid(at + 12, response.indexOf(';', at) - at - 12);
     }
     return response;
+}
+
+QByteArray TestStandin::postMultipart(const QByteArray& body, const QByteArray& contentType, const QByteArray& cookie)
+{
+    QByteArray raw = "POST /FileUpload.aspx HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + contentType
+                     + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (!cookie.isEmpty())
+        raw += "Cookie: " + cookie + "\r\n";
+    raw += "Connection: close\r\n\r\n" + body;
+    return exchange(raw);
+}
+
+QByteArray TestStandin::login()
+{
+    QByteArray cookie;
+    post(QStringLiteral("/loginSystemBs.aspx"), "userPhone=13800138000&password=demo1234", QByteArray(), &cookie);
+    return cookie;
 }
 
 QByteArray TestStandin::bodyOf(const QByteArray& response)
@@ -307,6 +330,86 @@ void TestStandin::staticFilesStayInsideTheirFolder()
         QCOMPARE(statusOf(response), 404);
         QVERIFY(!response.contains("demoAccount"));
     }
+}
+
+
+void TestStandin::uploadKeepsThePictureAndServesIt_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("storedName");
+
+    // Binary bytes, a CRLF and a delimiter-like run inside the file.
+    QByteArray picture("\x89PNG\r\n\x1a\n", 8);
+    picture += QByteArray(2, '\0') + "--not-the-boundary\r\nend";
+    const QByteArray boundary = ZORVA::Client::multipartBoundary();
+    QTest::newRow("the editor's body") << ZORVA::Client::multipartBody(QStringLiteral("scan.png"), picture)
+                                       << "multipart/form-data; boundary=" + boundary << picture << "1_scan.png";
+    const QByteArray standard = "--XyZ\r\nContent-Disposition: form-data; name=\"isPublic\"\r\n\r\n0\r\n"
+                                "--XyZ\r\nContent-Disposition: form-data; name=\"FirstFileInfo\"; "
+                                "filename=\"C:\\scans\\面单 1.png\"\r\nContent-Type: image/png\r\n\r\n"
+                                + picture + "\r\n--XyZ--\r\n";
+    QTest::newRow("a browser's body") << standard << QByteArray("multipart/form-data; boundary=\"XyZ\"") << picture
+                                      << "1____1.png";
+}
+
+void TestStandin::uploadKeepsThePictureAndServesIt()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, storedName);
+    const QByteArray cookie = login();
+    const QByteArray response = postMultipart(body, contentType, cookie);
+    const QJsonObject reply = QJsonDocument::fromJson(bodyOf(response)).object();
+    QCOMPARE(reply.value("RESULT").toString(), QStringLiteral("success"));
+    const QJsonObject data = reply.value("DATA").toObject();
+    QCOMPARE(data.value("IMAGENAME").toString(), storedName);
+    QCOMPARE(data.value("IMAGEPATH").toString(), QStringLiteral("upload\\") + storedName);
+
+    // Served by GET without a session: the editor's downloads carry none.
+    const QByteArray served = exchange("GET /upload/" + storedName.toUtf8() +
+                                       " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QCOMPARE(statusOf(served), 200);
+    QCOMPARE(bodyOf(served), picture);
+    QVERIFY(m_log->data().contains("POST /FileUpload.aspx <"));
+    QVERIFY(!m_log->data().contains("--not-the-boundary"));
+}
+
+void TestStandin::uploadRefusals_data()
+{
+    QTest::addColumn<bool>("session");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("message");
+    const QByteArray boundary = ZORVA::Client::multipartBoundary();
+    const QByteArray multipart = "multipart/form-data; boundary=" + boundary;
+    const QByteArray good = ZORVA::Client::multipartBody(QStringLiteral("a.png"), "bytes");
+    QTest::newRow("no session") << false << good << multipart << "登录已失效，请重新登录！";
+    QTest::newRow("not multipart") << true << QByteArray("a=1") << QByteArray("application/x-www-form-urlencoded")
+                                   << "上传的不是图片表单";
+    QTest::newRow("no file part") << true
+                                  << "--" + boundary + "\r\nContent-Disposition: form-data; name=\"isPublic\"\r\n--"
+                                         + boundary + "--\r\n"
+                                  << multipart << "没有收到图片！";
+    QTest::newRow("empty file") << true << ZORVA::Client::multipartBody(QStringLiteral("a.png"), QByteArray())
+                                << multipart << "没有收到图片！";
+}
+
+void TestStandin::uploadRefusals()
+{
+    QFETCH(bool, session);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QString, message);
+    const QByteArray response = postMultipart(body, contentType, session ? login() : QByteArray());
+    const QJsonObject reply = QJsonDocument::fromJson(bodyOf(response)).object();
+    QCOMPARE(reply.value("RESULT").toString(), QStringLiteral("error"));
+    QCOMPARE(reply.value("DATA").toObject().value("MSG").toString(), message);
+    // Nothing was kept.
+    const QByteArray served = exchange("GET /upload/1_a.png HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QCOMPARE(statusOf(served), 404);
 }
 
 QTEST_MAIN(TestStandin)
