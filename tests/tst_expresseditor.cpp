@@ -402,6 +402,7 @@ private slots:
     // courier list and courier-number file
     void courierNumberFile_data();
     void courierNumberFile();
+    void installedCourierNumbers();
     void courierListReplaced();
     void chosenCourierKept_data();
     void chosenCourierKept();
@@ -1079,6 +1080,24 @@ void TestExpressEditor::courierNumberFile()
         env.writeFile(QStringLiteral("expNetNumConfig.xml"), file);
     ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
     QCOMPARE(editor.readExpNetNumConfig(courierId), number);
+}
+
+void TestExpressEditor::installedCourierNumbers()
+{
+    TestKit::TestEnv env;
+    QVERIFY(QFile::copy(TestKit::TestEnv::distDir() + QStringLiteral("/expNetNumConfig.xml"),
+                        env.path(QStringLiteral("expNetNumConfig.xml"))));
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    // Every default courier has a sample number of its own.
+    QSet<QString> numbers;
+    for (int i = 1; i < p.courier->count(); ++i) {
+        const QString number = editor.readExpNetNumConfig(p.courier->itemData(i).toString());
+        QVERIFY2(number != QLatin1String("888888888888"), qPrintable(p.courier->itemText(i)));
+        numbers << number;
+    }
+    QCOMPARE(numbers.size(), p.courier->count() - 1);
+    QCOMPARE(editor.readExpNetNumConfig(QStringLiteral("1502")), QStringLiteral("731234567890"));
 }
 
 void TestExpressEditor::courierListReplaced()
