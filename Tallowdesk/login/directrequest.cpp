@@ -3,9 +3,9 @@
 #include "HttpBase/formbody.h"
 #include "control_base/cmessagebox.h"
 #include "public/config/creadconfig.h"
+#include "sending/requestgate.h"
 
 #include <QDebug>
-#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -37,16 +37,6 @@ QByteArray readReply(QNetworkReply* reply, const char* caption)
     const QByteArray body = reply->readAll();
     qDebug() << Client::maskSecretText(body);
     return body;
-}
-
-QJsonObject replyObject(const QByteArray& body)
-{
-    return QJsonDocument::fromJson(body).object();
-}
-
-QString replyMessage(const QJsonObject& reply)
-{
-    return reply.value(QStringLiteral("DATA")).toObject().value(QStringLiteral("MSG")).toString();
 }
 
 bool acceptReply(const QJsonObject& reply, const QString& failure)

@@ -13,7 +13,8 @@ namespace ZORVA {
 namespace gui {
 
 // What the login window's forms share when they post to the web service
-// through managers of their own instead of the common client.
+// through managers of their own instead of the common client. Their replies
+// are read with replyObject and replyMessage (sending/requestgate.h).
 
 // Posts the form content (built with formBody) as form-encoded UTF-8 with
 // secure protocols and a verified peer; the debug stream sees the secrets as
@@ -22,12 +23,6 @@ QNetworkReply* postForm(QNetworkAccessManager* manager, const QUrl& url, const Q
 
 // Reads the whole reply and writes it, secrets masked, to the debug stream.
 QByteArray readReply(QNetworkReply* reply, const char* caption);
-
-// The reply as a JSON object; empty when it is none.
-QJsonObject replyObject(const QByteArray& body);
-
-// "MSG" of the reply's "DATA".
-QString replyMessage(const QJsonObject& reply);
 
 // True for a reply whose "RESULT" is "success". Otherwise tells the user: the
 // "MSG" of an "error", else the form's failure text.

@@ -6,6 +6,7 @@
 #include "login/ReportActionToToTaoBao.h"
 #include "login/credentialstore.h"
 #include "login/directrequest.h"
+#include "sending/requestgate.h"
 #include "login/loginface.h"
 #include "processlauncher.h"
 #include "public/DB/sqloperation.h"

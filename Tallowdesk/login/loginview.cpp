@@ -6,6 +6,7 @@
 #include "control_base/cprogressdialog.h"
 #include "control_base/sharedstyle.h"
 #include "login/directrequest.h"
+#include "sending/requestgate.h"
 #include "login/logincontrol.h"
 #include "login/seletecompany.h"
 #include "widget.h"

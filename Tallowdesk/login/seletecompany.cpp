@@ -3,6 +3,7 @@
 #include "HttpBase/formbody.h"
 #include "HttpBase/networkcookie.h"
 #include "login/directrequest.h"
+#include "sending/requestgate.h"
 #include "login/loginface.h"
 
 #include <QComboBox>
