@@ -229,6 +229,9 @@ private:
     void createSizeRow();
     void createFontToolBar();
     void createImageDialog();
+    void insertFromDialog(QDialog* dialog, QTextEdit* box);
+    // A code or picture item of the text and the pending key; then back to selecting.
+    void insertCode(const QString& text);
     void prepareGuideDrag(const QPoint& local);
     void placeTitleBar();
 

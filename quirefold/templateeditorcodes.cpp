@@ -113,24 +113,21 @@ void TemplateEditor::dialogHide()
 
 void TemplateEditor::imageDialog_Clicked()
 {
-    m_imageDialog->hide();
-    const QString text = m_imageEdit->toPlainText();
-    if (text.isEmpty())
-        return;
-    emit imageInserted(text, m_pendingKey);
-    m_scene->setMode(DiagramScene::InsertCode);
-    selectWithPointer();
+    insertFromDialog(m_imageDialog.get(), m_imageEdit);
 }
 
 void TemplateEditor::qrcodeDialog_Clicked()
 {
-    m_qrDialog->hide();
-    const QString text = m_qrEdit->toPlainText();
+    insertFromDialog(m_qrDialog.get(), m_qrEdit);
+}
+
+void TemplateEditor::insertFromDialog(QDialog* dialog, QTextEdit* box)
+{
+    dialog->hide();
+    const QString text = box->toPlainText();
     if (text.isEmpty())
         return;
-    emit imageInserted(text, m_pendingKey);
-    m_scene->setMode(DiagramScene::InsertCode);
-    selectWithPointer();
+    insertCode(text);
 }
 
 void TemplateEditor::imagePreviewLabelClick(QString link)
@@ -166,14 +163,17 @@ void TemplateEditor::printCodeInserted(QString key)
 
 void TemplateEditor::addOrderBarcode()
 {
-    emit imageInserted(QStringLiteral("192530512848627"), m_pendingKey);
-    m_scene->setMode(DiagramScene::InsertCode);
-    selectWithPointer();
+    insertCode(QStringLiteral("192530512848627"));
 }
 
 void TemplateEditor::addWaybillBarcode()
 {
-    emit imageInserted(readExpNetNumConfig(barcodeCourierId()), m_pendingKey);
+    insertCode(readExpNetNumConfig(barcodeCourierId()));
+}
+
+void TemplateEditor::insertCode(const QString& text)
+{
+    emit imageInserted(text, m_pendingKey);
     m_scene->setMode(DiagramScene::InsertCode);
     selectWithPointer();
 }

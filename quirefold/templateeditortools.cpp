@@ -61,6 +61,17 @@ void alignSelected(const QGraphicsScene* scene, Qt::Alignment alignment)
     }
 }
 
+// The colour of a colour-menu entry; "others" asks for one. False when that question is cancelled.
+bool colorOf(const QAction* entry, QWidget* parent, QColor& color)
+{
+    if (entry->data().toString() == QObject::tr("others")) {
+        color = QColorDialog::getColor(Qt::black, parent, QObject::tr("颜色选择"));
+        return color.isValid();
+    }
+    color = qvariant_cast<QColor>(entry->data());
+    return true;
+}
+
 // A whole number of a field, 0 for any other text.
 int wholeOf(const QLineEdit* edit)
 {
@@ -356,13 +367,8 @@ void TemplateEditor::textColorChanged()
         return;
     m_textColorEntry = entry;
     QColor color;
-    if (entry->data().toString() == tr("others")) {
-        color = QColorDialog::getColor(Qt::black, this, tr("颜色选择"));
-        if (!color.isValid())
-            return;
-    } else {
-        color = qvariant_cast<QColor>(entry->data());
-    }
+    if (!colorOf(entry, this, color))
+        return;
     m_textColor = color;
     m_textColorButton->setIcon(createColorToolButtonIcon(QStringLiteral(":/images/textpointer.png"), color));
     textButtonTriggered();
@@ -382,13 +388,8 @@ void TemplateEditor::lineColorChanged()
         return;
     m_lineColorEntry = entry;
     QColor color;
-    if (entry->data().toString() == tr("others")) {
-        color = QColorDialog::getColor(Qt::black, this, tr("颜色选择"));
-        if (!color.isValid())
-            return;
-    } else {
-        color = qvariant_cast<QColor>(entry->data());
-    }
+    if (!colorOf(entry, this, color))
+        return;
     m_lineColor = color;
     m_lineColorButton->setIcon(createColorToolButtonIcon(QStringLiteral(":/images/linecolor.png"), color));
     m_scene->setLineColor(m_lineColor);
