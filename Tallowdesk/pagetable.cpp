@@ -1,6 +1,7 @@
 #include "pagetable.h"
 
 #include "sending/sendscan.h"
+#include "sending/sendsync.h"
 
 #include "trade/pendingTrade_cbs.h"
 
@@ -30,7 +31,7 @@ const QVector<PageEntry>& pageTable()
         {2, "202", "打印记录", "ZORVA::Print::PrintRecord", nullptr, NoWiring, false, 0},
 
         {3, "300", "扫描验货", "ZORVA::gui::SendScan", &makePage<SendScan>, NoWiring, false, 0},
-        {3, "302", "发货同步", "ZORVA::gui::SendSync", nullptr, NoWiring, false, 0},
+        {3, "302", "发货同步", "ZORVA::gui::SendSync", &makePage<SendSync>, NoWiring, false, 0},
         // "304" is a right code without a page.
 
         {4, "407", "宝贝设置", "ZORVA::commodity::babySet", nullptr, NoWiring, false, 0},

@@ -4,15 +4,19 @@
 #include "control_base/cdateedit.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
+#include "control_base/editdialog.h"
 #include "control_base/synctrade.h"
 #include "public/clock.h"
 #include "sending/sendscan.h"
+#include "sending/sendsync.h"
 
 #include "fakeservice.h"
 #include "modalanswerer.h"
 #include "testenv.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QFile>
@@ -28,10 +32,14 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdio>
+
 using TestKit::RecordedRequest;
 using TestKit::ScriptedReply;
 using ZORVA::gui::CTableWidget;
 using ZORVA::gui::SendScan;
+using ZORVA::gui::SendSync;
 
 namespace {
 
@@ -128,6 +136,50 @@ ScriptedReply goods(const QJsonArray& items)
 {
     return ScriptedReply::success(QJsonObject{{"ITEMLIST", items}});
 }
+
+// ---- shipping page fixtures
+const char kShipList[] = "getShippingListShipAction";
+const char kBillNum[] = "doAddNumTemplateAction";
+const char kShip[] = "doMakeShipShipAction";
+const QString kEmptyFilters = QStringLiteral("shopId=&tid=&orderNum=&recName=&buyerNick=&payMentType=");
+
+QJsonObject shipTrade(int n, const QString& waybill = QStringLiteral("YT100"), const QJsonValue& payment = "1")
+{
+    QJsonObject t{{"ID", QString::number(660000 + n)},
+                  {"TID", QString::number(3912100000 + n)},
+                  {"BUYER_NICK", QStringLiteral("nick%1").arg(n)},
+                  {"RECEIVER_NAME", QStringLiteral("收件人%1").arg(n)},
+                  {"EXP_NET_NAME", "圆通速递"},
+                  {"EXP_NET_ID", "7"},
+                  {"EXP_WAYBILL_NUM", waybill},
+                  {"SHOP_NAME", "示例旗舰店"},
+                  {"CREATED", "2024-05-20 10:00:00"}};
+    if (!payment.isUndefined())
+        t.insert("PAYMENT_TYPE", payment);
+    return t;
+}
+
+ScriptedReply shipList(const QJsonArray& list, int total = -1, int pages = 1)
+{
+    return ScriptedReply::success(QJsonObject{{"TOTALCOUNT", QString::number(total < 0 ? list.size() : total)},
+                                              {"TOTALPAGE", QString::number(pages)},
+                                              {"LIST", list}});
+}
+
+ScriptedReply shipResults(const QList<QStringList>& results)  // {id, MSG, MSGINFO}
+{
+    QJsonArray list;
+    for (const QStringList& r : results)
+        list.append(QJsonObject{{"ID", r.at(0)}, {"MSG", r.at(1)}, {"MSGINFO", r.at(2)}});
+    return ScriptedReply::success(QJsonObject{{"DORESULT", list}});
+}
+
+QString plainOf(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText();
+}
 } // namespace
 
 class TestSending : public QObject
@@ -180,6 +232,34 @@ private slots:
     void lateEstimateIgnored_data();
     void lateEstimateIgnored();
 
+    // shipping page
+    void shippingRows();
+    void shippingFilters();
+    void queryOnPageThreeAsksPageOne();
+    void pagingKeepsTheLastQuery();
+    void showAndResetDropTheFilters_data();
+    void showAndResetDropTheFilters();
+    void failedListEmptiesTheTable();
+    void searchRow_data();
+    void searchRow();
+    void waybillEntry_data();
+    void waybillEntry();
+    void waybillLinkEscaped();
+    void waybillReplyFollowsItsTrade_data();
+    void waybillReplyFollowsItsTrade();
+    void headerCheckFollowsRows();
+
+    // shipment confirmation
+    void ship_data();
+    void ship();
+    void shipSendsThePassingTradesTogether();
+    void shipNothingChecked();
+    void shipWaitsForItsReply_data();
+    void shipWaitsForItsReply();
+    void shipResultsOnlyForTheirTrades();
+    void enteredNumberLetsTheTradeShip();
+
+    void shippingFillBenchmark();
     void screenshots();
 
 private:
@@ -188,6 +268,8 @@ private:
     SendScan* makeScan(const QJsonArray& list);
     void scanNumber(SendScan* page, const QString& number);
     SendScan* scanPageWithTrade();
+    SendSync* makeShipping(const QJsonArray& list);
+    void checkRows(SendSync* page, const QList<int>& rows);
 
     TestKit::FakeService* m_service = nullptr;
     TestKit::TestEnv* m_env = nullptr;
@@ -209,6 +291,9 @@ void TestSending::init()
     m_service->setReply(kWeightEstimate, ScriptedReply::success(QJsonObject{{"WEIGHT", "2.5"}}));
     m_service->setReply(kCostEstimate, ScriptedReply::success(QJsonObject{{"FEE", "12"}}));
     m_service->setReply(kSave, ScriptedReply::success(QJsonObject{{"MSG", "ok"}}));
+    m_service->setReply(kShipList, shipList({}));
+    m_service->setReply(kBillNum, ScriptedReply::success(QJsonObject{{"DORES", "1"}}));
+    m_service->setReply(kShip, shipResults({}));
 }
 
 void TestSending::cleanup()
@@ -1015,6 +1100,585 @@ void TestSending::lateEstimateIgnored()
     QCOMPARE(m_service->count(kCostEstimate), box == QLatin1String("m_costCombo") ? 1 : 0);
 }
 
+
+// ---------------------------------------------------------------- shipping page
+
+// The page shown with its first list in.
+SendSync* TestSending::makeShipping(const QJsonArray& list)
+{
+    m_service->setReply(kShipList, shipList(list));
+    auto* page = new SendSync(nullptr);
+    m_widgets << page;
+    page->resize(1300, 700);
+    page->show();
+    auto* table = child<CTableWidget>(page, "m_tableWidget");
+    if (!QTest::qWaitFor([&] { return m_service->count(kShipList) == 1 && m_service->count(kShops) == 1; }))
+        qWarning("no list or shop query");
+    (void)QTest::qWaitFor([&] { return table->rowCount() == list.size() && (list.isEmpty() || table->item(0, 1)); },
+                          2000);
+    QTest::qWait(30);
+    return page;
+}
+
+void TestSending::checkRows(SendSync* page, const QList<int>& rows)
+{
+    auto* table = child<CTableWidget>(page, "m_tableWidget");
+    for (int row : rows)
+        table->item(row, 0)->setCheckState(Qt::Checked);
+}
+
+void TestSending::shippingRows()
+{
+    SendSync* page = makeShipping({shipTrade(1), shipTrade(2, "", "0"), shipTrade(3, "SF1", 1),
+                                   shipTrade(4, "SF2", QJsonValue()), shipTrade(5, "SF3", "2")});
+    QCOMPARE(m_service->requests(kShipList).first().body,
+             QByteArray("page=1&rows=50&") + kEmptyFilters.toUtf8());
+    QCOMPARE(m_service->requests(kShops).first().body, QByteArray());
+    auto* table = child<CTableWidget>(page, "m_tableWidget");
+    QCOMPARE(table->rowCount(), 5);
+    QCOMPARE(table->currentRow(), 0);
+    QCOMPARE(table->item(0, 0)->checkState(), Qt::Unchecked);
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("待同步"));
+    QCOMPARE(table->item(0, 1)->foreground().color(), QColor(224, 142, 10));
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("3912100001"));
+    QCOMPARE(table->item(0, 3)->toolTip(), QStringLiteral("nick1"));
+    QCOMPARE(table->item(0, 9)->text(), QStringLiteral("2024-05-20 10:00:00"));
+    const QStringList payments{"在线支付", "货到付款", "货到付款", "货到付款", "货到付款"};
+    for (int row = 0; row < 5; ++row)
+        QCOMPARE(table->item(row, 7)->text(), payments.at(row));
+    auto* link = qobject_cast<QLabel*>(table->cellWidget(1, 6));
+    QVERIFY(link);
+    QCOMPARE(link->text(), QStringLiteral("<a href=1><font color=#079cab>点击填写</font></a>"));
+    QCOMPARE(plainOf(qobject_cast<QLabel*>(table->cellWidget(0, 6))->text()), QStringLiteral("YT100"));
+    QCOMPARE(page->findChild<QLabel*>("label_2")->text(), QStringLiteral("1-5   共5条"));
+
+    // The edit dialog opens on the row's number, empty without one.
+    emit link->linkActivated(QStringLiteral("1"));
+    auto* dialog = page->findChild<ZORVA::control_base::editdialog*>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QLineEdit*>()->text(), QString());
+    dialog->hide();
+
+    // An empty list: no rows, none selected, the footer follows.
+    m_service->setReply(kShipList, shipList({}));
+    child<QPushButton>(page, "m_QueryBtn")->click();
+    QTRY_COMPARE(table->rowCount(), 0);
+    QCOMPARE(page->findChild<QLabel*>("label_2")->text(), QStringLiteral("无数据显示"));
+}
+
+void TestSending::shippingFilters()
+{
+    m_service->setReply(kShops, shopList({shop("3001", "甲店", kLive), shop("3002", "乙&店", kLive)}));
+    SendSync* page = makeShipping({shipTrade(1)});
+    auto* shops = child<QComboBox>(page, "m_shopCombo");
+    QTRY_COMPARE(shops->count(), 3);
+    QCOMPARE(shops->itemText(0), QStringLiteral("全部"));
+    QCOMPARE(shops->itemText(2), QStringLiteral("乙&店"));
+    shops->setCurrentIndex(2);
+    // The trade-number field takes digits only.
+    QTest::keyClicks(child<QLineEdit>(page, "m_tidEdit"), "12a3 ");
+    QCOMPARE(child<QLineEdit>(page, "m_tidEdit")->text(), QStringLiteral("123"));
+    child<QLineEdit>(page, "m_billNumEdit")->setText(QStringLiteral(" YT1 "));
+    // The folded row's filters count as well.
+    QVERIFY(child<QLineEdit>(page, "m_recNameEdit")->isHidden());
+    child<QLineEdit>(page, "m_recNameEdit")->setText(QStringLiteral("张三"));
+    child<QLineEdit>(page, "m_buyerNickEdit")->setText(QStringLiteral("a&b=c+d"));
+    child<QComboBox>(page, "m_payTypeCombo")->setCurrentIndex(2);
+    child<QPushButton>(page, "m_QueryBtn")->click();
+    QTRY_COMPARE(m_service->count(kShipList), 2);
+    const RecordedRequest query = m_service->requests(kShipList).last();
+    QCOMPARE(keysOf(query),
+             (QStringList{"page", "rows", "shopId", "tid", "orderNum", "recName", "buyerNick", "payMentType"}));
+    QCOMPARE(query.field("page"), QStringLiteral("1"));
+    QCOMPARE(query.field("rows"), QStringLiteral("50"));
+    QCOMPARE(query.field("shopId"), QStringLiteral("3002"));
+    QCOMPARE(query.field("tid"), QStringLiteral("123"));
+    QCOMPARE(query.field("orderNum"), QStringLiteral("YT1"));
+    QCOMPARE(query.field("recName"), QStringLiteral("张三"));
+    QCOMPARE(query.field("buyerNick"), QStringLiteral("a&b=c+d"));
+    QCOMPARE(query.field("payMentType"), QStringLiteral("0"));
+
+    // The fold button shows and hides the second row.
+    auto* more = child<QPushButton>(page, "m_MoreBtn");
+    more->click();
+    QCOMPARE(more->text(), QStringLiteral("收起 ︿"));
+    QVERIFY(child<QLineEdit>(page, "m_recNameEdit")->isVisible());
+    more->click();
+    QCOMPARE(more->text(), QStringLiteral("更多 ﹀"));
+    QVERIFY(child<QComboBox>(page, "m_payTypeCombo")->isHidden());
+}
+
+void TestSending::queryOnPageThreeAsksPageOne()
+{
+    QJsonArray list;
+    for (int i = 1; i <= 3; ++i)
+        list.append(shipTrade(i));
+    m_service->setReply(kShipList, shipList(list, 400, 5));
+    SendSync* page = makeShipping(list);
+    m_service->setReply(kShipList, shipList(list, 400, 5));
+    page->findChild<QComboBox*>("count_comboBox")->setCurrentText("100");
+    QTRY_COMPARE(m_service->count(kShipList), 2);
+    auto* next = page->findChild<QPushButton*>("m_nextBtn");
+    next->click();
+    QTRY_COMPARE(m_service->count(kShipList), 3);
+    next->click();
+    QTRY_COMPARE(m_service->count(kShipList), 4);
+    QCOMPARE(m_service->requests(kShipList).last().field("page"), QStringLiteral("3"));
+    QCOMPARE(m_service->requests(kShipList).last().field("rows"), QStringLiteral("100"));
+
+    child<QPushButton>(page, "m_QueryBtn")->click();
+    QTRY_COMPARE(m_service->count(kShipList), 5);
+    QCOMPARE(m_service->requests(kShipList).last().body,
+             QByteArray("page=1&rows=100&") + kEmptyFilters.toUtf8());
+
+    // The next paging click starts again from page 1 with the first size.
+    QTest::qWait(50);
+    next->click();
+    QTRY_COMPARE(m_service->count(kShipList), 6);
+    QCOMPARE(m_service->requests(kShipList).last().field("page"), QStringLiteral("1"));
+    QCOMPARE(m_service->requests(kShipList).last().field("rows"), QStringLiteral("50"));
+}
+
+void TestSending::pagingKeepsTheLastQuery()
+{
+    m_service->setReply(kShipList, shipList({shipTrade(1)}, 200, 4));
+    SendSync* page = makeShipping({shipTrade(1)});
+    m_service->setReply(kShipList, shipList({shipTrade(1)}, 200, 4));
+    child<QLineEdit>(page, "m_tidEdit")->setText(QStringLiteral("123"));
+    child<QPushButton>(page, "m_QueryBtn")->click();
+    QTRY_COMPARE(m_service->count(kShipList), 2);
+    QTest::qWait(50);
+    // Edited since, not asked for: paging goes by the last "查询".
+    child<QLineEdit>(page, "m_tidEdit")->setText(QStringLiteral("456"));
+    child<QComboBox>(page, "m_payTypeCombo")->setCurrentIndex(1);
+    page->findChild<QPushButton*>("endPage_Btn")->click();
+    QTRY_COMPARE(m_service->count(kShipList), 3);
+    const RecordedRequest paged = m_service->requests(kShipList).last();
+    QCOMPARE(paged.field("tid"), QStringLiteral("123"));
+    QCOMPARE(paged.field("payMentType"), QString());
+    QCOMPARE(keysOf(paged).mid(0, 2), (QStringList{"page", "rows"}));
+}
+
+void TestSending::showAndResetDropTheFilters_data()
+{
+    QTest::addColumn<bool>("byShowing");
+    QTest::newRow("shown again") << true;
+    QTest::newRow("reset") << false;
+}
+
+void TestSending::showAndResetDropTheFilters()
+{
+    QFETCH(bool, byShowing);
+    m_service->setReply(kShops, shopList({shop("3001", "甲店", kLive)}));
+    SendSync* page = makeShipping({shipTrade(1)});
+    m_service->setReply(kShipList, shipList({shipTrade(1)}, 200, 4));
+    QTRY_COMPARE(child<QComboBox>(page, "m_shopCombo")->count(), 2);
+    child<QComboBox>(page, "m_shopCombo")->setCurrentIndex(1);
+    child<QLineEdit>(page, "m_tidEdit")->setText(QStringLiteral("123"));
+    child<QLineEdit>(page, "m_buyerNickEdit")->setText(QStringLiteral("nick"));
+    child<QPushButton>(page, "m_MoreBtn")->click();
+    child<QPushButton>(page, "m_QueryBtn")->click();
+    QTRY_COMPARE(m_service->count(kShipList), 2);
+    QTest::qWait(50);
+    page->findChild<QPushButton*>("m_nextBtn")->click();
+    QTRY_COMPARE(m_service->count(kShipList), 3);
+    QTest::qWait(50);
+    if (byShowing) {
+        page->hide();
+        page->show();
+    } else {
+        child<QPushButton>(page, "m_ResetBtn")->click();
+    }
+    QTRY_COMPARE(m_service->count(kShipList), 4);
+    QCOMPARE(m_service->requests(kShipList).last().body, QByteArray("page=1&rows=50&") + kEmptyFilters.toUtf8());
+    QCOMPARE(child<QComboBox>(page, "m_shopCombo")->currentIndex(), 0);
+    QCOMPARE(child<QLineEdit>(page, "m_tidEdit")->text(), QString());
+    QCOMPARE(child<QLineEdit>(page, "m_buyerNickEdit")->text(), QString());
+    // The fold stays as the user left it.
+    QCOMPARE(child<QPushButton>(page, "m_MoreBtn")->text(), QStringLiteral("收起 ︿"));
+    QCOMPARE(m_service->count(kShops), 1);
+}
+
+void TestSending::failedListEmptiesTheTable()
+{
+    SendSync* page = makeShipping({});
+    auto* table = child<CTableWidget>(page, "m_tableWidget");
+    m_service->setReply(kShipList, shipList({shipTrade(1), shipTrade(2)}, 120, 3));
+    child<QPushButton>(page, "m_QueryBtn")->click();
+    QTRY_COMPARE(table->rowCount(), 2);
+    checkRows(page, {0, 1});
+    table->setHeadChecked(true);
+    m_service->setReply(kShipList, ScriptedReply::error("系统繁忙"));
+    child<QPushButton>(page, "m_QueryBtn")->click();
+    QTRY_COMPARE(table->rowCount(), 0);
+    QVERIFY(!table->headChecked());
+    QCOMPARE(m_boxes->count(), 0);
+    QCOMPARE(page->findChild<QLabel*>("label_2")->text(), QStringLiteral("1-50   共120条"));
+}
+
+void TestSending::searchRow_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("the base's query") << "page=3&rows=100&" << "100";
+    QTest::newRow("first of two") << "rows=50&x=1&rows=300&" << "50";
+    QTest::newRow("no & after it") << "page=1&rows=100" << "";
+    QTest::newRow("no rows") << "page=1&" << "";
+    QTest::newRow("empty value") << "rows=&page=1" << "";
+    QTest::newRow("letter case counts") << "ROWS=50&" << "";
+}
+
+void TestSending::searchRow()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, rows);
+    SendSync page(nullptr);
+    QCOMPARE(page.SearchRow(query), rows);
+}
+
+void TestSending::waybillEntry_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QString>("link");  // the row's link text afterwards
+    QTest::addColumn<QString>("box");
+    const QJsonObject accepted{{"DORES", "1"}};
+    QTest::newRow("accepted") << "YT8888" << ScriptedReply::success(accepted) << "YT8888" << "";
+    QTest::newRow("form characters stay one value")
+        << "12&id=9" << ScriptedReply::success(accepted) << "12&id=9" << "";
+    QTest::newRow("empty, accepted") << "  " << ScriptedReply::success(accepted) << "点击填写" << "";
+    QTest::newRow("refused") << "YT8888" << ScriptedReply::success(QJsonObject{{"DORES", "0"}}) << "YT100"
+                             << "运单号格式不正确";
+    QTest::newRow("DORES as a number") << "YT8888" << ScriptedReply::success(QJsonObject{{"DORES", 1}}) << "YT100"
+                                       << "运单号格式不正确";
+    QTest::newRow("failed reply") << "YT8888" << ScriptedReply::error("no") << "YT100" << "";
+}
+
+void TestSending::waybillEntry()
+{
+    QFETCH(QString, typed);
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QString, link);
+    QFETCH(QString, box);
+    m_service->setReply(kBillNum, reply);
+    SendSync* page = makeShipping({shipTrade(1), shipTrade(2)});
+    auto* table = child<CTableWidget>(page, "m_tableWidget");
+    table->item(1, 0)->setCheckState(Qt::Checked);
+    m_boxes->setEnabled(false);
+    emit qobject_cast<QLabel*>(table->cellWidget(1, 6))->linkActivated(QStringLiteral("1"));
+    auto* dialog = page->findChild<ZORVA::control_base::editdialog*>();
+    QVERIFY(dialog->isVisible());
+    auto* edit = dialog->findChild<QLineEdit*>();
+    QCOMPARE(edit->text(), QStringLiteral("YT100"));
+    edit->setText(typed);
+    m_boxes->setEnabled(true);
+    dialog->findChild<QPushButton*>("Okbtn")->click();
+    QVERIFY(!dialog->isVisible());
+    QTRY_COMPARE(m_service->count(kBillNum), 1);
+    const RecordedRequest entry = m_service->last();
+    QCOMPARE(keysOf(entry), (QStringList{"expWaybillNum", "id", "netId"}));
+    QCOMPARE(entry.field("expWaybillNum"), typed.trimmed());
+    QCOMPARE(entry.field("id"), QStringLiteral("660002"));
+    QCOMPARE(entry.field("netId"), QStringLiteral("7"));
+    if (!box.isEmpty()) {
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+        QCOMPARE(m_boxes->last().text, box);
+    }
+    QTest::qWait(100);
+    QCOMPARE(plainOf(qobject_cast<QLabel*>(table->cellWidget(1, 6))->text()), link);
+    QCOMPARE(m_boxes->count(), box.isEmpty() ? 0 : 1);
+    // The rest of the row and the other rows stay.
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("待同步"));
+    QCOMPARE(table->item(1, 0)->checkState(), Qt::Checked);
+    QCOMPARE(plainOf(qobject_cast<QLabel*>(table->cellWidget(0, 6))->text()), QStringLiteral("YT100"));
+    QCOMPARE(m_service->count(kShipList), 1);
+}
+
+void TestSending::waybillLinkEscaped()
+{
+    const QString number = QStringLiteral("<b>YT</b>&1 %2");
+    SendSync* page = makeShipping({shipTrade(1), shipTrade(2, number)});
+    auto* label = qobject_cast<QLabel*>(child<CTableWidget>(page, "m_tableWidget")->cellWidget(1, 6));
+    QCOMPARE(label->text(),
+             QStringLiteral("<a href=1><font color=#079cab>&lt;b&gt;YT&lt;/b&gt;&amp;1 %2</font></a>"));
+    QCOMPARE(label->toolTip(), label->text());
+    QCOMPARE(plainOf(label->text()), number);
+    // A link that names no row of the list does nothing.
+    m_boxes->setEnabled(false);
+    emit label->linkActivated(QStringLiteral("7"));
+    emit label->linkActivated(QStringLiteral("javascript:1"));
+    QVERIFY(!page->findChild<ZORVA::control_base::editdialog*>()->isVisible());
+    emit label->linkActivated(QStringLiteral("1"));
+    auto* dialog = page->findChild<ZORVA::control_base::editdialog*>();
+    QCOMPARE(dialog->findChild<QLineEdit*>()->text(), number);
+    dialog->hide();
+    m_boxes->setEnabled(true);
+}
+
+void TestSending::waybillReplyFollowsItsTrade_data()
+{
+    QTest::addColumn<QJsonArray>("relisted");
+    QTest::addColumn<int>("row");  // where the number shows; -1 nowhere
+    QTest::newRow("trade moved up") << QJsonArray{shipTrade(2), shipTrade(3)} << 0;
+    QTest::newRow("trade gone") << QJsonArray{shipTrade(3), shipTrade(4)} << -1;
+}
+
+void TestSending::waybillReplyFollowsItsTrade()
+{
+    QFETCH(QJsonArray, relisted);
+    QFETCH(int, row);
+    m_service->setReply(kBillNum, ScriptedReply::success(QJsonObject{{"DORES", "1"}}).delayed(400));
+    SendSync* page = makeShipping({shipTrade(1), shipTrade(2)});
+    auto* table = child<CTableWidget>(page, "m_tableWidget");
+    m_boxes->setEnabled(false);
+    emit qobject_cast<QLabel*>(table->cellWidget(1, 6))->linkActivated(QStringLiteral("1"));
+    auto* dialog = page->findChild<ZORVA::control_base::editdialog*>();
+    dialog->findChild<QLineEdit*>()->setText(QStringLiteral("NEW1"));
+    dialog->findChild<QPushButton*>("Okbtn")->click();
+    m_boxes->setEnabled(true);
+    QTRY_COMPARE(m_service->count(kBillNum), 1);
+    // The list is asked again before the entry is answered.
+    m_service->setReply(kShipList, shipList(relisted));
+    child<QPushButton>(page, "m_QueryBtn")->click();
+    QTRY_COMPARE(table->item(0, 2)->text(), relisted.first().toObject().value("TID").toString());
+    QTest::qWait(600);
+    for (int r = 0; r < table->rowCount(); ++r)
+        QCOMPARE(plainOf(qobject_cast<QLabel*>(table->cellWidget(r, 6))->text()),
+                 r == row ? QStringLiteral("NEW1") : QStringLiteral("YT100"));
+    if (row < 0)
+        return;
+    // The ship checks see the new number too.
+    m_service->setReply(kShip, shipResults({}));
+    checkRows(page, {row});
+    child<QPushButton>(page, "m_SyncBtn")->click();
+    QTRY_COMPARE(m_service->count(kShip), 1);
+}
+
+void TestSending::headerCheckFollowsRows()
+{
+    SendSync* page = makeShipping({shipTrade(1), shipTrade(2)});
+    auto* table = child<CTableWidget>(page, "m_tableWidget");
+    table->item(0, 0)->setCheckState(Qt::Checked);
+    emit table->cellClicked(0, 0);
+    QVERIFY(!table->headChecked());
+    table->item(1, 0)->setCheckState(Qt::Checked);
+    emit table->cellClicked(1, 3);  // another column does not count
+    QVERIFY(!table->headChecked());
+    emit table->cellClicked(1, 0);
+    QVERIFY(table->headChecked());
+    table->item(0, 0)->setCheckState(Qt::Unchecked);
+    emit table->cellClicked(0, 0);
+    QVERIFY(!table->headChecked());
+}
+
+// ---------------------------------------------------------------- shipment confirmation
+
+void TestSending::ship_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("payment");
+    QTest::addColumn<QString>("waybill");
+    QTest::addColumn<QString>("type");     // sent with this type
+    QTest::addColumn<QString>("refusal");  // or refused so
+    const QString noNumber = QStringLiteral("运单号不能为空");
+    const QString cash = QStringLiteral("货到付款不能同步");
+    QTest::newRow("own, online, number") << "m_OwnerBtn" << "1" << "YT1" << "1" << "";
+    QTest::newRow("own, online, none") << "m_OwnerBtn" << "1" << "" << "" << noNumber;
+    QTest::newRow("own, cash, number") << "m_OwnerBtn" << "0" << "YT1" << "" << cash;
+    QTest::newRow("own, cash, none: number first") << "m_OwnerBtn" << "0" << "" << "" << noNumber;
+    QTest::newRow("online order, online, number") << "m_SyncBtn" << "1" << "YT1" << "2" << "";
+    QTest::newRow("online order, online, none") << "m_SyncBtn" << "1" << "" << "" << noNumber;
+    QTest::newRow("online order, cash, number") << "m_SyncBtn" << "0" << "YT1" << "2" << "";
+    QTest::newRow("online order, cash, none") << "m_SyncBtn" << "0" << "" << "" << noNumber;
+    QTest::newRow("no logistics, online, number") << "m_NullBtn" << "1" << "YT1" << "3" << "";
+    QTest::newRow("no logistics, online, none") << "m_NullBtn" << "1" << "" << "3" << "";
+    QTest::newRow("no logistics, cash, number") << "m_NullBtn" << "0" << "YT1" << "" << cash;
+    QTest::newRow("no logistics, cash, none") << "m_NullBtn" << "0" << "" << "" << cash;
+}
+
+void TestSending::ship()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, payment);
+    QFETCH(QString, waybill);
+    QFETCH(QString, type);
+    QFETCH(QString, refusal);
+    m_service->setReply(kShip, shipResults({{"660002", "发货成功", "已通知"}}));
+    SendSync* page = makeShipping({shipTrade(1), shipTrade(2, waybill, payment)});
+    auto* table = child<CTableWidget>(page, "m_tableWidget");
+    checkRows(page, {1});
+    child<QPushButton>(page, qPrintable(button))->click();
+    if (!type.isEmpty()) {
+        QTRY_COMPARE(m_service->count(kShip), 1);
+        QCOMPARE(m_service->last().body, QByteArray("ids=660002&type=") + type.toUtf8());
+        QTRY_COMPARE(table->item(1, 1)->text(), QStringLiteral("发货成功 已通知"));
+        QCOMPARE(table->item(1, 1)->toolTip(), QStringLiteral("发货成功 已通知"));
+        QCOMPARE(table->item(1, 1)->foreground().color(), QColor(224, 142, 10));
+    } else {
+        QCOMPARE(table->item(1, 1)->text(), refusal);
+        QCOMPARE(table->item(1, 1)->toolTip(), refusal);
+        QTest::qWait(100);
+        QCOMPARE(m_service->count(kShip), 0);
+    }
+    QCOMPARE(m_boxes->count(), 0);
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("待同步"));
+    // The list is not asked again and the rows stay checked.
+    QCOMPARE(m_service->count(kShipList), 1);
+    QCOMPARE(table->item(1, 0)->checkState(), Qt::Checked);
+}
+
+void TestSending::shipSendsThePassingTradesTogether()
+{
+    m_service->setReply(kShip, shipResults({{"660001", "", "已通知"}, {"660003", "发货失败", "交易关闭"}}));
+    SendSync* page = makeShipping({shipTrade(1), shipTrade(2, ""), shipTrade(3, "SF3", "0"), shipTrade(4)});
+    auto* table = child<CTableWidget>(page, "m_tableWidget");
+    checkRows(page, {0, 1, 2});
+    child<QPushButton>(page, "m_SyncBtn")->click();
+    QTRY_COMPARE(m_service->count(kShip), 1);
+    QCOMPARE(m_service->last().body, QByteArray("ids=660001,660003&type=2"));
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("运单号不能为空"));
+    QTRY_COMPARE(table->item(0, 1)->text(), QStringLiteral(" 已通知"));
+    QCOMPARE(table->item(2, 1)->text(), QStringLiteral("发货失败 交易关闭"));
+    QCOMPARE(table->item(3, 1)->text(), QStringLiteral("待同步"));
+
+    // Every checked trade refused: nothing sent, nothing said.
+    table->item(0, 0)->setCheckState(Qt::Unchecked);
+    child<QPushButton>(page, "m_OwnerBtn")->click();
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("运单号不能为空"));
+    QCOMPARE(table->item(2, 1)->text(), QStringLiteral("货到付款不能同步"));
+    QTest::qWait(100);
+    QCOMPARE(m_service->count(kShip), 1);
+    QCOMPARE(m_boxes->count(), 0);
+}
+
+void TestSending::shipNothingChecked()
+{
+    SendSync* page = makeShipping({shipTrade(1)});
+    for (const char* name : {"m_OwnerBtn", "m_SyncBtn", "m_NullBtn"}) {
+        m_boxes->clear();
+        child<QPushButton>(page, name)->click();
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+        QCOMPARE(m_boxes->last().text, QStringLiteral("请选择要发货的交易"));
+    }
+    QCOMPARE(m_service->count(kShip), 0);
+}
+
+void TestSending::shipWaitsForItsReply_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("answered") << shipResults({{"660001", "发货成功", ""}}).delayed(300) << 0;
+    QTest::newRow("refused") << ScriptedReply::error("系统繁忙").delayed(300) << 0;
+    QTest::newRow("transfer fails") << ScriptedReply::httpStatus(503).delayed(300) << 1;
+}
+
+void TestSending::shipWaitsForItsReply()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(int, boxes);
+    m_service->setReply(kShip, reply);
+    SendSync* page = makeShipping({shipTrade(1)});
+    checkRows(page, {0});
+    auto* own = child<QPushButton>(page, "m_OwnerBtn");
+    own->click();
+    own->click();
+    child<QPushButton>(page, "m_SyncBtn")->click();
+    for (const char* name : {"m_OwnerBtn", "m_SyncBtn", "m_NullBtn"})
+        QVERIFY(!child<QPushButton>(page, name)->isEnabled());
+    QTRY_VERIFY(own->isEnabled());
+    QCOMPARE(m_service->count(kShip), 1);
+    QCOMPARE(m_boxes->count(), boxes);
+    // The rows stay checked: the next click sends them again.
+    own->click();
+    QTRY_COMPARE(m_service->count(kShip), 2);
+}
+
+void TestSending::shipResultsOnlyForTheirTrades()
+{
+    m_service->setReply(kShip, shipResults({{"660009", "发货成功", "x"}, {"660002", "发货成功", "y"}}).delayed(300));
+    SendSync* page = makeShipping({shipTrade(1), shipTrade(2)});
+    auto* table = child<CTableWidget>(page, "m_tableWidget");
+    checkRows(page, {1});
+    child<QPushButton>(page, "m_SyncBtn")->click();
+    QTRY_COMPARE(table->item(1, 1)->text(), QStringLiteral("发货成功 y"));
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("待同步"));
+
+    // Asked again before the answer: the new list takes none of it.
+    checkRows(page, {0, 1});
+    child<QPushButton>(page, "m_SyncBtn")->click();
+    QTRY_COMPARE(m_service->count(kShip), 2);
+    m_service->setReply(kShipList, shipList({shipTrade(2), shipTrade(1)}));
+    child<QPushButton>(page, "m_QueryBtn")->click();
+    QTRY_COMPARE(table->item(0, 2)->text(), QStringLiteral("3912100002"));
+    QTest::qWait(500);
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("待同步"));
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("待同步"));
+}
+
+void TestSending::enteredNumberLetsTheTradeShip()
+{
+    SendSync* page = makeShipping({shipTrade(1, "")});
+    auto* table = child<CTableWidget>(page, "m_tableWidget");
+    m_boxes->setEnabled(false);
+    emit qobject_cast<QLabel*>(table->cellWidget(0, 6))->linkActivated(QStringLiteral("0"));
+    auto* dialog = page->findChild<ZORVA::control_base::editdialog*>();
+    dialog->findChild<QLineEdit*>()->setText(QStringLiteral("YT77"));
+    dialog->findChild<QPushButton*>("Okbtn")->click();
+    m_boxes->setEnabled(true);
+    QTRY_COMPARE(plainOf(qobject_cast<QLabel*>(table->cellWidget(0, 6))->text()), QStringLiteral("YT77"));
+    checkRows(page, {0});
+    child<QPushButton>(page, "m_OwnerBtn")->click();
+    QTRY_COMPARE(m_service->count(kShip), 1);
+    QCOMPARE(m_service->count(kShipList), 1);
+}
+
+// ---------------------------------------------------------------- figures
+
+void TestSending::shippingFillBenchmark()
+{
+    QJsonArray list;
+    for (int i = 0; i < 500; ++i)
+        list.append(shipTrade(i, i % 3 ? QStringLiteral("YT%1<&>").arg(i) : QString(), i % 2 ? "1" : "0"));
+    const QByteArray reply = QJsonDocument(QJsonObject{
+        {"RESULT", "success"},
+        {"DATA", QJsonObject{{"TOTALCOUNT", "500"}, {"TOTALPAGE", "1"}, {"LIST", list}}}}).toJson();
+    SendSync* page = makeShipping({});
+    auto* table = child<CTableWidget>(page, "m_tableWidget");
+
+    // The benchmark macro may run the body again: the figure is taken once.
+    static bool printed = false;
+    if (!printed) {
+        printed = true;
+        QList<qint64> fills;
+        QList<qint64> paints;
+        for (int run = 0; run < 7; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            page->ParseJSONofSendingInfo(reply);
+            fills << timer.nsecsElapsed() / 1000;
+            timer.restart();
+            table->viewport()->repaint();
+            paints << timer.nsecsElapsed() / 1000;
+        }
+        std::sort(fills.begin(), fills.end());
+        std::sort(paints.begin(), paints.end());
+        std::printf("BENCH shipping page fill of 500 trades with their link labels: median %.1f ms (best %.1f ms), "
+                    "then a repaint %.1f ms\n",
+                    fills.at(3) / 1000.0, fills.first() / 1000.0, paints.at(3) / 1000.0);
+        std::fflush(stdout);
+    }
+    QBENCHMARK_ONCE {
+        page->ParseJSONofSendingInfo(reply);
+    }
+    QCOMPARE(table->rowCount(), 500);
+    auto* last = qobject_cast<QLabel*>(table->cellWidget(499, 6));
+    QVERIFY(last);
+    QCOMPARE(plainOf(last->text()), QStringLiteral("YT499<&>"));
+    QCOMPARE(plainOf(qobject_cast<QLabel*>(table->cellWidget(498, 6))->text()), QStringLiteral("点击填写"));
+}
+
 // ---------------------------------------------------------------- pictures
 
 void TestSending::screenshots()
@@ -1041,7 +1705,8 @@ void TestSending::screenshots()
     m_service->setReply(kGoods, ScriptedReply::json(standinReply(kGoods)));
     const QJsonObject sample = standinReply(kScanList);
     const QJsonArray sampleTrades = sample.value("DATA").toObject().value("LIST").toArray();
-    SendScan* page = makeScan(sampleTrades);
+    SendScan* page =
+        makeScan(standinReply(QStringLiteral("%1/0").arg(kScanList)).value("DATA").toObject().value("LIST").toArray());
     m_service->setReply(kScanList, ScriptedReply::json(sample));
     m_service->setReply(kWeightEstimate, ScriptedReply::json(standinReply(kWeightEstimate)));
     m_service->setReply(kCostEstimate, ScriptedReply::json(standinReply(kCostEstimate)));
@@ -1053,6 +1718,18 @@ void TestSending::screenshots()
     QTRY_COMPARE(child<QLineEdit>(page, "m_costEdit")->text(), QStringLiteral("8.5"));
     QTest::qWait(100);
     QVERIFY(QFile::exists(TestKit::saveScreenshot(page, "scan_after_scan")));
+
+    // The shipping page with the results of a ship click.
+    m_service->setReply(kShops, ScriptedReply::json(standinReply(kShops)));
+    m_service->setReply(kShip, ScriptedReply::json(standinReply(kShip)));
+    const QJsonArray shipping = standinReply(kShipList).value("DATA").toObject().value("LIST").toArray();
+    SendSync* shippingPage = makeShipping(shipping);
+    checkRows(shippingPage, {0, 1, 2, 3, 4});
+    child<QPushButton>(shippingPage, "m_OwnerBtn")->click();
+    auto* table = child<CTableWidget>(shippingPage, "m_tableWidget");
+    QTRY_COMPARE(table->item(0, 1)->text(), QStringLiteral("发货成功 已通知淘宝发货"));
+    QTest::qWait(100);
+    QVERIFY(QFile::exists(TestKit::saveScreenshot(shippingPage, "shipping_with_results")));
 }
 
 QTEST_MAIN(TestSending)
