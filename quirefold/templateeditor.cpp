@@ -155,7 +155,8 @@ TemplateEditor::TemplateEditor(ModeType mode, TitleView::ModelType paletteType, 
     connect(m_palette, &TitleView::addChild, m_scene, &DiagramScene::addTextItem);
     connect(m_palette, &TitleView::otherItemInserted, m_scene, &DiagramScene::otherItemInserted);
     connect(m_palette, &TitleView::textItemInserted, m_scene, &DiagramScene::textItemInserted);
-    connect(m_palette, QOverload<QString>::of(&TitleView::customTextChanged), m_scene, &DiagramScene::customTextChanged);
+    connect(m_palette, QOverload<QString>::of(&TitleView::customTextChanged), m_scene,
+            &DiagramScene::customTextChanged);
     connect(m_palette, &TitleView::otherItemInserted, this, &TemplateEditor::otherItemInserted);
     connect(m_palette, &TitleView::textItemInserted, this, &TemplateEditor::textItemInserted);
     connect(m_palette, &TitleView::tableItemInserted, this, &TemplateEditor::tableItemInserted);
