@@ -29,6 +29,9 @@
 #include <QProgressBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOption>
+#include <QCheckBox>
 #include <QRegExpValidator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -252,6 +255,7 @@ private slots:
 
     // dialog base
     void dialogStripButtonsFollowHints();
+    void dialogShowsCheckIndicators();
     void dialogPressBands_data();
     void dialogPressBands();
     void dialogKeepsLayoutBelowStrip();
@@ -388,6 +392,37 @@ void WidgetsSuite::dialogStripButtonsFollowHints()
     const bool titled = std::any_of(labels.cbegin(), labels.cend(),
                                     [](QLabel* l) { return l->text() == QStringLiteral("修改备注"); });
     QVERIFY(titled);
+}
+
+void WidgetsSuite::dialogShowsCheckIndicators()
+{
+    // The shared style sheet must leave the indicators of radio buttons and
+    // check boxes drawn, or a choice in a dialog cannot be seen.
+    CBaseDialog dialog;
+    auto* radio = new QRadioButton(QStringLiteral("甲"));
+    auto* check = new QCheckBox(QStringLiteral("乙"));
+    auto* column = new QVBoxLayout;
+    column->addWidget(radio);
+    column->addWidget(check);
+    dialog.setLayout(column);
+    dialog.resize(200, 120);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (QWidget* button : {static_cast<QWidget*>(radio), static_cast<QWidget*>(check)}) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect indicator = button->style()->subElementRect(
+            qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+            &option, button);
+        const QImage image = button->grab().toImage();
+        const QColor corner = image.pixelColor(0, 0);
+        int differing = 0;
+        for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+            for (int x = indicator.left(); x <= indicator.right(); ++x)
+                if (image.valid(x, y) && image.pixelColor(x, y) != corner)
+                    ++differing;
+        QVERIFY2(differing > 4, qPrintable(button->metaObject()->className()));
+    }
 }
 
 void WidgetsSuite::dialogPressBands_data()
