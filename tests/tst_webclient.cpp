@@ -226,7 +226,11 @@ void TestWebClient::holderCookiesTravelOnlyToTheirHost()
     QVERIFY(data.wait());
     QCOMPARE(m_service->last().cookies.value("ZSESSION"), QStringLiteral("second"));
 
+    // After a log off the same client carries no session of its own.
     holder->clearCookies();
+    client.startRequest(m_service->url("a"), "x=1", "a");
+    QVERIFY(data.wait());
+    QVERIFY(m_service->last().cookies.isEmpty());
     CHttpBase fresh;
     QSignalSpy freshData(&fresh, &CHttpBase::signReadDatas);
     fresh.startRequest(m_service->url("a"), "x=1", "a");

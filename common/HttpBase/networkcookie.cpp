@@ -63,6 +63,11 @@ QList<QNetworkCookie> CookieHolder::allCookies() const
 
 void CookieHolder::copyInto(QNetworkCookieJar* jar, const QUrl& url) const
 {
+    // The holder is the session: what the jar kept from before a log off or
+    // a company switch must not travel on.
+    const QList<QNetworkCookie> kept = jar->cookiesForUrl(url);
+    for (const QNetworkCookie& cookie : kept)
+        jar->deleteCookie(cookie);
     jar->setCookiesFromUrl(allCookies(), url);
 }
 
