@@ -3,7 +3,10 @@
 #include "sending/sendscan.h"
 #include "sending/sendsync.h"
 
+#include "trade/OnLinePaySelecExpress.h"
 #include "trade/pendingTrade_cbs.h"
+#include "trade/unpaidTrad.h"
+#include "trade/virtualTrade.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -19,9 +22,9 @@ const QVector<PageEntry>& pageTable()
         {0, nullptr, "首页", "ZORVA::HomePage::HomePageNew", nullptr, ChangePage, false, 10},
 
         {1, "100", "待处理交易", "ZORVA::trade::PendingTrade_CBS", &makePage<trade::PendingTrade_CBS>, InitToSignal | RefreshToSignal, true, 15},
-        {1, "107", "未付款交易", "ZORVA::trade::unpaidTrad", nullptr, NoWiring, false, 20},
-        {1, "101", "虚拟交易", "ZORVA::trade::virtualTrade", nullptr, NoWiring, false, 25},
-        {1, "102", "选快递", "ZORVA::trade::OnLinePaySelecExpress", nullptr, WeightChangePage, false, 0},
+        {1, "107", "未付款交易", "ZORVA::trade::unpaidTrad", &makePage<trade::unpaidTrad>, NoWiring, false, 20},
+        {1, "101", "虚拟交易", "ZORVA::trade::virtualTrade", &makePage<trade::virtualTrade>, NoWiring, false, 25},
+        {1, "102", "选快递", "ZORVA::trade::OnLinePaySelecExpress", &makePage<trade::OnLinePaySelecExpress>, WeightChangePage, false, 0},
         {1, "103", "选快递", "ZORVA::trade::cashondeliveryselexp", nullptr, NotifyChangePage, false, 0},
 
         {2, "200", "打印快递单", "ZORVA::Print::PrintExpress_CBS", nullptr,
