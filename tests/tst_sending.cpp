@@ -218,6 +218,8 @@ private slots:
     void verifiedGoodsSums();
     void blankRowClickSendsNothing();
     void repliesOfEarlierListsDropped();
+    void goodsWithoutLinesHideTheButtons();
+    void skip();
 
     // weight and cost
     void modeBoxes_data();
@@ -853,6 +855,45 @@ void TestSending::repliesOfEarlierListsDropped()
     QCOMPARE(child<CTableWidget>(page, "m_checkedTable")->item(0, 1), nullptr);
 }
 
+
+void TestSending::goodsWithoutLinesHideTheButtons()
+{
+    // The goods come after the scan's list, which shows the buttons.
+    m_service->setReply(kGoods, goods({}).delayed(300));
+    SendScan* page = makeScan({scanTrade(1)});
+    scanNumber(page, "3912000001");
+    QTRY_COMPARE(m_service->count(kScanList), 2);
+    QTRY_VERIFY(!child<QPushButton>(page, "m_confirmBtn")->isVisible());
+    QTest::qWait(100);
+    QVERIFY(!child<QPushButton>(page, "m_confirmBtn")->isVisible());
+    QVERIFY(!child<QPushButton>(page, "m_skipBtn")->isVisible());
+    QVERIFY(!child<QPushButton>(page, "m_checkedBtn")->isVisible());
+    QCOMPARE(child<CTableWidget>(page, "m_goodsTable")->rowCount(), 0);
+}
+
+void TestSending::skip()
+{
+    SendScan* page = makeScan({scanTrade(1)});
+    child<QPushButton>(page, "m_skipBtn")->click();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->last().text, QStringLiteral("请选择订单"));
+    QCOMPARE(m_service->count(kScanList), 1);
+
+    emit child<CTableWidget>(page, "m_uncheckedTable")->cellClicked(0, 0);
+    QTRY_COMPARE(child<CTableWidget>(page, "m_goodsTable")->rowCount(), 1);
+    child<QComboBox>(page, "m_weightCombo")->setCurrentIndex(1);
+    QTest::keyClicks(child<QLineEdit>(page, "m_weightEdit"), "3");
+    child<QPushButton>(page, "m_skipBtn")->click();
+    // Nothing is saved for the skipped trade; the tab is listed again.
+    QTRY_COMPARE(m_service->count(kScanList), 2);
+    QCOMPARE(m_service->count(kSave), 0);
+    QCOMPARE(child<CTableWidget>(page, "m_goodsTable")->rowCount(), 0);
+    QCOMPARE(child<QLineEdit>(page, "m_scanEdit")->text(), QString());
+    QCOMPARE(child<QComboBox>(page, "m_weightCombo")->currentIndex(), 0);
+    QCOMPARE(child<QLineEdit>(page, "m_weightEdit")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLabel>(page, "m_receiverLabel")->text(), QString());
+}
+
 // ---------------------------------------------------------------- weight and cost
 
 void TestSending::modeBoxes_data()
@@ -1218,9 +1259,11 @@ void TestSending::queryOnPageThreeAsksPageOne()
     m_service->setReply(kShipList, shipList(list, 400, 5));
     page->findChild<QComboBox*>("count_comboBox")->setCurrentText("100");
     QTRY_COMPARE(m_service->count(kShipList), 2);
+    QTRY_COMPARE(page->findChild<QLabel*>("label_2")->text(), QStringLiteral("1-100   共400条"));
     auto* next = page->findChild<QPushButton*>("m_nextBtn");
     next->click();
     QTRY_COMPARE(m_service->count(kShipList), 3);
+    QTRY_COMPARE(page->findChild<QLabel*>("label_2")->text(), QStringLiteral("101-200   共400条"));
     next->click();
     QTRY_COMPARE(m_service->count(kShipList), 4);
     QCOMPARE(m_service->requests(kShipList).last().field("page"), QStringLiteral("3"));
@@ -1279,7 +1322,7 @@ void TestSending::showAndResetDropTheFilters()
     child<QPushButton>(page, "m_MoreBtn")->click();
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(m_service->count(kShipList), 2);
-    QTest::qWait(50);
+    QTRY_COMPARE(page->findChild<QLabel*>("label_2")->text(), QStringLiteral("1-50   共200条"));
     page->findChild<QPushButton*>("m_nextBtn")->click();
     QTRY_COMPARE(m_service->count(kShipList), 3);
     QTest::qWait(50);

@@ -16,6 +16,7 @@
 #include <QMovie>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
@@ -339,9 +340,12 @@ void SyncTrade::recvSignReadDatas(const QByteArray& data, const QString& strMark
             QJsonArray shops = content.value(QStringLiteral("SHOPLIST")).toArray();
             decShopInfoAndSync(shops);
         } else {
+            // The box runs a loop of its own, in which the dialog may go.
+            const QPointer<SyncTrade> alive(this);
             showInfo(result == QLatin1String("error") ? CMessageBox::plainText(text(content, "MSG"))
                                                       : QStringLiteral("获取店铺信息失败！"));
-            close();
+            if (alive)
+                close();
         }
         return;
     }

@@ -312,8 +312,10 @@ void SendSync::ParseJSONofSendingInfo(const QByteArray& data)
 
 void SendSync::fillTable()
 {
-    // One layout pass for the whole list instead of one per row.
+    // One layout pass for the whole list instead of one per row, and the
+    // old rows dropped at once rather than one by one.
     m_tableWidget->setUpdatesEnabled(false);
+    m_tableWidget->setRowCount(0);
     m_tableWidget->clearTable();
     m_tableWidget->setRowCount(m_tradeList.size());
     for (int row = 0; row < m_tradeList.size(); ++row)
