@@ -1,0 +1,1 @@
+tallowdesk_test(tst_fill tst_fill.cpp)

@@ -1,0 +1,217 @@
+// Filling a print template with one trade record.
+#include "barcode.h"
+#include "codeimagemaker.h"
+#include "diagrampixmapitem.h"
+#include "tradefill.h"
+
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QJsonDocument>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ZORVA::Print;
+
+namespace {
+
+QJsonObject json(const char* text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 7, 9, 42));
+
+const char* kTrade = R"({"ID":"77","TRADEIDS":"111,222","EXPEWAYBILLNUM":"731234567890","QUANTITY":"3",
+  "CUSTOMERNAME":"张三","RECEIVERMOBILE":"139","RECEIVERPHONE":"","NOTE":"<b>x</b> & y","COUNT":5,
+  "ORDERLIST":[{"SHORTTITLE":"T恤","PRODUCTCOUNT":"2","PRODUCTPRICE":"12.5","OUTERID":"A1","WAREUNIT":"L"},
+               {},"not an object",
+               {"SHORTTITLE":"袜子","PRODUCTCOUNT":"1","PRODUCTPRICE":"3","OUTERID":"B2","WAREUNIT":"M"}]})";
+
+} // namespace
+
+class TestFill : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void fillsText_data();
+    void fillsText();
+    void goodsTotal_data();
+    void goodsTotal();
+    void markupInValuesPrintsLiterally();
+    void hidesGuideLinesOnly();
+    void codeItemsEncodeTradeAndStayInside();
+    void emptyOrderListGivesNoRows();
+
+private:
+    std::unique_ptr<BarCode> m_barCode;
+    std::unique_ptr<CodeImageMaker> m_codes;
+};
+
+void TestFill::initTestCase()
+{
+    m_barCode = std::make_unique<BarCode>();
+    m_codes = std::make_unique<CodeImageMaker>(m_barCode.get(), 96, 96 / 2.54);
+}
+
+// The item's document as rich text ("html") or plain text.
+void TestFill::fillsText_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("dateFormat");
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<bool>("rich");
+    QTest::addColumn<QString>("expected");
+
+    const QString def = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QTest::newRow("trade ids alone") << "TRADEIDS" << def << "" << false << "111";
+    QTest::newRow("trade ids in composite") << "CUSTOMERNAME+TRADEIDS" << def << "" << false << "111";
+    QTest::newRow("custom kept") << "CUSTOM" << def << "已验视" << false << "已验视";
+    QTest::newRow("custom lower case kept") << "custom" << def << "寄" << false << "寄";
+    QTest::newRow("date default") << "PRINTDATEYMDhms" << def << "" << false << "2024-03-05 14:07:09";
+    QTest::newRow("date slash") << "PRINTDATEYMD" << "yyyy/MM/dd" << "" << false << "2024/03/05";
+    QTest::newRow("date short format") << "PRINTDATEYMD" << "yyyy" << "" << false << "2024-03-05";
+    QTest::newRow("date time only") << "PRINTDATEhms" << def << "" << false << "14:07:09";
+    QTest::newRow("date year") << "PRINTDATEY" << def << "" << false << "2024";
+    QTest::newRow("date month") << "PRINTDATEM" << def << "" << false << "03";
+    QTest::newRow("date day") << "PRINTDATED" << def << "" << false << "05";
+    QTest::newRow("total") << "TOTALPRICE" << def << "" << false << "28.00";
+    QTest::newRow("composite blank") << "RECEIVERMOBILE+RECEIVERPHONE" << def << "" << false << "139 ";
+    QTest::newRow("number value is empty") << "COUNT" << def << "x" << false << "";
+    QTest::newRow("unknown key") << "NOSUCHKEY" << def << "x" << false << "";
+    QTest::newRow("goods lines") << "GOODS+SHORTTITLE+PRODUCTCOUNT+-" << def << "" << true
+                                 << " T恤 2;<br> 袜子 1;";
+    QTest::newRow("goods one line") << "GOODS+SHORTTITLE+PRODUCTCOUNT" << def << "" << true << " T恤 2; 袜子 1;";
+    QTest::newRow("goods unknown field adds nothing") << "GOODS+COLOUR" << def << "" << true << ";;";
+    QTest::newRow("goods case and quantity") << "GOODS+outerid+QUANTITY" << def << "" << true << " A1 3; B2 3;";
+    QTest::newRow("composite ends in break") << "CUSTOMERNAME+RECEIVERMOBILE+-" << def << "" << true
+                                             << "张三<br>139<br>";
+}
+
+void TestFill::fillsText()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, dateFormat);
+    QFETCH(QString, startText);
+    QFETCH(bool, rich);
+    QFETCH(QString, expected);
+
+    const QJsonObject trade = json(kTrade);
+    const TradeGoods goods = TradeGoods::read(trade);
+    QGraphicsTextItem item(startText);
+    item.setData(0, key);
+    TradeFill::fillItem(&item, trade, goods, TradeFill::dateSeparator(dateFormat), kNow, 1000, *m_codes);
+    if (rich) {
+        const QString html = key.startsWith(QLatin1String("GOODS+")) ? TradeFill::goodsText(key, goods)
+                                                                      : TradeFill::compositeText(key, trade);
+        QCOMPARE(html, expected);
+        QTextDocument doc;
+        doc.setHtml(expected);
+        QCOMPARE(item.toPlainText(), doc.toPlainText());
+    } else {
+        QCOMPARE(item.toPlainText(), expected);
+    }
+}
+
+void TestFill::goodsTotal_data()
+{
+    QTest::addColumn<QString>("trade");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("two lines") << QString::fromUtf8(kTrade) << "28.00" << 2;
+    QTest::newRow("number price counts 0")
+        << R"({"ORDERLIST":[{"PRODUCTPRICE":12.5,"PRODUCTCOUNT":"2"},{"PRODUCTPRICE":"3","PRODUCTCOUNT":"1"}]})"
+        << "3.00" << 2;
+    QTest::newRow("text not a number") << R"({"ORDERLIST":[{"PRODUCTPRICE":"abc","PRODUCTCOUNT":"2"}]})" << "0.00" << 1;
+    QTest::newRow("no order list") << R"({"ID":"1"})" << "0.00" << 0;
+}
+
+void TestFill::goodsTotal()
+{
+    QFETCH(QString, trade);
+    QFETCH(QString, total);
+    QFETCH(int, rows);
+    const TradeGoods goods = TradeGoods::read(json(trade.toUtf8().constData()));
+    QCOMPARE(TradeFill::totalText(goods.total), total);
+    QCOMPARE(goods.shortTitles.size(), rows);
+    QCOMPARE(goods.wareUnits.size(), rows);
+}
+
+void TestFill::markupInValuesPrintsLiterally()
+{
+    const QJsonObject trade = json(R"({"NOTE":"<b>x</b> & y","ORDERLIST":[{"SHORTTITLE":"<i>a</i>"}]})");
+    const TradeGoods goods = TradeGoods::read(trade);
+    for (const QString& key : {QStringLiteral("NOTE"), QStringLiteral("NOTE+NOTE")}) {
+        QGraphicsTextItem item;
+        item.setData(0, key);
+        TradeFill::fillItem(&item, trade, goods, QStringLiteral("-"), kNow, 1000, *m_codes);
+        QVERIFY2(item.toPlainText().startsWith(QLatin1String("<b>x</b> & y")), qPrintable(item.toPlainText()));
+    }
+    QGraphicsTextItem goodsItem;
+    goodsItem.setData(0, QStringLiteral("GOODS+SHORTTITLE"));
+    TradeFill::fillItem(&goodsItem, trade, goods, QStringLiteral("-"), kNow, 1000, *m_codes);
+    QCOMPARE(goodsItem.toPlainText().trimmed(), QStringLiteral("<i>a</i>;"));
+}
+
+void TestFill::hidesGuideLinesOnly()
+{
+    QGraphicsScene scene;
+    auto* guide = scene.addLine(0, 0, 100, 0);
+    guide->setData(0, QStringLiteral("HFLOATINGLINE"));
+    auto* frame = scene.addLine(0, 0, 0, 100);
+    frame->setData(0, QStringLiteral("LEFTLINE"));
+    TradeFill::fillScene(&scene, json(kTrade), TradeGoods::read(json(kTrade)), QStringLiteral("yyyy-MM-dd"), kNow,
+                         300, *m_codes);
+    QVERIFY(!guide->isVisible());
+    QVERIFY(frame->isVisible());
+}
+
+void TestFill::codeItemsEncodeTradeAndStayInside()
+{
+    QGraphicsScene scene;
+    auto* order = new DiagramPixmapItem;
+    order->setData(0, QStringLiteral("192530512848627"));
+    order->setData(1, QStringLiteral("BARCODE(ORDER)"));
+    scene.addItem(order);
+    const QJsonObject trade = json(kTrade);
+    TradeFill::fillScene(&scene, trade, TradeGoods::read(trade), QStringLiteral("-"), kNow, 1000, *m_codes);
+    const QPixmap expected = m_codes->createCodeImage(QStringLiteral("111"), QStringLiteral("BARCODE(ORDER)"), 0, 0);
+    QCOMPARE(order->pixmap().toImage(), expected.toImage());
+    QCOMPARE(order->unscaledPixmap().toImage(), expected.toImage());
+
+    // 20 pixels past the right edge: moved left by 20, y kept.
+    const int width = expected.width();
+    order->setPos(100, 40);
+    TradeFill::fillItem(order, trade, TradeGoods::read(trade), QStringLiteral("-"), kNow, 80 + width, *m_codes);
+    QCOMPARE(order->pos(), QPointF(80, 40));
+
+    // A QR code of a stored size is scaled to it; one of size 0 keeps its picture.
+    auto* qr = new DiagramPixmapItem;
+    qr->setData(0, QStringLiteral("https://shop.example.com"));
+    qr->setData(1, QStringLiteral("QRCODE"));
+    qr->setData(2, QStringLiteral("96"));
+    qr->setData(3, QStringLiteral("70"));
+    scene.addItem(qr);
+    TradeFill::fillItem(qr, trade, TradeGoods::read(trade), QStringLiteral("-"), kNow, 1000, *m_codes);
+    QCOMPARE(qr->pixmap().size(), QSize(96, 70));
+    qr->setData(2, QStringLiteral("0"));
+    TradeFill::fillItem(qr, trade, TradeGoods::read(trade), QStringLiteral("-"), kNow, 1000, *m_codes);
+    QCOMPARE(qr->pixmap().size(), QSize(96, 70));
+}
+
+void TestFill::emptyOrderListGivesNoRows()
+{
+    const QJsonObject trade = json(R"({"ID":"5"})");
+    const TradeGoods goods = TradeGoods::read(trade);
+    QCOMPARE(TradeFill::goodsText(QStringLiteral("GOODS+SHORTTITLE+-"), goods), QString());
+    QGraphicsTextItem total;
+    total.setData(0, QStringLiteral("TOTALPRICE"));
+    TradeFill::fillItem(&total, trade, goods, QStringLiteral("-"), kNow, 1000, *m_codes);
+    QCOMPARE(total.toPlainText(), QStringLiteral("0.00"));
+}
+
+QTEST_MAIN(TestFill)
+#include "tst_fill.moc"
