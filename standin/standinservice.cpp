@@ -1,6 +1,7 @@
 #include "standinservice.h"
 
 #include "HttpBase/formbody.h"
+#include "verifyservice.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -36,6 +37,10 @@ StandinService::StandinService(const QString& repliesDir)
         m_replyField.insert(it.key(), it.value().toString());
     for (const auto& v : settings.value(QStringLiteral("publicActions")).toArray())
         m_publicActions.insert(v.toString());
+    const QJsonObject verify = settings.value(QStringLiteral("verifyService")).toObject();
+    m_verifySecret = verify.value(QStringLiteral("secret")).toString();
+    m_verifyAppKey = verify.value(QStringLiteral("appKey")).toString();
+    m_verifyCode = verify.value(QStringLiteral("smsCode")).toString();
 }
 
 QString StandinService::actionOf(const QString& path)
@@ -172,12 +177,51 @@ HttpResponse StandinService::sampleReply(const QString& action, const HttpReques
     return json(f.readAll());
 }
 
+HttpResponse StandinService::verifyReply(const HttpRequest& request)
+{
+    auto reply = [](const QJsonObject& object) { return json(QJsonDocument(object).toJson(QJsonDocument::Compact)); };
+    auto fail = [&reply](const QString& message) {
+        return reply({{QStringLiteral("result"), QStringLiteral("fail")}, {QStringLiteral("errMsg"), message}});
+    };
+    ZORVA::platform::VerifyService::Params params;
+    QString sign;
+    for (const auto& f : request.fields) {
+        if (f.first == QLatin1String("sign"))
+            sign = f.second;
+        else
+            params.insert(f.first, f.second);
+    }
+    if (params.value(QStringLiteral("appKey")) != m_verifyAppKey)
+        return fail(QStringLiteral("appkey is invalid"));
+    if (sign != ZORVA::platform::VerifyService::sign(params, m_verifySecret))
+        return fail(QStringLiteral("sign is invalid"));
+    if (request.path == QLatin1String("/getVerifyToken")) {
+        const QString token = QString::number(QRandomGenerator::system()->generate64(), 16);
+        m_verifyTokens.insert(token);
+        return reply({{QStringLiteral("result"), QStringLiteral("success")}, {QStringLiteral("token"), token}});
+    }
+    if (!m_verifyTokens.contains(params.value(QStringLiteral("token"))))
+        return fail(QStringLiteral("token is invalid"));
+    if (request.path == QLatin1String("/sendVerifyCode"))
+        return reply({{QStringLiteral("result"), QStringLiteral("success")}});
+    const bool passed = params.value(QStringLiteral("captcha")) == m_verifyCode;
+    QJsonObject checked{{QStringLiteral("result"), QStringLiteral("success")},
+                        {QStringLiteral("verifyResult"), passed ? QStringLiteral("success") : QStringLiteral("fail")}};
+    if (!passed)
+        checked.insert(QStringLiteral("errMsg"), QStringLiteral("短信验证码错误，请重新输入！"));
+    return reply(checked);
+}
+
 HttpResponse StandinService::handle(const HttpRequest& request)
 {
     HttpResponse response;
     const QString action = actionOf(request.path);
     if (request.method != "POST" && request.method != "GET") {
         response = json(errorReply(QStringLiteral("只接受 POST 和 GET 请求")), 405);
+    } else if (request.method == "POST"
+               && (request.path == QLatin1String("/getVerifyToken") || request.path == QLatin1String("/sendVerifyCode")
+                   || request.path == QLatin1String("/checkVerifyCode"))) {
+        response = verifyReply(request);
     } else if (action.isEmpty() && request.method == "GET" && m_uploads.contains(request.path)) {
         response.headers.append(HeaderList::value_type{"Content-Type", "application/octet-stream"});
         response.body = m_uploads.value(request.path);

@@ -42,6 +42,9 @@ private:
     HttpResponse upload(const HttpRequest& request);
     HttpResponse sampleReply(const QString& action, const HttpRequest& request) const;
     void writeLog(const HttpRequest& request, int status);
+    // "/getVerifyToken", "/sendVerifyCode" and "/checkVerifyCode" of the
+    // account-verification service, each checked against its signature.
+    HttpResponse verifyReply(const HttpRequest& request);
 
     QDir m_replies;
     QString m_phone;                    // the demo account
@@ -50,6 +53,10 @@ private:
     QSet<QString> m_publicActions;
     QSet<QString> m_sessions;
     QHash<QString, QByteArray> m_uploads;  // by the path it is served under
+    QString m_verifySecret;  // the "LOGSECRET" the login replies carry
+    QString m_verifyAppKey;
+    QString m_verifyCode;    // the SMS code every check accepts
+    QSet<QString> m_verifyTokens;
     QIODevice* m_log = nullptr;
 };
 

@@ -754,7 +754,7 @@ void TitleBarSuite::menuEntries()
     QList<ModifyPassword*> dialogs = title->findChildren<ModifyPassword*>();
     QCOMPARE(dialogs.size(), 1);
     QVERIFY(dialogs.first()->isVisible());
-    QVERIFY(TestKit::ModalAnswerer::visibleText(dialogs.first()).contains(kPhone));
+    QCOMPARE(dialogs.first()->windowTitle(), QStringLiteral("修改密码"));
     emit dialogs.first()->notifyPasswordModified(QStringLiteral("新密码&1"));
     QCOMPARE(passwords.count(), 1);
     QCOMPARE(passwords.first().at(0).toString(), QStringLiteral("新密码&1"));

@@ -26,6 +26,9 @@ public:
     QString readOAuthUrl();
     QString readApiUrl();
     QString readInstallSourceFlag();
+    // Base address of the account-verification service ("verifyUrl"); the
+    // service's own secure address when the key is missing.
+    QString readVerifyServiceUrl();
     QString readShowActivityFlag();
     bool writeShowActivityFlag(const QString& flag);
 

@@ -1,0 +1,288 @@
+// The account road beside the login: the signed requests of the
+// account-verification service, password change, recovery, registration and
+// the safety check of a risky login.
+#include "control_base/modifypassword.h"
+#include "verifyservice.h"
+
+#include "fakeservice.h"
+#include "modalanswerer.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ZORVA;
+using TestKit::ScriptedReply;
+namespace Verify = ZORVA::platform::VerifyService;
+
+namespace {
+
+QPushButton* buttonWithText(QWidget* parent, const QString& text)
+{
+    const auto buttons = parent->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons)
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// Posts a form to the in-process service and waits for the JSON answer.
+QJsonObject postTo(const QUrl& url, const QString& content)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply* reply = manager.post(request, content.toUtf8());
+    QSignalSpy done(reply, &QNetworkReply::finished);
+    done.wait(5000);
+    const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
+    delete reply;
+    return object;
+}
+
+} // namespace
+
+class AccountSuite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void signingRule_data();
+    void signingRule();
+    void signedContentListsNamesInOrder();
+    void standinChecksSignatures();
+
+    void passwordChangeRules_data();
+    void passwordChangeRules();
+    void passwordChangeBodyAndRelay();
+    void passwordChangeRefused_data();
+    void passwordChangeRefused();
+
+private:
+    std::unique_ptr<TestKit::FakeService> m_service;
+    std::unique_ptr<TestKit::TestEnv> m_env;
+    std::unique_ptr<TestKit::ModalAnswerer> m_boxes;
+};
+
+void AccountSuite::init()
+{
+    m_service = std::make_unique<TestKit::FakeService>();
+    m_env = std::make_unique<TestKit::TestEnv>(m_service->baseUrl());
+    m_env->setConfig(QStringLiteral("verifyUrl"), m_service->baseUrl());
+    m_boxes = std::make_unique<TestKit::ModalAnswerer>();
+}
+
+void AccountSuite::cleanup()
+{
+    m_boxes.reset();
+    m_env.reset();
+    m_service.reset();
+}
+
+void AccountSuite::signingRule_data()
+{
+    QTest::addColumn<Verify::Params>("params");
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<QString>("expected");
+    // Digests taken from the joined text "secret + name value ... + secret"
+    // outside the program (md5sum).
+    QTest::newRow("listed out of order") << Verify::Params{{"token", "tok-1"},
+                                                           {"time", "2026-12-13 10:00:00"},
+                                                           {"appKey", "demo-appkey"}}
+                                         << "demo-secret" << "9ba1703155f5617d91b8162df76c2cf8";
+    QTest::newRow("capital sorts first") << Verify::Params{{"appName", "b"}, {"appKey", "a"}, {"AppKey", "Z"}}
+                                         << "s" << "bfbc1c8c8de2a1136947ab064f59e5ea";
+    QTest::newRow("empty values still count") << Verify::Params{{"token", ""}, {"captcha", ""}} << "x"
+                                              << "b9e1dce9c5d57929fd7fa229acc5bf69";
+}
+
+void AccountSuite::signingRule()
+{
+    QFETCH(Verify::Params, params);
+    QFETCH(QString, secret);
+    QFETCH(QString, expected);
+    QCOMPARE(Verify::sign(params, secret), expected);
+    // Any change of secret, value or name changes it.
+    QVERIFY(Verify::sign(params, secret + QLatin1Char('1')) != expected);
+    Verify::Params changedValue = params;
+    changedValue.insert(params.firstKey(), params.first() + QLatin1Char('1'));
+    QVERIFY(Verify::sign(changedValue, secret) != expected);
+    Verify::Params changedName = params;
+    changedName.remove(params.firstKey());
+    changedName.insert(params.firstKey() + QLatin1Char('1'), params.first());
+    QVERIFY(Verify::sign(changedName, secret) != expected);
+}
+
+void AccountSuite::signedContentListsNamesInOrder()
+{
+    const Verify::Params params{{"token", "t"}, {"time", "2026-12-13 10:00:00"}, {"appKey", "k"}, {"captcha", " 1 "}};
+    QCOMPARE(Verify::signedContent(params, QStringLiteral("s")),
+             QStringLiteral("appKey=k&captcha= 1 &time=2026-12-13 10:00:00&token=t&sign=")
+                 + Verify::sign(params, QStringLiteral("s")));
+}
+
+void AccountSuite::standinChecksSignatures()
+{
+    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
+    const QString secret = QStringLiteral("demo-secret");
+    auto url = [this](const char* path) { return QUrl(m_service->baseUrl() + QLatin1String(path)); };
+    Verify::Params token{{"appKey", "demo-appkey"}, {"mobile", "13700137000"}, {"time", "1"}};
+
+    QJsonObject reply = postTo(url("/getVerifyToken"), Verify::signedContent(token, QStringLiteral("other")));
+    QCOMPARE(reply.value("result").toString(), QStringLiteral("fail"));
+    QCOMPARE(reply.value("errMsg").toString(), QStringLiteral("sign is invalid"));
+
+    reply = postTo(url("/getVerifyToken"), Verify::signedContent(token, secret));
+    QCOMPARE(reply.value("result").toString(), QStringLiteral("success"));
+    const QString issued = reply.value("token").toString();
+    QVERIFY(!issued.isEmpty());
+
+    Verify::Params check{{"appKey", "demo-appkey"}, {"captcha", "000000"}, {"time", "t"}, {"token", issued}};
+    reply = postTo(url("/checkVerifyCode"), Verify::signedContent(check, secret));
+    QCOMPARE(reply.value("verifyResult").toString(), QStringLiteral("fail"));
+    check.insert("captcha", "123456");
+    reply = postTo(url("/checkVerifyCode"), Verify::signedContent(check, secret));
+    QCOMPARE(reply.value("verifyResult").toString(), QStringLiteral("success"));
+    check.insert("token", "forged");
+    reply = postTo(url("/checkVerifyCode"), Verify::signedContent(check, secret));
+    QCOMPARE(reply.value("result").toString(), QStringLiteral("fail"));
+}
+
+// ---- password change
+
+namespace {
+
+struct PasswordDialog
+{
+    explicit PasswordDialog(ModifyPassword* dialog)
+        : dialog(dialog)
+    {
+        const auto edits = dialog->findChildren<QLineEdit*>();
+        current = edits.value(0);
+        fresh = edits.value(1);
+        confirm = edits.value(2);
+        save = buttonWithText(dialog, QStringLiteral("保存"));
+        // Modeless here, so the answerer takes only the message boxes.
+        dialog->setModal(false);
+        dialog->show();
+    }
+    void fill(const QString& c, const QString& n, const QString& r)
+    {
+        current->setText(c);
+        fresh->setText(n);
+        confirm->setText(r);
+    }
+    ModifyPassword* dialog;
+    QLineEdit* current = nullptr;
+    QLineEdit* fresh = nullptr;
+    QLineEdit* confirm = nullptr;
+    QPushButton* save = nullptr;
+};
+
+} // namespace
+
+void AccountSuite::passwordChangeRules_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<QString>("message");  // empty: the request goes out
+    QTest::newRow("all empty") << "" << "" << "" << "请输入当前登录密码！";
+    QTest::newRow("no new") << "old" << "" << "" << "请输入新密码！";
+    QTest::newRow("5 long") << "old" << "abcde" << "abcde" << "为了保障您的账户安全，密码长度在6~16位！";
+    QTest::newRow("17 long") << "old" << "abcdefghijklmnopq" << "abcdefghijklmnopq"
+                             << "为了保障您的账户安全，密码长度在6~16位！";
+    QTest::newRow("no repeat") << "old" << "abcdef" << "" << "请输入确认新密码！";
+    QTest::newRow("case differs") << "old" << "abcdef" << "ABCDEF" << "两次密码输入不一致，请重新输入！";
+    QTest::newRow("6 with punctuation") << "old" << "密码&=+%!" << "密码&=+%!" << "";
+    QTest::newRow("16 long") << "old" << "abcdefghijklmnop" << "abcdefghijklmnop" << "";
+}
+
+void AccountSuite::passwordChangeRules()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, fresh);
+    QFETCH(QString, confirm);
+    QFETCH(QString, message);
+    m_service->setReply(QStringLiteral("updateUserPasswordBasUser"), ScriptedReply::error(QStringLiteral("原密码错误")));
+    ModifyPassword dialog(QStringLiteral("13800138000"), nullptr);
+    PasswordDialog form(&dialog);
+    form.fill(current, fresh, confirm);
+    form.save->click();
+    if (message.isEmpty()) {
+        QVERIFY(m_service->waitForRequests(1));
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCOMPARE(m_boxes->last().text, QStringLiteral("原密码错误"));
+        QCOMPARE(m_service->last().field(QStringLiteral("newPassword")), fresh);
+    } else {
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().text, message);
+        QTest::qWait(20);
+        QCOMPARE(m_service->count(), 0);
+    }
+    QVERIFY(dialog.isVisible());
+}
+
+void AccountSuite::passwordChangeBodyAndRelay()
+{
+    m_service->setReply(QStringLiteral("updateUserPasswordBasUser"), ScriptedReply::success(QJsonObject()));
+    auto* dialog = new ModifyPassword(QStringLiteral("13800138000"), nullptr);
+    QSignalSpy modified(dialog, &ModifyPassword::notifyPasswordModified);
+    PasswordDialog form(dialog);
+    form.fill(QStringLiteral("old-1"), QStringLiteral("first-1"), QStringLiteral("first-1"));
+    form.save->click();
+    form.fill(QStringLiteral("old-1"), QStringLiteral("second-2"), QStringLiteral("second-2"));
+    form.save->click();
+    QVERIFY(m_service->waitForRequests(2));
+    QCOMPARE(m_service->requests().first().body,
+             QByteArray("phone=13800138000&newPassword=first-1&oldPassword=old-1"));
+    QTRY_COMPARE(modified.count(), 2);
+    // Each success shows its box first, then announces the latest password.
+    QCOMPARE(m_boxes->count(), 2);
+    QCOMPARE(m_boxes->boxes().at(0).text, QStringLiteral("修改密码成功！"));
+    QCOMPARE(modified.at(0).at(0).toString(), QStringLiteral("second-2"));
+    QCOMPARE(modified.at(1).at(0).toString(), QStringLiteral("second-2"));
+    QVERIFY(!dialog->isVisible());
+    delete dialog;
+}
+
+void AccountSuite::passwordChangeRefused_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("error") << ScriptedReply::error(QStringLiteral("当前密码错误")) << "当前密码错误";
+    QTest::newRow("other") << ScriptedReply::json(QByteArray(R"({"RESULT":"fail"})")) << "修改密码失败，请重试！";
+}
+
+void AccountSuite::passwordChangeRefused()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QString, message);
+    m_service->setReply(QStringLiteral("updateUserPasswordBasUser"), reply);
+    ModifyPassword dialog(QStringLiteral("13800138000"), nullptr);
+    QSignalSpy modified(&dialog, &ModifyPassword::notifyPasswordModified);
+    PasswordDialog form(&dialog);
+    form.fill(QStringLiteral("old-1"), QStringLiteral("abcdef"), QStringLiteral("abcdef"));
+    form.save->click();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QVERIFY(m_boxes->last().text.contains(message));
+    QCOMPARE(modified.count(), 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(form.fresh->text(), QStringLiteral("abcdef"));
+}
+
+QTEST_MAIN(AccountSuite)
+#include "tst_account.moc"
