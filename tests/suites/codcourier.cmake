@@ -1,0 +1,1 @@
+tallowdesk_test(tst_codcourier tst_codcourier.cpp)
