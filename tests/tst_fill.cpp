@@ -2,12 +2,20 @@
 #include "barcode.h"
 #include "codeimagemaker.h"
 #include "diagrampixmapitem.h"
+#include "pageimages.h"
+#include "testenv.h"
 #include "tradefill.h"
+#include "waybillrenderer.h"
 
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -30,6 +38,35 @@ const char* kTrade = R"({"ID":"77","TRADEIDS":"111,222","EXPEWAYBILLNUM":"731234
                {},"not an object",
                {"SHORTTITLE":"袜子","PRODUCTCOUNT":"1","PRODUCTPRICE":"3","OUTERID":"B2","WAREUNIT":"M"}]})";
 
+QString zbar(const QImage& page)
+{
+    QImage flat(page.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);  // a transparent ground would read as black
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, page);
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath("page.png");
+    flat.save(file, "PNG");
+    QProcess process;
+    process.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), file});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QJsonObject sampleTemplate()
+{
+    QFile file(TestKit::TestEnv::distDir() + QStringLiteral("/print_express.json"));
+    file.open(QIODevice::ReadOnly);
+    QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonArray items = object.value("ITEMS").toArray();
+    items.append(json(R"x({"ITEMTYPE":"PixmapItem","NAME":"BARCODE(ORDER)","DESC":"192530512848627",
+                          "X":"14","Y":"610","Z":"30","WIDTH":"199","HEIGHT":"45"})x"));
+    object.insert("ITEMS", items);
+    return object;
+}
+
 } // namespace
 
 class TestFill : public QObject
@@ -45,6 +82,10 @@ private slots:
     void hidesGuideLinesOnly();
     void codeItemsEncodeTradeAndStayInside();
     void emptyOrderListGivesNoRows();
+    void tradeFolders_data();
+    void tradeFolders();
+    void pageImageScans();
+    void pageImageHasNoFrameOrGround();
 
 private:
     std::unique_ptr<BarCode> m_barCode;
@@ -211,6 +252,84 @@ void TestFill::emptyOrderListGivesNoRows()
     total.setData(0, QStringLiteral("TOTALPRICE"));
     TradeFill::fillItem(&total, trade, goods, QStringLiteral("-"), kNow, 1000, *m_codes);
     QCOMPARE(total.toPlainText(), QStringLiteral("0.00"));
+}
+
+void TestFill::tradeFolders_data()
+{
+    QTest::addColumn<QString>("tradeId");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("digits") << "1000000000000001" << true;
+    QTest::newRow("letters dash underscore") << "aZ-9_x" << true;
+    QTest::newRow("parent") << ".." << false;
+    QTest::newRow("parent then name") << "../x" << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("absolute") << "/tmp" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blank") << "a b" << false;
+    QTest::newRow("drive") << "C:" << false;
+}
+
+void TestFill::tradeFolders()
+{
+    QFETCH(QString, tradeId);
+    QFETCH(bool, accepted);
+    QTemporaryDir root;
+    const QString work = root.filePath("work");
+    QVERIFY(QDir().mkpath(work));
+    WaybillRenderer renderer;
+    renderer.setTemplate(sampleTemplate());
+    const QString file = renderer.savePageImage(work, tradeId);
+    if (accepted) {
+        QCOMPARE(file, work + "/~temp/" + tradeId + "/0.png");
+        QCOMPARE(QImage(file).size(), renderer.pageSize());
+    } else {
+        QVERIFY(file.isEmpty());
+        QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"work"});
+        QVERIFY(QDir(work).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
+}
+
+void TestFill::pageImageScans()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
+        QSKIP("zbarimg is not installed");
+    WaybillRenderer renderer;
+    renderer.setTemplate(sampleTemplate());
+    QCOMPARE(renderer.pageSize(), QSize(377, 680));
+    renderer.fill(json(R"({"ID":"9","TRADEIDS":"1000000000000001,1000000000000002",
+                           "EXPEWAYBILLNUM":"731234567899","CUSTOMERNAME":"张三"})"), kNow);
+    const QImage page = renderer.pageImage();
+    QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens"));
+    page.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/fill-page.png"));
+    QStringList codes = zbar(page).split('\n');
+    codes.sort();
+    QCOMPARE(codes, (QStringList{"1000000000000001", "731234567899", "https://shop.example.com/店铺"}));
+
+    // The next trade replaces the codes.
+    renderer.fill(json(R"({"ID":"10","TRADEIDS":"42","EXPEWAYBILLNUM":"55501"})"), kNow);
+    codes = zbar(renderer.pageImage()).split('\n');
+    codes.sort();
+    QCOMPARE(codes, (QStringList{"42", "55501", "https://shop.example.com/店铺"}));
+}
+
+void TestFill::pageImageHasNoFrameOrGround()
+{
+    WaybillRenderer renderer;
+    renderer.setTemplate(sampleTemplate());
+    renderer.fill(json(kTrade), kNow);
+    const QImage page = renderer.pageImage();
+    // The template's rectangle starts 6 px in: its margins are the ground,
+    // where frame lines or a background would show.
+    for (int y = 0; y < page.height(); ++y) {
+        QCOMPARE(qAlpha(page.pixel(0, y)), 0);
+        QCOMPARE(qAlpha(page.pixel(page.width() - 1, y)), 0);
+    }
+    for (int x = 0; x < page.width(); ++x) {
+        QCOMPARE(qAlpha(page.pixel(x, 0)), 0);
+        QCOMPARE(qAlpha(page.pixel(x, page.height() - 1)), 0);
+    }
 }
 
 QTEST_MAIN(TestFill)
