@@ -6,11 +6,12 @@
 #include "control_base/cmessagebox.h"
 #include "public/clock.h"
 #include "public/config/creadconfig.h"
+#include "sending/pageparts.h"
+#include "sending/requestgate.h"
 
 #include <QComboBox>
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMovie>
@@ -24,6 +25,8 @@
 
 using ZORVA::Client::CHttpBase;
 using ZORVA::gui::CMessageBox;
+using ZORVA::gui::named;
+using ZORVA::gui::textOf;
 
 namespace {
 
@@ -31,18 +34,6 @@ const char kShopAction[] = "queryShopInfo";
 const char kPullAction[] = "pullTradesOrderProcessMainAction";
 const char kHistoryPullAction[] = "pullHisTradesOrderProcessMainAction";
 const char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
-
-QString text(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 } // namespace
 
@@ -273,7 +264,7 @@ void SyncTrade::decShopInfoAndSync(QJsonArray& shopList)
         m_shopCombo->clear();
         for (const QJsonValue& value : qAsConst(shopList)) {
             const QJsonObject shop = value.toObject();
-            m_shopCombo->addItem(text(shop, "SHOPNAME"), text(shop, "ID"));
+            m_shopCombo->addItem(textOf(shop, "SHOPNAME"), textOf(shop, "ID"));
         }
         return;
     }
@@ -282,14 +273,14 @@ void SyncTrade::decShopInfoAndSync(QJsonArray& shopList)
     bool found = false;
     for (const QJsonValue& value : qAsConst(shopList)) {
         const QJsonObject shop = value.toObject();
-        if (text(shop, "ID") != m_shopId)
+        if (textOf(shop, "ID") != m_shopId)
             continue;
         found = true;
         // A time that cannot be read does not count as run out.
         const QDateTime expires =
-            QDateTime::fromString(text(shop, "R2_EXPIRES_TIME"), QLatin1String(kTimeFormat));
+            QDateTime::fromString(textOf(shop, "R2_EXPIRES_TIME"), QLatin1String(kTimeFormat));
         if (expires.isValid() && expires < ZORVA::currentDateTime()) {
-            expired += QStringLiteral("店铺:") + text(shop, "SHOPNAME").toHtmlEscaped()
+            expired += QStringLiteral("店铺:") + textOf(shop, "SHOPNAME").toHtmlEscaped()
                        + QStringLiteral(" 授权过期；<br>");
             continue;
         }
@@ -323,9 +314,9 @@ void SyncTrade::recvSignReadDatas(const QByteArray& data, const QString& strMark
     const int hash = strMark.lastIndexOf(QLatin1Char('#'));
     const QString action = strMark.left(hash);
     const int serial = hash < 0 ? 0 : strMark.mid(hash + 1).toInt();
-    const QJsonObject reply = QJsonDocument::fromJson(data).object();
-    const QString result = text(reply, "RESULT");
-    const QJsonObject content = reply.value(QStringLiteral("DATA")).toObject();
+    const QJsonObject reply = ZORVA::gui::replyObject(data);
+    const QString result = textOf(reply, "RESULT");
+    const QJsonObject content = ZORVA::gui::replyData(reply);
 
     if (action == QLatin1String(kShopAction)) {
         // Only the list asked for last of each kind counts: a late list for
@@ -342,7 +333,7 @@ void SyncTrade::recvSignReadDatas(const QByteArray& data, const QString& strMark
         } else {
             // The box runs a loop of its own, in which the dialog may go.
             const QPointer<SyncTrade> alive(this);
-            showInfo(result == QLatin1String("error") ? CMessageBox::plainText(text(content, "MSG"))
+            showInfo(result == QLatin1String("error") ? CMessageBox::plainText(textOf(content, "MSG"))
                                                       : QStringLiteral("获取店铺信息失败！"));
             if (alive)
                 close();
@@ -357,17 +348,17 @@ void SyncTrade::recvSignReadDatas(const QByteArray& data, const QString& strMark
     m_pullSerial = 0;
     if (result == QLatin1String("success")) {
         bool ok = false;
-        int count = text(content, "COUNT").toInt(&ok);
+        int count = textOf(content, "COUNT").toInt(&ok);
         if (!ok)
             count = 0;
         if (count > 0)
             m_isNewTrade = true;
-        showFinishedView(QStringLiteral("同步完成！<br>") + text(content, "MSG").toHtmlEscaped());
+        showFinishedView(QStringLiteral("同步完成！<br>") + textOf(content, "MSG").toHtmlEscaped());
         emit notifySyncFinished(m_syncTime, count);
     } else {
         QString tip = QStringLiteral("同步交易失败！");
         if (m_isHistory)
-            tip += text(content, "MSG").toHtmlEscaped();
+            tip += textOf(content, "MSG").toHtmlEscaped();
         showFinishedView(tip);
     }
 }

@@ -5,6 +5,7 @@
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/sharedstyle.h"
+#include "sending/pageparts.h"
 #include "sending/requestgate.h"
 
 #include <QColor>
@@ -33,20 +34,6 @@ const QString kVerified = QStringLiteral("已验货");
 const QString kUnverified = QStringLiteral("未验货");
 const int kEstimateIndex = 2;
 const int kManualIndex = 1;
-
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QTableWidgetItem* cell(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setToolTip(text);
-    return item;
-}
 
 QComboBox* modeBox(QWidget* parent, const char* name)
 {
@@ -392,17 +379,17 @@ void SendScan::addToExpress()
     CTableWidget* table = verified ? m_checkedTable : m_uncheckedTable;
     for (int row = 0; row < m_tradeList.size(); ++row) {
         const scantrade_t& trade = m_tradeList.at(row);
-        QTableWidgetItem* state = cell(trade.state);
+        QTableWidgetItem* state = textCell(trade.state);
         state->setForeground(trade.state == kUnverified ? QColor(255, 0, 0) : QColor(133, 184, 125));
         table->setItem(row, 0, state);
-        table->setItem(row, 1, cell(trade.tid));
-        table->setItem(row, 2, cell(trade.buyerNick));
-        table->setItem(row, 3, cell(trade.receiverName));
-        table->setItem(row, 4, cell(trade.province + trade.city + trade.district + trade.address));
-        table->setItem(row, 5, cell(trade.waybillNum));
-        table->setItem(row, 6, cell(trade.expNetName));
-        table->setItem(row, 7, cell(trade.pcFee));
-        table->setItem(row, 8, cell(trade.buyerPostFee));
+        table->setItem(row, 1, textCell(trade.tid));
+        table->setItem(row, 2, textCell(trade.buyerNick));
+        table->setItem(row, 3, textCell(trade.receiverName));
+        table->setItem(row, 4, textCell(trade.province + trade.city + trade.district + trade.address));
+        table->setItem(row, 5, textCell(trade.waybillNum));
+        table->setItem(row, 6, textCell(trade.expNetName));
+        table->setItem(row, 7, textCell(trade.pcFee));
+        table->setItem(row, 8, textCell(trade.buyerPostFee));
     }
 
     if (!m_bQuery)
@@ -481,10 +468,10 @@ void SendScan::ParseJSONofGoods(const QByteArray& data)
     m_goodsTable->setRowCount(m_goodsList.size());
     for (int row = 0; row < m_goodsList.size(); ++row) {
         const scangoods_t& goods = m_goodsList.at(row);
-        m_goodsTable->setItem(row, 0, cell(goods.title));
-        m_goodsTable->setItem(row, 1, cell(goods.outerId));
-        m_goodsTable->setItem(row, 2, cell(goods.skuName));
-        m_goodsTable->setItem(row, 3, cell(goods.num));
+        m_goodsTable->setItem(row, 0, textCell(goods.title));
+        m_goodsTable->setItem(row, 1, textCell(goods.outerId));
+        m_goodsTable->setItem(row, 2, textCell(goods.skuName));
+        m_goodsTable->setItem(row, 3, textCell(goods.num));
     }
 }
 

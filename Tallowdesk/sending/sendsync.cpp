@@ -6,6 +6,7 @@
 #include "control_base/ctablewidget.h"
 #include "control_base/editdialog.h"
 #include "control_base/sharedstyle.h"
+#include "sending/pageparts.h"
 #include "sending/requestgate.h"
 
 #include <QColor>
@@ -33,13 +34,6 @@ const QString kCashOnDelivery = QStringLiteral("货到付款");
 const QString kFoldClosed = QStringLiteral("更多 ﹀");
 const QColor kResultColour(224, 142, 10, 255);
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QLabel* caption(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -54,13 +48,6 @@ QPushButton* pointingButton(const QString& text, const char* name, QSize size, Q
     button->setFixedSize(size);
     button->setCursor(Qt::PointingHandCursor);
     return button;
-}
-
-QTableWidgetItem* cell(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setToolTip(text);
-    return item;
 }
 
 } // namespace
@@ -334,13 +321,13 @@ QString SendSync::linkText(const QString& waybillNum, int row) const
 
 void SendSync::fillRow(const shiptrade_t& trade, int row)
 {
-    QTableWidgetItem* result = cell(trade.result);
+    QTableWidgetItem* result = textCell(trade.result);
     result->setForeground(kResultColour);
     m_tableWidget->setItem(row, 1, result);
-    m_tableWidget->setItem(row, 2, cell(trade.tid));
-    m_tableWidget->setItem(row, 3, cell(trade.buyerNick));
-    m_tableWidget->setItem(row, 4, cell(trade.receiver));
-    m_tableWidget->setItem(row, 5, cell(trade.expNetName));
+    m_tableWidget->setItem(row, 2, textCell(trade.tid));
+    m_tableWidget->setItem(row, 3, textCell(trade.buyerNick));
+    m_tableWidget->setItem(row, 4, textCell(trade.receiver));
+    m_tableWidget->setItem(row, 5, textCell(trade.expNetName));
 
     const QString link = linkText(trade.waybillNum, row);
     auto* label = new QLabel(m_tableWidget);
@@ -350,9 +337,9 @@ void SendSync::fillRow(const shiptrade_t& trade, int row)
     connect(label, &QLabel::linkActivated, this, &SendSync::linkActivated);
     m_tableWidget->setCellWidget(row, 6, label);
 
-    m_tableWidget->setItem(row, 7, cell(trade.payment));
-    m_tableWidget->setItem(row, 8, cell(trade.shopName));
-    m_tableWidget->setItem(row, 9, cell(trade.created));
+    m_tableWidget->setItem(row, 7, textCell(trade.payment));
+    m_tableWidget->setItem(row, 8, textCell(trade.shopName));
+    m_tableWidget->setItem(row, 9, textCell(trade.created));
 
     auto* check = new QTableWidgetItem;
     check->setCheckState(Qt::Unchecked);
