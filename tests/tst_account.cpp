@@ -2,6 +2,8 @@
 // account-verification service, password change, recovery, registration and
 // the safety check of a risky login.
 #include "control_base/modifypassword.h"
+#include "login/recoverypwd.h"
+#include "public/clock.h"
 #include "verifyservice.h"
 
 #include "fakeservice.h"
@@ -71,6 +73,16 @@ private slots:
     void passwordChangeRefused_data();
     void passwordChangeRefused();
 
+    void recoveryCodeRefusals_data();
+    void recoveryCodeRefusals();
+    void recoverySequence();
+    void recoveryCodeFailures_data();
+    void recoveryCodeFailures();
+    void recoverySubmitRules_data();
+    void recoverySubmitRules();
+    void recoveryUpdateFailures_data();
+    void recoveryUpdateFailures();
+
 private:
     std::unique_ptr<TestKit::FakeService> m_service;
     std::unique_ptr<TestKit::TestEnv> m_env;
@@ -87,6 +99,7 @@ void AccountSuite::init()
 
 void AccountSuite::cleanup()
 {
+    setClockForTesting({});
     m_boxes.reset();
     m_env.reset();
     m_service.reset();
@@ -282,6 +295,221 @@ void AccountSuite::passwordChangeRefused()
     QCOMPARE(modified.count(), 0);
     QVERIFY(dialog.isVisible());
     QCOMPARE(form.fresh->text(), QStringLiteral("abcdef"));
+}
+
+// ---- password recovery
+
+namespace {
+
+const QDateTime kStart(QDate(2026, 12, 13), QTime(10, 0, 0));
+
+// The clock the countdowns read, moved by the test.
+struct TestClock
+{
+    TestClock() { setClockForTesting([this] { return now; }); }
+    ~TestClock() { setClockForTesting({}); }
+    void pass(int seconds) { now = now.addSecs(seconds); }
+    QDateTime now = kStart;
+};
+
+struct RecoveryForm
+{
+    RecoveryForm()
+    {
+        form.show();
+        const auto edits = form.findChildren<QLineEdit*>();
+        for (QLineEdit* edit : edits) {
+            const QString hint = edit->placeholderText();
+            if (hint == QStringLiteral("填写注册用的手机号"))
+                phone = edit;
+            else if (hint == QStringLiteral("验证码"))
+                code = edit;
+            else if (hint == QStringLiteral("输入新密码"))
+                password = edit;
+            else if (hint == QStringLiteral("确认新密码"))
+                confirm = edit;
+        }
+        codeButton = buttonWithText(&form, QStringLiteral("获取短信验证码"));
+        submit = buttonWithText(&form, QStringLiteral("提 交"));
+    }
+    void tick() { QMetaObject::invokeMethod(&form, "timeout"); }
+    gui::RecoveryPwd form;
+    QLineEdit* phone = nullptr;
+    QLineEdit* code = nullptr;
+    QLineEdit* password = nullptr;
+    QLineEdit* confirm = nullptr;
+    QPushButton* codeButton = nullptr;
+    QPushButton* submit = nullptr;
+};
+
+} // namespace
+
+void AccountSuite::recoveryCodeRefusals_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "" << "请输入找回密码手机号！";
+    QTest::newRow("too short") << "1380013" << "输入手机号格式错误，请重新输入！";
+}
+
+void AccountSuite::recoveryCodeRefusals()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, message);
+    RecoveryForm f;
+    f.phone->setText(phone);
+    f.codeButton->click();
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QCOMPARE(m_boxes->last().text, message);
+    QVERIFY(f.codeButton->isEnabled());
+    QCOMPARE(f.codeButton->text(), QStringLiteral("获取短信验证码"));
+    QTest::qWait(20);
+    QCOMPARE(m_service->count(), 0);
+}
+
+void AccountSuite::recoverySequence()
+{
+    TestClock clock;
+    m_service->setReply(QStringLiteral("checkMobielExistRegister"),
+                        ScriptedReply::success(QJsonObject{{"ISEXIST", "true"}}));
+    m_service->setReply(QStringLiteral("verificationCode"), ScriptedReply::success(QJsonObject()));
+    m_service->setReply(QStringLiteral("updateUserPasswordBasUser"), ScriptedReply::success(QJsonObject()));
+    RecoveryForm f;
+    QSignalSpy back(&f.form, &gui::RecoveryPwd::backLoadSignal);
+    f.phone->setText(QStringLiteral("13800138000"));
+    f.codeButton->click();
+    // The wait starts with the check, before any answer.
+    QCOMPARE(f.codeButton->text(), QStringLiteral("重新发送(60)"));
+    QVERIFY(!f.codeButton->isEnabled());
+    QVERIFY(m_service->waitForRequests(2));
+    QCOMPARE(m_service->requests().at(0).action, QStringLiteral("checkMobielExistRegister"));
+    QCOMPARE(m_service->requests().at(0).body, QByteArray("phone=13800138000"));
+    QCOMPARE(m_service->requests().at(1).action, QStringLiteral("verificationCode"));
+    QCOMPARE(m_service->requests().at(1).body, QByteArray("phone=13800138000&flag=1"));
+
+    clock.pass(1);
+    f.tick();
+    QCOMPARE(f.codeButton->text(), QStringLiteral("重新发送(59)"));
+    clock.pass(58);
+    f.tick();
+    QCOMPARE(f.codeButton->text(), QStringLiteral("重新发送(1)"));
+    QVERIFY(!f.codeButton->isEnabled());
+    clock.pass(1);
+    f.tick();
+    QCOMPARE(f.codeButton->text(), QStringLiteral("获取短信验证码"));
+    QVERIFY(f.codeButton->isEnabled());
+
+    f.code->setText(QStringLiteral("246810"));
+    f.password->setText(QStringLiteral("NewPass16"));
+    f.confirm->setText(QStringLiteral("NewPass16"));
+    f.submit->click();
+    QTRY_COMPARE(back.count(), 1);
+    QCOMPARE(back.first().first().toString(), QStringLiteral("13800138000"));
+    QCOMPARE(m_service->last().action, QStringLiteral("updateUserPasswordBasUser"));
+    QCOMPARE(m_service->last().body, QByteArray("userPhone=13800138000&newPassword=NewPass16&verCode=246810"));
+    QCOMPARE(m_boxes->count(), 0);
+    // The fields keep their text.
+    QCOMPARE(f.code->text(), QStringLiteral("246810"));
+}
+
+void AccountSuite::recoveryCodeFailures_data()
+{
+    QTest::addColumn<ScriptedReply>("check");
+    QTest::addColumn<ScriptedReply>("code");
+    QTest::addColumn<QString>("message");
+    const ScriptedReply known = ScriptedReply::success(QJsonObject{{"ISEXIST", "true"}});
+    const ScriptedReply sent = ScriptedReply::success(QJsonObject());
+    QTest::newRow("not registered") << ScriptedReply::success(QJsonObject{{"ISEXIST", "false"}}) << sent
+                                    << "当前手机号码错误或未注册！";
+    QTest::newRow("check error") << ScriptedReply::error(QStringLiteral("忙")) << sent << "当前手机号码错误或未注册！";
+    QTest::newRow("check unreachable") << ScriptedReply::dropped() << sent << "当前手机号码错误或未注册！";
+    QTest::newRow("code error") << known << ScriptedReply::error(QStringLiteral("发送太频繁")) << "发送太频繁";
+    QTest::newRow("code other") << known << ScriptedReply::json(QByteArray(R"({"RESULT":"busy"})"))
+                                << "发送验证码失败，请重试！";
+}
+
+void AccountSuite::recoveryCodeFailures()
+{
+    QFETCH(ScriptedReply, check);
+    QFETCH(ScriptedReply, code);
+    QFETCH(QString, message);
+    m_service->setReply(QStringLiteral("checkMobielExistRegister"), check);
+    m_service->setReply(QStringLiteral("verificationCode"), code);
+    RecoveryForm f;
+    f.phone->setText(QStringLiteral("13800138000"));
+    f.codeButton->click();
+    QVERIFY(!f.codeButton->isEnabled());
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->last().text, message);
+    // The button is given back at once.
+    QTRY_VERIFY(f.codeButton->isEnabled());
+    QCOMPARE(f.codeButton->text(), QStringLiteral("获取短信验证码"));
+}
+
+void AccountSuite::recoverySubmitRules_data()
+{
+    QTest::addColumn<QStringList>("fields");  // phone, code, password, repeat
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no phone") << QStringList{"", "1", "abcdef", "abcdef"} << "请输入注册手机号！";
+    QTest::newRow("no code") << QStringList{"13800138000", "", "abcdef", "abcdef"} << "请输入验证码！";
+    QTest::newRow("no password") << QStringList{"13800138000", "1", "", ""} << "请输入密码！";
+    QTest::newRow("no repeat") << QStringList{"13800138000", "1", "abcdef", ""} << "请输入确认密码！";
+    QTest::newRow("case differs") << QStringList{"13800138000", "1", "abcdef", "ABCDEF"} << "两次输入的密码不一致！";
+    QTest::newRow("5 long") << QStringList{"13800138000", "1", "abcde", "abcde"} << "密码长度为6-16个字符！";
+    QTest::newRow("17 long") << QStringList{"13800138000", "1", "abcdefghijklmnopq", "abcdefghijklmnopq"}
+                             << "密码长度为6-16个字符！";
+    QTest::newRow("punctuation") << QStringList{"13800138000", "1", "abc_def", "abc_def"} << "密码长度为6-16个字符！";
+    QTest::newRow("6 passes") << QStringList{"13800138000", "1", "abc123", "abc123"} << "";
+    QTest::newRow("16 passes") << QStringList{"13800138000", "1", "abcdefghij123456", "abcdefghij123456"} << "";
+}
+
+void AccountSuite::recoverySubmitRules()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, message);
+    m_service->setReply(QStringLiteral("updateUserPasswordBasUser"), ScriptedReply::success(QJsonObject()));
+    RecoveryForm f;
+    f.phone->setText(fields.at(0));
+    f.code->setText(fields.at(1));
+    f.password->setText(fields.at(2));
+    f.confirm->setText(fields.at(3));
+    f.submit->click();
+    if (message.isEmpty()) {
+        QVERIFY(m_service->waitForRequests(1));
+        QCOMPARE(m_service->last().action, QStringLiteral("updateUserPasswordBasUser"));
+    } else {
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().text, message);
+        QTest::qWait(20);
+        QCOMPARE(m_service->count(), 0);
+    }
+}
+
+void AccountSuite::recoveryUpdateFailures_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong code") << ScriptedReply::error(QStringLiteral("验证码错误")) << "验证码错误";
+    QTest::newRow("other") << ScriptedReply::json(QByteArray(R"({"RESULT":"busy"})")) << "修改密码失败，请重试！";
+    QTest::newRow("unreachable") << ScriptedReply::dropped() << "修改密码失败，请重试！";
+}
+
+void AccountSuite::recoveryUpdateFailures()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QString, message);
+    m_service->setReply(QStringLiteral("updateUserPasswordBasUser"), reply);
+    RecoveryForm f;
+    QSignalSpy back(&f.form, &gui::RecoveryPwd::backLoadSignal);
+    f.phone->setText(QStringLiteral("13800138000"));
+    f.code->setText(QStringLiteral("000000"));
+    f.password->setText(QStringLiteral("abc123"));
+    f.confirm->setText(QStringLiteral("abc123"));
+    f.submit->click();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->last().text, message);
+    QCOMPARE(back.count(), 0);
 }
 
 QTEST_MAIN(AccountSuite)

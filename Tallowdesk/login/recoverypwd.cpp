@@ -1,13 +1,28 @@
 #include "recoverypwd.h"
 
+#include "HttpBase/formbody.h"
 #include "control_base/clineedit.h"
+#include "login/directrequest.h"
 #include "login/loginface.h"
+#include "login/smscountdown.h"
+#include "public/clock.h"
+#include "sending/requestgate.h"
 
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 
 namespace ZORVA {
 namespace gui {
+
+namespace {
+const QString kCodeText = QStringLiteral("获取短信验证码");
+const QString kWaitText = QStringLiteral("重新发送(%1)");
+}
 
 RecoveryPwd::RecoveryPwd(QWidget* parent)
     : QWidget(parent)
@@ -21,14 +36,132 @@ RecoveryPwd::RecoveryPwd(QWidget* parent)
     m_phoneEdit->setGeometry(10, 80, w - 20, 27);
     m_codeEdit = addField(this, QStringLiteral("验证码"), QRect(10, 120, (w - 30) / 2 + 15, 27));
     m_codeButton = addCodeButton(this, QRect((w - 30) / 2 + 35, 120, 94, 27));
+    connect(m_codeButton, &QPushButton::clicked, this, &RecoveryPwd::getCaptchaBtn_clicked);
     m_newPwdEdit = addField(this, QStringLiteral("输入新密码"), QRect(10, 160, w - 20, 27), true);
     m_confirmPwdEdit = addField(this, QStringLiteral("确认新密码"), QRect(10, 200, w - 20, 27), true);
     m_submitButton = addFaceButton(this, QStringLiteral("提 交"), 240);
+    connect(m_submitButton, &QPushButton::clicked, this, &RecoveryPwd::registeredBtn_clicked);
+
+    m_manager = new QNetworkAccessManager(this);
+    connect(m_manager, &QNetworkAccessManager::finished, this, &RecoveryPwd::slot_replyFinished);
+    m_timer = new QTimer(this);
+    connect(m_timer, &QTimer::timeout, this, &RecoveryPwd::timeout);
 }
 
 void RecoveryPwd::resizeEvent(QResizeEvent* event)
 {
     Q_UNUSED(event)
+}
+
+void RecoveryPwd::startRequest(QUrl url, QString content)
+{
+    postForm(m_manager, url, content);
+}
+
+void RecoveryPwd::getCaptchaBtn_clicked()
+{
+    m_phoneEdit->setFocus();
+    const QString phone = m_phoneEdit->text();
+    if (phone.isEmpty()) {
+        showInformation(QStringLiteral("请输入找回密码手机号！"));
+        return;
+    }
+    static const QRegularExpression mobile(QStringLiteral("^1[34578]\\d{9}$"));
+    if (!mobile.match(phone).hasMatch()) {
+        showInformation(QStringLiteral("输入手机号格式错误，请重新输入！"));
+        return;
+    }
+    m_codeEdit->setFocus();
+    startRequest(actionUrl(QStringLiteral("checkMobielExistRegister")),
+                 Client::formBody({{QStringLiteral("phone"), phone}}));
+
+    m_countdown = kCodeWaitSeconds;
+    m_countdownStart = currentDateTime();
+    m_codeButton->setText(kWaitText.arg(m_countdown));
+    m_codeButton->setEnabled(false);
+    m_timer->start(1000);
+}
+
+void RecoveryPwd::timeout()
+{
+    m_countdown = codeWaitLeft(m_countdownStart);
+    if (m_countdown <= 0) {
+        m_timer->stop();
+        m_codeButton->setText(kCodeText);
+        m_codeButton->setEnabled(true);
+    } else {
+        m_codeButton->setText(kWaitText.arg(m_countdown));
+    }
+}
+
+void RecoveryPwd::resetCountdown()
+{
+    m_timer->stop();
+    m_countdown = kCodeWaitSeconds;
+    m_codeButton->setText(kCodeText);
+    m_codeButton->setEnabled(true);
+}
+
+void RecoveryPwd::registeredBtn_clicked()
+{
+    const QString phone = m_phoneEdit->text();
+    const QString code = m_codeEdit->text();
+    const QString password = m_newPwdEdit->text();
+    const QString confirm = m_confirmPwdEdit->text();
+    QString refusal;
+    static const QRegularExpression rule(QStringLiteral("^[0-9a-zA-Z]{6,16}$"));
+    if (phone.isEmpty())
+        refusal = QStringLiteral("请输入注册手机号！");
+    else if (code.isEmpty())
+        refusal = QStringLiteral("请输入验证码！");
+    else if (password.isEmpty())
+        refusal = QStringLiteral("请输入密码！");
+    else if (confirm.isEmpty())
+        refusal = QStringLiteral("请输入确认密码！");
+    else if (password != confirm)
+        refusal = QStringLiteral("两次输入的密码不一致！");
+    else if (!rule.match(password).hasMatch())
+        refusal = QStringLiteral("密码长度为6-16个字符！");
+    if (!refusal.isEmpty()) {
+        showInformation(refusal);
+        return;
+    }
+    startRequest(actionUrl(QStringLiteral("updateUserPasswordBasUser")),
+                 Client::formBody({{QStringLiteral("userPhone"), phone},
+                                   {QStringLiteral("newPassword"), password},
+                                   {QStringLiteral("verCode"), code}}));
+}
+
+void RecoveryPwd::slot_replyFinished(QNetworkReply* reply)
+{
+    const QByteArray body = readReply(reply, "slot_replyFinished::");
+    const QString address = reply->url().toString();
+    reply->deleteLater();
+    const QJsonObject object = replyObject(body);
+    const QString result = object.value(QStringLiteral("RESULT")).toString();
+
+    if (address.contains(QLatin1String("checkMobielExistRegister"))) {
+        QString registered = QStringLiteral("false");
+        if (result == QLatin1String("success"))
+            registered = object.value(QStringLiteral("DATA")).toObject().value(QStringLiteral("ISEXIST")).toString();
+        if (registered == QLatin1String("false")) {
+            showInformation(QStringLiteral("当前手机号码错误或未注册！"));
+            resetCountdown();
+        } else {
+            startRequest(actionUrl(QStringLiteral("verificationCode")),
+                         Client::formBody({{QStringLiteral("phone"), m_phoneEdit->text()},
+                                           {QStringLiteral("flag"), QStringLiteral("1")}}));
+        }
+    } else if (address.contains(QLatin1String("updateUserPasswordBasUser"))) {
+        if (acceptReply(object, QStringLiteral("修改密码失败，请重试！")))
+            emit backLoadSignal(m_phoneEdit->text());
+    } else if (address.contains(QLatin1String("verificationCode"))) {
+        if (result == QLatin1String("success"))
+            return;
+        showInformation(result == QLatin1String("error") ? replyMessage(object)
+                                                         : QStringLiteral("发送验证码失败，请重试！"));
+        resetCountdown();
+    }
 }
 
 void RecoveryPwd::backLoadBtn_clicked()
