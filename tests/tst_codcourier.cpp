@@ -10,6 +10,7 @@
 #include "trade/cashondeliveryselexp.h"
 #include "trade/expdetail.h"
 #include "trade/selectexponcash.h"
+#include "trade/setMaterial_cbs.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -29,6 +31,7 @@ using TestKit::ScriptedReply;
 using ZORVA::gui::CTableWidget;
 using ZORVA::trade::cashondeliveryselexp;
 using ZORVA::trade::expdetail;
+using ZORVA::trade::SetMaterial_CBS;
 using ZORVA::trade::selectexponcash;
 
 namespace {
@@ -41,6 +44,28 @@ const char kPrint[] = "moveToPrintPrintAction";
 const char kWeight[] = "toCountWeight";
 const char kCommon[] = "getCommonExpByConditionSetExpress";
 const char kChangeCourier[] = "expressChangeCmpSaveChooseExpressAction";
+const char kMaterials[] = "queryMaterialsShopMaterials";
+
+QPushButton* buttonOf(QWidget* parent, const QString& caption)
+{
+    for (QPushButton* button : parent->findChildren<QPushButton*>())
+        if (button->text() == caption)
+            return button;
+    qFatal("no button %s", qPrintable(caption));
+    return nullptr;
+}
+
+QJsonObject material(const QString& id, const QString& name)
+{
+    return QJsonObject{{"ID", id},           {"MATERIAL_NAME", name},    {"MATERIAL_NUMBER", "ZX-" + id},
+                       {"MATERIAL_WEIGHT", "0.08"}, {"MATERIAL_LENGTH", "20"}, {"MATERIAL_WIDTH", "15"},
+                       {"MATERIAL_HEIGHT", "10"}, {"MATERIAL_SORT", "纸箱类"},  {"REMARK", "常用"}};
+}
+
+ScriptedReply materialsReply(const QJsonArray& materials)
+{
+    return ScriptedReply::success(QJsonObject{{"MATERIALSLIST", materials}});
+}
 
 template <typename T>
 T* child(QObject* parent, const char* name)
@@ -143,6 +168,12 @@ private slots:
     void changeCourierSaveReplies_data();
     void changeCourierSaveReplies();
 
+    // packing-material picker
+    void pickerBodies_data();
+    void pickerBodies();
+    void pickerRowsAndChoice();
+    void pickerReplies();
+
     // pictures
     void screenshots();
 
@@ -171,6 +202,7 @@ void TestCodCourier::init()
                                      {"LIST", QJsonArray{QJsonObject{{"EXP_NET_ID", "1502"}, {"EXP_NET_NAME", "中通快递"}},
                                                          QJsonObject{{"EXP_NET_ID", 1001}, {"EXP_NET_NAME", "顺丰速运"}}}}}));
     m_service->setReply(kChangeCourier, ScriptedReply::success(QJsonObject{{"MSG", "操作成功"}}));
+    m_service->setReply(kMaterials, materialsReply({material("501", "三层纸箱小号"), material("502", "三层纸箱中号")}));
 }
 
 void TestCodCourier::cleanup()
@@ -623,12 +655,130 @@ void TestCodCourier::changeCourierSaveReplies()
     QVERIFY(child<QPushButton>(dialog, "savebtn")->isEnabled());
 }
 
+// ---------------------------------------------------------------- packing-material picker
+
+void TestCodCourier::pickerBodies_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("sort");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::newRow("all sorts: the name untrimmed, the sort empty")
+        << "查询" << " 纸箱" << 0 << QByteArray("materialName= 纸箱&materialSort=") << " 纸箱";
+    QTest::newRow("a chosen sort") << "查询" << " 纸箱" << 2 << QByteArray("materialName= 纸箱&materialSort=纸箱类")
+                                   << " 纸箱";
+    QTest::newRow("a name that would break the form")
+        << "查询" << "a&b=c+d" << 3 << QByteArray("materialName=a%26b%3Dc%2Bd&materialSort=包装袋") << "a&b=c+d";
+    QTest::newRow("reset sends an empty form") << "重置" << "纸箱" << 1 << QByteArray() << "";
+}
+
+void TestCodCourier::pickerBodies()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, name);
+    QFETCH(int, sort);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, nameAfter);
+
+    auto* picker = new SetMaterial_CBS(nullptr);
+    m_widgets.append(picker);
+    QCOMPARE(picker->windowTitle(), QStringLiteral("指定包材"));
+    QCOMPARE(picker->size(), QSize(650, 480));
+    // The first list goes out at construction, with an empty form.
+    QTRY_COMPARE(m_service->count(kMaterials), 1);
+    QCOMPARE(m_service->last().body, QByteArray());
+    QCOMPARE(m_service->last().target, QByteArray("/queryMaterialsShopMaterials.aspx"));
+
+    child<QLineEdit>(picker, "m_nameEdit")->setText(name);
+    child<QComboBox>(picker, "m_sortCombo")->setCurrentIndex(sort);
+    buttonOf(picker, step)->click();
+    QTRY_COMPARE(m_service->count(kMaterials), 2);
+    QCOMPARE(m_service->last().body, body);
+    QCOMPARE(child<QLineEdit>(picker, "m_nameEdit")->text(), nameAfter);
+    if (step == "重置")
+        QCOMPARE(child<QComboBox>(picker, "m_sortCombo")->currentIndex(), 0);
+}
+
+void TestCodCourier::pickerRowsAndChoice()
+{
+    auto* picker = new SetMaterial_CBS(nullptr);
+    m_widgets.append(picker);
+    QSignalSpy chosen(picker, &SetMaterial_CBS::sendSelectMaterial);
+    auto* table = child<CTableWidget>(picker, "m_table");
+    QTRY_COMPARE(table->rowCount(), 2);
+    QCOMPARE(table->columnCount(), 7);
+    QCOMPARE(table->horizontalHeaderItem(4)->text(), QStringLiteral("尺寸(长*宽*高)cm³"));
+    QStringList cells;
+    for (int column = 1; column < 7; ++column)
+        cells << table->item(1, column)->text();
+    QCOMPARE(cells, (QStringList{"三层纸箱中号", "ZX-502", "0.08", "20*15*10", "纸箱类", "常用"}));
+    QCOMPARE(table->item(1, 4)->toolTip(), QStringLiteral("20*15*10"));
+    QCOMPARE(table->currentRow(), 0);
+
+    // Row 0 highlighted, no radio on: nothing to save.
+    buttonOf(picker, "保存")->click();
+    QCOMPARE(m_boxes->last().text, QStringLiteral("请选择要操作的包材信息！"));
+    QCOMPARE(chosen.count(), 0);
+
+    // A refill keeps the radios exclusive.
+    buttonOf(picker, "重置")->click();
+    QTRY_COMPARE(m_service->count(kMaterials), 2);
+    QTest::qWait(100);
+    QCOMPARE(table->rowCount(), 2);
+    auto* first = qobject_cast<QRadioButton*>(table->cellWidget(0, 0));
+    auto* second = qobject_cast<QRadioButton*>(table->cellWidget(1, 0));
+    QVERIFY(!first->isChecked() && !second->isChecked());
+    first->setChecked(true);
+    second->setChecked(true);
+    QVERIFY(!first->isChecked());
+    m_boxes->setEnabled(false);
+    picker->show();
+    buttonOf(picker, "保存")->click();
+    m_boxes->setEnabled(true);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.first().first().toString(), QStringLiteral("502"));
+    QVERIFY(!picker->isVisible());
+    QTest::qWait(50);
+    QCOMPARE(m_service->count(), 2);  // the picker saves nothing itself
+}
+
+void TestCodCourier::pickerReplies()
+{
+    // The reply of an earlier query never overwrites the later one.
+    m_service->queueReply(kMaterials, materialsReply({material("601", "木箱")}).delayed(300));
+    auto* picker = new SetMaterial_CBS(nullptr);
+    m_widgets.append(picker);
+    auto* table = child<CTableWidget>(picker, "m_table");
+    QTRY_COMPARE(m_service->count(kMaterials), 1);
+    buttonOf(picker, "查询")->click();
+    QTRY_COMPARE(table->rowCount(), 2);
+    QTest::qWait(400);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("三层纸箱小号"));
+
+    // An empty list leaves the headers; a refusal shows its text and keeps the table.
+    m_service->setReply(kMaterials, ScriptedReply::success(QJsonObject()));
+    buttonOf(picker, "查询")->click();
+    QTRY_COMPARE(table->rowCount(), 0);
+    QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("包材名称"));
+    m_service->setReply(kMaterials, materialsReply({material("501", "三层纸箱小号")}));
+    buttonOf(picker, "查询")->click();
+    QTRY_COMPARE(table->rowCount(), 1);
+    m_service->setReply(kMaterials, ScriptedReply::json(QByteArray(R"({"RESULT":"error","DATA":"busy"})")));
+    buttonOf(picker, "查询")->click();
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QCOMPARE(m_boxes->last().text, QString());
+    QCOMPARE(table->rowCount(), 1);
+}
+
 // ---------------------------------------------------------------- pictures
 
 void TestCodCourier::screenshots()
 {
     m_service->setReply(kList, ScriptedReply::json(standinReply(QString(kList) + "/0")));
-    for (const char* action : {kShops, kDetail, kCommon})
+    for (const char* action : {kShops, kDetail, kCommon, kMaterials})
         m_service->setReply(action, ScriptedReply::json(standinReply(action)));
     auto* page = new cashondeliveryselexp(nullptr);
     m_widgets.append(page);
@@ -656,6 +806,15 @@ void TestCodCourier::screenshots()
     QTest::qWait(100);
     QVERIFY(QFile::exists(TestKit::saveScreenshot(courier, "codcourier_change_courier_dialog")));
     courier->close();
+
+    auto* picker = new SetMaterial_CBS(page);
+    picker->show();
+    auto* materials = child<CTableWidget>(picker, "m_table");
+    QTRY_VERIFY(materials->rowCount() > 0);
+    qobject_cast<QRadioButton*>(materials->cellWidget(1, 0))->setChecked(true);
+    QTest::qWait(100);
+    QVERIFY(QFile::exists(TestKit::saveScreenshot(picker, "codcourier_material_picker")));
+    picker->close();
     m_boxes->setEnabled(true);
 }
 

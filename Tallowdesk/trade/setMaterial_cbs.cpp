@@ -5,8 +5,12 @@
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "public/config/creadconfig.h"
+#include "trade/courierchoice.h"
+#include "trade/materialrecord.h"
+#include "trade/replymark.h"
 #include "trade/tradecell.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDebug>
@@ -114,6 +118,9 @@ SetMaterial_CBS::SetMaterial_CBS(QWidget* parent)
     connect(saveButton, &QPushButton::clicked, this, &SetMaterial_CBS::saveButton_clicked);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::close);
 
+    m_radioGroup = new QButtonGroup(this);
+    m_radioGroup->setExclusive(true);
+
     m_client = new Client::CHttpBase(this);
     connect(m_client, &Client::CHttpBase::signReadDatas, this, &SetMaterial_CBS::recvSignReadDatas);
 
@@ -129,7 +136,7 @@ void SetMaterial_CBS::postQuery(const QString& content)
 {
     const QUrl url(config::readConfig::GetInstance()->readConfigWebUrl()
                    + QStringLiteral("/queryMaterialsShopMaterials.aspx"));
-    m_client->startRequest(url, content, QString::fromLatin1(kMark));
+    m_client->startRequest(url, content, taggedMark(QLatin1String(kMark), QString::number(++m_querySerial)));
 }
 
 void SetMaterial_CBS::searchButton_clicked()
@@ -162,7 +169,8 @@ void SetMaterial_CBS::saveButton_clicked()
 
 void SetMaterial_CBS::recvSignReadDatas(QByteArray data, QString strMark)
 {
-    if (strMark != QLatin1String(kMark))
+    // Only the query sent last fills the table.
+    if (markAction(strMark) != QLatin1String(kMark) || markTag(strMark) != QString::number(m_querySerial))
         return;
     const QJsonObject reply = QJsonDocument::fromJson(data).object();
     const QString result = reply.value(QStringLiteral("RESULT")).toString();
@@ -178,30 +186,22 @@ void SetMaterial_CBS::recvSignReadDatas(QByteArray data, QString strMark)
 
 void SetMaterial_CBS::fillTable(const QJsonArray& materials)
 {
+    for (QAbstractButton* old : m_radioGroup->buttons())
+        m_radioGroup->removeButton(old);
     m_table->clear();
+    m_table->setRowCount(0);
     m_table->setColumnCount(7);
     m_table->setHorizontalHeaderLabels(headerLabels());
     m_table->setRowCount(materials.size());
-    auto* group = new QButtonGroup(m_table);
-    group->setExclusive(true);
     for (int row = 0; row < materials.size(); ++row) {
-        const QJsonObject material = materials.at(row).toObject();
-        const auto text = [&material](const char* key) { return material.value(QLatin1String(key)).toString(); };
-        auto* radio = new QRadioButton(m_table);
-        radio->setStyleSheet(QStringLiteral("margin-left:6px"));
-        radio->setAccessibleName(text("ID"));
-        group->addButton(radio);
+        const zorva_materiallist_t material = materialFromJson(materials.at(row).toObject());
+        QRadioButton* radio = choiceRadio(material.id, m_table);
+        m_radioGroup->addButton(radio);
         m_table->setCellWidget(row, 0, radio);
-        const QStringList cells{text("MATERIAL_NAME"),
-                                text("MATERIAL_NUMBER"),
-                                text("MATERIAL_WEIGHT"),
-                                QStringLiteral("%1*%2*%3")
-                                    .arg(text("MATERIAL_LENGTH"), text("MATERIAL_WIDTH"), text("MATERIAL_HEIGHT")),
-                                text("MATERIAL_SORT"),
-                                text("REMARK")};
-        for (int column = 1; column <= cells.size(); ++column) {
+        const QStringList cells{material.materialName,     material.materialNumber, material.materialWeight,
+                                materialSizeText(material), material.materialSort,   material.remark};
+        for (int column = 1; column <= cells.size(); ++column)
             m_table->setItem(row, column, tradeCell(cells.at(column - 1), Qt::AlignLeft | Qt::AlignVCenter));
-        }
     }
     m_table->selectRow(0);
 }

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QString>
 
+class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -51,6 +52,8 @@ private:
     QLabel* m_line = nullptr;
     gui::CTableWidget* m_table = nullptr;
     Client::CHttpBase* m_client = nullptr;
+    QButtonGroup* m_radioGroup = nullptr;
+    int m_querySerial = 0;
 };
 
 } // namespace trade
