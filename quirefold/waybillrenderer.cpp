@@ -99,7 +99,8 @@ QString WaybillRenderer::savePageImage(const QString& workingFolder, const QStri
     if (folder.isEmpty())
         return QString();
     const QString file = PageImages::pageFile(folder, 0);
-    if (!pageImage().save(file, "PNG")) {
+    // Light compression: page images are read back at once and thrown away.
+    if (!pageImage().save(file, "PNG", 85)) {
         qDebug() << "page image not written:" << file;
         return QString();
     }
