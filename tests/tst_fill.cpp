@@ -297,7 +297,7 @@ void TestFill::pageImageScans()
         QSKIP("zbarimg is not installed");
     WaybillRenderer renderer;
     renderer.setTemplate(sampleTemplate());
-    QCOMPARE(renderer.pageSize(), QSize(377, 680));
+    QCOMPARE(renderer.pageSize(), QSize(int(10 * renderer.pixelPerCmX()), int(18 * renderer.pixelPerCmY())));
     renderer.fill(json(R"({"ID":"9","TRADEIDS":"1000000000000001,1000000000000002",
                            "EXPEWAYBILLNUM":"731234567899","CUSTOMERNAME":"张三"})"), kNow);
     const QImage page = renderer.pageImage();
