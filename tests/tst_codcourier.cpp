@@ -7,6 +7,7 @@
 #include "fakeservice.h"
 #include "modalanswerer.h"
 #include "testenv.h"
+#include "trade/callexp/callexp.h"
 #include "trade/cashondeliveryselexp.h"
 #include "trade/expdetail.h"
 #include "trade/selectexponcash.h"
@@ -14,11 +15,13 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkCookie>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -173,6 +176,11 @@ private slots:
     void pickerBodies();
     void pickerRowsAndChoice();
     void pickerReplies();
+
+    // call-a-courier form
+    void callFormTable_data();
+    void callFormTable();
+    void callFormPostsOnceWithTheSession();
 
     // pictures
     void screenshots();
@@ -771,6 +779,72 @@ void TestCodCourier::pickerReplies()
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QCOMPARE(m_boxes->last().text, QString());
     QCOMPARE(table->rowCount(), 1);
+}
+
+// ---------------------------------------------------------------- call-a-courier form
+
+void TestCodCourier::callFormTable_data()
+{
+    QTest::addColumn<int>("tableWidth");
+    QTest::addColumn<int>("columnWidth");
+    QTest::newRow("700") << 700 << 100;
+    QTest::newRow("706") << 706 << 100;
+    QTest::newRow("350") << 350 << 50;
+}
+
+void TestCodCourier::callFormTable()
+{
+    QFETCH(int, tableWidth);
+    QFETCH(int, columnWidth);
+    auto* form = new ZORVA::callexp_ui::callexp(nullptr);
+    m_widgets.append(form);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Form"));
+    auto* table = child<QTableWidget>(form, "tableWidget");
+    QStringList headers;
+    for (int column = 0; column < table->columnCount(); ++column)
+        headers << table->horizontalHeaderItem(column)->text();
+    QCOMPARE(headers, (QStringList{"目的地", "倒计时", "包裹数量", "包裹均重(kg)", "每单运价(元)", "总价(元)", ""}));
+    QVERIFY(!table->verticalHeader()->isVisible());
+    QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    table->setFixedWidth(tableWidth);
+    form->resize(tableWidth + 40, 300);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->resize(tableWidth + 60, 320);
+    QTRY_COMPARE(table->width(), tableWidth);
+    QTRY_COMPARE(table->columnWidth(0), columnWidth);
+    QCOMPARE(table->columnWidth(3), columnWidth);
+    QTest::qWait(30);
+    QCOMPARE(m_service->count(), 0);  // building it sends nothing
+}
+
+void TestCodCourier::callFormPostsOnceWithTheSession()
+{
+    QNetworkCookie session("ZSESSION", "cod-session");
+    session.setDomain("127.0.0.1");
+    session.setPath("/");
+    ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies({session});
+    m_service->setReply("callExpListChooseExpressAction", ScriptedReply::json(standinReply("callExpListChooseExpressAction")));
+
+    auto* form = new ZORVA::callexp_ui::callexp(nullptr);
+    m_widgets.append(form);
+    auto* table = child<QTableWidget>(form, "tableWidget");
+    QTest::qWait(30);
+    QCOMPARE(m_service->count(), 0);
+    form->startRequest(m_service->url("callExpListChooseExpressAction"), "ids=990001&note=a%26b", "callExpList");
+    QTRY_COMPARE(m_service->count(), 1);
+    QTest::qWait(150);
+    QCOMPARE(m_service->count(), 1);
+    const RecordedRequest request = m_service->last();
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.target, QByteArray("/callExpListChooseExpressAction.aspx"));
+    QCOMPARE(request.body, QByteArray("ids=990001&note=a%26b"));
+    QCOMPARE(request.field("note"), QStringLiteral("a&b"));
+    QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(request.cookies.value("ZSESSION"), QStringLiteral("cod-session"));
+    // The reply changes nothing on screen.
+    QCOMPARE(table->rowCount(), 0);
 }
 
 // ---------------------------------------------------------------- pictures

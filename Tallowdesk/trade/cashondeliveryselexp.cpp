@@ -281,16 +281,20 @@ void cashondeliveryselexp::queryList()
         m_lastQuery = buildQueryString();
         m_rebuildQuery = false;
     }
-    postList(m_lastQuery
-             + Client::formBody({{QStringLiteral("paymentType"), QStringLiteral("0")},
-                                 {QStringLiteral("expNetId"), m_expNetId},
-                                 {QStringLiteral("matchexpMark"), m_matchexpMark},
-                                 {QStringLiteral("qubeginTime"), m_beginTime},
-                                 {QStringLiteral("quendTime"), m_endTime},
-                                 {QStringLiteral("receiverCountyId"), m_receiverCountyId},
-                                 {QStringLiteral("shippingType"), shippingTextToType(m_shippingText)},
-                                 {QStringLiteral("shopId"), m_shopId},
-                                 {QStringLiteral("tids"), m_tids}}));
+    postList(m_lastQuery + Client::formBody(conditionFields()));
+}
+
+Client::FormFields cashondeliveryselexp::conditionFields() const
+{
+    return {{QStringLiteral("paymentType"), QStringLiteral("0")},
+            {QStringLiteral("expNetId"), m_expNetId},
+            {QStringLiteral("matchexpMark"), m_matchexpMark},
+            {QStringLiteral("qubeginTime"), m_beginTime},
+            {QStringLiteral("quendTime"), m_endTime},
+            {QStringLiteral("receiverCountyId"), m_receiverCountyId},
+            {QStringLiteral("shippingType"), shippingTextToType(m_shippingText)},
+            {QStringLiteral("shopId"), m_shopId},
+            {QStringLiteral("tids"), m_tids}};
 }
 
 void cashondeliveryselexp::postList(const QString& content)
@@ -329,17 +333,9 @@ void cashondeliveryselexp::QueryBtn_clicked()
     m_shippingText = ui->logisticscmbb->currentText();
     m_shopId = ui->shopcmb->currentData().toString();
     m_tids = ui->dealNumlineEdt->text().trimmed();
-    postList(Client::formBody({{QStringLiteral("page"), QStringLiteral("1")},
-                               {QStringLiteral("rows"), rows},
-                               {QStringLiteral("paymentType"), QStringLiteral("0")},
-                               {QStringLiteral("expNetId"), m_expNetId},
-                               {QStringLiteral("matchexpMark"), m_matchexpMark},
-                               {QStringLiteral("qubeginTime"), m_beginTime},
-                               {QStringLiteral("quendTime"), m_endTime},
-                               {QStringLiteral("receiverCountyId"), m_receiverCountyId},
-                               {QStringLiteral("shippingType"), shippingTextToType(m_shippingText)},
-                               {QStringLiteral("shopId"), m_shopId},
-                               {QStringLiteral("tids"), m_tids}}));
+    postList(Client::formBody(Client::FormFields{{QStringLiteral("page"), QStringLiteral("1")},
+                                                 {QStringLiteral("rows"), rows}}
+                              + conditionFields()));
     setResetPaging(1);
 }
 

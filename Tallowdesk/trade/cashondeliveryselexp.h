@@ -1,6 +1,7 @@
 #ifndef ZORVA_TRADE_CASHONDELIVERYSELEXP_H
 #define ZORVA_TRADE_CASHONDELIVERYSELEXP_H
 
+#include "HttpBase/formbody.h"
 #include "control_base/centerwidgetbase.h"
 
 #include <QByteArray>
@@ -106,6 +107,8 @@ private:
     void clearQueryConditions();
     void queryShopList();
     void postList(const QString& content);
+    // The stored search, as every list request sends it after the paging.
+    Client::FormFields conditionFields() const;
     void resetTableRows(int rows);
     void fillTradeRow(int row, const zorva_codtradeinfo_t& info);
     void setBadge(int row, const QString& badges, Qt::Alignment alignment);
