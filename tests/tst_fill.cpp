@@ -3,6 +3,8 @@
 #include "codeimagemaker.h"
 #include "diagrampixmapitem.h"
 #include "pageimages.h"
+#include "printrecord.h"
+#include "public/DB/sqloperation.h"
 #include "testenv.h"
 #include "tradefill.h"
 #include "waybillrenderer.h"
@@ -13,7 +15,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QHostInfo>
 #include <QProcess>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -86,6 +90,8 @@ private slots:
     void tradeFolders();
     void pageImageScans();
     void pageImageHasNoFrameOrGround();
+    void printLogRow_data();
+    void printLogRow();
 
 private:
     std::unique_ptr<BarCode> m_barCode;
@@ -330,6 +336,62 @@ void TestFill::pageImageHasNoFrameOrGround()
         QCOMPARE(qAlpha(page.pixel(x, 0)), 0);
         QCOMPARE(qAlpha(page.pixel(x, page.height() - 1)), 0);
     }
+}
+
+void TestFill::printLogRow_data()
+{
+    QTest::addColumn<QString>("courier");
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("waybill");
+    QTest::addColumn<QString>("operatorName");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("printed") << "中通快递" << "P1" << "1234" << "A" << "0" << "";
+    QTest::newRow("no waybill number") << "中通快递" << "P1" << "" << "A" << "0" << "";
+    QTest::newRow("preview print") << "中通快递" << "" << "1234" << "" << "0" << "";
+    QTest::newRow("courier outside the defaults") << "极兔速递" << "P1" << "1234" << "A" << "0" << "";
+    QTest::newRow("quotes") << "O'Brien 快递" << "P'1" << "12'34" << "a'b" << "0" << "";
+    QTest::newRow("printer did not start") << "中通快递" << "nosuch" << "1234" << "A" << "1" << "printer did not start";
+}
+
+void TestFill::printLogRow()
+{
+    QFETCH(QString, courier);
+    QFETCH(QString, printer);
+    QFETCH(QString, waybill);
+    QFETCH(QString, operatorName);
+    QFETCH(QString, state);
+    QFETCH(QString, error);
+
+    TestKit::TestEnv env;
+    PrintRecord::setClockForTesting([] { return kNow; });
+    PrintRecordRow row;
+    row.courier = courier;
+    row.printerName = printer;
+    row.waybillNumber = waybill;
+    row.operatorName = operatorName;
+    row.state = state;
+    row.error = error;
+    PrintRecord::write(row);
+    PrintRecord::setClockForTesting({});
+
+    QList<QSqlRecord> rows;
+    ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), rows);
+    QCOMPARE(rows.size(), 1);
+    const QSqlRecord r = rows.first();
+    QCOMPARE(r.value("ID").toString(), QStringLiteral("20240305140709042"));
+    QCOMPARE(r.value("COMPNAME").toString(), courier);
+    QCOMPARE(r.value("PRINTMATHNAME").toString(), printer);
+    QCOMPARE(r.value("BILLTYPE").toString(), QStringLiteral("0"));
+    QCOMPARE(r.value("PRINTSTATE").toString(), state);
+    QCOMPARE(r.value("EXPRESSNUM").toString(), waybill);
+    QCOMPARE(r.value("PRINTDATE").toString(), QStringLiteral("2024-03-05"));
+    QCOMPARE(r.value("PRINTER").toString(), operatorName);
+    QCOMPARE(r.value("COMPUTENAME").toString(), QHostInfo::localHostName());
+    QCOMPARE(r.value("PRINTPAGE").toString(), QStringLiteral("1"));
+    QCOMPARE(r.value("PRINTTIME").toString(), QStringLiteral("14:07:09"));
+    QCOMPARE(r.value("ERRORDIAL").isNull(), error.isEmpty());
+    QCOMPARE(r.value("ERRORDIAL").toString(), error);
 }
 
 QTEST_MAIN(TestFill)

@@ -1,0 +1,53 @@
+#include "printrecord.h"
+
+#include "public/DB/sqloperation.h"
+#include "public/clock.h"
+
+#include <QHostInfo>
+
+namespace ZORVA {
+namespace Print {
+
+QStringList PrintRecord::columns(const PrintRecordRow& row)
+{
+    QStringList names = {QStringLiteral("ID"),          QStringLiteral("COMPNAME"),    QStringLiteral("PRINTMATHNAME"),
+                         QStringLiteral("BILLTYPE"),    QStringLiteral("PRINTSTATE"),  QStringLiteral("EXPRESSNUM"),
+                         QStringLiteral("PRINTDATE"),   QStringLiteral("PRINTER"),     QStringLiteral("COMPUTENAME"),
+                         QStringLiteral("PRINTPAGE"),   QStringLiteral("PRINTTIME")};
+    if (row.state == QLatin1String("1"))
+        names << QStringLiteral("ERRORDIAL");
+    return names;
+}
+
+QVariantList PrintRecord::values(const PrintRecordRow& row, const QDateTime& at, const QString& hostName)
+{
+    QVariantList values = {at.toString(QStringLiteral("yyyyMMddhhmmsszzz")),
+                           row.courier,
+                           row.printerName,
+                           row.billType,
+                           row.state,
+                           row.waybillNumber,
+                           at.toString(QStringLiteral("yyyy-MM-dd")),
+                           row.operatorName,
+                           hostName,
+                           row.pages,
+                           at.toString(QStringLiteral("hh:mm:ss"))};
+    if (row.state == QLatin1String("1"))
+        values << row.error;
+    return values;
+}
+
+int PrintRecord::write(const PrintRecordRow& row)
+{
+    const QDateTime now = ZORVA::currentDateTime();
+    return sql::sqlOperation::GetInstance()->insert(QStringLiteral("t_printrecord"), columns(row),
+                                                    values(row, now, QHostInfo::localHostName()));
+}
+
+void PrintRecord::setClockForTesting(std::function<QDateTime()> clock)
+{
+    ZORVA::setClockForTesting(std::move(clock));
+}
+
+} // namespace Print
+} // namespace ZORVA

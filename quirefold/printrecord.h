@@ -1,0 +1,46 @@
+#ifndef ZORVA_PRINT_PRINTRECORD_H
+#define ZORVA_PRINT_PRINTRECORD_H
+
+#include "quirefold_global.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+namespace ZORVA {
+namespace Print {
+
+// One row of the print log "t_printrecord" as its writer knows it; the time
+// columns and the computer's name are added when it is written.
+struct QUIREFOLD_EXPORT PrintRecordRow
+{
+    QString courier;        // COMPNAME
+    QString printerName;    // PRINTMATHNAME
+    QString waybillNumber;  // EXPRESSNUM
+    QString operatorName;   // PRINTER
+    QString billType = QStringLiteral("0");  // "0" waybill, "1" packing list
+    QString state = QStringLiteral("0");     // "0" normal, "1" abnormal
+    QString pages = QStringLiteral("1");
+    QString error;  // ERRORDIAL, written only with state "1"
+};
+
+class QUIREFOLD_EXPORT PrintRecord
+{
+public:
+    static QStringList columns(const PrintRecordRow& row);
+    // ID, PRINTDATE and PRINTTIME all from the one moment.
+    static QVariantList values(const PrintRecordRow& row, const QDateTime& at, const QString& hostName);
+    // Inserts the row, values bound, at the time of the library's clock;
+    // the gateway's result (-1 when the database cannot be opened).
+    static int write(const PrintRecordRow& row);
+    // Sets the library's own clock (an empty function restores the system's).
+    static void setClockForTesting(std::function<QDateTime()> clock);
+};
+
+} // namespace Print
+} // namespace ZORVA
+
+#endif
