@@ -3,6 +3,7 @@
 // the safety check of a risky login.
 #include "control_base/modifypassword.h"
 #include "login/recoverypwd.h"
+#include "login/registered.h"
 #include "public/clock.h"
 #include "verifyservice.h"
 
@@ -11,6 +12,9 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTextEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -82,6 +86,16 @@ private slots:
     void recoverySubmitRules();
     void recoveryUpdateFailures_data();
     void recoveryUpdateFailures();
+
+    void registrationSequence_data();
+    void registrationSequence();
+    void registrationRules_data();
+    void registrationRules();
+    void registrationCompanyCheck_data();
+    void registrationCompanyCheck();
+    void registrationNumberCheck_data();
+    void registrationNumberCheck();
+    void registrationReportFailure();
 
 private:
     std::unique_ptr<TestKit::FakeService> m_service;
@@ -510,6 +524,273 @@ void AccountSuite::recoveryUpdateFailures()
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().text, message);
     QCOMPARE(back.count(), 0);
+}
+
+// ---- registration
+
+namespace {
+
+struct RegisterForm
+{
+    RegisterForm()
+    {
+        form.show();
+        const auto edits = form.findChildren<QLineEdit*>();
+        for (QLineEdit* edit : edits)
+            fields.insert(edit->placeholderText(), edit);
+        address = form.findChild<QTextEdit*>();
+        agree = form.findChild<QCheckBox*>();
+        const auto combos = form.findChildren<QComboBox*>();
+        for (QComboBox* combo : combos)
+            (combo->itemText(0) == QStringLiteral("省/市") ? province
+             : combo->itemText(0) == QStringLiteral("市/区/县") ? city : county) = combo;
+        codeButton = buttonWithText(&form, QStringLiteral("获取短信验证码"));
+        submit = buttonWithText(&form, QStringLiteral("立即注册"));
+    }
+    void set(const char* placeholder, const QString& text) { fields.value(QString::fromUtf8(placeholder))->setText(text); }
+    static void choose(QComboBox* combo, const QString& name)
+    {
+        const int at = combo->findText(name);
+        QVERIFY2(at > 0, qPrintable(name));
+        combo->setCurrentIndex(at);
+    }
+    // Everything a registration needs, the area included.
+    void fillAll()
+    {
+        set("手机号", QStringLiteral("13600136000"));
+        set("验证码", QStringLiteral("135790"));
+        set("密码", QStringLiteral("Abc123"));
+        set("确认密码", QStringLiteral("Abc123"));
+        set("公司名称", QStringLiteral("新店&商贸"));
+        address->setPlainText(QStringLiteral("人民路1号"));
+        choose(province, QStringLiteral("河北省"));
+        choose(city, QStringLiteral("石家庄市"));
+        choose(county, county->itemText(1));
+    }
+    gui::Registered form;
+    QMap<QString, QLineEdit*> fields;
+    QTextEdit* address = nullptr;
+    QCheckBox* agree = nullptr;
+    QComboBox* province = nullptr;
+    QComboBox* city = nullptr;
+    QComboBox* county = nullptr;
+    QPushButton* codeButton = nullptr;
+    QPushButton* submit = nullptr;
+};
+
+} // namespace
+
+void AccountSuite::registrationSequence_data()
+{
+    QTest::addColumn<QString>("province");
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<QString>("county");  // empty: the city has none
+    QTest::addColumn<QString>("areaId");
+    QTest::addColumn<QString>("invitation");
+    QTest::newRow("county chosen") << "河北省" << "石家庄市" << "长安区" << "130102" << "";
+    QTest::newRow("city without counties") << "河南省" << "济源市" << "" << "419001" << "13800138000";
+}
+
+void AccountSuite::registrationSequence()
+{
+    QFETCH(QString, province);
+    QFETCH(QString, city);
+    QFETCH(QString, county);
+    QFETCH(QString, areaId);
+    QFETCH(QString, invitation);
+    m_service->setReply(QStringLiteral("checkCompNameExist"), ScriptedReply::success(QJsonObject{{"FLAG", "false"}}));
+    m_service->setReply(QStringLiteral("saveOptionPromotionAction"), ScriptedReply::success(QJsonObject()));
+    m_service->setReply(QStringLiteral("registerCompMsgBS"), ScriptedReply::success(QJsonObject()));
+    m_env->setConfig(QStringLiteral("PlatformSource"), QStringLiteral("7"));
+    RegisterForm f;
+    QSignalSpy back(&f.form, &gui::Registered::backLoadSignal);
+    f.fillAll();
+    RegisterForm::choose(f.province, province);
+    RegisterForm::choose(f.city, city);
+    if (!county.isEmpty())
+        RegisterForm::choose(f.county, county);
+    else
+        QCOMPARE(f.county->count(), 1);
+    f.set("请输入邀请码或邀请人手机号(选填)", invitation);
+    f.submit->click();
+    QTRY_COMPARE(back.count(), 1);
+    QCOMPARE(back.first().first().toString(), QStringLiteral("13600136000"));
+    QCOMPARE(m_boxes->count(), 0);
+
+    QCOMPARE(m_service->count(), 3);
+    const auto check = m_service->requests(QStringLiteral("checkCompNameExist"));
+    QCOMPARE(check.size(), 1);
+    QCOMPARE(check.first().field(QStringLiteral("compName")), QStringLiteral("新店&商贸"));
+    const auto report = m_service->requests(QStringLiteral("saveOptionPromotionAction"));
+    QCOMPARE(report.size(), 1);
+    QCOMPARE(report.first().body, QByteArray("mobile=13600136000&platform=7&type=L"));
+    const auto sent = m_service->requests(QStringLiteral("registerCompMsgBS"));
+    QCOMPARE(sent.size(), 1);
+    QStringList keys{"compName", "compPhone", "contact", "passWord", "verCode", "receiverCountyId", "detailAddress"};
+    if (!invitation.isEmpty())
+        keys << "invitation";
+    QCOMPARE(sent.first().keys(), keys);
+    QCOMPARE(sent.first().field(QStringLiteral("receiverCountyId")), areaId);
+    QCOMPARE(sent.first().field(QStringLiteral("contact")), QString());
+    QCOMPARE(sent.first().field(QStringLiteral("passWord")), QStringLiteral("Abc123"));
+    QCOMPARE(sent.first().field(QStringLiteral("verCode")), QStringLiteral("135790"));
+    QCOMPARE(sent.first().field(QStringLiteral("detailAddress")), QStringLiteral("人民路1号"));
+    // The registration's own requests carry no login cookie.
+    QVERIFY(sent.first().cookies.isEmpty());
+}
+
+void AccountSuite::registrationRules_data()
+{
+    QTest::addColumn<QString>("change");  // what the otherwise complete form lacks
+    QTest::addColumn<QString>("message");
+    QTest::newRow("terms") << "agree" << "您还未同意Lumeta服务条款！";
+    QTest::newRow("phone") << "手机号" << "请输入注册手机号！";
+    QTest::newRow("code") << "验证码" << "请输入验证码！";
+    QTest::newRow("password") << "密码" << "请输入密码！";
+    QTest::newRow("repeat") << "确认密码" << "请输入确认密码！";
+    QTest::newRow("case differs") << "case" << "两次输入的密码不一致！";
+    QTest::newRow("5 long") << "short" << "密码长度为6-16个字符！";
+    QTest::newRow("17 long") << "long" << "密码长度为6-16个字符！";
+    QTest::newRow("not latin") << "chinese" << "密码长度为6-16个字符！";
+    QTest::newRow("company") << "公司名称" << "请输入公司名称！";
+    QTest::newRow("province only") << "province" << "请选择仓库所在地！";
+    QTest::newRow("city with counties") << "city" << "请选择仓库所在地！";
+    QTest::newRow("province placeholder again") << "reset" << "请选择仓库所在地！";
+    QTest::newRow("address") << "address" << "请输入仓库详细地址！";
+    QTest::newRow("16 passes, short phone too") << "pass" << "";
+}
+
+void AccountSuite::registrationRules()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    m_service->setReply(QStringLiteral("checkCompNameExist"), ScriptedReply::success(QJsonObject{{"FLAG", "true"}}));
+    m_service->setReply(QStringLiteral("saveOptionPromotionAction"), ScriptedReply::success(QJsonObject()));
+    RegisterForm f;
+    f.fillAll();
+    auto password = [&f](const QString& p, const QString& r) {
+        f.set("密码", p);
+        f.set("确认密码", r);
+    };
+    if (change == QLatin1String("agree"))
+        f.agree->setChecked(false), f.set("手机号", QString());
+    else if (f.fields.contains(change))
+        f.set(change.toUtf8().constData(), QString());
+    else if (change == QLatin1String("case"))
+        password(QStringLiteral("Abc123"), QStringLiteral("abc123"));
+    else if (change == QLatin1String("short"))
+        password(QStringLiteral("Abc12"), QStringLiteral("Abc12"));
+    else if (change == QLatin1String("long"))
+        password(QStringLiteral("Abcdefghij1234567"), QStringLiteral("Abcdefghij1234567"));
+    else if (change == QLatin1String("chinese"))
+        password(QStringLiteral("密码abc123"), QStringLiteral("密码abc123"));
+    else if (change == QLatin1String("province"))
+        RegisterForm::choose(f.province, QStringLiteral("山西省"));
+    else if (change == QLatin1String("city"))
+        f.county->setCurrentIndex(0);
+    else if (change == QLatin1String("reset"))
+        f.province->setCurrentIndex(0);
+    else if (change == QLatin1String("address"))
+        f.address->setPlainText(QString());
+    else if (change == QLatin1String("pass"))
+        password(QStringLiteral("Abcdefghij123456"), QStringLiteral("Abcdefghij123456")), f.set("手机号", "1360013");
+    if (change == QLatin1String("reset")) {
+        QCOMPARE(f.city->count(), 1);
+        QCOMPARE(f.county->count(), 1);
+    }
+    f.submit->click();
+    if (message.isEmpty()) {
+        QVERIFY(m_service->waitForRequests(2));
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCOMPARE(m_boxes->last().text, QStringLiteral("使用的公司已被注册！"));
+        QCOMPARE(m_service->count(QStringLiteral("registerCompMsgBS")), 0);
+    } else {
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().text, message);
+        QTest::qWait(20);
+        QCOMPARE(m_service->count(), 0);
+    }
+}
+
+void AccountSuite::registrationCompanyCheck_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QString>("message");  // empty: the registration goes out
+    QTest::newRow("taken") << ScriptedReply::success(QJsonObject{{"FLAG", "true"}}) << "使用的公司已被注册！";
+    QTest::newRow("free") << ScriptedReply::success(QJsonObject{{"FLAG", "false"}}) << "";
+    QTest::newRow("flag missing") << ScriptedReply::success(QJsonObject()) << "";
+    QTest::newRow("error") << ScriptedReply::error(QStringLiteral("公司名称含敏感词")) << "公司名称含敏感词";
+    QTest::newRow("unreachable") << ScriptedReply::dropped() << "注册失败，请重试！";
+}
+
+void AccountSuite::registrationCompanyCheck()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QString, message);
+    m_service->setReply(QStringLiteral("checkCompNameExist"), reply);
+    m_service->setReply(QStringLiteral("saveOptionPromotionAction"), ScriptedReply::success(QJsonObject()));
+    m_service->setReply(QStringLiteral("registerCompMsgBS"), ScriptedReply::error(QStringLiteral("验证码错误")));
+    RegisterForm f;
+    f.fillAll();
+    f.submit->click();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    if (message.isEmpty()) {
+        // A wrong SMS code comes back from the registration with its message.
+        QCOMPARE(m_boxes->last().text, QStringLiteral("验证码错误"));
+        QCOMPARE(m_service->count(QStringLiteral("registerCompMsgBS")), 1);
+    } else {
+        QCOMPARE(m_boxes->last().text, message);
+        QTest::qWait(20);
+        QCOMPARE(m_service->count(QStringLiteral("registerCompMsgBS")), 0);
+    }
+}
+
+void AccountSuite::registrationNumberCheck_data()
+{
+    QTest::addColumn<ScriptedReply>("check");
+    QTest::addColumn<bool>("codeSent");
+    QTest::newRow("registered") << ScriptedReply::success(QJsonObject{{"ISEXIST", "true"}}) << false;
+    QTest::newRow("free") << ScriptedReply::success(QJsonObject{{"ISEXIST", "false"}}) << true;
+    QTest::newRow("flag as boolean") << ScriptedReply::success(QJsonObject{{"ISEXIST", true}}) << true;
+    QTest::newRow("error") << ScriptedReply::error(QStringLiteral("忙")) << true;
+}
+
+void AccountSuite::registrationNumberCheck()
+{
+    QFETCH(ScriptedReply, check);
+    QFETCH(bool, codeSent);
+    m_service->setReply(QStringLiteral("checkMobielExistRegister"), check);
+    m_service->setReply(QStringLiteral("verificationCode"), ScriptedReply::success(QJsonObject()));
+    RegisterForm f;
+    f.set("手机号", QStringLiteral("13600136000"));
+    f.codeButton->click();
+    QCOMPARE(f.codeButton->text(), QStringLiteral("重新发送(60)"));
+    if (codeSent) {
+        QVERIFY(m_service->waitForRequests(2));
+        QCOMPARE(m_service->last().body, QByteArray("phone=13600136000&flag=1"));
+        QTest::qWait(20);
+        QVERIFY(!f.codeButton->isEnabled());
+    } else {
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCOMPARE(m_boxes->last().text, QStringLiteral("该手机号已在Shopwarden中注册，请登录！"));
+        QTRY_VERIFY(f.codeButton->isEnabled());
+        QCOMPARE(m_service->count(), 1);
+    }
+}
+
+void AccountSuite::registrationReportFailure()
+{
+    m_service->setReply(QStringLiteral("checkCompNameExist"), ScriptedReply::success(QJsonObject{{"FLAG", "false"}}));
+    m_service->setReply(QStringLiteral("saveOptionPromotionAction"), ScriptedReply::error(QStringLiteral("来源未知")));
+    m_service->setReply(QStringLiteral("registerCompMsgBS"), ScriptedReply::success(QJsonObject()));
+    RegisterForm f;
+    QSignalSpy back(&f.form, &gui::Registered::backLoadSignal);
+    f.fillAll();
+    f.submit->click();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->last().text, QStringLiteral("连接失败:来源未知"));
+    // The registration goes on regardless.
+    QTRY_COMPARE(back.count(), 1);
 }
 
 QTEST_MAIN(AccountSuite)

@@ -19,11 +19,6 @@
 namespace ZORVA {
 namespace gui {
 
-namespace {
-const QString kCodeText = QStringLiteral("获取短信验证码");
-const QString kWaitText = QStringLiteral("重新发送(%1)");
-}
-
 RecoveryPwd::RecoveryPwd(QWidget* parent)
     : QWidget(parent)
 {
@@ -77,29 +72,23 @@ void RecoveryPwd::getCaptchaBtn_clicked()
 
     m_countdown = kCodeWaitSeconds;
     m_countdownStart = currentDateTime();
-    m_codeButton->setText(kWaitText.arg(m_countdown));
-    m_codeButton->setEnabled(false);
+    showCodeWait(m_codeButton, m_countdown);
     m_timer->start(1000);
 }
 
 void RecoveryPwd::timeout()
 {
     m_countdown = codeWaitLeft(m_countdownStart);
-    if (m_countdown <= 0) {
+    if (m_countdown <= 0)
         m_timer->stop();
-        m_codeButton->setText(kCodeText);
-        m_codeButton->setEnabled(true);
-    } else {
-        m_codeButton->setText(kWaitText.arg(m_countdown));
-    }
+    showCodeWait(m_codeButton, m_countdown);
 }
 
 void RecoveryPwd::resetCountdown()
 {
     m_timer->stop();
     m_countdown = kCodeWaitSeconds;
-    m_codeButton->setText(kCodeText);
-    m_codeButton->setEnabled(true);
+    showCodeWait(m_codeButton, 0);
 }
 
 void RecoveryPwd::registeredBtn_clicked()

@@ -1,16 +1,60 @@
 #include "registered.h"
 
+#include "HttpBase/formbody.h"
+#include "HttpBase/httpbase.h"
 #include "control_base/clineedit.h"
+#include "control_base/cmessagebox.h"
+#include "login/directrequest.h"
 #include "login/loginface.h"
+#include "login/smscountdown.h"
+#include "public/clock.h"
+#include "public/config/creadconfig.h"
+#include "public/db/sqloperationS.h"
+#include "sending/requestgate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
+#include <QDebug>
+#include <QFile>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlRecord>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolTip>
 
 namespace ZORVA {
 namespace gui {
+
+namespace {
+
+const QString kProvinceHint = QStringLiteral("省/市");
+const QString kCityHint = QStringLiteral("市/区/县");
+const QString kCountyHint = QStringLiteral("区/县");
+const QString kReportMark = QStringLiteral("/saveOptionPromotionAction.aspx");
+
+// One item per region row below the parent id (provinces: level 2), its id
+// as the item's data.
+void addAreas(QComboBox* combo, const QList<QSqlRecord>& rows)
+{
+    for (const QSqlRecord& row : rows)
+        combo->addItem(row.value(QStringLiteral("name")).toString(), row.value(QStringLiteral("id")).toString());
+}
+
+QList<QSqlRecord> areasBelow(const QString& parentId)
+{
+    QList<QSqlRecord> rows;
+    sql::sqlOperationS::GetInstance()->select(QStringLiteral("t_address"), QStringLiteral("p_id=?"),
+                                              {parentId}, rows);
+    return rows;
+}
+
+} // namespace
 
 Registered::Registered(QWidget* parent)
     : QWidget(parent)
@@ -29,18 +73,34 @@ Registered::Registered(QWidget* parent)
     m_companyEdit = addField(this, QStringLiteral("公司名称"), QRect(10, 200, w - 105, 27));
     m_contactEdit = addField(this, QStringLiteral("联系人(选填)"), QRect(w - 90, 200, 80, 27));
 
+    connect(m_codeButton, &QPushButton::clicked, this, &Registered::getCaptchaBtn_clicked);
+
     m_provinceCombo = new QComboBox(this);
-    m_provinceCombo->addItem(QStringLiteral("省/市"));
+    m_provinceCombo->addItem(kProvinceHint);
+    QList<QSqlRecord> provinces;
+    sql::sqlOperationS::GetInstance()->select(QStringLiteral("t_address"), QStringLiteral("lev='2'"), provinces);
+    addAreas(m_provinceCombo, provinces);
     m_provinceCombo->move(10, 235);
     m_provinceCombo->setFixedWidth(62);
     m_cityCombo = new QComboBox(this);
-    m_cityCombo->addItem(QStringLiteral("市/区/县"));
+    m_cityCombo->addItem(kCityHint);
     m_cityCombo->move(80, 235);
     m_cityCombo->setFixedWidth(72);
     m_countyCombo = new QComboBox(this);
-    m_countyCombo->addItem(QStringLiteral("区/县"));
+    m_countyCombo->addItem(kCountyHint);
     m_countyCombo->move(160, 235);
     m_countyCombo->setFixedWidth(80);
+    // Connected after filling, so building the face runs no handler.
+    // A cleared combo reports an empty text.
+    auto onText = [this](QComboBox* combo, void (Registered::*handler)(const QString&)) {
+        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                [this, combo, handler](int index) { (this->*handler)(combo->itemText(index)); });
+    };
+    onText(m_provinceCombo, &Registered::provinceComboChanged);
+    onText(m_cityCombo, &Registered::cityComboChanged);
+    onText(m_countyCombo, &Registered::countryComboChanged);
+    for (QComboBox* combo : {m_provinceCombo, m_cityCombo, m_countyCombo})
+        connect(combo, &QComboBox::textHighlighted, this, &Registered::comboxHighlighted);
 
     m_detailAddrEdit = new QTextEdit(this);
     m_detailAddrEdit->setAcceptRichText(false);
@@ -61,8 +121,218 @@ Registered::Registered(QWidget* parent)
                                         "border-width:1px;border-style:none none solid none;border-color:#10bacb;"));
     terms->adjustSize();
     terms->move(m_agreeCheckBox->width() + 20, 340);
+    connect(terms, &QPushButton::clicked, this, &Registered::agreeButton_clicked);
 
     m_registerButton = addFaceButton(this, QStringLiteral("立即注册"), 375);
+    connect(m_registerButton, &QPushButton::clicked, this, &Registered::registeredBtn_clicked);
+
+    m_manager = new QNetworkAccessManager(this);
+    connect(m_manager, &QNetworkAccessManager::finished, this, &Registered::slot_replyFinished);
+    m_http = new Client::CHttpBase(this);
+    connect(m_http, &Client::CHttpBase::signReadDatas, this, &Registered::recvSignReadDatas);
+    m_timer = new QTimer(this);
+    connect(m_timer, &QTimer::timeout, this, &Registered::timeout);
+}
+
+Registered::~Registered() = default;
+
+void Registered::startRequest(QUrl url, QString content)
+{
+    postForm(m_manager, url, content);
+}
+
+void Registered::provinceComboChanged(const QString& text)
+{
+    m_areaId.clear();
+    m_cityCombo->clear();
+    m_cityCombo->addItem(kCityHint);
+    if (text == kProvinceHint)
+        return;
+    addAreas(m_cityCombo, areasBelow(m_provinceCombo->currentData().toString()));
+}
+
+void Registered::cityComboChanged(const QString& text)
+{
+    m_countyCombo->clear();
+    m_countyCombo->addItem(kCountyHint);
+    if (text == kCityHint) {
+        m_areaId.clear();
+        return;
+    }
+    const QString cityId = m_cityCombo->currentData().toString();
+    const QList<QSqlRecord> counties = areasBelow(cityId);
+    if (counties.isEmpty()) {
+        // A city without counties is itself the chosen area.
+        m_areaId = cityId;
+        return;
+    }
+    m_areaId.clear();
+    addAreas(m_countyCombo, counties);
+}
+
+void Registered::countryComboChanged(const QString& text)
+{
+    if (text == kCountyHint)
+        m_areaId.clear();
+    else
+        m_areaId = m_countyCombo->currentData().toString();
+}
+
+void Registered::comboxHighlighted(const QString& text)
+{
+    QToolTip::showText(QCursor::pos(), text, this);
+}
+
+void Registered::getCaptchaBtn_clicked()
+{
+    m_phoneEdit->setFocus();
+    const QString phone = m_phoneEdit->text();
+    if (phone.isEmpty()) {
+        showInformation(QStringLiteral("请输入注册手机号！"));
+        return;
+    }
+    static const QRegularExpression mobile(QStringLiteral("^1[34578]\\d{9}$"));
+    if (!mobile.match(phone).hasMatch()) {
+        showInformation(QStringLiteral("输入注册手机号格式错误，请重新输入！"));
+        return;
+    }
+    m_codeEdit->setFocus();
+    startRequest(actionUrl(QStringLiteral("checkMobielExistRegister")),
+                 Client::formBody({{QStringLiteral("phone"), phone}}));
+
+    m_countdown = kCodeWaitSeconds;
+    m_countdownStart = currentDateTime();
+    showCodeWait(m_codeButton, m_countdown);
+    m_timer->start(1000);
+}
+
+void Registered::timeout()
+{
+    m_countdown = codeWaitLeft(m_countdownStart);
+    if (m_countdown <= 0)
+        m_timer->stop();
+    showCodeWait(m_codeButton, m_countdown);
+}
+
+void Registered::resetCountdown()
+{
+    m_timer->stop();
+    m_countdown = kCodeWaitSeconds;
+    showCodeWait(m_codeButton, 0);
+}
+
+void Registered::registeredBtn_clicked()
+{
+    const QString password = m_pwdEdit->text();
+    static const QRegularExpression rule(QStringLiteral("^[0-9a-zA-Z]{6,16}$"));
+    QString refusal;
+    if (!m_agreeCheckBox->isChecked())
+        refusal = QStringLiteral("您还未同意Lumeta服务条款！");
+    else if (m_phoneEdit->text().isEmpty())
+        refusal = QStringLiteral("请输入注册手机号！");
+    else if (m_codeEdit->text().isEmpty())
+        refusal = QStringLiteral("请输入验证码！");
+    else if (password.isEmpty())
+        refusal = QStringLiteral("请输入密码！");
+    else if (m_confirmPwdEdit->text().isEmpty())
+        refusal = QStringLiteral("请输入确认密码！");
+    else if (password != m_confirmPwdEdit->text())
+        refusal = QStringLiteral("两次输入的密码不一致！");
+    else if (!rule.match(password).hasMatch())
+        refusal = QStringLiteral("密码长度为6-16个字符！");
+    else if (m_companyEdit->text().isEmpty())
+        refusal = QStringLiteral("请输入公司名称！");
+    else if (m_areaId.isEmpty())
+        refusal = QStringLiteral("请选择仓库所在地！");
+    else if (m_detailAddrEdit->toPlainText().isEmpty())
+        refusal = QStringLiteral("请输入仓库详细地址！");
+    if (!refusal.isEmpty()) {
+        showInformation(refusal);
+        return;
+    }
+    startRequest(actionUrl(QStringLiteral("checkCompNameExist")),
+                 Client::formBody({{QStringLiteral("compName"), m_companyEdit->text()}}));
+    const QString source = config::readConfig::GetInstance()->readInstallSourceFlag();
+    m_http->startRequest(actionUrl(QStringLiteral("saveOptionPromotionAction")),
+                         Client::formBody({{QStringLiteral("mobile"), m_phoneEdit->text()},
+                                           {QStringLiteral("platform"), source},
+                                           {QStringLiteral("type"), QStringLiteral("L")}}),
+                         kReportMark);
+}
+
+void Registered::sendRegistration()
+{
+    Client::FormFields fields{{QStringLiteral("compName"), m_companyEdit->text()},
+                              {QStringLiteral("compPhone"), m_phoneEdit->text()},
+                              {QStringLiteral("contact"), m_contactEdit->text()},
+                              {QStringLiteral("passWord"), m_pwdEdit->text()},
+                              {QStringLiteral("verCode"), m_codeEdit->text()},
+                              {QStringLiteral("receiverCountyId"), m_areaId},
+                              {QStringLiteral("detailAddress"), m_detailAddrEdit->toPlainText()}};
+    if (!m_invitationEdit->text().isEmpty())
+        fields.append({QStringLiteral("invitation"), m_invitationEdit->text()});
+    startRequest(actionUrl(QStringLiteral("registerCompMsgBS")), Client::formBody(fields));
+}
+
+void Registered::slot_replyFinished(QNetworkReply* reply)
+{
+    const QByteArray body = readReply(reply, "slot_replyFinished::");
+    const QString address = reply->url().toString();
+    reply->deleteLater();
+    const QJsonObject object = replyObject(body);
+    const QString result = object.value(QStringLiteral("RESULT")).toString();
+    const QJsonObject data = object.value(QStringLiteral("DATA")).toObject();
+
+    if (address.contains(QLatin1String("checkMobielExistRegister"))) {
+        QString registered = QStringLiteral("false");
+        if (result == QLatin1String("success"))
+            registered = data.value(QStringLiteral("ISEXIST")).toString();
+        if (registered == QLatin1String("true")) {
+            showInformation(QStringLiteral("该手机号已在Shopwarden中注册，请登录！"));
+            resetCountdown();
+        } else {
+            startRequest(actionUrl(QStringLiteral("verificationCode")),
+                         Client::formBody({{QStringLiteral("phone"), m_phoneEdit->text()},
+                                           {QStringLiteral("flag"), QStringLiteral("1")}}));
+        }
+    } else if (address.contains(QLatin1String("verificationCode"))) {
+        if (result == QLatin1String("error")) {
+            showInformation(replyMessage(object));
+            resetCountdown();
+        }
+    } else if (address.contains(QLatin1String("checkCompNameExist"))) {
+        if (!acceptReply(object, QStringLiteral("注册失败，请重试！")))
+            return;
+        if (data.value(QStringLiteral("FLAG")).toString() == QLatin1String("true"))
+            showInformation(QStringLiteral("使用的公司已被注册！"));
+        else
+            sendRegistration();
+    } else if (address.contains(QLatin1String("registerCompMsgBS"))) {
+        if (acceptReply(object, QStringLiteral("注册失败，请重试！")))
+            emit backLoadSignal(m_phoneEdit->text());
+    }
+}
+
+void Registered::recvSignReadDatas(const QByteArray& data, const QString& mark)
+{
+    if (mark != kReportMark)
+        return;
+    const QJsonObject object = replyObject(data);
+    const QString result = object.value(QStringLiteral("RESULT")).toString();
+    qDebug() << "Registered::recvSignReadDatas" << mark << Client::maskSecretText(data) << result;
+    if (result != QLatin1String("success"))
+        showInformation(QStringLiteral("连接失败:%1").arg(replyMessage(object)));
+}
+
+void Registered::agreeButton_clicked()
+{
+    QFile file(QStringLiteral("./agreementinfo.html"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString terms = QString::fromUtf8(file.readAll());
+    CMessageBox box(QStringLiteral("服务条款"), terms, 1, nullptr);
+    box.setFixedSize(900, 700);
+    box.exec();
 }
 
 void Registered::resizeEvent(QResizeEvent* event)

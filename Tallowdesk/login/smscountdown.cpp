@@ -2,6 +2,8 @@
 
 #include "public/clock.h"
 
+#include <QPushButton>
+
 namespace ZORVA {
 namespace gui {
 
@@ -9,6 +11,13 @@ int codeWaitLeft(const QDateTime& start)
 {
     const qint64 passed = start.secsTo(currentDateTime());
     return static_cast<int>(qBound<qint64>(0, kCodeWaitSeconds - passed, kCodeWaitSeconds));
+}
+
+void showCodeWait(QPushButton* button, int secondsLeft)
+{
+    button->setText(secondsLeft > 0 ? QStringLiteral("重新发送(%1)").arg(secondsLeft)
+                                    : QStringLiteral("获取短信验证码"));
+    button->setEnabled(secondsLeft <= 0);
 }
 
 } // namespace gui

@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+class QPushButton;
+
 namespace ZORVA {
 namespace gui {
 
@@ -12,6 +14,10 @@ constexpr int kCodeWaitSeconds = 60;
 // Seconds left of the wait that began at `start`, read from the program's
 // clock, so a stalled event loop does not stretch it; never below 0.
 int codeWaitLeft(const QDateTime& start);
+
+// The registration and recovery faces' code button: "重新发送(n)" and
+// disabled while seconds are left, else "获取短信验证码" and enabled.
+void showCodeWait(QPushButton* button, int secondsLeft);
 
 } // namespace gui
 } // namespace ZORVA
