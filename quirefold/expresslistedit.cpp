@@ -7,10 +7,14 @@
 #include "HttpBase/networkcookie.h"
 #include "control_base/cmessagebox.h"
 #include "itemkeeper.h"
+#include "pageimages.h"
+#include "printrecord.h"
+#include "public/clock.h"
 #include "public/DB/sqloperation.h"
 #include "readconfiginfo.h"
 #include "securerequest.h"
 #include "templateitems.h"
+#include "tradefill.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -27,6 +31,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPainter>
+#include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -346,6 +352,7 @@ void ExpressListEdit::decJsonObject(QJsonObject& templateObject)
     m_typeCombo->setCurrentIndex(wholeNumber(templateObject, "CODMARK"));
     m_nameEdit->setText(text(templateObject, "TEMPLATENAME"));
     m_dateFormat = text(templateObject, "TIMEFORMSET");
+    m_templateCourier = text(templateObject, "EXPNETNAME");
 
     ItemReader reader(m_scene, m_codeImages.get(), m_mode);
     reader.readItems(templateObject.value(QStringLiteral("ITEMS")).toArray());
@@ -365,6 +372,165 @@ void ExpressListEdit::decJsonObject(QJsonObject& templateObject)
 
     m_tradeIndex = 0;
     scrollToOrigin();
+    if (m_mode == PrintMode || m_mode == RenderMode)
+        fillCurrentTrade();
+}
+
+void ExpressListEdit::loadJsonObject(QJsonObject& templateObject, QJsonArray& trades)
+{
+    ++m_run;
+    m_tradeIndex = 0;
+    m_templateObject = templateObject;
+    m_trades = trades;
+    if (m_templateObject.isEmpty())
+        return;
+    decJsonObject(m_templateObject);
+}
+
+void ExpressListEdit::fillCurrentTrade()
+{
+    if (m_trades.isEmpty()) {
+        if (m_pendingDownloads == 0)
+            loadModelFinished();
+        return;
+    }
+    QJsonObject trade = m_trades.at(m_tradeIndex).toObject();
+    if (trade.isEmpty()) {
+        // An empty record is skipped; the run goes on from the event loop.
+        qDebug() << "empty trade record skipped at" << m_tradeIndex;
+        const int run = m_run;
+        QTimer::singleShot(0, this, [this, run] {
+            if (run != m_run)
+                return;
+            if (++m_tradeIndex < m_trades.size())
+                fillCurrentTrade();
+        });
+        return;
+    }
+    decJsonObjectData(trade);
+}
+
+void ExpressListEdit::decJsonObjectData(QJsonObject& trade)
+{
+    if (trade.isEmpty())
+        return;
+    m_tradeId = text(trade, "ID");
+    TradeFill::fillScene(m_scene, trade, TradeGoods::read(trade), m_dateFormat, ZORVA::currentDateTime(),
+                         m_templateWidth, *m_codeImages);
+    if (m_pendingDownloads == 0 && (m_mode == PrintMode || m_mode == RenderMode))
+        loadModelFinished();
+}
+
+void ExpressListEdit::loadModelFinished()
+{
+    if (m_mode == RenderMode) {
+        const QString folder = PageImages::tradeFolder(QDir::currentPath(), m_tradeId);
+        if (!folder.isEmpty()) {
+            saveToImage();
+            emit loadJsonObjectFinished(m_tradeId);
+        }
+    } else if (m_mode == PrintMode) {
+        if (PageImages::isSafeTradeId(m_tradeId) || m_trades.isEmpty()) {
+            printActionTriggered();
+            saveToPrintRecord();
+            emit printFinished(m_tradeId, m_printError.isEmpty(), m_printError);
+        }
+    }
+    // The next trade starts from the event loop, so a long run never nests.
+    const int run = m_run;
+    QTimer::singleShot(0, this, [this, run] {
+        if (run != m_run)
+            return;
+        if (++m_tradeIndex < m_trades.size())
+            fillCurrentTrade();
+        scrollToOrigin();
+    });
+}
+
+void ExpressListEdit::paintPage(QPainter* painter, const QPointF& topLeft)
+{
+    const QList<QGraphicsLineItem*> frames = frameLines();
+    for (QGraphicsLineItem* line : frames)
+        line->hide();
+    m_backgroundItem->hide();
+    m_scene->clearSelection();
+    painter->setRenderHints(QPainter::TextAntialiasing | QPainter::Antialiasing);
+    const QSizeF size{qreal(int(m_templateWidth)), qreal(int(m_templateHeight))};
+    m_scene->render(painter, QRectF(topLeft, size), QRectF(QPointF(0, 0), size), Qt::KeepAspectRatio);
+    m_backgroundItem->show();
+    for (QGraphicsLineItem* line : frames)
+        line->show();
+}
+
+void ExpressListEdit::saveToImage()
+{
+    const QString folder = PageImages::tradeFolder(QDir::currentPath(), m_tradeId);
+    if (folder.isEmpty())
+        return;
+    QImage page(int(m_templateWidth), int(m_templateHeight), QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::transparent);
+    QPainter painter(&page);
+    paintPage(&painter, QPointF());
+    painter.end();
+    const QString file = PageImages::pageFile(folder, 0);
+    // Light compression: page images are read back at once and thrown away.
+    if (!page.save(file, "PNG", 85))
+        qDebug() << "page image not written:" << file;
+}
+
+void ExpressListEdit::printActionTriggered()
+{
+    qDebug() << "ExpressListEdit::printActionTriggered";
+    m_printError.clear();
+    const int dx = int(m_horizontalOffsetEdit->text().toInt() * m_pixelPerCmX / 10);
+    const int dy = int(m_verticalOffsetEdit->text().toInt() * m_pixelPerCmY / 10);
+    QPrinter printer(QPrinter::ScreenResolution);
+    if (!m_printerName.isEmpty())
+        printer.setPrinterName(m_printerName);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF((dx + m_templateWidth) / m_pixelPerCmX * 10,
+                                                       (dy + m_templateHeight) / m_pixelPerCmY * 10),
+                                                QPageSize::Millimeter),
+                                      QPageLayout::Portrait, QMarginsF()));
+    if (!m_printerName.isEmpty() && printer.printerName() != m_printerName) {
+        m_printError = tr("打印机不存在：%1").arg(m_printerName);
+        qDebug() << "printer not found:" << m_printerName;
+        return;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        m_printError = tr("打印机无法启动：%1").arg(m_printerName);
+        qDebug() << "printer did not start:" << m_printerName;
+        return;
+    }
+    paintPage(&painter, QPointF(dx, dy));
+    painter.end();
+}
+
+void ExpressListEdit::printPreView(QPrinter* printer)
+{
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        qDebug() << "preview printer did not start";
+        return;
+    }
+    paintPage(&painter, QPointF());
+    painter.end();
+}
+
+void ExpressListEdit::saveToPrintRecord()
+{
+    const QJsonObject trade = m_trades.at(m_tradeIndex).toObject();
+    PrintRecordRow row;
+    row.courier = m_templateCourier;
+    row.printerName = m_printerName;
+    row.operatorName = m_operatorName;
+    row.waybillNumber = text(trade, "EXPEWAYBILLNUM");
+    if (!m_printError.isEmpty()) {
+        row.state = QStringLiteral("1");
+        row.error = m_printError;
+    }
+    PrintRecord::write(row);
 }
 
 QString ExpressListEdit::backgroundFile() const
@@ -508,6 +674,13 @@ void ExpressListEdit::slot_replyFinished(QNetworkReply* reply)
         }
     }
     --m_pendingDownloads;
+    // The last picture of a trade lets a hidden run go on.
+    if (m_pendingDownloads == 0 && (m_mode == PrintMode || m_mode == RenderMode)
+        && (m_trades.isEmpty() || m_tradeIndex < m_trades.size()))
+        QTimer::singleShot(0, this, [this, run = m_run] {
+            if (run == m_run)
+                loadModelFinished();
+        });
 }
 
 void ExpressListEdit::resizeToPicture(const QImage& picture)

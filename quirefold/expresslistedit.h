@@ -16,6 +16,7 @@ class QImage;
 class QLineEdit;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QPrinter;
 class QPushButton;
 class QUrl;
 
@@ -46,11 +47,22 @@ public:
     void loadModelInfo(QJsonArray& couriers, QJsonObject& templateObject);
     bool ReadStream(QString fileName, QString& bytes);
 
+    // A hidden run: the template filled with one trade after another, each
+    // written as a page image (mode 2) or printed and logged (mode 1).
+    void loadJsonObject(QJsonObject& templateObject, QJsonArray& trades);
+    void decJsonObjectData(QJsonObject& trade);
+    void loadModelFinished();
+    void saveToImage();
+    void saveToPrintRecord();
+    QString currentTradeId() const { return m_tradeId; }
+
     // How long a picture download may take before it counts as finished without a picture.
     void setDownloadTimeout(int msecs) { m_downloadTimeout = msecs; }
 
 signals:
     void loadJsonObjectFinished(QString& tradeId);
+    // Mode 1: each trade's print, false with the reason when the printer did not start.
+    void printFinished(QString tradeId, bool printed, QString reason);
     void notifySaveModel(QString json, int templateType);
 
 public slots:
@@ -61,6 +73,8 @@ public slots:
     void uploadImageBtnClicked();
     void post_replyFinished(QNetworkReply* reply);
     void slot_replyFinished(QNetworkReply* reply);
+    void printActionTriggered();
+    void printPreView(QPrinter* printer);
 
 protected:
     QString barcodeCourierId() const override;
@@ -74,6 +88,10 @@ private:
     void showBackground(const QPixmap& picture);
     void resizeToPicture(const QImage& picture);
     void showUploadMessage(const QString& text);
+    // Fills the trade at the current index, or ends the bare template.
+    void fillCurrentTrade();
+    // Paints the filled template without frame lines, guides and background.
+    void paintPage(QPainter* painter, const QPointF& topLeft);
 
     QStringList m_courierNames;
     QStringList m_courierIds;
@@ -91,7 +109,12 @@ private:
     DiagramPixmapItem* m_backgroundItem;
 
     QJsonObject m_templateObject;
+    QJsonArray m_trades;
+    QString m_tradeId = QStringLiteral("0");
+    QString m_templateCourier;  // the template's "EXPNETNAME"
+    QString m_printError;       // why the last print did not start
     int m_tradeIndex = 0;
+    int m_run = 0;              // a new run drops the steps of the last one
     int m_pendingDownloads = 0;
     int m_downloadTimeout = 30000;
     QNetworkAccessManager* m_downloadManager;

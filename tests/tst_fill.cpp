@@ -2,6 +2,7 @@
 #include "barcode.h"
 #include "codeimagemaker.h"
 #include "diagrampixmapitem.h"
+#include "expresslistedit.h"
 #include "pageimages.h"
 #include "printrecord.h"
 #include "public/DB/sqloperation.h"
@@ -12,11 +13,13 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
 #include <QHostInfo>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -91,6 +94,11 @@ private slots:
     void pageImageScans();
     void pageImageHasNoFrameOrGround();
     void printLogRow_data();
+    void renderRun_data();
+    void renderRun();
+    void longRunDoesNotNest();
+    void editorPageHasNoFrameOrGround();
+    void unknownPrinterLogsFailure();
     void printLogRow();
 
 private:
@@ -392,6 +400,137 @@ void TestFill::printLogRow()
     QCOMPARE(r.value("PRINTTIME").toString(), QStringLiteral("14:07:09"));
     QCOMPARE(r.value("ERRORDIAL").isNull(), error.isEmpty());
     QCOMPARE(r.value("ERRORDIAL").toString(), error);
+}
+
+QJsonArray tradesOf(const QStringList& ids)
+{
+    QJsonArray trades;
+    for (const QString& id : ids) {
+        if (id == QLatin1String("{}")) {
+            trades.append(QJsonObject());
+            continue;
+        }
+        trades.append(QJsonObject{{"ID", id}, {"TRADEIDS", id + "00"}, {"EXPEWAYBILLNUM", "73" + id}});
+    }
+    return trades;
+}
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+void TestFill::renderRun_data()
+{
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QStringList>("signalled");
+    QTest::newRow("three trades") << QStringList{"31", "32", "33"} << QStringList{"31", "32", "33"};
+    QTest::newRow("no trades") << QStringList{} << QStringList{"0"};
+    QTest::newRow("empty record skipped") << QStringList{"41", "{}", "43"} << QStringList{"41", "43"};
+    QTest::newRow("ids outside the folder") << QStringList{"..", "../x", "a/b", "51"} << QStringList{"51"};
+}
+
+void TestFill::renderRun()
+{
+    QFETCH(QStringList, ids);
+    QFETCH(QStringList, signalled);
+    TestKit::TestEnv env;
+    const QStringList before = filesBelow(env.workDir());
+    ExpressListEdit editor(ExpressListEdit::RenderMode, ExpressListEdit::UserTemplate);
+    QStringList seen;
+    connect(&editor, &ExpressListEdit::loadJsonObjectFinished, this, [&seen](QString& id) { seen << id; });
+    QJsonObject templateObject = sampleTemplate();
+    QJsonArray trades = tradesOf(ids);
+    editor.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE(seen, signalled);
+    QTest::qWait(50);
+    QCOMPARE(seen, signalled);
+
+    QStringList expected = before;
+    for (const QString& id : signalled)
+        expected << "~temp/" + id + "/0.png";
+    expected.sort();
+    QCOMPARE(filesBelow(env.workDir()), expected);
+    QCOMPARE(QDir(env.workDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).contains("x"), false);
+    if (!ids.isEmpty() && ids.first() == QLatin1String("31")
+        && !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()) {
+        QStringList codes = zbar(QImage(env.path("~temp/32/0.png"))).split('\n');
+        codes.sort();
+        QCOMPARE(codes, (QStringList{"3200", "7332", "https://shop.example.com/店铺"}));
+    }
+}
+
+// Each trade starts from the event loop: the call returns after the first one.
+void TestFill::longRunDoesNotNest()
+{
+    TestKit::TestEnv env;
+    ExpressListEdit editor(ExpressListEdit::RenderMode, ExpressListEdit::UserTemplate);
+    int count = 0;
+    connect(&editor, &ExpressListEdit::loadJsonObjectFinished, this, [&count](QString&) { ++count; });
+    QJsonObject small = json(R"({"TEMPLATEWIDTH":"20","TEMPLATEHEIGHT":"10","ITEMS":[{"ITEMTYPE":"TextItem",
+        "NAME":"TRADEIDS","DESC":"x","X":"2","Y":"2","Z":"1","WIDTH":"60"}]})");
+    QStringList ids;
+    for (int i = 0; i < 2000; ++i)
+        ids << QString::number(i);
+    QJsonArray trades = tradesOf(ids);
+    editor.loadJsonObject(small, trades);
+    QCOMPARE(count, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(count, 2000, 120000);
+    QVERIFY(QFile::exists(env.path("~temp/1999/0.png")));
+}
+
+void TestFill::editorPageHasNoFrameOrGround()
+{
+    TestKit::TestEnv env;
+    ExpressListEdit editor(ExpressListEdit::RenderMode, ExpressListEdit::UserTemplate);
+    int done = 0;
+    connect(&editor, &ExpressListEdit::loadJsonObjectFinished, this, [&done](QString&) { ++done; });
+    QJsonObject templateObject = sampleTemplate();
+    QJsonArray trades = tradesOf({"61"});
+    editor.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE(done, 1);
+    const QImage page(env.path("~temp/61/0.png"));
+    QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens"));
+    page.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/fill-editor-page.png"));
+    QCOMPARE(page.size(), QSize(int(10 * 96 / 2.54), int(18 * 96 / 2.54)));
+    for (int y = 0; y < page.height(); ++y) {
+        QCOMPARE(qAlpha(page.pixel(0, y)), 0);
+        QCOMPARE(qAlpha(page.pixel(page.width() - 1, y)), 0);
+    }
+    for (int x = 0; x < page.width(); ++x) {
+        QCOMPARE(qAlpha(page.pixel(x, 0)), 0);
+        QCOMPARE(qAlpha(page.pixel(x, page.height() - 1)), 0);
+    }
+}
+
+void TestFill::unknownPrinterLogsFailure()
+{
+    TestKit::TestEnv env;
+    ExpressListEdit editor(ExpressListEdit::PrintMode, ExpressListEdit::UserTemplate);
+    editor.m_printerName = QStringLiteral("no-such-printer");
+    editor.m_operatorName = QStringLiteral("A");
+    QSignalSpy spy(&editor, &ExpressListEdit::printFinished);
+    QJsonObject templateObject = sampleTemplate();
+    QJsonArray trades = tradesOf({"71"});
+    editor.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().at(0).toString(), QStringLiteral("71"));
+    QCOMPARE(spy.first().at(1).toBool(), false);
+
+    QList<QSqlRecord> rows;
+    ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), rows);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value("PRINTSTATE").toString(), QStringLiteral("1"));
+    QVERIFY(rows.first().value("ERRORDIAL").toString().contains("no-such-printer"));
+    QCOMPARE(rows.first().value("COMPNAME").toString(), QStringLiteral("中通快递"));
+    QCOMPARE(rows.first().value("EXPRESSNUM").toString(), QStringLiteral("7371"));
+    QCOMPARE(rows.first().value("PRINTER").toString(), QStringLiteral("A"));
+    QCOMPARE(rows.first().value("PRINTPAGE").toString(), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestFill)
