@@ -20,6 +20,9 @@
 #include <QHostInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QBuffer>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -97,6 +100,8 @@ private slots:
     void renderRun_data();
     void renderRun();
     void longRunDoesNotNest();
+    void pictureHoldsItsTrade_data();
+    void pictureHoldsItsTrade();
     void editorPageHasNoFrameOrGround();
     void unknownPrinterLogsFailure();
     void printLogRow();
@@ -482,6 +487,66 @@ void TestFill::longRunDoesNotNest()
     QCOMPARE(count, 1);
     QTRY_COMPARE_WITH_TIMEOUT(count, 2000, 120000);
     QVERIFY(QFile::exists(env.path("~temp/1999/0.png")));
+}
+
+void TestFill::pictureHoldsItsTrade_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("delayed picture") << true;
+    QTest::newRow("lost picture ends at the time-out") << false;
+}
+
+// A picture server on 127.0.0.1 that answers after a while, or never.
+void TestFill::pictureHoldsItsTrade()
+{
+    QFETCH(bool, answered);
+    TestKit::TestEnv env;
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> held;
+    QByteArray png;
+    {
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+    }
+    bool served = false;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        held << socket;
+        if (!answered)
+            return;
+        QTimer::singleShot(300, socket, [socket, png, &served] {
+            served = true;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: "
+                          + QByteArray::number(png.size()) + "\r\n\r\n" + png);
+            socket->flush();
+        });
+    });
+
+    ExpressListEdit editor(ExpressListEdit::RenderMode, ExpressListEdit::UserTemplate);
+    editor.setDownloadTimeout(400);
+    QStringList seen;
+    connect(&editor, &ExpressListEdit::loadJsonObjectFinished, this, [&](QString& id) {
+        QCOMPARE(served, answered);
+        seen << id;
+    });
+    QJsonObject templateObject = sampleTemplate();
+    QJsonArray items = templateObject.value("ITEMS").toArray();
+    items.append(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"},
+                             {"DESC", QStringLiteral("http://127.0.0.1:%1/logo.png").arg(server.serverPort())},
+                             {"X", "300"}, {"Y", "20"}, {"Z", "40"}, {"WIDTH", "20"}, {"HEIGHT", "20"}});
+    templateObject.insert("ITEMS", items);
+    QJsonArray trades = tradesOf({"81", "82"});
+    editor.loadJsonObject(templateObject, trades);
+    QTest::qWait(150);
+    QVERIFY(seen.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(seen, (QStringList{"81", "82"}), 10000);
+    const QImage page(env.path("~temp/81/0.png"));
+    QCOMPARE(page.pixelColor(310, 30) == QColor(Qt::red), answered);
+    qDeleteAll(held);
 }
 
 void TestFill::editorPageHasNoFrameOrGround()
