@@ -529,7 +529,10 @@ void TestCodCourier::actionButtonsWaitForTheirReply()
     QTRY_VERIFY(print->isEnabled());
     QCOMPARE(m_service->count(kPrint), 1);
 
-    // A lost request frees the button too.
+    // A lost request frees the button too. The move listed again, unticked.
+    QTRY_COMPARE(m_service->count(kList), 2);
+    QTest::qWait(100);
+    child<CTableWidget>(page, "expOfDelInfo")->item(0, 0)->setCheckState(Qt::Checked);
     m_service->setReply(kWeight, ScriptedReply::dropped());
     auto* weight = child<QPushButton>(page, "estweightbtn");
     weight->click();
