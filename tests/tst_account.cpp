@@ -2,6 +2,10 @@
 // account-verification service, password change, recovery, registration and
 // the safety check of a risky login.
 #include "control_base/modifypassword.h"
+#include "login/Login_POP_SafeVerified.h"
+#include "login/credentialstore.h"
+#include "login/login.h"
+#include "public/DB/sqloperation.h"
 #include "login/recoverypwd.h"
 #include "login/registered.h"
 #include "public/clock.h"
@@ -9,6 +13,7 @@
 
 #include "fakeservice.h"
 #include "modalanswerer.h"
+#include "platformfakes.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -23,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include <memory>
@@ -63,6 +69,7 @@ class AccountSuite : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -97,17 +104,51 @@ private slots:
     void registrationNumberCheck();
     void registrationReportFailure();
 
+    void riskyRoadEndToEnd();
+    void safetyCheckReplies_data();
+    void safetyCheckReplies();
+    void maskedAccount_data();
+    void maskedAccount();
+
 private:
+    TestKit::FakeSecurityLibrary m_library;
+    TestKit::FakeLauncher m_launcher;
     std::unique_ptr<TestKit::FakeService> m_service;
     std::unique_ptr<TestKit::TestEnv> m_env;
     std::unique_ptr<TestKit::ModalAnswerer> m_boxes;
 };
 
+namespace {
+
+// Remembered passwords in memory.
+class MemoryStore : public gui::CredentialStore
+{
+public:
+    QMap<QString, QString> passwords;
+    void readPassword(const QString& account, QObject*, ReadDone done) override
+    {
+        done(passwords.contains(account), passwords.value(account));
+    }
+    void writePassword(const QString& account, const QString& password) override { passwords.insert(account, password); }
+    void deletePassword(const QString& account) override { passwords.remove(account); }
+};
+
+MemoryStore g_store;
+
+} // namespace
+
+void AccountSuite::initTestCase()
+{
+    platform::SecurityLibrary::setInstance(&m_library);
+    platform::ProcessLauncher::setInstance(&m_launcher);
+    gui::CredentialStore::setInstance(&g_store);
+}
+
 void AccountSuite::init()
 {
+    g_store.passwords.clear();
     m_service = std::make_unique<TestKit::FakeService>();
     m_env = std::make_unique<TestKit::TestEnv>(m_service->baseUrl());
-    m_env->setConfig(QStringLiteral("verifyUrl"), m_service->baseUrl());
     m_boxes = std::make_unique<TestKit::ModalAnswerer>();
 }
 
@@ -791,6 +832,161 @@ void AccountSuite::registrationReportFailure()
     QCOMPARE(m_boxes->last().text, QStringLiteral("连接失败:来源未知"));
     // The registration goes on regardless.
     QTRY_COMPARE(back.count(), 1);
+}
+
+// ---- safety check of a risky login
+
+namespace {
+
+Login_POP_SafeVerified* openSafetyCheck()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (auto* dialog = qobject_cast<Login_POP_SafeVerified*>(window))
+            if (dialog->isVisible())
+                return dialog;
+    return nullptr;
+}
+
+QStringList rememberedPhones()
+{
+    QList<QSqlRecord> rows;
+    sql::sqlOperation::GetInstance()->select(QStringLiteral("t_shop_seller"), QString(), rows);
+    QStringList phones;
+    for (const QSqlRecord& row : qAsConst(rows))
+        phones << row.value(QStringLiteral("PHONE")).toString();
+    return phones;
+}
+
+} // namespace
+
+void AccountSuite::riskyRoadEndToEnd()
+{
+    TestClock clock;
+    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
+    gui::Login form;
+    form.show();
+    QSignalSpy announced(&form, &gui::Login::loginSignal);
+    form.findChild<QComboBox*>()->setCurrentText(QStringLiteral("13700137000"));
+    const auto edits = form.findChildren<QLineEdit*>();
+    for (QLineEdit* edit : edits)
+        if (edit->echoMode() == QLineEdit::Password)
+            edit->setText(QStringLiteral("demo1234"));
+    form.findChild<QCheckBox*>()->setChecked(true);
+    // The dialog is modal; the answerer would close it.
+    m_boxes->setEnabled(false);
+    buttonWithText(&form, QStringLiteral("登 录"))->click();
+
+    QTRY_VERIFY(openSafetyCheck());
+    QPointer<Login_POP_SafeVerified> dialog = openSafetyCheck();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("安全验证"));
+    const auto token = m_service->requests(QStringLiteral("/getVerifyToken"));
+    QCOMPARE(token.size(), 1);
+    QCOMPARE(token.first().keys(), (QStringList{"appKey", "appName", "ati", "mobile", "sessionId", "time", "topAppKey",
+                                                "userId", "userIp", "sign"}));
+    QCOMPARE(token.first().field("time"), QString::number(kStart.toMSecsSinceEpoch() - 28800000));
+    QCOMPARE(token.first().field("mobile"), QStringLiteral("13700137000"));
+    QCOMPARE(announced.count(), 0);
+    QVERIFY(rememberedPhones().isEmpty());
+
+    QPushButton* send = buttonWithText(dialog, QStringLiteral("发送验证码"));
+    send->click();
+    QCOMPARE(send->text(), QStringLiteral("短信发送中(60)"));
+    QVERIFY(!send->isEnabled());
+    QTRY_COMPARE(m_service->count(QStringLiteral("/sendVerifyCode")), 1);
+    const auto sent = m_service->requests(QStringLiteral("/sendVerifyCode")).first();
+    QCOMPARE(sent.keys(), (QStringList{"appKey", "time", "token", "sign"}));
+    QCOMPARE(sent.field("time"), QStringLiteral("2026-12-13 10:00:00"));
+
+    dialog->findChild<QLineEdit*>()->setText(QStringLiteral("123456"));
+    buttonWithText(dialog, QStringLiteral("确定"))->click();
+    QTRY_COMPARE(announced.count(), 1);
+    QCOMPARE(m_service->count(QStringLiteral("/checkVerifyCode")), 1);
+    QCOMPARE(m_service->requests(QStringLiteral("/checkVerifyCode")).first().keys(),
+             (QStringList{"appKey", "captcha", "time", "token", "sign"}));
+    const auto passed = m_service->requests(QStringLiteral("isVerifyPassed"));
+    QCOMPARE(passed.size(), 1);
+    QCOMPARE(passed.first().keys(), (QStringList{"ati", "token"}));
+    QCOMPARE(passed.first().field("ati"), QStringLiteral("fake-session"));
+    QVERIFY(!passed.first().field("token").isEmpty());
+    QCOMPARE(passed.first().field("token"), m_service->requests(QStringLiteral("/sendVerifyCode")).first().field("token"));
+    // The login goes on with the web service's answer, and only now is remembered.
+    QCOMPARE(announced.first().at(0).toString(), QStringLiteral("13700137000"));
+    const QJsonObject reply = QJsonDocument::fromJson(announced.first().at(1).toByteArray()).object();
+    QCOMPARE(reply.value("DATA").toObject().value("RISK").toString(), QStringLiteral("false"));
+    QCOMPARE(rememberedPhones(), QStringList{"13700137000"});
+    QCOMPARE(g_store.passwords.value(QStringLiteral("13700137000")), QStringLiteral("demo1234"));
+    QTRY_VERIFY(dialog.isNull() || !dialog->isVisible());
+    m_boxes->setEnabled(true);
+    QCOMPARE(m_boxes->count(), 0);
+}
+
+void AccountSuite::safetyCheckReplies_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong code") << "/checkVerifyCode"
+                                << ScriptedReply::json(QByteArray(R"({"result":"success","verifyResult":"fail"})"))
+                                << "短信验证码错误，请重新输入！";
+    QTest::newRow("too fast") << "/checkVerifyCode"
+                              << ScriptedReply::json(QByteArray(R"({"result":"fail","errMsg":"send code too fast"})"))
+                              << "发送验证码过于频繁";
+    QTest::newRow("other refusal") << "/checkVerifyCode"
+                                   << ScriptedReply::json(QByteArray(R"({"result":"fail","errMsg":"token expired"})"))
+                                   << "token expired";
+    QTest::newRow("no result word") << "/checkVerifyCode" << ScriptedReply::json(QByteArray(R"({"x":1})"))
+                                    << "接口返回信息错误";
+    QTest::newRow("not passed") << "isVerifyPassed" << ScriptedReply::error(QStringLiteral("验证未通过")) << "验证未通过";
+}
+
+void AccountSuite::safetyCheckReplies()
+{
+    QFETCH(QString, path);
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QString, message);
+    m_service->setReply(QStringLiteral("/checkVerifyCode"),
+                        ScriptedReply::json(QByteArray(R"({"result":"success","verifyResult":"success"})")));
+    m_service->setReply(path, reply);
+    Login_POP_SafeVerified dialog(QStringLiteral("k"), QStringLiteral("s"), QStringLiteral("ati"),
+                                  QStringLiteral("13700137000"), QStringLiteral("tok"));
+    dialog.setModal(false);
+    dialog.show();
+    QSignalSpy verified(&dialog, &Login_POP_SafeVerified::loginSafeVerifySignal);
+    buttonWithText(&dialog, QStringLiteral("确定"))->click();
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().text, QStringLiteral("请输入短信验证码"));
+    QTest::qWait(20);
+    QCOMPARE(m_service->count(), 0);
+
+    dialog.findChild<QLineEdit*>()->setText(QStringLiteral("  "));
+    buttonWithText(&dialog, QStringLiteral("确定"))->click();
+    QVERIFY(m_boxes->waitForBoxes(2));
+    QCOMPARE(m_boxes->last().text, message);
+    QCOMPARE(m_service->requests(QStringLiteral("/checkVerifyCode")).first().field("captcha"), QStringLiteral("  "));
+    QCOMPARE(verified.count(), 0);
+    QVERIFY(dialog.isVisible());
+}
+
+void AccountSuite::maskedAccount_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("mobile") << "13700137000" << "手机短信(137*****000)";
+    QTest::newRow("five") << "12345" << "手机短信(123*****)";
+    QTest::newRow("three") << "123" << "手机短信(123*****)";
+    QTest::newRow("two") << "12" << "手机短信(12)";
+}
+
+void AccountSuite::maskedAccount()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, shown);
+    Login_POP_SafeVerified dialog(QStringLiteral("k"), QStringLiteral("s"), QStringLiteral("a"), account,
+                                  QStringLiteral("t"));
+    auto* way = dialog.findChild<QComboBox*>();
+    QCOMPARE(way->count(), 1);
+    QCOMPARE(way->itemText(0), shown);
 }
 
 QTEST_MAIN(AccountSuite)

@@ -7,7 +7,11 @@
 #include "login/credentialstore.h"
 #include "login/directrequest.h"
 #include "sending/requestgate.h"
+#include "login/Login_POP_SafeVerified.h"
 #include "login/loginface.h"
+#include "public/clock.h"
+#include "public/config/creadconfig.h"
+#include "verifyservice.h"
 #include "processlauncher.h"
 #include "public/DB/sqloperation.h"
 #include "securitylibrary.h"
@@ -17,6 +21,8 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QFontMetrics>
+#include <QHostInfo>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -114,6 +120,7 @@ Login::Login(QWidget* parent)
 
     m_http = new Client::CHttpBase(this);
     connect(this, &Login::sendSignAtiTopAppKeyParam, m_http, &Client::CHttpBase::RecvSignAtiTopAppKey);
+    connect(m_http, &Client::CHttpBase::signReadDatas, this, &Login::recvInterfaceData);
 
     GetSafeSessionId();
     // Told once the event loop runs, so the login window is on the screen
@@ -318,12 +325,63 @@ void Login::slot_replyFinished(QNetworkReply* reply)
     saveAccountInfo();
 }
 
+QString Login::GetLocalIPAddress()
+{
+    const QString name = QHostInfo::localHostName();
+    qDebug() << "localHostName:" << name;
+    QString address;
+    const auto addresses = QHostInfo::fromName(name).addresses();
+    for (const QHostAddress& host : addresses) {
+        if (host.protocol() == QAbstractSocket::IPv4Protocol)
+            qDebug() << "IPV4 Address: " << host.toString();
+        if (!host.toString().isEmpty())
+            address = host.toString();
+    }
+    return address;
+}
+
 bool Login::RickControlOperator()
 {
-    // The SMS safety check takes the risky login on from here; until it has
-    // passed, the login is neither announced nor remembered.
-    qDebug() << "Login::RickControlOperator: risky login waits for the safety check";
+    namespace Verify = platform::VerifyService;
+    // The service's "time" is eight hours behind UTC milliseconds.
+    const QString time = QString::number(currentDateTime().toMSecsSinceEpoch() - 28800000);
+    const Verify::Params params{{QStringLiteral("appKey"), m_appKey},    {QStringLiteral("appName"), m_appName},
+                                {QStringLiteral("ati"), m_ati},          {QStringLiteral("mobile"), m_userPhone},
+                                {QStringLiteral("sessionId"), m_sessionId}, {QStringLiteral("time"), time},
+                                {QStringLiteral("topAppKey"), m_topAppKey}, {QStringLiteral("userId"), m_accId},
+                                {QStringLiteral("userIp"), GetLocalIPAddress()}};
+    const QString base = config::readConfig::GetInstance()->readVerifyServiceUrl();
+    m_http->startRequest(Verify::requestUrl(base, QStringLiteral("/getVerifyToken")),
+                         Verify::signedContent(params, m_secret), QStringLiteral("getVerifyToken"));
     return true;
+}
+
+void Login::recvInterfaceData(const QByteArray& data, const QString& mark)
+{
+    const QJsonObject reply = QJsonDocument::fromJson(data).object();
+    QString result = reply.value(QStringLiteral("RESULT")).toString();
+    if (result.isEmpty())
+        result = reply.value(QStringLiteral("result")).toString();
+    if (result == QLatin1String("success")) {
+        showSafeVerifyDialog(reply, mark);
+    } else if (result == QLatin1String("error")) {
+        showInformation(replyMessage(reply));
+    } else if (reply.value(QStringLiteral("result")).toString() == QLatin1String("fail")) {
+        const QString message = reply.value(QStringLiteral("errMsg")).toString();
+        showInformation(message == QLatin1String("appkey is invalid") ? QStringLiteral("appkey无效") : message);
+    }
+}
+
+void Login::showSafeVerifyDialog(const QJsonObject& reply, const QString& mark)
+{
+    if (mark != QLatin1String("getVerifyToken"))
+        return;
+    m_token = reply.value(QStringLiteral("token")).toString();
+    auto* dialog = new Login_POP_SafeVerified(m_appKey, m_secret, m_ati, m_userPhone, m_token, nullptr);
+    // A closed dialog is not shown again; it goes once it has closed.
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &Login_POP_SafeVerified::loginSafeVerifySignal, this, &Login::recvSafeVerifySignal);
+    dialog->show();
 }
 
 void Login::recvSafeVerifySignal(QString, QByteArray reply)

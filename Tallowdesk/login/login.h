@@ -40,6 +40,7 @@ public:
     bool GetSafeSessionId();
     int RunAliedit();
     bool RickControlOperator();
+    QString GetLocalIPAddress();
 
     // The installer of the security component runs at most once per process
     // from this form.
@@ -60,12 +61,14 @@ public slots:
     void linkActivated(const QString&);
     void currentTextChanged(const QString& text);
     void recvSafeVerifySignal(QString, QByteArray reply);
+    void recvInterfaceData(const QByteArray& data, const QString& mark);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fillPhoneList();
+    void showSafeVerifyDialog(const QJsonObject& reply, const QString& mark);
 
     QString m_userPhone;
     QString m_password;
@@ -85,6 +88,7 @@ private:
     QString m_sessionId;
     QString m_appKey;
     QString m_accId;
+    QString m_token;
     int m_lookup = 0;  // counts the password look-ups, so a late answer is known
 };
 

@@ -41,8 +41,11 @@ TestEnv::TestEnv(const QString& serviceUrl)
     QFile::copy(distDir() + QStringLiteral("/config.ini"), root.filePath(QStringLiteral("config.ini")));
     QFile::setPermissions(root.filePath(QStringLiteral("config.ini")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QDir::setCurrent(m_dir.path());
-    if (!serviceUrl.isEmpty())
+    if (!serviceUrl.isEmpty()) {
         setConfig(QStringLiteral("url"), serviceUrl);
+        // The in-process service also plays the account-verification service.
+        setConfig(QStringLiteral("verifyUrl"), serviceUrl);
+    }
 }
 
 TestEnv::~TestEnv()
