@@ -109,6 +109,7 @@ private slots:
     void safetyCheckReplies();
     void maskedAccount_data();
     void maskedAccount();
+    void screenshots();
 
 private:
     TestKit::FakeSecurityLibrary m_library;
@@ -987,6 +988,22 @@ void AccountSuite::maskedAccount()
     auto* way = dialog.findChild<QComboBox*>();
     QCOMPARE(way->count(), 1);
     QCOMPARE(way->itemText(0), shown);
+}
+
+void AccountSuite::screenshots()
+{
+    RegisterForm registration;
+    registration.fillAll();
+    RecoveryForm recovery;
+    recovery.phone->setText(QStringLiteral("13800138000"));
+    Login_POP_SafeVerified dialog(QStringLiteral("k"), QStringLiteral("s"), QStringLiteral("a"),
+                                  QStringLiteral("13700137000"), QStringLiteral("t"));
+    dialog.setModal(false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!TestKit::saveScreenshot(&registration.form, QStringLiteral("account-registration")).isEmpty());
+    QVERIFY(!TestKit::saveScreenshot(&recovery.form, QStringLiteral("account-recovery")).isEmpty());
+    QVERIFY(!TestKit::saveScreenshot(&dialog, QStringLiteral("account-safety-check")).isEmpty());
 }
 
 QTEST_MAIN(AccountSuite)
