@@ -35,6 +35,7 @@
 #include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
@@ -516,6 +517,27 @@ void ExpressListEdit::printPreView(QPrinter* printer)
     }
     paintPage(&painter, QPointF());
     painter.end();
+}
+
+void ExpressListEdit::loadActionTriggered()
+{
+    if (m_nameEdit->text().isEmpty()) {
+        createMessageBox(tr("信息提示"), tr("请输入模版名称！"));
+        return;
+    }
+    m_tradeIndex = 0;
+    const QString name = m_nameEdit->text() + QStringLiteral(".json");
+    selectWithPointer();
+    QList<QSqlRecord> rows;
+    // The name is bound: a quote in it cannot change the statement.
+    sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"), QStringLiteral("template_name=?"),
+                                             QVariantList{name}, rows);
+    if (rows.isEmpty())
+        return;
+    const QByteArray json = QByteArray::fromBase64(rows.first().value(QStringLiteral("jason_info")).toByteArray());
+    m_templateObject = QJsonDocument::fromJson(json).object();
+    if (!m_templateObject.isEmpty())
+        decJsonObject(m_templateObject);
 }
 
 void ExpressListEdit::saveToPrintRecord()

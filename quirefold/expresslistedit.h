@@ -75,6 +75,7 @@ public slots:
     void slot_replyFinished(QNetworkReply* reply);
     void printActionTriggered();
     void printPreView(QPrinter* printer);
+    void loadActionTriggered();
 
 protected:
     QString barcodeCourierId() const override;

@@ -104,6 +104,7 @@ private slots:
     void pictureHoldsItsTrade();
     void editorPageHasNoFrameOrGround();
     void unknownPrinterLogsFailure();
+    void loadByNameIsBound();
     void printLogRow();
 
 private:
@@ -596,6 +597,26 @@ void TestFill::unknownPrinterLogsFailure()
     QCOMPARE(rows.first().value("EXPRESSNUM").toString(), QStringLiteral("7371"));
     QCOMPARE(rows.first().value("PRINTER").toString(), QStringLiteral("A"));
     QCOMPARE(rows.first().value("PRINTPAGE").toString(), QStringLiteral("1"));
+}
+
+void TestFill::loadByNameIsBound()
+{
+    TestKit::TestEnv env;
+    QJsonObject stored = sampleTemplate();
+    stored.insert("TEMPLATENAME", "it's");
+    const QString encoded = QString::fromLatin1(QJsonDocument(stored).toJson(QJsonDocument::Compact).toBase64());
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
+                QStringLiteral("t_express_template"), QStringList{"template_name", "jason_info"},
+                QVariantList{"it's.json", encoded}) >= 0);
+
+    ExpressListEdit editor(ExpressListEdit::EditMode, ExpressListEdit::UserTemplate);
+    QJsonObject empty = json(R"({"TEMPLATENAME":"it's","TEMPLATEWIDTH":"50","TEMPLATEHEIGHT":"50","ITEMS":[]})");
+    editor.decJsonObject(empty);
+    QVERIFY(QJsonDocument::fromJson(editor.encJsonObject()).object().value("ITEMS").toArray().isEmpty());
+    editor.loadActionTriggered();
+    const QJsonObject loaded = QJsonDocument::fromJson(editor.encJsonObject()).object();
+    QCOMPARE(loaded.value("ITEMS").toArray().size(), stored.value("ITEMS").toArray().size());
+    QCOMPARE(loaded.value("EXPNETNAME").toString(), QStringLiteral("中通快递"));
 }
 
 QTEST_MAIN(TestFill)
