@@ -322,7 +322,7 @@ void TestCodCourier::queryStoresConditionsAndShopStaysShown()
     child<QPushButton>(page, "queryBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 1);
     QCOMPARE(m_service->count(kShops), 0);  // the query asks no shops
-    QCOMPARE(m_service->last().body,
+    QCOMPARE(m_service->requests(kList).last().body,
              QByteArray("page=1&rows=50&paymentType=0&expNetId=&matchexpMark=1&qubeginTime=2024-05-31"
                         "&quendTime=2024-06-01&receiverCountyId=&shippingType=26&shopId=32&tids=4012"));
 
@@ -336,6 +336,7 @@ void TestCodCourier::queryStoresConditionsAndShopStaysShown()
     QCOMPARE(m_service->requests(kList).last().body,
              QByteArray("page=1&rows=50&paymentType=0&expNetId=&matchexpMark=1&qubeginTime=2024-05-31"
                         "&quendTime=2024-06-01&receiverCountyId=&shippingType=26&shopId=32&tids=4012"));
+    QTRY_COMPARE(shops->currentText(), QStringLiteral("示例杂货铺"));
     QTest::qWait(100);
     QCOMPARE(shops->currentText(), QStringLiteral("示例杂货铺"));
 
@@ -552,7 +553,7 @@ void TestCodCourier::panelChangeUpdatesTheChangedTradesRow()
     m_service->setReply(kDetail, detailReply(2));
     table->cellClicked(1, 3);
     QTRY_COMPARE(m_service->count(kDetail), 2);
-    QCOMPARE(m_service->last().body, QByteArray("tradeId=990002&flag=0"));
+    QCOMPARE(m_service->requests(kDetail).last().body, QByteArray("tradeId=990002&flag=0"));
     QTest::qWait(100);
 
     // A memo is saved slowly; meanwhile the user moves on to the third row,
