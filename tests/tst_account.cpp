@@ -5,6 +5,7 @@
 #include "login/Login_POP_SafeVerified.h"
 #include "login/credentialstore.h"
 #include "login/login.h"
+#include "login/loginview.h"
 #include "public/DB/sqloperation.h"
 #include "login/recoverypwd.h"
 #include "login/registered.h"
@@ -81,6 +82,7 @@ private slots:
     void passwordChangeRules_data();
     void passwordChangeRules();
     void passwordChangeBodyAndRelay();
+    void passwordChangeTriggersReLogin();
     void passwordChangeRefused_data();
     void passwordChangeRefused();
 
@@ -326,6 +328,24 @@ void AccountSuite::passwordChangeBodyAndRelay()
     QCOMPARE(modified.at(1).at(0).toString(), QStringLiteral("second-2"));
     QVERIFY(!dialog->isVisible());
     delete dialog;
+}
+
+void AccountSuite::passwordChangeTriggersReLogin()
+{
+    m_service->setReply(QStringLiteral("updateUserPasswordBasUser"), ScriptedReply::success(QJsonObject()));
+    m_service->setReply(QStringLiteral("loginSystemBs"), ScriptedReply::error(QStringLiteral("stop here")));
+    gui::LoginView view;
+    auto* dialog = new ModifyPassword(QStringLiteral("13800138000"), &view);
+    connect(dialog, &ModifyPassword::notifyPasswordModified, &view, &gui::LoginView::recvPasswordModified);
+    PasswordDialog form(dialog);
+    form.fill(QStringLiteral("old-1"), QStringLiteral("n&w+p%1"), QStringLiteral("n&w+p%1"));
+    form.save->click();
+    QTRY_COMPARE(m_service->count(QStringLiteral("loginSystemBs")), 1);
+    // The new password travels as typed: the form helper keeps it whole.
+    QCOMPARE(m_service->requests(QStringLiteral("loginSystemBs")).first().field(QStringLiteral("password")),
+             QStringLiteral("n&w+p%1"));
+    QCOMPARE(m_service->requests(QStringLiteral("updateUserPasswordBasUser")).first().field(QStringLiteral("newPassword")),
+             QStringLiteral("n&w+p%1"));
 }
 
 void AccountSuite::passwordChangeRefused_data()
