@@ -2,6 +2,7 @@
 
 #include "diagrampixmapitem.h"
 #include "diagramscene.h"
+#include "editpreview.h"
 #include "HttpBase/baseurl.h"
 #include "HttpBase/formbody.h"
 #include "HttpBase/networkcookie.h"
@@ -194,6 +195,8 @@ ExpressListEdit::ExpressListEdit(ModeType mode, TemplateType templateType, QWidg
     connect(m_expressCombo, &QComboBox::currentTextChanged, this, &ExpressListEdit::expComcurrentTextChanged);
     connect(browse, &QPushButton::clicked, this, &ExpressListEdit::expressImageBtnClicked);
     connect(m_uploadButton, &QPushButton::clicked, this, &ExpressListEdit::uploadImageBtnClicked);
+    connect(m_previewButton, &QPushButton::clicked, this, &ExpressListEdit::previewActionTriggered);
+    connect(m_previewAction, &QAction::triggered, this, &ExpressListEdit::previewActionTriggered);
 
     m_downloadManager = new QNetworkAccessManager(this);
     m_downloadManager->setObjectName(QStringLiteral("downloadManager"));
@@ -538,6 +541,17 @@ void ExpressListEdit::loadActionTriggered()
     m_templateObject = QJsonDocument::fromJson(json).object();
     if (!m_templateObject.isEmpty())
         decJsonObject(m_templateObject);
+}
+
+void ExpressListEdit::previewActionTriggered()
+{
+    m_templateObject = QJsonDocument::fromJson(encJsonObject()).object();
+    if (m_templateObject.isEmpty())
+        return;
+    m_preview = new EditPreView(m_mode == NewMode ? EditPreView::AskForPrinter : EditPreView::PrintAtOnce,
+                                TitleView::PaperWaybill, this);
+    m_preview->loadJsonObject(m_templateObject);
+    m_preview->show();
 }
 
 void ExpressListEdit::saveToPrintRecord()

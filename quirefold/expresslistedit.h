@@ -24,6 +24,7 @@ namespace ZORVA {
 namespace Print {
 
 class DiagramPixmapItem;
+class EditPreView;
 
 // The waybill template editor "编辑模版": the shared editor window with the
 // courier, payment-type and background-picture rows. It writes and reads the
@@ -76,6 +77,7 @@ public slots:
     void printActionTriggered();
     void printPreView(QPrinter* printer);
     void loadActionTriggered();
+    void previewActionTriggered();
 
 protected:
     QString barcodeCourierId() const override;
@@ -114,6 +116,7 @@ private:
     QString m_tradeId = QStringLiteral("0");
     QString m_templateCourier;  // the template's "EXPNETNAME"
     QString m_printError;       // why the last print did not start
+    EditPreView* m_preview = nullptr;  // the last one opened; each stays the editor's child
     int m_tradeIndex = 0;
     int m_run = 0;              // a new run drops the steps of the last one
     int m_pendingDownloads = 0;

@@ -2,6 +2,7 @@
 #include "barcode.h"
 #include "codeimagemaker.h"
 #include "diagrampixmapitem.h"
+#include "editpreview.h"
 #include "expresslistedit.h"
 #include "pageimages.h"
 #include "printrecord.h"
@@ -105,6 +106,8 @@ private slots:
     void editorPageHasNoFrameOrGround();
     void unknownPrinterLogsFailure();
     void loadByNameIsBound();
+    void previewShowsSampleTrades_data();
+    void previewShowsSampleTrades();
     void printLogRow();
 
 private:
@@ -617,6 +620,40 @@ void TestFill::loadByNameIsBound()
     const QJsonObject loaded = QJsonDocument::fromJson(editor.encJsonObject()).object();
     QCOMPARE(loaded.value("ITEMS").toArray().size(), stored.value("ITEMS").toArray().size());
     QCOMPARE(loaded.value("EXPNETNAME").toString(), QStringLiteral("中通快递"));
+}
+
+void TestFill::previewShowsSampleTrades_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("printType");
+    QTest::newRow("edit") << int(ExpressListEdit::EditMode) << int(EditPreView::PrintAtOnce);
+    QTest::newRow("new") << int(ExpressListEdit::NewMode) << int(EditPreView::AskForPrinter);
+}
+
+void TestFill::previewShowsSampleTrades()
+{
+    QFETCH(int, mode);
+    QFETCH(int, printType);
+    TestKit::TestEnv env;
+    QFile samples(TestKit::TestEnv::distDir() + "/tradelist.config");
+    QVERIFY(samples.open(QIODevice::ReadOnly));
+    env.writeFile("tradelist.config", samples.readAll());
+    ExpressListEdit editor(ExpressListEdit::ModeType(mode), ExpressListEdit::UserTemplate);
+    QJsonObject templateObject = sampleTemplate();
+    editor.decJsonObject(templateObject);
+    editor.previewActionTriggered();
+    auto* preview = editor.findChild<EditPreView*>();
+    QVERIFY(preview);
+    QCOMPARE(int(preview->printType()), printType);
+    QTRY_COMPARE(preview->pageCount(), 2);
+    QVERIFY(QFile::exists(env.path("~temp/9001/0.png")));
+    QVERIFY(QFile::exists(env.path("~temp/9002/0.png")));
+    if (!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()) {
+        QStringList codes = zbar(QImage(env.path("~temp/9001/0.png"))).split('\n');
+        codes.sort();
+        QCOMPARE(codes, (QStringList{"1000000000000001", "731234567890", "https://shop.example.com/店铺"}));
+    }
+    QImage(env.path("~temp/9002/0.png")).save(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/fill-preview-9002.png"));
 }
 
 QTEST_MAIN(TestFill)
