@@ -486,29 +486,35 @@ void ExpressListEdit::printActionTriggered()
 {
     qDebug() << "ExpressListEdit::printActionTriggered";
     m_printError.clear();
+    QPrinter printer(QPrinter::ScreenResolution);
+    if (!m_printerName.isEmpty()) {
+        printer.setPrinterName(m_printerName);
+        if (printer.printerName() != m_printerName) {
+            m_printError = tr("打印机不存在：%1").arg(m_printerName);
+            qDebug() << "printer not found:" << m_printerName;
+            return;
+        }
+    }
+    m_printError = printOnto(printer);
+}
+
+QString ExpressListEdit::printOnto(QPrinter& printer)
+{
     const int dx = int(m_horizontalOffsetEdit->text().toInt() * m_pixelPerCmX / 10);
     const int dy = int(m_verticalOffsetEdit->text().toInt() * m_pixelPerCmY / 10);
-    QPrinter printer(QPrinter::ScreenResolution);
-    if (!m_printerName.isEmpty())
-        printer.setPrinterName(m_printerName);
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(QPageSize(QSizeF((dx + m_templateWidth) / m_pixelPerCmX * 10,
                                                        (dy + m_templateHeight) / m_pixelPerCmY * 10),
                                                 QPageSize::Millimeter),
                                       QPageLayout::Portrait, QMarginsF()));
-    if (!m_printerName.isEmpty() && printer.printerName() != m_printerName) {
-        m_printError = tr("打印机不存在：%1").arg(m_printerName);
-        qDebug() << "printer not found:" << m_printerName;
-        return;
-    }
     QPainter painter;
     if (!painter.begin(&printer)) {
-        m_printError = tr("打印机无法启动：%1").arg(m_printerName);
-        qDebug() << "printer did not start:" << m_printerName;
-        return;
+        qDebug() << "printer did not start:" << printer.printerName();
+        return tr("打印机无法启动：%1").arg(printer.printerName());
     }
     paintPage(&painter, QPointF(dx, dy));
     painter.end();
+    return QString();
 }
 
 void ExpressListEdit::printPreView(QPrinter* printer)

@@ -81,6 +81,9 @@ public slots:
 
 protected:
     QString barcodeCourierId() const override;
+    // Lays the page out by the template and its offsets and prints one copy;
+    // the reason when the printer did not start, else empty.
+    QString printOnto(QPrinter& printer);
 
 private:
     void fillCouriers(const QJsonArray& couriers);

@@ -19,6 +19,8 @@
 #include <QJsonDocument>
 #include <QPainter>
 #include <QHostInfo>
+#include <QPrinter>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -80,6 +82,19 @@ QJsonObject sampleTemplate()
 
 } // namespace
 
+// The editor's printing onto a printer the test chooses (a PDF file).
+class PdfEditor : public ExpressListEdit
+{
+public:
+    PdfEditor() : ExpressListEdit(PrintMode, UserTemplate) {}
+    using ExpressListEdit::printOnto;
+    void setOffsets(const QString& left, const QString& up)
+    {
+        m_horizontalOffsetEdit->setText(left);
+        m_verticalOffsetEdit->setText(up);
+    }
+};
+
 class TestFill : public QObject
 {
     Q_OBJECT
@@ -107,6 +122,8 @@ private slots:
     void unknownPrinterLogsFailure();
     void loadByNameIsBound();
     void previewShowsSampleTrades_data();
+    void printOffsetsGrowThePage_data();
+    void printOffsetsGrowThePage();
     void previewShowsSampleTrades();
     void printLogRow();
 
@@ -654,6 +671,47 @@ void TestFill::previewShowsSampleTrades()
         QCOMPARE(codes, (QStringList{"1000000000000001", "731234567890", "https://shop.example.com/店铺"}));
     }
     QImage(env.path("~temp/9002/0.png")).save(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/fill-preview-9002.png"));
+}
+
+void TestFill::printOffsetsGrowThePage_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("up");
+    QTest::addColumn<double>("widthMm");
+    QTest::addColumn<double>("heightMm");
+    QTest::newRow("5 and 3") << "5" << "3" << 105.0 << 183.0;
+    QTest::newRow("2.5 counts 0") << "2.5" << "0" << 100.0 << 180.0;
+}
+
+void TestFill::printOffsetsGrowThePage()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, up);
+    QFETCH(double, widthMm);
+    QFETCH(double, heightMm);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo is not installed");
+    TestKit::TestEnv env;
+    PdfEditor editor;
+    editor.m_mode = ExpressListEdit::EditMode;  // load without starting a run
+    QJsonObject templateObject = sampleTemplate();
+    editor.decJsonObject(templateObject);
+    editor.setOffsets(left, up);
+    const QString file = env.path("print.pdf");
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    QCOMPARE(editor.printOnto(printer), QString());
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {file});
+    QVERIFY(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(out);
+    QVERIFY2(size.hasMatch(), qPrintable(out));
+    QVERIFY(out.contains(QRegularExpression(R"(Pages:\s+1\b)")));
+    QVERIFY(qAbs(size.captured(1).toDouble() - widthMm * 72 / 25.4) < 1.0);
+    QVERIFY(qAbs(size.captured(2).toDouble() - heightMm * 72 / 25.4) < 1.0);
 }
 
 QTEST_MAIN(TestFill)
