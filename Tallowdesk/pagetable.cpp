@@ -4,6 +4,7 @@
 #include "sending/sendsync.h"
 
 #include "trade/OnLinePaySelecExpress.h"
+#include "trade/cashondeliveryselexp.h"
 #include "trade/pendingTrade_cbs.h"
 #include "trade/unpaidTrad.h"
 #include "trade/virtualTrade.h"
@@ -25,7 +26,7 @@ const QVector<PageEntry>& pageTable()
         {1, "107", "未付款交易", "ZORVA::trade::unpaidTrad", &makePage<trade::unpaidTrad>, NoWiring, false, 20},
         {1, "101", "虚拟交易", "ZORVA::trade::virtualTrade", &makePage<trade::virtualTrade>, NoWiring, false, 25},
         {1, "102", "选快递", "ZORVA::trade::OnLinePaySelecExpress", &makePage<trade::OnLinePaySelecExpress>, WeightChangePage, false, 0},
-        {1, "103", "选快递", "ZORVA::trade::cashondeliveryselexp", nullptr, NotifyChangePage, false, 0},
+        {1, "103", "选快递", "ZORVA::trade::cashondeliveryselexp", &makePage<trade::cashondeliveryselexp>, NotifyChangePage, false, 0},
 
         {2, "200", "打印快递单", "ZORVA::Print::PrintExpress_CBS", nullptr,
          InitToSignal | RefreshToSignal | ExpressInfo, true, 35},
