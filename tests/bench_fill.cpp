@@ -1,11 +1,13 @@
 // Renders 500 filled waybills of the sample template, five times, and prints
 // the median time and the peak resident memory. Not a test: it asserts only
 // that every page was made.
+#include "expresslistedit.h"
 #include "waybillrenderer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -96,6 +98,29 @@ int toImages(WaybillRenderer& renderer, const QJsonArray& trades, const QString&
     return pages;
 }
 
+// The hidden editor's run: one page image per trade under the working folder.
+int throughEditor(const QJsonObject& templateObject, const QJsonArray& trades, const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder);
+    ZORVA::Print::ExpressListEdit editor(ZORVA::Print::TemplateEditor::RenderMode,
+                                         ZORVA::Print::ExpressListEdit::UserTemplate);
+    int pages = 0;
+    QEventLoop loop;
+    QObject::connect(&editor, &ZORVA::Print::ExpressListEdit::loadJsonObjectFinished, &loop, [&](QString&) {
+        if (++pages == trades.size())
+            loop.quit();
+    });
+    QJsonObject object = templateObject;
+    QJsonArray list = trades;
+    editor.loadJsonObject(object, list);
+    if (pages < trades.size())
+        loop.exec();
+    QDir::setCurrent(previous);
+    return pages;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,10 +157,19 @@ int main(int argc, char** argv)
             return 1;
         imageTimes.append(timer.nsecsElapsed() / 1e9);
     }
+    QVector<double> editorTimes;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        if (throughEditor(templateObject, trades, dir.filePath(QStringLiteral("editor%1").arg(run))) != count)
+            return 1;
+        editorTimes.append(timer.nsecsElapsed() / 1e9);
+    }
     std::printf("waybills: %d, template %dx%d px\n", count, renderer.pageSize().width(), renderer.pageSize().height());
     std::printf("PDF through the renderer: median %.2f s of 5 runs, %lld bytes\n", median(pdfTimes),
                 static_cast<long long>(pdfBytes));
     std::printf("page images through the renderer: median %.2f s of 5 runs\n", median(imageTimes));
+    std::printf("page images through the hidden editor: median %.2f s of 5 runs\n", median(editorTimes));
     std::printf("peak resident memory: %ld MiB\n", peakRssMiB());
     return 0;
 }
