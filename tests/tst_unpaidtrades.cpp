@@ -232,6 +232,10 @@ unpaidTrad* TestUnpaidTrades::shownPage(const QJsonArray& orders)
     page->show();
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not exposed");
+    // An empty list fills at once: wait for the first query itself, so a
+    // test's own query is never mistaken for it.
+    if (!QTest::qWaitFor([&] { return m_service->count(kList) >= 1; }))
+        qWarning("no list query");
     auto* table = child<CTableWidget>(page, "m_tableWidget");
     if (!QTest::qWaitFor([&] { return table->rowCount() == orders.size(); }))
         qWarning("table not filled");
