@@ -602,6 +602,8 @@ void TestFill::unknownPrinterLogsFailure()
     editor.m_operatorName = QStringLiteral("A");
     QSignalSpy spy(&editor, &ExpressListEdit::printFinished);
     QJsonObject templateObject = sampleTemplate();
+    // A courier the hidden editor's box does not hold still names the row.
+    templateObject.insert("EXPNETNAME", QStringLiteral("示例物流"));
     QJsonArray trades = tradesOf({"71"});
     editor.loadJsonObject(templateObject, trades);
     QTRY_COMPARE(spy.count(), 1);
@@ -613,7 +615,7 @@ void TestFill::unknownPrinterLogsFailure()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value("PRINTSTATE").toString(), QStringLiteral("1"));
     QVERIFY(rows.first().value("ERRORDIAL").toString().contains("no-such-printer"));
-    QCOMPARE(rows.first().value("COMPNAME").toString(), QStringLiteral("中通快递"));
+    QCOMPARE(rows.first().value("COMPNAME").toString(), QStringLiteral("示例物流"));
     QCOMPARE(rows.first().value("EXPRESSNUM").toString(), QStringLiteral("7371"));
     QCOMPARE(rows.first().value("PRINTER").toString(), QStringLiteral("A"));
     QCOMPARE(rows.first().value("PRINTPAGE").toString(), QStringLiteral("1"));
