@@ -1,6 +1,7 @@
 // The account road beside the login: the signed requests of the
 // account-verification service, password change, recovery, registration and
 // the safety check of a risky login.
+#include "HttpBase/httpbase.h"
 #include "control_base/modifypassword.h"
 #include "login/Login_POP_SafeVerified.h"
 #include "login/credentialstore.h"
@@ -881,9 +882,32 @@ QStringList rememberedPhones()
 
 } // namespace
 
+namespace {
+
+// Everything written to the debug stream while it lives.
+struct DebugCapture
+{
+    DebugCapture() { s_previous = qInstallMessageHandler(&DebugCapture::handle); }
+    ~DebugCapture() { qInstallMessageHandler(s_previous); }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        s_lines << text;
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+    static QtMessageHandler s_previous;
+    static QStringList s_lines;
+};
+QtMessageHandler DebugCapture::s_previous = nullptr;
+QStringList DebugCapture::s_lines;
+
+} // namespace
+
 void AccountSuite::riskyRoadEndToEnd()
 {
     TestClock clock;
+    DebugCapture::s_lines.clear();
+    DebugCapture debug;
     m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
     gui::Login form;
     form.show();
@@ -940,6 +964,16 @@ void AccountSuite::riskyRoadEndToEnd()
     QTRY_VERIFY(dialog.isNull() || !dialog->isVisible());
     m_boxes->setEnabled(true);
     QCOMPARE(m_boxes->count(), 0);
+
+    // Neither the token, nor the code, nor a signature reaches a log.
+    const QString issued = passed.first().field("token");
+    QFile errorLog(Client::CHttpBase::errorLogPath());
+    QVERIFY(errorLog.open(QIODevice::ReadOnly));  // the verification replies have no "RESULT"
+    const QString logged = QString::fromUtf8(errorLog.readAll()) + DebugCapture::s_lines.join(QLatin1Char('\n'));
+    QVERIFY(logged.contains(QLatin1String("getVerifyToken")));
+    QVERIFY(!logged.contains(issued));
+    QVERIFY(!logged.contains(QLatin1String("123456")));
+    QVERIFY(!logged.contains(sent.field("sign")));
 }
 
 void AccountSuite::safetyCheckReplies_data()
