@@ -108,6 +108,8 @@ private slots:
     void registrationReportFailure();
 
     void riskyRoadEndToEnd();
+    void tokenReplies_data();
+    void tokenReplies();
     void safetyCheckReplies_data();
     void safetyCheckReplies();
     void maskedAccount_data();
@@ -974,6 +976,38 @@ void AccountSuite::riskyRoadEndToEnd()
     QVERIFY(!logged.contains(issued));
     QVERIFY(!logged.contains(QLatin1String("123456")));
     QVERIFY(!logged.contains(sent.field("sign")));
+}
+
+void AccountSuite::tokenReplies_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("invalid appkey") << ScriptedReply::json(QByteArray(R"({"result":"fail","errMsg":"appkey is invalid"})"))
+                                    << "appkey无效";
+    QTest::newRow("other refusal") << ScriptedReply::json(QByteArray(R"({"result":"fail","errMsg":"sign is invalid"})"))
+                                   << "sign is invalid";
+    QTest::newRow("error") << ScriptedReply::error(QStringLiteral("服务繁忙")) << "服务繁忙";
+}
+
+void AccountSuite::tokenReplies()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QString, message);
+    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
+    m_service->setReply(QStringLiteral("/getVerifyToken"), reply);
+    gui::Login form;
+    QSignalSpy announced(&form, &gui::Login::loginSignal);
+    form.findChild<QComboBox*>()->setCurrentText(QStringLiteral("13700137000"));
+    const auto edits = form.findChildren<QLineEdit*>();
+    for (QLineEdit* edit : edits)
+        if (edit->echoMode() == QLineEdit::Password)
+            edit->setText(QStringLiteral("demo1234"));
+    buttonWithText(&form, QStringLiteral("登 录"))->click();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->last().text, message);
+    QVERIFY(!openSafetyCheck());
+    QCOMPARE(announced.count(), 0);
+    QVERIFY(rememberedPhones().isEmpty());
 }
 
 void AccountSuite::safetyCheckReplies_data()
