@@ -1,5 +1,7 @@
 #include "verifyservice.h"
 
+#include "HttpBase/formbody.h"
+
 #include <QCryptographicHash>
 
 namespace ZORVA {
@@ -25,7 +27,7 @@ QString signedContent(const Params& params, const QString& secret)
     for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
         if (!content.isEmpty())
             content += QLatin1Char('&');
-        content += it.key() + QLatin1Char('=') + it.value();
+        content += it.key() + QLatin1Char('=') + Client::formValue(it.value());
     }
     return content + QStringLiteral("&sign=") + sign(params, secret);
 }

@@ -21,8 +21,10 @@ using Params = QMap<QString, QString>;
 // hexadecimal digits.
 QString sign(const Params& params, const QString& secret);
 
-// The request content: name=value pairs in the order of the names, values as
-// they are, then "&sign=" and the signature.
+// The request content: name=value pairs in the order of the names, then
+// "&sign=" and the signature. Values are escaped as every form body is (only
+// %, &, = and +), so a typed code cannot split the form; the signature is
+// over the values as they are.
 QString signedContent(const Params& params, const QString& secret);
 
 // The service's base address followed by the path ("/getVerifyToken"...).

@@ -1,6 +1,7 @@
 // The account road beside the login: the signed requests of the
 // account-verification service, password change, recovery, registration and
 // the safety check of a risky login.
+#include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
 #include "control_base/modifypassword.h"
 #include "login/Login_POP_SafeVerified.h"
@@ -202,10 +203,13 @@ void AccountSuite::signingRule()
 
 void AccountSuite::signedContentListsNamesInOrder()
 {
-    const Verify::Params params{{"token", "t"}, {"time", "2026-12-13 10:00:00"}, {"appKey", "k"}, {"captcha", " 1 "}};
-    QCOMPARE(Verify::signedContent(params, QStringLiteral("s")),
-             QStringLiteral("appKey=k&captcha= 1 &time=2026-12-13 10:00:00&token=t&sign=")
-                 + Verify::sign(params, QStringLiteral("s")));
+    const Verify::Params params{{"token", "t"}, {"time", "2026-12-13 10:00:00"}, {"appKey", "k"}, {"captcha", " 1&2 "}};
+    const QString content = Verify::signedContent(params, QStringLiteral("s"));
+    QCOMPARE(content, QStringLiteral("appKey=k&captcha= 1%262 &time=2026-12-13 10:00:00&token=t&sign=")
+                          + Verify::sign(params, QStringLiteral("s")));
+    // A form decoder gives back the values that were signed.
+    const Client::FormFields decoded = Client::decodeForm(content.toUtf8());
+    QCOMPARE(decoded.at(1).second, QStringLiteral(" 1&2 "));
 }
 
 void AccountSuite::standinChecksSignatures()
