@@ -499,10 +499,11 @@ void TitleBarSuite::advancedSyncDialogReport()
     // Every use opens a dialog of its own.
     emit syncLabel(title)->linkActivated(QStringLiteral("高级同步"));
     QCOMPARE(title->findChildren<SyncTrade*>().size(), 2);
+    // Each dialog asks for its shop list and for nothing else; the first is
+    // closed only once its request is in, so closing cannot cut it off.
+    QTRY_COMPARE(m_service->count("queryShopInfo"), 2);
     first->close();
     QTRY_VERIFY(first.isNull());
-    // Each dialog asks for its shop list and for nothing else.
-    QTRY_COMPARE(m_service->count("queryShopInfo"), 2);
     QTest::qWait(50);
     QCOMPARE(m_service->count(), 2);
 }
