@@ -5,6 +5,7 @@
 #include "control_base/ctablewidget.h"
 #include "control_base/floatingwidgetbase.h"
 #include "fakeservice.h"
+#include "finders.h"
 #include "modalanswerer.h"
 #include "testenv.h"
 #include "trade/callexp/callexp.h"
@@ -38,6 +39,9 @@ using ZORVA::trade::SetMaterial_CBS;
 using ZORVA::trade::selectexponcash;
 
 namespace {
+
+using testkit::child;
+using testkit::plainOf;
 const char kShops[] = "queryShopInfo";
 const char kList[] = "expressOnlineChooseExpressAction";
 const char kDetail[] = "getTradeExpressChooseExpressAction";
@@ -68,22 +72,6 @@ QJsonObject material(const QString& id, const QString& name)
 ScriptedReply materialsReply(const QJsonArray& materials)
 {
     return ScriptedReply::success(QJsonObject{{"MATERIALSLIST", materials}});
-}
-
-template <typename T>
-T* child(QObject* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
-
-QString plainOf(const QString& html)
-{
-    QTextDocument document;
-    document.setHtml(html);
-    return document.toPlainText();
 }
 
 QJsonObject standinReply(const QString& action)

@@ -6,6 +6,7 @@
 #include "control_base/cexplistedit.h"
 #include "control_base/floatingwidgetbase.h"
 #include "fakeservice.h"
+#include "finders.h"
 #include "modalanswerer.h"
 #include "testenv.h"
 #include "trade/OnLinePaySelecExpress.h"
@@ -49,6 +50,9 @@ using ZORVA::trade::setWeightToolTipDlg;
 Q_DECLARE_METATYPE(QList<QStringList>)
 
 namespace {
+
+using testkit::child;
+using testkit::plainOf;
 const char kList[] = "expressOnlineChooseExpressAction";
 const char kDetail[] = "getTradeExpressChooseExpressAction";
 const char kMaterials[] = "queryMaterialsShopMaterials";
@@ -56,22 +60,6 @@ const char kSaveMaterial[] = "savePackageMaterWeight";
 const char kEdit[] = "editTradeInfoOrderProcessMainAction";
 const char kCourier[] = "exchangeExpChooseExpressAction";
 const char kChangeCourier[] = "expressChangeCmpSaveChooseExpressAction";
-
-template <typename T>
-T* child(QObject* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
-
-QString plainOf(const QString& html)
-{
-    QTextDocument document;
-    document.setHtml(html);
-    return document.toPlainText();
-}
 
 QString labelText(QObject* parent, const char* name)
 {

@@ -5,6 +5,7 @@
 #include "control_base/ctablewidget.h"
 #include "control_base/floatingwidgetbase.h"
 #include "fakeservice.h"
+#include "finders.h"
 #include "modalanswerer.h"
 #include "testenv.h"
 #include "trade/pendingTradeDetail_cbs.h"
@@ -46,6 +47,9 @@ using ZORVA::trade::SetMaterial_CBS;
 using ZORVA::trade::SetMergedInfo_CBS;
 
 namespace {
+
+using testkit::child;
+using testkit::plainOf;
 const char kList[] = "queryWaitSendGoodsOrderProcessMainAction";
 const char kDetail[] = "getTradeAndItemDetailOrderProcessMainAction";
 const char kLog[] = "queryLogsListExpressLogAction";
@@ -101,22 +105,6 @@ ScriptedReply detailReply(const QJsonObject& record)
 {
     return ScriptedReply::success(
         QJsonObject{{"ORDERLIST", QJsonArray{record}}, {"ITEMLIST", QJsonArray()}, {"MATERIALLIST", QJsonArray()}});
-}
-
-template <typename T>
-T* child(QObject* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
-
-QString plainOf(const QString& html)
-{
-    QTextDocument document;
-    document.setHtml(html);
-    return document.toPlainText();
 }
 
 QStringList fieldNames(const RecordedRequest& request)

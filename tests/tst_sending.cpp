@@ -11,6 +11,7 @@
 #include "sending/sendsync.h"
 
 #include "fakeservice.h"
+#include "finders.h"
 #include "modalanswerer.h"
 #include "testenv.h"
 
@@ -43,19 +44,13 @@ using ZORVA::gui::SendSync;
 
 namespace {
 
+using testkit::child;
+using testkit::plainOf;
+
 const QDateTime kNow(QDate(2015, 6, 8), QTime(10, 30, 0));
 const char kShops[] = "queryShopInfo";
 const char kPull[] = "pullTradesOrderProcessMainAction";
 const char kHistoryPull[] = "pullHisTradesOrderProcessMainAction";
-
-template <typename T>
-T* child(QObject* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 QStringList keysOf(const RecordedRequest& request)
 {
@@ -174,12 +169,6 @@ ScriptedReply shipResults(const QList<QStringList>& results)  // {id, MSG, MSGIN
     return ScriptedReply::success(QJsonObject{{"DORESULT", list}});
 }
 
-QString plainOf(const QString& html)
-{
-    QTextDocument document;
-    document.setHtml(html);
-    return document.toPlainText();
-}
 } // namespace
 
 class TestSending : public QObject

@@ -1,0 +1,14 @@
+#include "finders.h"
+
+#include <QTextDocument>
+
+namespace testkit {
+
+QString plainOf(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText();
+}
+
+} // namespace testkit
