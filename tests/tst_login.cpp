@@ -345,7 +345,8 @@ private slots:
     void standInAccounts();
 
 private:
-    void loginWith(LoginForm& form, const QString& phone, const QString& password, bool remember = false);
+    void loginWith(LoginForm& form, const QString& phone, const QString& password, bool remember = false,
+                   bool connectionDropped = false);
 
     TestKit::FakeService* m_service = nullptr;
     TestKit::TestEnv* m_env = nullptr;
@@ -394,14 +395,21 @@ void TestLogin::cleanupTestCase()
     Widget::setProcessExitForTesting({});
 }
 
-void TestLogin::loginWith(LoginForm& form, const QString& phone, const QString& password, bool remember)
+void TestLogin::loginWith(LoginForm& form, const QString& phone, const QString& password, bool remember,
+                          bool connectionDropped)
 {
     const int before = m_service->count(QStringLiteral("loginSystemBs"));
     const int all = m_service->count();
     form.type(phone, password, remember);
     form.button->click();
     QVERIFY(m_service->waitForRequests(all + 1));
-    QCOMPARE(m_service->count(QStringLiteral("loginSystemBs")), before + 1);
+    // Qt's network layer may send a request once more on its own when the
+    // server drops the connection; the click itself sends once.
+    const int sent = m_service->count(QStringLiteral("loginSystemBs")) - before;
+    if (connectionDropped)
+        QVERIFY2(sent == 1 || sent == 2, qPrintable(QString::number(sent)));
+    else
+        QCOMPARE(sent, 1);
     QVERIFY(QTest::qWaitFor([&form] { return form.button->isEnabled(); }));
 }
 
@@ -487,7 +495,8 @@ void TestLogin::loginReplyFailures()
     Login form;
     LoginForm login(&form);
     QSignalSpy announced(&form, &Login::loginSignal);
-    loginWith(login, QStringLiteral("13800138000"), QStringLiteral("demo1234"));
+    loginWith(login, QStringLiteral("13800138000"), QStringLiteral("demo1234"), false,
+              QLatin1String(QTest::currentDataTag()) == QLatin1String("transfer fails"));
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QVERIFY2(m_boxes->last().text.startsWith(message), qPrintable(m_boxes->last().text));
