@@ -18,6 +18,10 @@ webViewDialog::webViewDialog(QWidget* parent, QString url)
 
 webViewDialog::~webViewDialog()
 {
+    // The view stops a running load when it goes, after this part of the
+    // dialog is gone: its signals must not reach these slots then.
+    ui->m_webView->page()->disconnect(this);
+    ui->m_webView->disconnect(this);
     delete ui;
 }
 
