@@ -935,6 +935,7 @@ void AccountSuite::riskyRoadEndToEnd()
     QCOMPARE(token.size(), 1);
     QCOMPARE(token.first().keys(), (QStringList{"appKey", "appName", "ati", "mobile", "sessionId", "time", "topAppKey",
                                                 "userId", "userIp", "sign"}));
+    // The stamp comes from the test's fixed clock, not from the wall clock.
     QCOMPARE(token.first().field("time"), QString::number(kStart.toMSecsSinceEpoch() - 28800000));
     QCOMPARE(token.first().field("mobile"), QStringLiteral("13700137000"));
     QCOMPARE(announced.count(), 0);

@@ -427,7 +427,11 @@ void TestShell::programReachesItsFirstWindow()
     const QByteArray errors = program.readAllStandardError();
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY2(errors.contains("first-window-ms "), errors.constData());
+    // The probe's line shows the first window was exposed; its figure is
+    // printed for the reader, never compared (scripts/bench-startup measures).
+    const int probe = errors.indexOf("first-window-ms ");
+    QVERIFY2(probe >= 0, errors.constData());
+    qInfo("%s", errors.mid(probe, errors.indexOf('\n', probe) - probe).constData());
     QVERIFY2(errors.contains(QString(TestKit::TestEnv::appDir() + "/Upcrest.exe").toUtf8()), errors.constData());
 }
 
