@@ -44,12 +44,6 @@ const int kKeptAccounts = 5;
 
 QAtomicInt g_installerStarted(0);
 
-bool isMobileNumber(const QString& text)
-{
-    static const QRegularExpression mobile(QRegularExpression::anchoredPattern(QStringLiteral("1[34578]\\d{9}")));
-    return mobile.match(text).hasMatch();
-}
-
 QString column(const QSqlRecord& row, const char* name)
 {
     return row.value(QLatin1String(name)).toString();

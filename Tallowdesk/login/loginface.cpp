@@ -5,10 +5,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace ZORVA {
 namespace gui {
+
+bool isMobileNumber(const QString& text)
+{
+    static const QRegularExpression mobile(QRegularExpression::anchoredPattern(QStringLiteral("1[34578]\\d{9}")));
+    return mobile.match(text).hasMatch();
+}
 
 void prepareFace(QWidget* face, const QString& title, const QSize& size, int headingWidth)
 {

@@ -18,6 +18,9 @@ namespace gui {
 
 // Fixed size, translucent, window title and the shared style sheet; then the
 // heading (headingWidth wide) and the rule under it.
+// The mobile numbers the login forms take as account names.
+bool isMobileNumber(const QString& text);
+
 void prepareFace(QWidget* face, const QString& title, const QSize& size, int headingWidth);
 
 // "返回登录" at the face's top right.

@@ -61,8 +61,7 @@ void RecoveryPwd::getCaptchaBtn_clicked()
         showInformation(QStringLiteral("请输入找回密码手机号！"));
         return;
     }
-    static const QRegularExpression mobile(QStringLiteral("^1[34578]\\d{9}$"));
-    if (!mobile.match(phone).hasMatch()) {
+    if (!isMobileNumber(phone)) {
         showInformation(QStringLiteral("输入手机号格式错误，请重新输入！"));
         return;
     }
@@ -70,25 +69,17 @@ void RecoveryPwd::getCaptchaBtn_clicked()
     startRequest(actionUrl(QStringLiteral("checkMobielExistRegister")),
                  Client::formBody({{QStringLiteral("phone"), phone}}));
 
-    m_countdown = kCodeWaitSeconds;
-    m_countdownStart = currentDateTime();
-    showCodeWait(m_codeButton, m_countdown);
-    m_timer->start(1000);
+    startCodeWait(m_timer, m_countdownStart, m_countdown, m_codeButton);
 }
 
 void RecoveryPwd::timeout()
 {
-    m_countdown = codeWaitLeft(m_countdownStart);
-    if (m_countdown <= 0)
-        m_timer->stop();
-    showCodeWait(m_codeButton, m_countdown);
+    tickCodeWait(m_timer, m_countdownStart, m_countdown, m_codeButton);
 }
 
 void RecoveryPwd::resetCountdown()
 {
-    m_timer->stop();
-    m_countdown = kCodeWaitSeconds;
-    showCodeWait(m_codeButton, 0);
+    resetCodeWait(m_timer, m_countdown, m_codeButton);
 }
 
 void RecoveryPwd::registeredBtn_clicked()

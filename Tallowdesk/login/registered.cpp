@@ -191,8 +191,7 @@ void Registered::getCaptchaBtn_clicked()
         showInformation(QStringLiteral("请输入注册手机号！"));
         return;
     }
-    static const QRegularExpression mobile(QStringLiteral("^1[34578]\\d{9}$"));
-    if (!mobile.match(phone).hasMatch()) {
+    if (!isMobileNumber(phone)) {
         showInformation(QStringLiteral("输入注册手机号格式错误，请重新输入！"));
         return;
     }
@@ -200,25 +199,17 @@ void Registered::getCaptchaBtn_clicked()
     startRequest(actionUrl(QStringLiteral("checkMobielExistRegister")),
                  Client::formBody({{QStringLiteral("phone"), phone}}));
 
-    m_countdown = kCodeWaitSeconds;
-    m_countdownStart = currentDateTime();
-    showCodeWait(m_codeButton, m_countdown);
-    m_timer->start(1000);
+    startCodeWait(m_timer, m_countdownStart, m_countdown, m_codeButton);
 }
 
 void Registered::timeout()
 {
-    m_countdown = codeWaitLeft(m_countdownStart);
-    if (m_countdown <= 0)
-        m_timer->stop();
-    showCodeWait(m_codeButton, m_countdown);
+    tickCodeWait(m_timer, m_countdownStart, m_countdown, m_codeButton);
 }
 
 void Registered::resetCountdown()
 {
-    m_timer->stop();
-    m_countdown = kCodeWaitSeconds;
-    showCodeWait(m_codeButton, 0);
+    resetCodeWait(m_timer, m_countdown, m_codeButton);
 }
 
 void Registered::registeredBtn_clicked()
