@@ -5,6 +5,7 @@
 #include "control_base/ctablewidget.h"
 #include "control_base/floatingwidgetbase.h"
 #include "fakeservice.h"
+#include "fillbench.h"
 #include "finders.h"
 #include "modalanswerer.h"
 #include "testenv.h"
@@ -1438,28 +1439,8 @@ void TestPendingTrades::fillBenchmark()
     QTest::qWait(50);
     auto* table = child<CTableWidget>(tab, "m_table");
 
-    // The benchmark macro runs the function again: the figure is taken once.
-    static bool printed = false;
-    if (!printed) {
-        printed = true;
-        QList<qint64> fills;
-        QList<qint64> paints;
-        for (int run = 0; run < 7; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            tab->fillTradeList(data);
-            fills << timer.nsecsElapsed() / 1000;
-            timer.restart();
-            table->viewport()->repaint();
-            paints << timer.nsecsElapsed() / 1000;
-        }
-        std::sort(fills.begin(), fills.end());
-        std::sort(paints.begin(), paints.end());
-        std::printf("BENCH fill of 500 trades with badges and buyer cells: median %.1f ms (best %.1f ms), "
-                    "then a full repaint %.1f ms\n",
-                    fills.at(3) / 1000.0, fills.first() / 1000.0, paints.at(3) / 1000.0);
-        std::fflush(stdout);
-    }
+    testkit::printFillFigures("fill of 500 trades with badges and buyer cells",
+                              [&] { tab->fillTradeList(data); }, table->viewport());
     QBENCHMARK_ONCE {
         tab->fillTradeList(data);
     }

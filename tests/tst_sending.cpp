@@ -11,6 +11,7 @@
 #include "sending/sendsync.h"
 
 #include "fakeservice.h"
+#include "fillbench.h"
 #include "finders.h"
 #include "modalanswerer.h"
 #include "testenv.h"
@@ -1679,28 +1680,8 @@ void TestSending::shippingFillBenchmark()
     SendSync* page = makeShipping({});
     auto* table = child<CTableWidget>(page, "m_tableWidget");
 
-    // The benchmark macro may run the body again: the figure is taken once.
-    static bool printed = false;
-    if (!printed) {
-        printed = true;
-        QList<qint64> fills;
-        QList<qint64> paints;
-        for (int run = 0; run < 7; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            page->ParseJSONofSendingInfo(reply);
-            fills << timer.nsecsElapsed() / 1000;
-            timer.restart();
-            table->viewport()->repaint();
-            paints << timer.nsecsElapsed() / 1000;
-        }
-        std::sort(fills.begin(), fills.end());
-        std::sort(paints.begin(), paints.end());
-        std::printf("BENCH shipping page fill of 500 trades with their link labels: median %.1f ms (best %.1f ms), "
-                    "then a repaint %.1f ms\n",
-                    fills.at(3) / 1000.0, fills.first() / 1000.0, paints.at(3) / 1000.0);
-        std::fflush(stdout);
-    }
+    testkit::printFillFigures("shipping page fill of 500 trades with their link labels",
+                              [&] { page->ParseJSONofSendingInfo(reply); }, table->viewport());
     QBENCHMARK_ONCE {
         page->ParseJSONofSendingInfo(reply);
     }
