@@ -463,7 +463,7 @@ void DiagramScene::imageInserted(QString url, QString ID)
                 return;
             }
             addItem(item);
-            m_manager->get(secureRequest(address));
+            m_manager->get(Client::secureRequest(address));
             return;
         }
         if (!url.contains(QLatin1String("./source")))

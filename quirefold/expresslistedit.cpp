@@ -592,7 +592,7 @@ bool ExpressListEdit::requestDownload(const QUrl& url, const QString& kind, bool
         qDebug() << "picture not fetched:" << Client::maskSecretText(url.toString());
         return false;
     }
-    QNetworkRequest request = secureRequest(url);
+    QNetworkRequest request = Client::secureRequest(url);
     request.setAttribute(kKindAttribute, kind);
     request.setAttribute(kResizeAttribute, resizeTemplate);
     // A download that never ends would hold a hidden run for ever.
@@ -631,7 +631,7 @@ void ExpressListEdit::uploadImageBtnClicked()
     const QByteArray body = Client::multipartBody(QFileInfo(path).fileName(), file.readAll());
     qDebug() << QStringLiteral("\"%1\"").arg(address.toString());
     qDebug() << QStringLiteral("\"<%1 bytes>\"").arg(body.size());
-    QNetworkRequest request = secureRequest(address);
+    QNetworkRequest request = Client::secureRequest(address);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("multipart/form-data; boundary=") + Client::multipartBoundary());
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());

@@ -1,6 +1,7 @@
 #include "httpbase.h"
 
 #include "HttpBase/formbody.h"
+#include "HttpBase/securepost.h"
 #include "HttpBase/networkcookie.h"
 #include "control_base/cmessagebox.h"
 #include "login/ReportActionToToTaoBao.h"
@@ -18,7 +19,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QScopeGuard>
-#include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -86,27 +86,15 @@ QString CHttpBase::errorLogPath()
 
 QNetworkRequest CHttpBase::makeRequest(const QUrl& url, const QString& mark) const
 {
-    QNetworkRequest request(url);
+    QNetworkRequest request = secureRequest(url);
     request.setAttribute(QNetworkRequest::CustomVerbAttribute, mark);
-    // Secure protocols and a verified peer: a certificate error fails the
-    // request like any network error.
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setProtocol(QSsl::SecureProtocols);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(tls);
     return request;
 }
 
 void CHttpBase::startRequest(QUrl url, QString content, QString mark)
 {
-    qDebug() << "startRequest:" << maskSecretText(url.toString());
-    QNetworkRequest request = makeRequest(url, mark);
-    const QByteArray body = content.toUtf8();
-    qDebug() << "content:" << maskSecrets(content);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     Cookie::CookieHolder::GetInstance()->copyInto(m_manager->cookieJar(), url);
-    m_lastReply = m_manager->post(request, body);
+    m_lastReply = postForm(m_manager, url, content, mark);
     SendLogToTaobaoByThread(url);
 }
 

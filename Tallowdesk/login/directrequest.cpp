@@ -8,28 +8,9 @@
 #include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
 
 namespace ZORVA {
 namespace gui {
-
-QNetworkReply* postForm(QNetworkAccessManager* manager, const QUrl& url, const QString& content)
-{
-    QNetworkRequest request;
-    qDebug() << "startRequest:" << Client::maskSecretText(url.toString());
-    request.setUrl(url);
-    // A certificate error fails the request like a network error.
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setProtocol(QSsl::SecureProtocols);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(tls);
-    const QByteArray body = content.toUtf8();
-    qDebug() << "content:" << Client::maskSecrets(content);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    return manager->post(request, body);
-}
 
 QByteArray readReply(QNetworkReply* reply, const char* caption)
 {

@@ -16,10 +16,6 @@ namespace gui {
 // through managers of their own instead of the common client. Their replies
 // are read with replyObject and replyMessage (sending/requestgate.h).
 
-// Posts the form content (built with formBody) as form-encoded UTF-8 with
-// secure protocols and a verified peer; the debug stream sees the secrets as
-// "***". The cookies are those of the manager's jar.
-QNetworkReply* postForm(QNetworkAccessManager* manager, const QUrl& url, const QString& content);
 
 // Reads the whole reply and writes it, secrets masked, to the debug stream.
 QByteArray readReply(QNetworkReply* reply, const char* caption);

@@ -5,6 +5,7 @@
 #include "HttpBase/networkcookie.h"
 #include "login/ReportActionToToTaoBao.h"
 #include "login/credentialstore.h"
+#include "HttpBase/securepost.h"
 #include "login/directrequest.h"
 #include "sending/requestgate.h"
 #include "login/Login_POP_SafeVerified.h"
@@ -273,7 +274,7 @@ void Login::startRequest(QUrl url, QString content)
     m_cookieJar->deleteAllCookies();
     // One click, one login: the button waits for the reply.
     m_loginButton->setEnabled(false);
-    postForm(m_manager, url, content);
+    Client::postForm(m_manager, url, content);
 }
 
 void Login::slot_replyFinished(QNetworkReply* reply)

@@ -5,6 +5,7 @@
 #include "HttpBase/networkcookie.h"
 #include "control_base/cprogressdialog.h"
 #include "control_base/sharedstyle.h"
+#include "HttpBase/securepost.h"
 #include "login/directrequest.h"
 #include "sending/requestgate.h"
 #include "login/logincontrol.h"
@@ -233,7 +234,7 @@ void LoginView::recvPasswordModified(QString password)
 
 void LoginView::startRequest(QUrl url, QString content)
 {
-    m_reLoginReply = postForm(m_manager, url, content);
+    m_reLoginReply = Client::postForm(m_manager, url, content);
 }
 
 void LoginView::slot_replyFinished(QNetworkReply* reply)

@@ -2,6 +2,7 @@
 
 #include "HttpBase/formbody.h"
 #include "control_base/clineedit.h"
+#include "HttpBase/securepost.h"
 #include "login/directrequest.h"
 #include "login/loginface.h"
 #include "login/smscountdown.h"
@@ -50,7 +51,7 @@ void RecoveryPwd::resizeEvent(QResizeEvent* event)
 
 void RecoveryPwd::startRequest(QUrl url, QString content)
 {
-    postForm(m_manager, url, content);
+    Client::postForm(m_manager, url, content);
 }
 
 void RecoveryPwd::getCaptchaBtn_clicked()

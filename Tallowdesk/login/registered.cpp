@@ -4,6 +4,7 @@
 #include "HttpBase/httpbase.h"
 #include "control_base/clineedit.h"
 #include "control_base/cmessagebox.h"
+#include "HttpBase/securepost.h"
 #include "login/directrequest.h"
 #include "login/loginface.h"
 #include "login/smscountdown.h"
@@ -138,7 +139,7 @@ Registered::~Registered() = default;
 
 void Registered::startRequest(QUrl url, QString content)
 {
-    postForm(m_manager, url, content);
+    Client::postForm(m_manager, url, content);
 }
 
 void Registered::provinceComboChanged(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/networkcookie.h"
+#include "HttpBase/securepost.h"
 #include "login/directrequest.h"
 #include "sending/requestgate.h"
 #include "login/loginface.h"
@@ -122,7 +123,7 @@ void SeleteCompany::startRequest(QUrl url, QString content)
     qDebug() << "cookie:" << names;
     // One click, one request: the button waits for the reply.
     m_okButton->setEnabled(false);
-    m_pendingReply = postForm(m_manager, url, content);
+    m_pendingReply = Client::postForm(m_manager, url, content);
 }
 
 void SeleteCompany::slot_replyFinished(QNetworkReply* reply)

@@ -3,6 +3,7 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/networkcookie.h"
+#include "HttpBase/securepost.h"
 #include "control_base/sharedstyle.h"
 
 #include <QDebug>
@@ -10,7 +11,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 
 namespace ZORVA {
 namespace callexp_ui {
@@ -52,20 +52,8 @@ callexp::~callexp()
 
 void callexp::startRequest(QUrl url, QString content, QString mark)
 {
-    qDebug() << "startRequest:" << Client::maskSecretText(url.toString());
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CustomVerbAttribute, mark);
-    // Secure protocols and a verified peer, as every request of the program.
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setProtocol(QSsl::SecureProtocols);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(tls);
-    const QByteArray body = content.toUtf8();
-    qDebug() << "content:" << Client::maskSecrets(content);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     Cookie::CookieHolder::GetInstance()->copyInto(m_manager->cookieJar(), url);
-    m_manager->post(request, body);
+    Client::postForm(m_manager, url, content, mark);
 }
 
 void callexp::slot_replyFinished(QNetworkReply* reply)

@@ -1,0 +1,37 @@
+#include "securepost.h"
+
+#include "formbody.h"
+
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+
+namespace ZORVA {
+namespace Client {
+
+QNetworkRequest secureRequest(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setProtocol(QSsl::SecureProtocols);
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    request.setSslConfiguration(tls);
+    return request;
+}
+
+QNetworkReply* postForm(QNetworkAccessManager* manager, const QUrl& url, const QString& content, const QString& mark)
+{
+    qDebug() << "startRequest:" << maskSecretText(url.toString());
+    QNetworkRequest request = secureRequest(url);
+    if (!mark.isNull())
+        request.setAttribute(QNetworkRequest::CustomVerbAttribute, mark);
+    const QByteArray body = content.toUtf8();
+    qDebug() << "content:" << maskSecrets(content);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    return manager->post(request, body);
+}
+
+} // namespace Client
+} // namespace ZORVA

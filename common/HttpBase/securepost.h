@@ -1,0 +1,27 @@
+#ifndef ZORVA_SECUREPOST_H
+#define ZORVA_SECUREPOST_H
+
+#include <QNetworkRequest>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace ZORVA {
+namespace Client {
+
+// A request that keeps Qt's secure protocols and verifies the peer: a
+// certificate error fails it like a network error.
+QNetworkRequest secureRequest(const QUrl& url);
+
+// Posts the form content (built with formBody) as form-encoded UTF-8 on a
+// secure request, the mark kept in the request; the debug stream sees the
+// secrets as "***". The cookies are those of the manager's jar.
+QNetworkReply* postForm(QNetworkAccessManager* manager, const QUrl& url, const QString& content,
+                        const QString& mark = QString());
+
+} // namespace Client
+} // namespace ZORVA
+
+#endif
