@@ -9,7 +9,7 @@
 #include "control_base/cmessagebox.h"
 #include "itemkeeper.h"
 #include "pageimages.h"
-#include "printrecord.h"
+#include "printlog.h"
 #include "public/clock.h"
 #include "public/DB/sqloperation.h"
 #include "readconfiginfo.h"
@@ -563,7 +563,7 @@ void ExpressListEdit::previewActionTriggered()
 void ExpressListEdit::saveToPrintRecord()
 {
     const QJsonObject trade = m_trades.at(m_tradeIndex).toObject();
-    PrintRecordRow row;
+    PrintLogRow row;
     row.courier = m_templateCourier;
     row.printerName = m_printerName;
     row.operatorName = m_operatorName;
@@ -572,7 +572,7 @@ void ExpressListEdit::saveToPrintRecord()
         row.state = QStringLiteral("1");
         row.error = m_printError;
     }
-    PrintRecord::write(row);
+    PrintLog::write(row);
 }
 
 QString ExpressListEdit::backgroundFile() const

@@ -5,7 +5,7 @@
 #include "editpreview.h"
 #include "expresslistedit.h"
 #include "pageimages.h"
-#include "printrecord.h"
+#include "printlog.h"
 #include "public/DB/sqloperation.h"
 #include "testenv.h"
 #include "tradefill.h"
@@ -398,16 +398,16 @@ void TestFill::printLogRow()
     QFETCH(QString, error);
 
     TestKit::TestEnv env;
-    PrintRecord::setClockForTesting([] { return kNow; });
-    PrintRecordRow row;
+    PrintLog::setClockForTesting([] { return kNow; });
+    PrintLogRow row;
     row.courier = courier;
     row.printerName = printer;
     row.waybillNumber = waybill;
     row.operatorName = operatorName;
     row.state = state;
     row.error = error;
-    PrintRecord::write(row);
-    PrintRecord::setClockForTesting({});
+    PrintLog::write(row);
+    PrintLog::setClockForTesting({});
 
     QList<QSqlRecord> rows;
     ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), rows);

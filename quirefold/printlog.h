@@ -1,5 +1,5 @@
-#ifndef ZORVA_PRINT_PRINTRECORD_H
-#define ZORVA_PRINT_PRINTRECORD_H
+#ifndef ZORVA_PRINT_PRINTLOG_H
+#define ZORVA_PRINT_PRINTLOG_H
 
 #include "quirefold_global.h"
 
@@ -15,7 +15,7 @@ namespace Print {
 
 // One row of the print log "t_printrecord" as its writer knows it; the time
 // columns and the computer's name are added when it is written.
-struct QUIREFOLD_EXPORT PrintRecordRow
+struct QUIREFOLD_EXPORT PrintLogRow
 {
     QString courier;        // COMPNAME
     QString printerName;    // PRINTMATHNAME
@@ -27,15 +27,15 @@ struct QUIREFOLD_EXPORT PrintRecordRow
     QString error;  // ERRORDIAL, written only with state "1"
 };
 
-class QUIREFOLD_EXPORT PrintRecord
+class QUIREFOLD_EXPORT PrintLog
 {
 public:
-    static QStringList columns(const PrintRecordRow& row);
+    static QStringList columns(const PrintLogRow& row);
     // ID, PRINTDATE and PRINTTIME all from the one moment.
-    static QVariantList values(const PrintRecordRow& row, const QDateTime& at, const QString& hostName);
+    static QVariantList values(const PrintLogRow& row, const QDateTime& at, const QString& hostName);
     // Inserts the row, values bound, at the time of the library's clock;
     // the gateway's result (-1 when the database cannot be opened).
-    static int write(const PrintRecordRow& row);
+    static int write(const PrintLogRow& row);
     // Sets the library's own clock (an empty function restores the system's).
     static void setClockForTesting(std::function<QDateTime()> clock);
 };

@@ -1,4 +1,4 @@
-#include "printrecord.h"
+#include "printlog.h"
 
 #include "public/DB/sqloperation.h"
 #include "public/clock.h"
@@ -8,7 +8,7 @@
 namespace ZORVA {
 namespace Print {
 
-QStringList PrintRecord::columns(const PrintRecordRow& row)
+QStringList PrintLog::columns(const PrintLogRow& row)
 {
     QStringList names = {QStringLiteral("ID"),          QStringLiteral("COMPNAME"),    QStringLiteral("PRINTMATHNAME"),
                          QStringLiteral("BILLTYPE"),    QStringLiteral("PRINTSTATE"),  QStringLiteral("EXPRESSNUM"),
@@ -19,7 +19,7 @@ QStringList PrintRecord::columns(const PrintRecordRow& row)
     return names;
 }
 
-QVariantList PrintRecord::values(const PrintRecordRow& row, const QDateTime& at, const QString& hostName)
+QVariantList PrintLog::values(const PrintLogRow& row, const QDateTime& at, const QString& hostName)
 {
     QVariantList values = {at.toString(QStringLiteral("yyyyMMddhhmmsszzz")),
                            row.courier,
@@ -37,14 +37,14 @@ QVariantList PrintRecord::values(const PrintRecordRow& row, const QDateTime& at,
     return values;
 }
 
-int PrintRecord::write(const PrintRecordRow& row)
+int PrintLog::write(const PrintLogRow& row)
 {
     const QDateTime now = ZORVA::currentDateTime();
     return sql::sqlOperation::GetInstance()->insert(QStringLiteral("t_printrecord"), columns(row),
                                                     values(row, now, QHostInfo::localHostName()));
 }
 
-void PrintRecord::setClockForTesting(std::function<QDateTime()> clock)
+void PrintLog::setClockForTesting(std::function<QDateTime()> clock)
 {
     ZORVA::setClockForTesting(std::move(clock));
 }
