@@ -74,7 +74,7 @@ public slots:
     void windowsShowMaximized();
     virtual void saveButtonClicked() = 0;
 
-    void deleteItem();
+    virtual void deleteItem();
     void currentFontChanged(const QFont& font);
     void fontSizeChanged(const QString& size);
     void textColorChanged();
@@ -92,7 +92,7 @@ public slots:
     void offSetPosition(QPointF& offset);
     void otherItemInserted(int kind);
     void textItemInserted();
-    void tableItemInserted(QString itemName, QString itemID);
+    virtual void tableItemInserted(QString itemName, QString itemID);
     void tempWidthChange(const QString& text);
     void tempHeightChange(const QString& text);
     void printTextWidthChange();

@@ -1,0 +1,113 @@
+#ifndef ZORVA_PRINT_PACKINGLISTEDIT_H
+#define ZORVA_PRINT_PACKINGLISTEDIT_H
+
+#include "quirefold_global.h"
+#include "templateeditor.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QNetworkReply;
+class QPrinter;
+
+namespace ZORVA {
+namespace Print {
+
+class DiagramProxy;
+class EditPreView;
+class TableWidget;
+
+// The packing-list template editor "新建装箱单模板": the shared editor window
+// with a paper type and a goods table instead of the waybill's courier and
+// background rows. Hidden (modes 1 and 2) it fills the template with one
+// trade after another and writes its pages as images or prints them.
+class QUIREFOLD_EXPORT PackingListEdit : public TemplateEditor
+{
+    Q_OBJECT
+public:
+    PackingListEdit(ModeType mode, QWidget* parent = nullptr);
+    ~PackingListEdit() override;
+
+    // The goods table and its canvas item; null while there is none.
+    TableWidget* tableWidget = nullptr;
+    DiagramProxy* tableProxy = nullptr;
+    // Captions and print field keys of the goods columns, in column order.
+    QStringList tableCaptions;
+    QStringList tableKeys;
+    // True while the editor holds a template that was never stored.
+    bool isNewTemplate = false;
+
+    QByteArray encJsonObject();
+    void decJsonObject(QJsonObject& templateObject);
+    // The template (empty for a new one) and the trades to fill it with.
+    void loadJsonObject(QJsonObject& templateObject, QJsonArray& trades);
+    // Mode 0 the same as loadJsonObject with no trades.
+    void loadModelInfo(QJsonObject& templateObject);
+    void decJsonObjectData(QJsonObject& trade);
+    void loadModelFinished();
+    // Splits the filled canvas into pages by the goods rows and writes or prints each.
+    void createPrintImage();
+    QString currentTradeId() const { return m_tradeId; }
+    QComboBox* paperTypeCombo() const { return m_paperTypeCombo; }
+
+    // How long a picture download may take before the attempt counts as failed.
+    void setDownloadTimeout(int msecs) { m_downloadTimeout = msecs; }
+
+signals:
+    void loadJsonObjectFinished(QString& tradeId);
+    void notifySaveModel(QString json);
+    // Mode 1: each trade's print, false with the reason when the printer did not start.
+    void printFinished(QString tradeId, bool printed, QString reason);
+
+public slots:
+    void deleteItem() override;
+    void paperTypeChanged(int index);
+    void setLineWidth(int width) override;
+    void pointerActionTriggered(bool on) override;
+    void printActionTriggered();
+    void previewActionTriggered();
+    void saveToImage(int page);
+    void saveToPrintRecord(int pages);
+    void loadActionTriggered();
+    void printPreView(QPrinter* printer);
+    void saveButtonClicked() override;
+    void saveBoxBtnClicked(QWidget* box, QString text);
+    void tableItemInserted(QString caption, QString key) override;
+    void slot_replyFinished(QNetworkReply* reply);
+    void tableWidgetResized(int logicalIndex, int oldSize, int newSize);
+    void tableWidgetMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
+    void itemAboutToShow() override;
+    void itemAboutToHide() override;
+
+protected:
+    QString barcodeCourierId() const override;
+
+private:
+    QComboBox* m_paperTypeCombo = nullptr;
+    QLabel* m_hintLabel = nullptr;
+    QString m_identifier;
+    QString m_timeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QString m_courierId;  // the filled trade's "EXPNETID"
+    QJsonObject m_templateObject;
+    QJsonArray m_trades;
+    QString m_tradeId = QStringLiteral("0");
+    double m_totalAmount = 0;
+    double m_totalCount = 0;
+    int m_tradeIndex = 0;
+    int m_pendingDownloads = 0;
+    int m_downloadTimeout = 30000;
+    int m_run = 0;
+    QString m_printError;
+    QPointer<EditPreView> m_preview;
+};
+
+} // namespace Print
+} // namespace ZORVA
+
+#endif
