@@ -5,56 +5,61 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLabel>
-#include <QPixmap>
-#include <QScrollArea>
-#include <QVBoxLayout>
+#include <QMouseEvent>
 
 namespace ZORVA {
 namespace Print {
 
 EditPreView::EditPreView(PrintType printType, ModelType modelType, QWidget* parent)
     : QDialog(parent)
-    , m_printType(printType)
     , m_modelType(modelType)
-    , m_expressEdit(new ExpressListEdit(TemplateEditor::RenderMode, ExpressListEdit::UserTemplate, this))
+    , m_printType(printType)
+    , m_previewScene(new QGraphicsScene(this))
+    , m_previewView(new QGraphicsView(m_previewScene, this))
+    , m_waybillRenderer(new ExpressListEdit(TemplateEditor::RenderMode, ExpressListEdit::UserTemplate, this))
 {
-    setWindowTitle(tr("预览"));
-    m_expressEdit->hide();
-    auto* pages = new QWidget;
-    m_pages = new QVBoxLayout(pages);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(pages);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(scroll);
-    connect(m_expressEdit, &ExpressListEdit::loadJsonObjectFinished, this, &EditPreView::showPage);
+    setWindowTitle(tr("模板预览"));
+    m_waybillRenderer->hide();
+    connect(m_waybillRenderer, &ExpressListEdit::loadJsonObjectFinished, this, &EditPreView::loadJsonObjectFinished);
 }
+
+EditPreView::~EditPreView() = default;
 
 void EditPreView::loadJsonObject(QJsonObject& templateObject)
 {
-    m_templateObject = templateObject;
+    m_template = templateObject;
     QFile file(QStringLiteral("tradelist.config"));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     QJsonArray trades = QJsonDocument::fromJson(file.readAll()).array();
-    // The packing-list editor is not part of this window yet.
-    if (m_modelType != TitleView::PaperWaybill && m_modelType != TitleView::ElectronicWaybill)
+    if (!isWaybill())
         return;
-    m_expressEdit->m_mode = TemplateEditor::RenderMode;
-    m_expressEdit->loadJsonObject(m_templateObject, trades);
+    m_waybillRenderer->m_mode = TemplateEditor::RenderMode;
+    m_waybillRenderer->loadJsonObject(m_template, trades);
 }
 
-void EditPreView::showPage(QString& tradeId)
+bool EditPreView::deleteDirectory(const QString&) { return false; }
+
+void EditPreView::loadJsonObjectFinished(QString& id)
 {
-    const QString folder = QDir(QDir::currentPath()).filePath(QStringLiteral("~temp/") + tradeId);
-    auto* page = new QLabel;
-    page->setPixmap(QPixmap(PageImages::pageFile(folder, 0)));
-    m_pages->addWidget(page);
+    m_sampleTradeId = id;
     ++m_pageCount;
 }
+
+void EditPreView::printBtnClicked() {}
+void EditPreView::windowClose() { close(); }
+bool EditPreView::isWaybill() const
+{
+    return m_modelType == TitleView::PaperWaybill || m_modelType == TitleView::ElectronicWaybill;
+}
+TemplateEditor* EditPreView::renderer() const { return m_waybillRenderer; }
+void EditPreView::mousePressEvent(QMouseEvent* event) { QDialog::mousePressEvent(event); }
+void EditPreView::mouseReleaseEvent(QMouseEvent* event) { QDialog::mouseReleaseEvent(event); }
+void EditPreView::mouseMoveEvent(QMouseEvent* event) { QDialog::mouseMoveEvent(event); }
 
 } // namespace Print
 } // namespace ZORVA

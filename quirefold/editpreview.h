@@ -6,17 +6,24 @@
 
 #include <QDialog>
 #include <QJsonObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
 
-class QVBoxLayout;
+class QGraphicsPixmapItem;
+class QGraphicsScene;
+class QGraphicsView;
 
 namespace ZORVA {
 namespace Print {
 
 class ExpressListEdit;
+class PackingListEdit;
+class TemplateEditor;
 
-// The template preview: the template filled with the sample trades of
-// "tradelist.config", one page image per trade as its hidden editor writes it.
-// A small window for now; the print run adds its print button.
+// The editors' preview "模板预览": the template being edited filled with the
+// sample trades of "tradelist.config", the page images one below the other
+// over the waybill's background picture; the sample trades can be printed.
 class QUIREFOLD_EXPORT EditPreView : public QDialog
 {
     Q_OBJECT
@@ -25,21 +32,45 @@ public:
     using ModelType = TitleView::ModelType;
 
     EditPreView(PrintType printType, ModelType modelType, QWidget* parent = nullptr);
+    ~EditPreView() override;
 
     void loadJsonObject(QJsonObject& templateObject);
+    // Removes a folder below "./~temp" with everything in it, and its parents
+    // up to "~temp" while they are empty; refuses any other path.
+    bool deleteDirectory(const QString& path);
 
     PrintType printType() const { return m_printType; }
     ModelType modelType() const { return m_modelType; }
+    // Page images shown so far, over all sample trades.
     int pageCount() const { return m_pageCount; }
 
-private:
-    void showPage(QString& tradeId);
+public slots:
+    void loadJsonObjectFinished(QString& id);
+    void printBtnClicked();
+    void windowClose();
 
-    PrintType m_printType;
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    bool isWaybill() const;
+    TemplateEditor* renderer() const;
+
     ModelType m_modelType;
-    QJsonObject m_templateObject;
-    ExpressListEdit* m_expressEdit;
-    QVBoxLayout* m_pages;
+    PrintType m_printType;
+    QJsonObject m_template;
+    QString m_sampleTradeId;
+    QString m_backgroundName;
+    QStringList m_renderedIds;  // the folders this window's editor wrote
+    QGraphicsScene* m_previewScene = nullptr;
+    QGraphicsView* m_previewView = nullptr;
+    QGraphicsPixmapItem* m_backgroundItem = nullptr;
+    ExpressListEdit* m_waybillRenderer = nullptr;
+    PackingListEdit* m_packingRenderer = nullptr;
+    bool m_dragging = false;
+    QPoint m_dragOrigin;
     int m_pageCount = 0;
 };
 

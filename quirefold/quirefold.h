@@ -1,0 +1,161 @@
+#ifndef ZORVA_PRINT_QUIREFOLD_H
+#define ZORVA_PRINT_QUIREFOLD_H
+
+#include "quirefold_global.h"
+#include "titleview.h"
+
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QGraphicsPixmapItem;
+class QGraphicsScene;
+class QGraphicsView;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace ZORVA {
+namespace Print {
+
+class ExpressListEdit;
+class PackingListEdit;
+
+// The print-run window "打印任务监控" / "打印装箱单": a hidden editor renders
+// every trade of a batch to page images, which the window shows sheet by
+// sheet; after the hand-shake with its creator it prints the batch one trade
+// per tick, watching the printer, and reports each trade's state.
+class QUIREFOLD_EXPORT QuireFold : public QDialog
+{
+    Q_OBJECT
+public:
+    using ModelType = TitleView::ModelType;
+
+    // Looks up the courier's templates (waybills) or the packing-list
+    // templates, renders with the chosen one and shows itself when one was found.
+    QuireFold(QString& courier, QString& payText, QJsonArray& trades, ModelType type, QWidget* parent = nullptr);
+    // Renders with the given template; stays hidden.
+    QuireFold(QJsonObject& templateObject, QJsonArray& trades, ModelType type, QWidget* parent = nullptr);
+    // Renders the sample files; stays hidden.
+    QuireFold(ModelType type, QWidget* parent = nullptr);
+    ~QuireFold() override;
+
+    // Written by the creator right after construction; goes into the print log.
+    QString m_operatorName;
+    // The printer of the run: set at its start, kept until the window closes.
+    QString m_printerName;
+
+    void createPrintImage(QJsonObject& templateObject);
+    void createPrintImage();
+    // Removes the page-image folders of the rendered trades and forgets the printer.
+    void clearPrinterInfo();
+    // The creator's answer to checkPrinterState: false when the printer is in use.
+    void startPrint(bool start);
+    // The rendered trades' ids; printed: how many of them went to the printer.
+    QStringList getTradeIDList(int& printed);
+
+    // The print timer's interval (5000 ms unless set).
+    void setTickInterval(int msecs);
+    int tickInterval() const { return m_tickInterval; }
+
+signals:
+    void notifyPrintState(QWidget* object, QString id, int state, int type);
+    void notifyWindowClose(QWidget* object);
+    void checkPrinterState(QWidget* object, QString printerName);
+
+public slots:
+    void applyButtonClicked();
+    void tipComboHighlighted(const QString& text);
+    void loadJsonObjectFinished(QString& tradeID);
+    void printPageLabelClick(QString url);
+    void prePageLabelClick(QString url);
+    void nextPageLabelClick(QString url);
+    void goButtonClicked();
+    void startButtonClicked();
+    void pauseStateLabelClick(QString url);
+    void stopStateLabelClick(QString url);
+    void printTimerOut();
+    void dialogClose();
+    void dialogOKBtnClicked();
+    // A hidden editor's report on the trade a tick handed it.
+    void printFinished(QString tradeId, bool printed, QString reason);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildWindow();
+    void fillTemplateList(const QString& courier);
+    void setFamilyCaptions();
+    void renderStep();
+    void showSheet(int sheet);
+    void setPageLabel(int form);
+    void updateProgressLabel();
+    void updateStartButton();
+    void placePrintedMark(int sheet);
+    int checkPrinter(QString printerName);
+    void createMessageBox(QString title, QString text);
+    void openExitDialog();
+    bool deleteDirectory(const QString& path);
+    bool isWaybill() const;
+
+    int m_printedCount = 0;
+    int m_tradeCount = 0;
+    bool m_isPrinting = false;
+    bool m_isPaused = false;
+    bool m_isDragging = false;
+    QPoint m_lastDragPos;
+    ModelType m_modelType;
+    QJsonObject m_templateJson;
+    QJsonArray m_tradeArray;
+    QStringList m_tradeIdList;
+    QStringList m_expectedIds;  // the batch's trades the editor will render
+    QString m_inFlightId;       // handed to the editor, its report not yet in
+    bool m_boxOpen = false;     // a printer message of a tick is open
+    int m_tickInterval = 5000;
+
+    ExpressListEdit* m_expressEdit = nullptr;
+    PackingListEdit* m_packingEdit = nullptr;
+    QPrinter* m_printer = nullptr;
+    QTimer* m_printTimer = nullptr;
+    QDialog* m_exitDialog = nullptr;
+    QGraphicsScene* m_scene = nullptr;
+    QGraphicsView* m_view = nullptr;
+    QGraphicsPixmapItem* m_backgroundItem = nullptr;
+    QGraphicsPixmapItem* m_printedMark = nullptr;
+
+    QLabel* m_templateLabel = nullptr;
+    QComboBox* m_templateCombo = nullptr;
+    QPushButton* m_applyButton = nullptr;
+    QLabel* m_tipLabel = nullptr;
+    QLabel* m_printerLabel = nullptr;
+    QComboBox* m_printerCombo = nullptr;
+    QPushButton* m_startButton = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QLabel* m_progressLabel = nullptr;
+    QLabel* m_stateLabel = nullptr;
+    QLabel* m_pauseLabel = nullptr;
+    QLabel* m_stopLabel = nullptr;
+    QLabel* m_previewLabel = nullptr;
+    QLabel* m_previewFrame = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    QLineEdit* m_pageEdit = nullptr;
+    QLabel* m_pageUnitLabel = nullptr;
+    QLabel* m_titleLabel = nullptr;
+};
+
+} // namespace Print
+} // namespace ZORVA
+
+#endif
