@@ -82,6 +82,79 @@ QJsonObject sampleTemplate()
 
 } // namespace
 
+// The CUPS PDF queue that scripts/test sets up; its jobs land as PDF files
+// named "...job_<id>.pdf" in its folder.
+class PdfQueue
+{
+public:
+    PdfQueue()
+        : m_name(qEnvironmentVariable("TALLOWDESK_TEST_PRINTER")),
+          m_folder(qEnvironmentVariable("TALLOWDESK_TEST_PDF_DIR"))
+    {
+    }
+    QString name() const { return m_name; }
+    // Empty when the queue can be used, else why not.
+    QString missing() const
+    {
+        if (m_name.isEmpty() || m_folder.isEmpty())
+            return QStringLiteral("TALLOWDESK_TEST_PRINTER and TALLOWDESK_TEST_PDF_DIR are not set (scripts/test sets them "
+                                  "when CUPS runs)");
+        if (QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty())
+            return QStringLiteral("lpstat is not installed");
+        return QString();
+    }
+
+    // CUPS numbers jobs across all its queues: ids above the highest one
+    // seen before a print are the jobs it made.
+    static int lastJob() { return jobs(QStringLiteral("all")).value(0); }
+    static QList<int> jobsAfter(int before)
+    {
+        QList<int> ids = jobs(QStringLiteral("all"));
+        ids.erase(std::remove_if(ids.begin(), ids.end(), [before](int id) { return id <= before; }), ids.end());
+        return ids;
+    }
+
+    // The PDF of job id once CUPS has finished it; empty after timeoutMs.
+    QString waitForPdf(int job, int timeoutMs) const
+    {
+        QString found;
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (jobs(QStringLiteral("not-completed")).contains(job))
+                return;
+            const QStringList pdfs = QDir(m_folder).entryList({QStringLiteral("*job_%1.pdf").arg(job)}, QDir::Files);
+            if (pdfs.isEmpty())
+                return;
+            found = QDir(m_folder).filePath(pdfs.first());
+            loop.quit();
+        });
+        poll.start(200);
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        return found;
+    }
+
+private:
+    // Job ids, highest first, of the given "which" (all, not-completed).
+    static QList<int> jobs(const QString& which)
+    {
+        QProcess lpstat;
+        lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), which, QStringLiteral("-o")});
+        lpstat.waitForFinished(30000);
+        QList<int> ids;
+        const QRegularExpression line(QStringLiteral(R"(^\S+-(\d+)\s)"), QRegularExpression::MultilineOption);
+        QRegularExpressionMatchIterator it = line.globalMatch(QString::fromUtf8(lpstat.readAllStandardOutput()));
+        while (it.hasNext())
+            ids << it.next().captured(1).toInt();
+        std::sort(ids.begin(), ids.end(), std::greater<int>());
+        return ids;
+    }
+
+    QString m_name;
+    QString m_folder;
+};
+
 // The editor's printing onto a printer the test chooses (a PDF file).
 class PdfEditor : public ExpressListEdit
 {
@@ -604,11 +677,18 @@ void TestFill::unknownPrinterLogsFailure()
     QJsonObject templateObject = sampleTemplate();
     // A courier the hidden editor's box does not hold still names the row.
     templateObject.insert("EXPNETNAME", QStringLiteral("示例物流"));
+    const PdfQueue queue;
+    const int before = queue.missing().isEmpty() ? PdfQueue::lastJob() : 0;
     QJsonArray trades = tradesOf({"71"});
     editor.loadJsonObject(templateObject, trades);
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.first().at(0).toString(), QStringLiteral("71"));
     QCOMPARE(spy.first().at(1).toBool(), false);
+    // Nothing went to CUPS, not even to the default printer.
+    if (queue.missing().isEmpty())
+        QCOMPARE(PdfQueue::jobsAfter(before), QList<int>());
+    else
+        qInfo("no CUPS queue to look for jobs in: %s", qPrintable(queue.missing()));
 
     QList<QSqlRecord> rows;
     ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), rows);
@@ -675,6 +755,63 @@ void TestFill::previewShowsSampleTrades()
     QImage(env.path("~temp/9002/0.png")).save(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/fill-preview-9002.png"));
 }
 
+// "Page size: w x h pts" and the page count of a PDF, through pdfinfo.
+struct PdfPages
+{
+    QSizeF sizeMm;
+    int pages = 0;
+    QString text;
+
+    static PdfPages of(const QString& file)
+    {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {file});
+        info.waitForFinished(30000);
+        PdfPages result;
+        result.text = QString::fromUtf8(info.readAllStandardOutput());
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)")).match(result.text);
+        if (size.hasMatch())
+            result.sizeMm = QSizeF(size.captured(1).toDouble() * 25.4 / 72, size.captured(2).toDouble() * 25.4 / 72);
+        result.pages = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(result.text).captured(1).toInt();
+        return result;
+    }
+};
+
+// Where the ink starts on a page (flattened onto white), in millimetres.
+QPointF inkCorner(const QImage& page, qreal dotsPerMm)
+{
+    QImage flat(page.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, page);
+    }
+    int left = flat.width();
+    int top = flat.height();
+    for (int y = 0; y < flat.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(flat.constScanLine(y));
+        for (int x = 0; x < flat.width(); ++x) {
+            if (qGray(line[x]) < 160) {
+                left = qMin(left, x);
+                top = qMin(top, y);
+            }
+        }
+    }
+    return QPointF(left / dotsPerMm, top / dotsPerMm);
+}
+
+// The PDF's first page as a picture of the given resolution.
+QImage pdfPage(const QString& pdf, int dpi)
+{
+    QTemporaryDir dir;
+    QProcess toPng;
+    toPng.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), pdf, dir.filePath("page")});
+    toPng.waitForFinished(60000);
+    return QImage(dir.filePath("page.png"));
+}
+
 void TestFill::printOffsetsGrowThePage_data()
 {
     QTest::addColumn<QString>("left");
@@ -683,8 +820,12 @@ void TestFill::printOffsetsGrowThePage_data()
     QTest::addColumn<double>("heightMm");
     QTest::newRow("5 and 3") << "5" << "3" << 105.0 << 183.0;
     QTest::newRow("2.5 counts 0") << "2.5" << "0" << 100.0 << 180.0;
+    QTest::newRow("negative makes it smaller") << "0" << "-4" << 100.0 << 176.0;
 }
 
+// The hidden editor prints a trade to the PDF queue by its name; the job's
+// PDF has the template's page grown by the offsets. Without CUPS the same
+// page goes to a PDF file through QPrinter.
 void TestFill::printOffsetsGrowThePage()
 {
     QFETCH(QString, left);
@@ -694,26 +835,71 @@ void TestFill::printOffsetsGrowThePage()
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         QSKIP("pdfinfo is not installed");
     TestKit::TestEnv env;
-    PdfEditor editor;
-    editor.m_mode = ExpressListEdit::EditMode;  // load without starting a run
     QJsonObject templateObject = sampleTemplate();
-    editor.decJsonObject(templateObject);
-    editor.setOffsets(left, up);
-    const QString file = env.path("print.pdf");
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    QCOMPARE(editor.printOnto(printer), QString());
+    templateObject.insert("LEFTOFFSET", left);
+    templateObject.insert("UPOFFSET", up);
+    const PdfQueue queue;
+    const QString missing = queue.missing();
+    QString pdf;
+    if (missing.isEmpty()) {
+        ExpressListEdit editor(ExpressListEdit::PrintMode, ExpressListEdit::UserTemplate);
+        editor.m_printerName = queue.name();
+        editor.m_operatorName = QStringLiteral("A");
+        QSignalSpy printed(&editor, &ExpressListEdit::printFinished);
+        const int before = PdfQueue::lastJob();
+        QJsonArray trades = tradesOf({"91"});
+        editor.loadJsonObject(templateObject, trades);
+        QVERIFY(printed.count() == 1 || printed.wait(30000));
+        QCOMPARE(printed.first().at(1).toBool(), true);
+        const QList<int> jobs = PdfQueue::jobsAfter(before);
+        QCOMPARE(jobs.size(), 1);
+        const int job = jobs.first();
+        pdf = queue.waitForPdf(job, 120000);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF of job %1 from %2").arg(job).arg(queue.name())));
 
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {file});
-    QVERIFY(info.waitForFinished(30000));
-    const QString out = QString::fromUtf8(info.readAllStandardOutput());
-    const QRegularExpressionMatch size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(out);
-    QVERIFY2(size.hasMatch(), qPrintable(out));
-    QVERIFY(out.contains(QRegularExpression(R"(Pages:\s+1\b)")));
-    QVERIFY(qAbs(size.captured(1).toDouble() - widthMm * 72 / 25.4) < 1.0);
-    QVERIFY(qAbs(size.captured(2).toDouble() - heightMm * 72 / 25.4) < 1.0);
+        QList<QSqlRecord> rows;
+        ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), rows);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value("PRINTSTATE").toString(), QStringLiteral("0"));
+        QCOMPARE(rows.first().value("PRINTMATHNAME").toString(), queue.name());
+        QCOMPARE(rows.first().value("EXPRESSNUM").toString(), QStringLiteral("7391"));
+    } else {
+        qInfo("no CUPS queue: %s; printing to a PDF file through QPrinter instead", qPrintable(missing));
+        PdfEditor editor;
+        editor.m_mode = ExpressListEdit::EditMode;  // load without starting a run
+        editor.decJsonObject(templateObject);
+        pdf = env.path("print.pdf");
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QCOMPARE(editor.printOnto(printer), QString());
+    }
+
+    const PdfPages info = PdfPages::of(pdf);
+    QVERIFY2(info.sizeMm.isValid(), qPrintable(info.text));
+    QCOMPARE(info.pages, 1);
+    // Offsets are cut to whole pixels (0.26 mm) and the queue's PDF to whole
+    // points (0.35 mm).
+    QVERIFY2(qAbs(info.sizeMm.width() - widthMm) < 0.7 && qAbs(info.sizeMm.height() - heightMm) < 0.7,
+             qPrintable(info.text));
+
+    // The template itself moves by the offsets: its ink starts where the
+    // bare page's does, shifted (and cut at the paper's edge).
+    WaybillRenderer renderer;
+    renderer.setTemplate(templateObject);
+    renderer.fill(json(R"({"ID":"91"})"), kNow);
+    const QPointF bare = inkCorner(renderer.pageImage(), renderer.pixelPerCmX() / 10);
+    const QImage printed = pdfPage(pdf, 96);
+    QVERIFY(!printed.isNull());
+    QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens"));
+    printed.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/fill-print-%1.png").arg(QTest::currentDataTag()));
+    const QPointF ink = inkCorner(printed, 96 / 25.4);
+    const QPointF expected(qMax(0.0, bare.x() + left.toInt()), qMax(0.0, bare.y() + up.toInt()));
+    QVERIFY2(qAbs(ink.x() - expected.x()) < 0.7 && qAbs(ink.y() - expected.y()) < 0.7,
+             qPrintable(QStringLiteral("ink at %1, %2 mm; expected %3, %4 mm")
+                            .arg(ink.x()).arg(ink.y()).arg(expected.x()).arg(expected.y())));
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("the page went to a PDF file, not through CUPS: ") + missing));
 }
 
 QTEST_MAIN(TestFill)
