@@ -27,171 +27,131 @@ QString HttpRequest::field(const QString& key) const
     return QString();
 }
 
-// One client connection: parses requests one after the other and hands each
-// to the handler; the next one is parsed only once the last was answered.
-class Connection : public QObject
+struct HttpRequestParser::Callbacks
 {
-public:
-    Connection(QTcpSocket* socket, HttpServer* server);
+    static HttpRequestParser* self(http_parser* p) { return static_cast<HttpRequestParser*>(p->data); }
 
-    void respond(const HttpResponse& response);
-    void drop();
+    static int onMessageBegin(http_parser* p)
+    {
+        HttpRequestParser* c = self(p);
+        c->m_request = HttpRequest();
+        c->m_lastWasValue = false;
+        c->m_complete = false;
+        return 0;
+    }
 
-private:
-    static int onMessageBegin(http_parser* p);
-    static int onUrl(http_parser* p, const char* at, size_t len);
-    static int onHeaderField(http_parser* p, const char* at, size_t len);
-    static int onHeaderValue(http_parser* p, const char* at, size_t len);
-    static int onHeadersComplete(http_parser* p);
-    static int onBody(http_parser* p, const char* at, size_t len);
-    static int onMessageComplete(http_parser* p);
+    static int onUrl(http_parser* p, const char* at, size_t len)
+    {
+        self(p)->m_request.target.append(at, int(len));
+        return 0;
+    }
 
-    void process();
-    void dispatch();
-    void fail(int status);
+    static int onHeaderField(http_parser* p, const char* at, size_t len)
+    {
+        HttpRequestParser* c = self(p);
+        if (c->m_request.headers.isEmpty() || c->m_lastWasValue)
+            c->m_request.headers.append(HeaderList::value_type{QByteArray(), QByteArray()});
+        c->m_request.headers.last().first.append(at, int(len));
+        c->m_lastWasValue = false;
+        return 0;
+    }
 
-    QTcpSocket* m_socket;
-    HttpServer* m_server;
-    http_parser m_parser;
-    http_parser_settings m_settings;
-    QByteArray m_buffer;
-    HttpRequest m_request;
-    bool m_lastWasValue = false;
-    bool m_complete = false;
-    bool m_busy = false;
-    bool m_tooLarge = false;
-    bool m_keepAlive = true;
-    bool m_closing = false;
+    static int onHeaderValue(http_parser* p, const char* at, size_t len)
+    {
+        HttpRequestParser* c = self(p);
+        if (c->m_request.headers.isEmpty())
+            return -1;
+        c->m_request.headers.last().second.append(at, int(len));
+        c->m_lastWasValue = true;
+        return 0;
+    }
+
+    static int onHeadersComplete(http_parser* p)
+    {
+        HttpRequestParser* c = self(p);
+        if (p->content_length != ULLONG_MAX && p->content_length > quint64(c->m_maxBody)) {
+            c->m_tooLarge = true;
+            return -1;
+        }
+        return 0;
+    }
+
+    static int onBody(http_parser* p, const char* at, size_t len)
+    {
+        HttpRequestParser* c = self(p);
+        if (c->m_request.body.size() + qint64(len) > c->m_maxBody) {
+            c->m_tooLarge = true;
+            return -1;
+        }
+        c->m_request.body.append(at, int(len));
+        return 0;
+    }
+
+    static int onMessageComplete(http_parser* p)
+    {
+        HttpRequestParser* c = self(p);
+        c->m_complete = true;
+        c->m_keepAlive = http_should_keep_alive(p) != 0;
+        c->m_request.method = http_method_str(http_method(p->method));
+        http_parser_pause(p, 1);
+        return 0;
+    }
 };
 
-Connection::Connection(QTcpSocket* socket, HttpServer* server)
-    : QObject(server)
-    , m_socket(socket)
-    , m_server(server)
+HttpRequestParser::HttpRequestParser(qint64 maxBodySize)
+    : m_parser(new http_parser)
+    , m_settings(new http_parser_settings)
+    , m_maxBody(maxBodySize)
 {
-    socket->setParent(this);
-    http_parser_init(&m_parser, HTTP_REQUEST);
-    m_parser.data = this;
-    http_parser_settings_init(&m_settings);
-    m_settings.on_message_begin = &Connection::onMessageBegin;
-    m_settings.on_url = &Connection::onUrl;
-    m_settings.on_header_field = &Connection::onHeaderField;
-    m_settings.on_header_value = &Connection::onHeaderValue;
-    m_settings.on_headers_complete = &Connection::onHeadersComplete;
-    m_settings.on_body = &Connection::onBody;
-    m_settings.on_message_complete = &Connection::onMessageComplete;
-
-    connect(socket, &QTcpSocket::readyRead, this, [this] {
-        if (m_closing) {
-            m_socket->readAll();  // answered for the last time: nothing more is read
-            return;
-        }
-        m_buffer += m_socket->readAll();
-        // While a request is being answered nothing is parsed; what waits is
-        // held to the largest request the server takes, or the client goes.
-        if (m_busy && m_buffer.size() > HTTP_MAX_HEADER_SIZE + m_server->maxBodySize()) {
-            drop();
-            return;
-        }
-        process();
-    });
-    // A client that drops mid-request just goes away; its request is forgotten.
-    connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    http_parser_init(m_parser.get(), HTTP_REQUEST);
+    m_parser->data = this;
+    http_parser_settings_init(m_settings.get());
+    m_settings->on_message_begin = &Callbacks::onMessageBegin;
+    m_settings->on_url = &Callbacks::onUrl;
+    m_settings->on_header_field = &Callbacks::onHeaderField;
+    m_settings->on_header_value = &Callbacks::onHeaderValue;
+    m_settings->on_headers_complete = &Callbacks::onHeadersComplete;
+    m_settings->on_body = &Callbacks::onBody;
+    m_settings->on_message_complete = &Callbacks::onMessageComplete;
 }
 
-int Connection::onMessageBegin(http_parser* p)
+HttpRequestParser::~HttpRequestParser() = default;
+
+void HttpRequestParser::append(const QByteArray& bytes)
 {
-    auto* c = static_cast<Connection*>(p->data);
-    c->m_request = HttpRequest();
-    c->m_lastWasValue = false;
-    c->m_complete = false;
-    return 0;
+    if (!m_failed)
+        m_buffer += bytes;
 }
 
-int Connection::onUrl(http_parser* p, const char* at, size_t len)
+HttpRequestParser::Result HttpRequestParser::next(HttpRequest& request)
 {
-    static_cast<Connection*>(p->data)->m_request.target.append(at, int(len));
-    return 0;
-}
-
-int Connection::onHeaderField(http_parser* p, const char* at, size_t len)
-{
-    auto* c = static_cast<Connection*>(p->data);
-    if (c->m_request.headers.isEmpty() || c->m_lastWasValue)
-        c->m_request.headers.append(HeaderList::value_type{QByteArray(), QByteArray()});
-    c->m_request.headers.last().first.append(at, int(len));
-    c->m_lastWasValue = false;
-    return 0;
-}
-
-int Connection::onHeaderValue(http_parser* p, const char* at, size_t len)
-{
-    auto* c = static_cast<Connection*>(p->data);
-    if (c->m_request.headers.isEmpty())
-        return -1;
-    c->m_request.headers.last().second.append(at, int(len));
-    c->m_lastWasValue = true;
-    return 0;
-}
-
-int Connection::onHeadersComplete(http_parser* p)
-{
-    auto* c = static_cast<Connection*>(p->data);
-    const qint64 limit = c->m_server->maxBodySize();
-    if (p->content_length != ULLONG_MAX && p->content_length > quint64(limit)) {
-        c->m_tooLarge = true;
-        return -1;
-    }
-    return 0;
-}
-
-int Connection::onBody(http_parser* p, const char* at, size_t len)
-{
-    auto* c = static_cast<Connection*>(p->data);
-    if (c->m_request.body.size() + qint64(len) > c->m_server->maxBodySize()) {
-        c->m_tooLarge = true;
-        return -1;
-    }
-    c->m_request.body.append(at, int(len));
-    return 0;
-}
-
-int Connection::onMessageComplete(http_parser* p)
-{
-    auto* c = static_cast<Connection*>(p->data);
-    c->m_complete = true;
-    c->m_keepAlive = http_should_keep_alive(p) != 0;
-    http_parser_pause(p, 1);
-    return 0;
-}
-
-void Connection::process()
-{
-    while (!m_busy && !m_closing && !m_buffer.isEmpty()) {
-        const size_t parsed = http_parser_execute(&m_parser, &m_settings, m_buffer.constData(),
+    while (!m_failed && !m_buffer.isEmpty()) {
+        const size_t parsed = http_parser_execute(m_parser.get(), m_settings.get(), m_buffer.constData(),
                                                   size_t(m_buffer.size()));
         m_buffer.remove(0, int(parsed));
-        const auto err = HTTP_PARSER_ERRNO(&m_parser);
+        const auto err = HTTP_PARSER_ERRNO(m_parser.get());
         if (err == HPE_PAUSED)
-            http_parser_pause(&m_parser, 0);
+            http_parser_pause(m_parser.get(), 0);
         if (m_complete) {
             m_complete = false;
-            dispatch();
-            continue;
+            request = m_request;
+            m_request = HttpRequest();
+            decode(request);
+            return Request;
         }
         if (err != HPE_OK && err != HPE_PAUSED) {
-            fail(m_tooLarge ? 413 : 400);
-            return;
+            m_failed = true;
+            m_buffer.clear();
+            return Error;
         }
         if (parsed == 0)
-            return;
+            break;
     }
+    return m_failed ? Error : NeedMore;
 }
 
-void Connection::dispatch()
+void HttpRequestParser::decode(HttpRequest& r)
 {
-    HttpRequest& r = m_request;
-    r.method = http_method_str(http_method(m_parser.method));
     const QUrl url = QUrl::fromEncoded("http://localhost" + r.target);
     r.path = url.path();
     const QList<QByteArray> cookiePairs = r.header("Cookie").split(';');
@@ -205,16 +165,79 @@ void Connection::dispatch()
         r.fields += ZORVA::Client::decodeForm(r.target.mid(q + 1));
     if (r.header("Content-Type").toLower().startsWith("application/x-www-form-urlencoded"))
         r.fields += ZORVA::Client::decodeForm(r.body);
+}
 
-    m_busy = true;
-    const HttpRequest request = r;
-    const Handler& handler = m_server->handler();
-    if (handler) {
-        handler(request, Responder(this));
-    } else {
-        HttpResponse notFound;
-        notFound.status = 404;
-        respond(notFound);
+// One client connection: takes requests out of the parser one after the
+// other and hands each to the handler; the next one is taken only once the
+// last was answered.
+class Connection : public QObject
+{
+public:
+    Connection(QTcpSocket* socket, HttpServer* server);
+
+    void respond(const HttpResponse& response);
+    void drop();
+
+private:
+    void process();
+    void fail(int status);
+
+    QTcpSocket* m_socket;
+    HttpServer* m_server;
+    HttpRequestParser m_parser;
+    bool m_busy = false;
+    bool m_keepAlive = true;
+    bool m_closing = false;
+};
+
+Connection::Connection(QTcpSocket* socket, HttpServer* server)
+    : QObject(server)
+    , m_socket(socket)
+    , m_server(server)
+    , m_parser(server->maxBodySize())
+{
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::readyRead, this, [this] {
+        if (m_closing) {
+            m_socket->readAll();  // answered for the last time: nothing more is read
+            return;
+        }
+        m_parser.append(m_socket->readAll());
+        // While a request is being answered nothing is parsed; what waits is
+        // held to the largest request the server takes, or the client goes.
+        if (m_busy && m_parser.buffered() > HTTP_MAX_HEADER_SIZE + m_server->maxBodySize()) {
+            drop();
+            return;
+        }
+        process();
+    });
+    // A client that drops mid-request just goes away; its request is forgotten.
+    connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+}
+
+void Connection::process()
+{
+    while (!m_busy && !m_closing) {
+        HttpRequest request;
+        switch (m_parser.next(request)) {
+        case HttpRequestParser::NeedMore:
+            return;
+        case HttpRequestParser::Error:
+            fail(m_parser.errorStatus());
+            return;
+        case HttpRequestParser::Request:
+            break;
+        }
+        m_keepAlive = m_parser.keepAlive();
+        m_busy = true;
+        const Handler& handler = m_server->handler();
+        if (handler) {
+            handler(request, Responder(this));
+        } else {
+            HttpResponse notFound;
+            notFound.status = 404;
+            respond(notFound);
+        }
     }
 }
 
