@@ -1,0 +1,1 @@
+tallowdesk_test(tst_printpack tst_printpack.cpp)

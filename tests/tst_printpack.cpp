@@ -1,0 +1,834 @@
+// The packing-list print page and its print run, the pick-up notice dialogs,
+// the print-log page and the electronic-waybill information page, against
+// the in-process web service.
+#include "control_base/cdateedit.h"
+#include "control_base/ctablewidget.h"
+#include "printerManage/printExp/electempset_cbs.h"
+#include "printerManage/printExp/printrecord.h"
+#include "printerManage/printExp/toaddnotice.h"
+#include "printerManage/printExp/togetexp.h"
+#include "public/DB/sqloperation.h"
+#include "public/clock.h"
+
+#include "fakeservice.h"
+#include "fillbench.h"
+#include "finders.h"
+#include "modalanswerer.h"
+#include "testenv.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlRecord>
+#include <QtTest>
+
+using TestKit::RecordedRequest;
+using TestKit::ScriptedReply;
+using ZORVA::Print::ElecTempSet_CBS;
+using ZORVA::Print::PrintRecord;
+using ZORVA::gui::CTableWidget;
+using ZORVA::printExp::toaddnotice;
+using ZORVA::printExp::togetexp;
+
+namespace {
+
+using testkit::child;
+
+const QDateTime kNoon(QDate(2015, 6, 8), QTime(12, 0, 0));
+const char kRecords[] = "getNoticeListNewNoticeAction";
+const char kMembers[] = "getPickupMembersNoticeAction";
+const char kNotice[] = "noticePickupNoticeAction";
+
+QJsonObject standinReply(const QString& action)
+{
+    QFile file(QStringLiteral(STANDIN_REPLIES_DIR "/") + action + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no stand-in reply %s", qPrintable(action));
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QStringList comboTexts(const QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+QStringList rowTexts(const QTableWidget* table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QTableWidgetItem* item = table->item(row, column);
+        texts << (item ? item->text() : QStringLiteral("<none>"));
+    }
+    return texts;
+}
+
+QJsonObject member(const QString& net, const QString& netId, const QString& phone, const QString& name,
+                   const QString& site)
+{
+    return QJsonObject{{"EXP_NET_NAME", net},   {"EXP_NET_ID", netId},       {"MEMBER_PHONE", phone},
+                       {"EXP_SITE_ID", "S" + phone.right(2)}, {"EXP_SITE_NAME", site}, {"MEMBER_NAME", name},
+                       {"EXP_MEMBER_ID", "M" + phone.right(3)}};
+}
+
+ScriptedReply members(const QJsonArray& list, const QStringList& addresses)
+{
+    QJsonArray addr;
+    for (const QString& a : addresses)
+        addr.append(QJsonObject{{"ADDR", a}});
+    return ScriptedReply::success(QJsonObject{{"LIST", list}, {"ADDRLIST", addr}});
+}
+
+QJsonObject record(const QString& net, const QString& phone, const QString& time)
+{
+    return QJsonObject{{"EXP_NET_NAME", net},        {"PHONE", phone},      {"TAKE_SITE_NAME", "南山站"},
+                       {"TAKE_MEMBER_NAME", "王师傅"}, {"TAKE_TIME", time}, {"TAKE_ADDR", "科技园1号"}};
+}
+
+ScriptedReply records(const QJsonArray& list)
+{
+    return ScriptedReply::success(QJsonObject{{"LIST", list}});
+}
+
+// One print-log row, every column given.
+struct LogRow
+{
+    QString company, billType, state, error, page, date, time, printer, computer, printerName;
+};
+
+void insertLog(const LogRow& r)
+{
+    const int done = ZORVA::sql::sqlOperation::GetInstance()->insert(
+        QStringLiteral("t_printrecord"),
+        QStringList{"ID", "COMPNAME", "BILLTYPE", "PRINTSTATE", "ERRORDIAL", "PRINTPAGE", "PRINTDATE", "PRINTTIME",
+                    "PRINTER", "COMPUTENAME", "PRINTMATHNAME"},
+        QVariantList{r.date + r.time, r.company, r.billType, r.state, r.error, r.page, r.date, r.time, r.printer,
+                     r.computer, r.printerName});
+    if (done < 0)
+        qFatal("print-log row not written");
+}
+
+// The fixture of the log filters: dates, codes and companies mixed.
+void insertLogFixture()
+{
+    insertLog({"圆通速递", "0", "0", "", "1", "2015-06-01", "14:03:22", "13800000000", "PC-1", "PDF"});
+    insertLog({"圆通速递", "1", "0", "", "2", "2015-06-15", "09:00:00", "13800000000", "PC-1", "PDF"});
+    insertLog({"申通速递", "0", "1", "卡纸", "1", "2015-06-15", "10:00:00", "13800000001", "PC-2", "Laser"});
+    insertLog({"申通速递", "1", "0", "", "1", "2015-06-30", "18:00:00", "13800000001", "PC-2", "Laser"});
+    insertLog({"O'Neil快递", "0", "0", "", "1", "2015-07-02", "08:00:00", "13800000002", "PC-3", "PDF"});
+}
+
+// Takes the addresses QDesktopServices would have handed to the browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+} // namespace
+
+class TestPrintPack : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    // new pick-up notice
+    void takeTimes_data();
+    void takeTimes();
+    void networksGroupedByFirstId();
+    void noticeBody_data();
+    void noticeBody();
+    void noticeWithoutCollectorStillSent();
+    void noticeSendsOnceUntilAnswered_data();
+    void noticeSendsOnceUntilAnswered();
+    void noticeSuccessReloadsRecords();
+    void noticeErrorKeepsDialog();
+    void cancelSendsNothing();
+
+    // notice records
+    void recordRows();
+    void recordRepliesThatKeepOrClear_data();
+    void recordRepliesThatKeepOrClear();
+
+    // print log
+    void logFilters_data();
+    void logFilters();
+    void logDateChecks_data();
+    void logDateChecks();
+    void logDisplay();
+    void logCompaniesOnShow();
+    void logResetKeepsRows();
+    void logColumnWidths();
+    void logLoadBenchmark();
+
+    // information page
+    void infoSizes_data();
+    void infoSizes();
+    void infoLinkOpensOnce();
+    void infoLinkNeedsHttps_data();
+    void infoLinkNeedsHttps();
+
+    void screenshots();
+
+private:
+    toaddnotice* makeNotice(const ScriptedReply& reply);
+    PrintRecord* makeLog();
+    void queryLog(PrintRecord* page, int state, int type, const QString& company, const QString& start,
+                  const QString& end);
+
+    TestKit::FakeService* m_service = nullptr;
+    TestKit::TestEnv* m_env = nullptr;
+    TestKit::ModalAnswerer* m_boxes = nullptr;
+    QList<QPointer<QWidget>> m_widgets;
+};
+
+void TestPrintPack::init()
+{
+    m_service = new TestKit::FakeService;
+    m_env = new TestKit::TestEnv(m_service->baseUrl());
+    m_boxes = new TestKit::ModalAnswerer;
+    ZORVA::setClockForTesting([] { return kNoon; });
+    m_service->setReply(kRecords, records({}));
+    m_service->setReply(kMembers, members({}, {}));
+    m_service->setReply(kNotice, ScriptedReply::success(QJsonObject{{"MSG", "ok"}}));
+}
+
+void TestPrintPack::cleanup()
+{
+    for (const QPointer<QWidget>& widget : qAsConst(m_widgets))
+        delete widget.data();
+    m_widgets.clear();
+    ZORVA::setClockForTesting({});
+    delete m_boxes;
+    delete m_env;
+    delete m_service;
+}
+
+// ---------------------------------------------------------------- new pick-up notice
+
+// A notice dialog opened with the given collector reply arrived.
+toaddnotice* TestPrintPack::makeNotice(const ScriptedReply& reply)
+{
+    m_service->setReply(kMembers, reply);
+    auto* dialog = new toaddnotice(nullptr);
+    m_widgets << dialog;
+    const int before = m_service->count(kMembers);
+    dialog->InitNotice();
+    if (!QTest::qWaitFor([&] { return m_service->count(kMembers) > before; }))
+        qWarning("no collector list asked");
+    QTest::qWait(30);
+    return dialog;
+}
+
+void TestPrintPack::takeTimes_data()
+{
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<QStringList>("offered");
+    const QStringList all{"09:00", "10:00", "10:30", "11:00", "11:30", "12:00", "12:30", "13:00",
+                          "13:30", "14:00", "14:30", "15:00", "15:30", "16:00", "16:30", "17:00",
+                          "17:30", "18:00", "18:30", "19:00", "19:30", "20:00"};
+    QTest::newRow("08:30") << QTime(8, 30) << QStringList(QStringList{"立即"} + all);
+    QTest::newRow("09:15") << QTime(9, 15) << QStringList(QStringList{"立即"} + all.mid(1));
+    QTest::newRow("10:30 exactly") << QTime(10, 30) << QStringList(QStringList{"立即"} + all.mid(3));
+    QTest::newRow("19:59") << QTime(19, 59) << QStringList{"立即", "20:00"};
+    QTest::newRow("20:00") << QTime(20, 0) << QStringList{"立即"};
+    QTest::newRow("23:10") << QTime(23, 10) << QStringList{"立即"};
+}
+
+void TestPrintPack::takeTimes()
+{
+    QFETCH(QTime, now);
+    QFETCH(QStringList, offered);
+    const QDateTime at(kNoon.date(), now);
+    ZORVA::setClockForTesting([at] { return at; });
+    toaddnotice* dialog = makeNotice(members({}, {}));
+    auto* times = child<QComboBox>(dialog, "taketimecmb");
+    QCOMPARE(comboTexts(times), offered);
+    QCOMPARE(times->currentText(), QStringLiteral("立即"));
+}
+
+void TestPrintPack::networksGroupedByFirstId()
+{
+    toaddnotice* dialog = makeNotice(members({member("圆通速递", "7", "13900000001", "张一", "南山站"),
+                                              member("顺丰速递", "9", "13900000009", "李九", "福田站"),
+                                              member("圆通速递", "8", "13900000002", "张二", "宝安站"),
+                                              member("圆通速递", "7", "13900000003", "张三", "南山站")},
+                                             {"科技园1号", "科技园2号"}));
+    auto* nets = child<QComboBox>(dialog, "Netcmb");
+    auto* receivers = child<QComboBox>(dialog, "Receivercmb");
+    QCOMPARE(comboTexts(nets), (QStringList{"圆通速递", "顺丰速递"}));
+    QCOMPARE(nets->currentIndex(), 0);
+    QCOMPARE(nets->itemData(0).toString(), QStringLiteral("7"));
+    QCOMPARE(nets->itemData(1).toString(), QStringLiteral("9"));
+    QCOMPARE(comboTexts(receivers), (QStringList{"13900000001,张一,南山站", "13900000002,张二,宝安站",
+                                                 "13900000003,张三,南山站"}));
+    QCOMPARE(comboTexts(child<QComboBox>(dialog, "addrcmb")), (QStringList{"科技园1号", "科技园2号"}));
+
+    nets->setCurrentIndex(1);
+    QCOMPARE(comboTexts(receivers), QStringList{"13900000009,李九,福田站"});
+    nets->setCurrentIndex(0);
+    QCOMPARE(receivers->count(), 3);
+
+    // Opening again starts from empty choices and asks anew.
+    m_service->setReply(kMembers, members({}, {}).delayed(300));
+    dialog->InitNotice();
+    QCOMPARE(nets->count(), 0);
+    QCOMPARE(receivers->count(), 0);
+    QCOMPARE(child<QComboBox>(dialog, "addrcmb")->count(), 0);
+}
+
+void TestPrintPack::noticeBody_data()
+{
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<int>("slot");  // index in the time combo
+    QTest::addColumn<int>("receiver");
+    QTest::addColumn<QString>("takeTime");
+    QTest::newRow("now at 14:05") << QTime(14, 5) << 0 << 1 << "14:5";
+    QTest::newRow("now at 09:05") << QTime(9, 5) << 0 << 0 << "9:5";
+    QTest::newRow("now at 10:30") << QTime(10, 30) << 0 << 0 << "10:30";
+    QTest::newRow("slot 15:00 at 14:05") << QTime(14, 5) << 2 << 0 << "15:00";
+}
+
+void TestPrintPack::noticeBody()
+{
+    QFETCH(QTime, now);
+    QFETCH(int, slot);
+    QFETCH(int, receiver);
+    QFETCH(QString, takeTime);
+    const QDateTime at(kNoon.date(), now);
+    ZORVA::setClockForTesting([at] { return at; });
+    toaddnotice* dialog = makeNotice(members({member("圆通速递", "7", "13900000001", "张一", "南山站"),
+                                              member("圆通速递", "7", "13900000002", "张&二", "宝安=站")},
+                                             {"科技园1号", "深南大道 10% & 12号"}));
+    child<QComboBox>(dialog, "taketimecmb")->setCurrentIndex(slot);
+    child<QComboBox>(dialog, "Receivercmb")->setCurrentIndex(receiver);
+    child<QComboBox>(dialog, "addrcmb")->setCurrentIndex(1);
+    child<QPushButton>(dialog, "Immbtn")->click();
+    QTRY_COMPARE(m_service->count(kNotice), 1);
+
+    const RecordedRequest sent = m_service->last();
+    QCOMPARE(sent.keys(), (QStringList{"phone", "expNetId", "expNetName", "siteId", "siteName", "takeMember",
+                                       "takeMemberId", "takeTime", "takeAddr"}));
+    const QString phone = receiver == 0 ? "13900000001" : "13900000002";
+    QCOMPARE(sent.field("phone"), phone);
+    QCOMPARE(sent.field("expNetId"), QStringLiteral("7"));
+    QCOMPARE(sent.field("expNetName"), QStringLiteral("圆通速递"));
+    QCOMPARE(sent.field("siteId"), "S" + phone.right(2));
+    QCOMPARE(sent.field("siteName"), receiver == 0 ? QStringLiteral("南山站") : QStringLiteral("宝安=站"));
+    QCOMPARE(sent.field("takeMember"), receiver == 0 ? QStringLiteral("张一") : QStringLiteral("张&二"));
+    QCOMPARE(sent.field("takeMemberId"), "M" + phone.right(3));
+    QCOMPARE(sent.field("takeTime"), takeTime);
+    QCOMPARE(sent.field("takeAddr"), QStringLiteral("深南大道 10% & 12号"));
+}
+
+void TestPrintPack::noticeWithoutCollectorStillSent()
+{
+    toaddnotice* dialog = makeNotice(ScriptedReply::error("无收派员"));
+    child<QPushButton>(dialog, "Immbtn")->click();
+    QTRY_COMPARE(m_service->count(kNotice), 1);
+    const RecordedRequest sent = m_service->last();
+    for (const char* key : {"phone", "expNetId", "expNetName", "siteId", "siteName", "takeMember", "takeMemberId",
+                            "takeAddr"})
+        QVERIFY2(sent.field(QLatin1String(key)).isEmpty(), key);
+    QCOMPARE(sent.field("takeTime"), QStringLiteral("12:0"));
+}
+
+void TestPrintPack::noticeSendsOnceUntilAnswered_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("success") << ScriptedReply::success(QJsonObject{{"MSG", "ok"}}).delayed(300) << 1;
+    QTest::newRow("error") << ScriptedReply::error("收派员忙").delayed(300) << 1;
+    QTest::newRow("no answer") << ScriptedReply::httpStatus(500).delayed(300) << 1;
+}
+
+void TestPrintPack::noticeSendsOnceUntilAnswered()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(int, boxes);
+    toaddnotice* dialog = makeNotice(members({member("圆通速递", "7", "13900000001", "张一", "南山站")}, {"科技园1号"}));
+    m_service->setReply(kNotice, reply);
+    auto* send = child<QPushButton>(dialog, "Immbtn");
+    send->click();
+    send->click();
+    QTest::mouseClick(send, Qt::LeftButton);
+    QVERIFY(m_boxes->waitForBoxes(boxes));
+    QCOMPARE(m_service->count(kNotice), 1);
+    // Answered either way: the next press sends again.
+    QTRY_VERIFY(send->isEnabled());
+    send->click();
+    QTRY_COMPARE(m_service->count(kNotice), 2);
+}
+
+void TestPrintPack::noticeSuccessReloadsRecords()
+{
+    auto* records = new togetexp(nullptr);
+    m_widgets << records;
+    auto* table = child<CTableWidget>(records, "expRecord");
+    records->RequestRecord();
+    QTRY_COMPARE(m_service->count(kRecords), 1);
+    QTest::qWait(30);
+    QCOMPARE(table->rowCount(), 0);
+
+    m_service->setReply(kMembers, members({member("圆通速递", "7", "13900000001", "张一", "南山站")}, {"科技园1号"}));
+    child<QPushButton>(records, "newBtn")->click();
+    auto* dialog = records->findChild<toaddnotice*>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->parent(), records);
+    // Shown without its modality, so the answerer sees only the message box.
+    dialog->hide();
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    QTRY_COMPARE(m_service->count(kMembers), 1);
+    QTRY_COMPARE(child<QComboBox>(dialog, "Receivercmb")->count(), 1);
+    QSignalSpy succeeded(dialog, &toaddnotice::SuccessNotice);
+
+    m_service->setReply(kRecords, ::records({record("圆通速递", "13900000001", "14:5")}));
+    child<QPushButton>(dialog, "Immbtn")->click();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QCOMPARE(m_boxes->last().text, QStringLiteral("通知成功！"));
+    QTRY_COMPARE(succeeded.count(), 1);
+    QVERIFY(dialog->isHidden());
+    QTRY_COMPARE(m_service->count(kRecords), 2);
+    QTRY_COMPARE(table->rowCount(), 1);
+    QCOMPARE(rowTexts(table, 0),
+             (QStringList{"圆通速递", "13900000001", "南山站", "王师傅", "14:5", "科技园1号"}));
+}
+
+void TestPrintPack::noticeErrorKeepsDialog()
+{
+    toaddnotice* dialog = makeNotice(members({member("圆通速递", "7", "13900000001", "张一", "南山站")}, {"科技园1号"}));
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    QSignalSpy succeeded(dialog, &toaddnotice::SuccessNotice);
+    m_service->setReply(kNotice, ScriptedReply::error("<b>收派员</b>已下班"));
+    child<QPushButton>(dialog, "Immbtn")->click();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(testkit::plainOf(m_boxes->last().text), QStringLiteral("<b>收派员</b>已下班"));
+    QTest::qWait(50);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(succeeded.count(), 0);
+    QCOMPARE(child<QComboBox>(dialog, "Receivercmb")->currentText(), QStringLiteral("13900000001,张一,南山站"));
+}
+
+void TestPrintPack::cancelSendsNothing()
+{
+    toaddnotice* dialog = makeNotice(members({member("圆通速递", "7", "13900000001", "张一", "南山站")}, {"科技园1号"}));
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    QSignalSpy succeeded(dialog, &toaddnotice::SuccessNotice);
+    child<QPushButton>(dialog, "CancelBtn")->click();
+    QVERIFY(dialog->isHidden());
+    QTest::qWait(50);
+    QCOMPARE(m_service->count(kNotice), 0);
+    QCOMPARE(succeeded.count(), 0);
+}
+
+// ---------------------------------------------------------------- notice records
+
+void TestPrintPack::recordRows()
+{
+    auto* dialog = new togetexp(nullptr);
+    m_widgets << dialog;
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("通知取件记录"));
+    auto* table = child<CTableWidget>(dialog, "expRecord");
+    QVERIFY(!table->headCheckable());
+    QStringList headers;
+    for (int c = 0; c < table->columnCount(); ++c)
+        headers << table->horizontalHeaderItem(c)->text();
+    QCOMPARE(headers, (QStringList{"快递网络", "收派员手机", "所属站点", "收派员名称", "取件时间", "取件地址"}));
+
+    QJsonObject noAddress = record("申通速递", "13900000002", "15:00");
+    noAddress.remove("TAKE_ADDR");
+    m_service->setReply(kRecords, records({record("圆通速递", "13900000001", "14:5"), noAddress}));
+    dialog->RequestRecord();
+    QTRY_COMPARE(table->rowCount(), 2);
+    const RecordedRequest sent = m_service->last();
+    QCOMPARE(sent.action, QString(kRecords));
+    QVERIFY(sent.body.isEmpty());
+    QCOMPARE(rowTexts(table, 1), (QStringList{"申通速递", "13900000002", "南山站", "王师傅", "15:00", ""}));
+    QCOMPARE(table->item(0, 5)->toolTip(), QStringLiteral("科技园1号"));
+    QVERIFY(!table->item(0, 0)->data(Qt::CheckStateRole).isValid());
+}
+
+void TestPrintPack::recordRepliesThatKeepOrClear_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("error keeps") << ScriptedReply::error("x") << 1;
+    QTest::newRow("empty list clears") << records({}) << 0;
+    QTest::newRow("no DATA clears") << ScriptedReply::json(QByteArray(R"({"RESULT":"success"})")) << 0;
+}
+
+void TestPrintPack::recordRepliesThatKeepOrClear()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(int, rows);
+    auto* dialog = new togetexp(nullptr);
+    m_widgets << dialog;
+    auto* table = child<CTableWidget>(dialog, "expRecord");
+    m_service->setReply(kRecords, records({record("圆通速递", "13900000001", "14:5")}));
+    dialog->RequestRecord();
+    QTRY_COMPARE(table->rowCount(), 1);
+    m_service->setReply(kRecords, reply);
+    dialog->RequestRecord();
+    QTRY_COMPARE(m_service->count(kRecords), 2);
+    QTest::qWait(50);
+    QCOMPARE(table->rowCount(), rows);
+    QCOMPARE(m_boxes->count(), 0);
+}
+
+// ---------------------------------------------------------------- print log
+
+PrintRecord* TestPrintPack::makeLog()
+{
+    auto* page = new PrintRecord(nullptr);
+    m_widgets << page;
+    page->resize(1031, 651);
+    page->show();
+    if (!QTest::qWaitForWindowExposed(page))
+        qWarning("log page not shown");
+    return page;
+}
+
+void TestPrintPack::queryLog(PrintRecord* page, int state, int type, const QString& company, const QString& start,
+                             const QString& end)
+{
+    child<QComboBox>(page, "printStatusCombox")->setCurrentIndex(state);
+    child<QComboBox>(page, "typeCombox")->setCurrentIndex(type);
+    auto* companies = child<QComboBox>(page, "expressCompanyCombox");
+    companies->setCurrentIndex(companies->findText(company));
+    child<ZORVA::gui::CDateEdit>(page, "m_start_dateEdit")->setText(start);
+    child<ZORVA::gui::CDateEdit>(page, "m_end_dateEdit")->setText(end);
+    child<QPushButton>(page, "m_QueryBtn")->click();
+}
+
+void TestPrintPack::logFilters_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QStringList>("times");  // the rows' "打印时间", in table order
+    QTest::newRow("all of June") << 0 << 0 << "全部" << "2015-06-01" << "2015-06-30"
+                                 << QStringList{"2015-06-01 14:03:22", "2015-06-15 09:00:00",
+                                                "2015-06-15 10:00:00", "2015-06-30 18:00:00"};
+    QTest::newRow("one day") << 0 << 0 << "全部" << "2015-06-15" << "2015-06-15"
+                             << QStringList{"2015-06-15 09:00:00", "2015-06-15 10:00:00"};
+    QTest::newRow("abnormal") << 2 << 0 << "全部" << "2015-06-01" << "2015-07-31"
+                              << QStringList{"2015-06-15 10:00:00"};
+    QTest::newRow("packing lists") << 0 << 2 << "全部" << "2015-06-01" << "2015-07-31"
+                                   << QStringList{"2015-06-15 09:00:00", "2015-06-30 18:00:00"};
+    QTest::newRow("normal waybills of one company")
+        << 1 << 1 << "圆通速递" << "2015-06-01" << "2015-07-31" << QStringList{"2015-06-01 14:03:22"};
+    QTest::newRow("a company with a quote") << 0 << 0 << "O'Neil快递" << "2015-06-01" << "2015-07-31"
+                                            << QStringList{"2015-07-02 08:00:00"};
+    QTest::newRow("nothing matches") << 2 << 2 << "全部" << "2015-06-01" << "2015-07-31" << QStringList{};
+}
+
+void TestPrintPack::logFilters()
+{
+    QFETCH(int, state);
+    QFETCH(int, type);
+    QFETCH(QString, company);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QStringList, times);
+    insertLogFixture();
+    PrintRecord* page = makeLog();
+    queryLog(page, state, type, company, start, end);
+    auto* table = child<QTableWidget>(page, "morewidget");
+    QStringList shown;
+    for (int row = 0; row < table->rowCount(); ++row)
+        shown << table->item(row, 5)->text();
+    shown.sort();
+    QCOMPARE(shown, times);
+    QCOMPARE(m_boxes->count(), 0);
+    QCOMPARE(table->currentRow(), times.isEmpty() ? -1 : 0);
+    QCOMPARE(table->selectionModel()->selectedRows().size(), times.isEmpty() ? 0 : 1);
+}
+
+void TestPrintPack::logDateChecks_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("parented");
+    const QString missing = QStringLiteral("请选择要查询的起止时间！");
+    QTest::newRow("both empty") << "" << "" << missing << true;
+    QTest::newRow("no end") << "2015-06-01" << "" << missing << true;
+    QTest::newRow("no start") << "" << "2015-06-01" << missing << true;
+    QTest::newRow("end before start") << "2015-06-30" << "2015-06-01"
+                                      << QStringLiteral("开始时间不能大于结束时间,请重新填写。") << false;
+}
+
+void TestPrintPack::logDateChecks()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, message);
+    QFETCH(bool, parented);
+    insertLogFixture();
+    PrintRecord* page = makeLog();
+    queryLog(page, 0, 0, "全部", "2015-06-01", "2015-06-30");
+    auto* table = child<QTableWidget>(page, "morewidget");
+    QCOMPARE(table->rowCount(), 4);
+
+    QPointer<QWidget> boxParent;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            boxParent = box->parentWidget();
+    });
+    queryLog(page, 2, 0, "全部", start, end);
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QCOMPARE(m_boxes->last().text, message);
+    QCOMPARE(boxParent.data() == page, parented);
+    QCOMPARE(table->rowCount(), 4);
+}
+
+void TestPrintPack::logDisplay()
+{
+    insertLog({"圆通速递", "0", "1", "缺纸", "1", "2015-06-01", "14:03:22", "13800000000", "PC-1", "PDF"});
+    insertLog({"圆通速递", "1", "0", "", "2", "2015-06-01", "14:03:23", "13800000000", "PC-1", "PDF"});
+    insertLog({"圆通速递", "", "", "", "3", "2015-06-01", "14:03:24", "13800000000", "PC-1", "PDF"});
+    insertLog({"圆通速递", "7", "x", "", "4", "2015-06-01", "14:03:25", "13800000000", "PC-1", "PDF"});
+    PrintRecord* page = makeLog();
+    queryLog(page, 0, 0, "全部", "2015-06-01", "2015-06-01");
+    auto* table = child<QTableWidget>(page, "morewidget");
+    QStringList headers;
+    for (int c = 0; c < table->columnCount(); ++c)
+        headers << table->horizontalHeaderItem(c)->text();
+    QCOMPARE(headers, (QStringList{"快递公司", "单据类型", "打印状态", "异常详情", "页数", "打印时间", "打印人",
+                                   "计算机", "打印机"}));
+    QCOMPARE(table->rowCount(), 4);
+    QMap<QString, QStringList> byPage;
+    for (int row = 0; row < 4; ++row)
+        byPage.insert(table->item(row, 4)->text(), rowTexts(table, row));
+    QCOMPARE(byPage.value("1"), (QStringList{"圆通速递", "快递单", "异常", "缺纸", "1", "2015-06-01 14:03:22",
+                                             "13800000000", "PC-1", "PDF"}));
+    QCOMPARE(byPage.value("2").mid(1, 2), (QStringList{"装箱单", "正常"}));
+    QCOMPARE(byPage.value("3").mid(1, 2), (QStringList{"全部", "全部"}));
+    QCOMPARE(byPage.value("4").mid(1, 2), (QStringList{"7", "x"}));
+    QCOMPARE(table->item(0, 5)->toolTip(), table->item(0, 5)->text());
+    QCOMPARE(table->item(0, 0)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void TestPrintPack::logCompaniesOnShow()
+{
+    insertLogFixture();
+    PrintRecord* page = makeLog();
+    auto* companies = child<QComboBox>(page, "expressCompanyCombox");
+    QStringList shown = comboTexts(companies);
+    QCOMPARE(shown.takeFirst(), QStringLiteral("全部"));
+    shown.sort();
+    QStringList expected{"O'Neil快递", "申通速递", "圆通速递"};
+    expected.sort();
+    QCOMPARE(shown, expected);
+    for (int i = 0; i < companies->count(); ++i)
+        QVERIFY(companies->itemData(i).toString().isEmpty());
+
+    // A print run in between: shown again, the new courier is offered and "全部" chosen.
+    companies->setCurrentIndex(2);
+    page->hide();
+    insertLog({"中通快递", "1", "0", "", "1", "2015-08-01", "08:00:00", "13800000000", "PC-1", "PDF"});
+    page->show();
+    QVERIFY(comboTexts(companies).contains(QStringLiteral("中通快递")));
+    QCOMPARE(companies->currentIndex(), 0);
+    QCOMPARE(companies->count(), 5);
+}
+
+void TestPrintPack::logResetKeepsRows()
+{
+    insertLogFixture();
+    PrintRecord* page = makeLog();
+    queryLog(page, 1, 2, "申通速递", "2015-06-01", "2015-06-30");
+    auto* table = child<QTableWidget>(page, "morewidget");
+    QCOMPARE(table->rowCount(), 1);
+    child<QPushButton>(page, "m_ResetBtn")->click();
+    QCOMPARE(table->rowCount(), 1);
+    for (const char* name : {"printStatusCombox", "typeCombox", "expressCompanyCombox"})
+        QCOMPARE(child<QComboBox>(page, name)->currentIndex(), 0);
+    QVERIFY(child<ZORVA::gui::CDateEdit>(page, "m_start_dateEdit")->text().isEmpty());
+    QVERIFY(child<ZORVA::gui::CDateEdit>(page, "m_end_dateEdit")->text().isEmpty());
+}
+
+void TestPrintPack::logColumnWidths()
+{
+    PrintRecord* page = makeLog();
+    auto* table = child<QTableWidget>(page, "morewidget");
+    page->resize(1400, 600);
+    QTRY_COMPARE(page->width(), 1400);
+    for (int column = 1; column < 8; ++column)
+        QCOMPARE(table->columnWidth(column), (1400 - 50) / 9);
+    QCOMPARE(table->columnWidth(8), 200);
+}
+
+void TestPrintPack::logLoadBenchmark()
+{
+    QList<ZORVA::sql::BoundStatement> inserts;
+    for (int i = 0; i < 10000; ++i) {
+        inserts << ZORVA::sql::sqlGateway::insertStatement(
+            QStringLiteral("t_printrecord"),
+            QStringList{"ID", "COMPNAME", "BILLTYPE", "PRINTSTATE", "PRINTPAGE", "PRINTDATE", "PRINTTIME", "PRINTER",
+                        "COMPUTENAME", "PRINTMATHNAME"},
+            QVariantList{QString::number(i), i % 2 ? "圆通速递" : "申通速递", QString::number(i % 2), "0",
+                         QString::number(i % 3 + 1), "2015-06-15", "10:00:00", "13800000000", "PC-1", "PDF"});
+    }
+    QCOMPARE(ZORVA::sql::sqlOperation::GetInstance()->transaction(inserts), 0);
+    PrintRecord* page = makeLog();
+    auto* table = child<QTableWidget>(page, "morewidget");
+    testkit::printFillFigures("print log, 10000 rows", [&] { page->loadPrintRecordInfo(QString()); },
+                              table->viewport());
+    QCOMPARE(table->rowCount(), 10000);
+    QCOMPARE(table->item(9999, 0)->text(), QStringLiteral("圆通速递"));
+}
+
+// ---------------------------------------------------------------- information page
+
+void TestPrintPack::infoSizes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1000") << 1000;
+    QTest::newRow("narrower after wider") << 700;
+}
+
+void TestPrintPack::infoSizes()
+{
+    QFETCH(int, width);
+    auto* page = new ElecTempSet_CBS(nullptr);
+    m_widgets << page;
+    page->resize(1200, 600);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    page->resize(width, 600);
+    auto* flow = child<QLabel>(page, "m_flowLabel");
+    QTRY_COMPARE(flow->width(), width - 200);
+    QCOMPARE(child<QLabel>(page, "m_noticeLabel")->width(), width - 20);
+    for (const char* name : {"m_firstTitleLabel", "m_courierLabel", "m_secondTitleLabel"})
+        QCOMPARE(child<QLabel>(page, name)->width(), width - 200);
+    QCOMPARE(flow->pixmap(Qt::ReturnByValue).size(), QSize(width - 200, 116));
+    QCOMPARE(child<QLabel>(page, "m_linkLabel")->pos(), QPoint(width - 120, 40));
+    QCOMPARE(child<QLabel>(page, "m_linkLabel")->size(), QSize(120, 30));
+    QCOMPARE(child<QLabel>(page, "m_courierLabel")->pos(), QPoint(10, 159));
+    QCOMPARE(flow->pos(), QPoint(10, 329));
+}
+
+void TestPrintPack::infoLinkOpensOnce()
+{
+    m_env->setConfig("elecServiceHost", "https://logistics.example.com");
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    auto* page = new ElecTempSet_CBS(nullptr);
+    m_widgets << page;
+    page->resize(1000, 600);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    auto* link = child<QLabel>(page, "m_linkLabel");
+    QCOMPARE(testkit::plainOf(link->text()), QStringLiteral("电子面单开通方式"));
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(20, 15));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(catcher.urls.size(), 1);
+    QCOMPARE(catcher.urls.first(),
+             QUrl(QStringLiteral("https://logistics.example.com/user/service_frame.htm?temp=1&serviceType=28")));
+    QCOMPARE(link->pos(), QPoint(880, 40));
+}
+
+void TestPrintPack::infoLinkNeedsHttps_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::newRow("missing") << QString();
+    QTest::newRow("plain http") << "http://logistics.example.com";
+    QTest::newRow("a file") << "file:///etc/passwd";
+    QTest::newRow("quote in the address") << "https://a.example.com/'><a href='https://b.example.com";
+}
+
+void TestPrintPack::infoLinkNeedsHttps()
+{
+    QFETCH(QString, host);
+    if (!host.isNull())
+        m_env->setConfig("elecServiceHost", host);
+    UrlCatcher catcher;
+    for (const char* scheme : {"https", "http", "file"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
+    auto* page = new ElecTempSet_CBS(nullptr);
+    m_widgets << page;
+    page->resize(1000, 600);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    QTest::mouseClick(child<QLabel>(page, "m_linkLabel"), Qt::LeftButton, {}, QPoint(20, 15));
+    for (const char* scheme : {"https", "http", "file"})
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    for (const QUrl& url : qAsConst(catcher.urls)) {
+        QCOMPARE(url.host(), QStringLiteral("a.example.com"));
+        QCOMPARE(url.path(), QStringLiteral("/user/service_frame.htm"));
+    }
+    if (!host.startsWith(QLatin1String("https")))
+        QCOMPARE(catcher.urls.size(), 0);
+}
+
+// ---------------------------------------------------------------- screenshots
+
+void TestPrintPack::screenshots()
+{
+    m_boxes->setEnabled(false);
+    m_service->setReply(kRecords, ScriptedReply::json(standinReply(kRecords)));
+    m_service->setReply(kMembers, ScriptedReply::json(standinReply(kMembers)));
+
+    auto* records = new togetexp(nullptr);
+    m_widgets << records;
+    records->RequestRecord();
+    records->show();
+    QVERIFY(QTest::qWaitForWindowExposed(records));
+    QTRY_VERIFY(child<CTableWidget>(records, "expRecord")->rowCount() > 0);
+    QTest::qWait(50);
+    QVERIFY(QFile::exists(TestKit::saveScreenshot(records, "notice_records")));
+
+    const QDateTime at(kNoon.date(), QTime(14, 5));
+    ZORVA::setClockForTesting([at] { return at; });
+    child<QPushButton>(records, "newBtn")->click();
+    auto* notice = records->findChild<toaddnotice*>();
+    QVERIFY(QTest::qWaitForWindowExposed(notice));
+    QTRY_VERIFY(child<QComboBox>(notice, "Receivercmb")->count() > 0);
+    QTest::qWait(50);
+    QVERIFY(QFile::exists(TestKit::saveScreenshot(notice, "notice_new")));
+    notice->hide();
+    records->hide();
+
+    insertLogFixture();
+    PrintRecord* log = makeLog();
+    queryLog(log, 0, 0, "全部", "2015-06-01", "2015-07-31");
+    QTest::qWait(50);
+    QVERIFY(QFile::exists(TestKit::saveScreenshot(log, "print_log")));
+    log->hide();
+
+    m_env->setConfig("elecServiceHost", "https://logistics.example.com");
+    auto* info = new ElecTempSet_CBS(nullptr);
+    m_widgets << info;
+    info->resize(1000, 600);
+    info->show();
+    QVERIFY(QTest::qWaitForWindowExposed(info));
+    QTest::qWait(50);
+    QVERIFY(QFile::exists(TestKit::saveScreenshot(info, "elec_info")));
+}
+
+QTEST_MAIN(TestPrintPack)
+#include "tst_printpack.moc"
