@@ -1,0 +1,1246 @@
+#include "printexpress_cbs.h"
+
+#include "HttpBase/formbody.h"
+#include "HttpBase/httpbase.h"
+#include "HttpBase/networkcookie.h"
+#include "control_base/caddressedit.h"
+#include "control_base/cmessagebox.h"
+#include "control_base/cnofocusdelegate.h"
+#include "control_base/ctablewidget.h"
+#include "control_base/sharedstyle.h"
+#include "printerManage/printExp/createelecnum.h"
+#include "printerManage/printExp/createnetnum.h"
+#include "printerManage/printExp/notifyExpress_cbs.h"
+#include "printerManage/printExp/togetexp.h"
+#include "public/DB/sqloperation.h"
+#include "trade/courierchoice.h"
+#include "trade/replymark.h"
+
+#include "configexpresslist.h"
+#include "quirefold.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QDebug>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegExpValidator>
+#include <QSignalBlocker>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace ZORVA {
+namespace Print {
+
+namespace {
+const char kList[] = "toQueryBSPrintAction";
+const char kCount[] = "countPrintWaybillBSPrintAction";
+const char kCountAfterMove[] = "countPrintByMoveToChange";
+const char kShops[] = "queryShopInfo";
+const char kAbleMove[] = "ableMoveToChangePrintAction";
+const char kMove[] = "moveToChangePrintAction";
+const char kElecCancel[] = "elecNumCaneclPrintAction";
+const char kElecInfo[] = "getElecServiceInfoPrintAction";
+const char kPrintData[] = "getPackageinfoServicePrintAction";
+const char kPickup[] = "getPickupMembersNoticeAction";
+const char kRecord[] = "doWayBillPrintPrintAction";
+const char kAddTemplate[] = "doAddTemplateAction";
+
+const char kSelectedStyle[] =
+    "background: transparent;background-color: #ffaa96;color:#ffffff;font-family:Microsoft YaHei;border: 0px;";
+const char kPlainStyle[] = "background: transparent;color:#079cab;font-family:Microsoft YaHei;border: 0px;";
+
+const char kTotalText[] = "共 <font color=#ffaa96>%1</font> 条交易";
+
+enum Column {
+    CheckColumn = 0,
+    PrintStateColumn = 1,
+    SendStateColumn = 2,
+    SerialColumn = 3,
+    TidColumn = 4,
+    WaybillColumn = 5,
+    NetColumn = 6,
+    CityColumn = 7,
+    ShopColumn = 8,
+    PayTimeColumn = 9,
+    BillTypeColumn = 10,
+};
+
+QString text(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+int number(const QJsonObject& object, const char* key)
+{
+    return text(object, key).toInt();
+}
+
+QString rowKey(const QJsonObject& record)
+{
+    return text(record, "ID")
+        + QStringLiteral("+%1+%2+%3+%4+%5")
+              .arg(text(record, "TID"), text(record, "ELEC_FLAG"), text(record, "EXPRESS_BILL_TEMPLATE_ID"),
+                   text(record, "SHOP_ID"), text(record, "NET_ID"));
+}
+
+QColor cellColour(const QString& cell)
+{
+    if (cell == QStringLiteral("已打印") || cell == QStringLiteral("已发货"))
+        return QColor(QStringLiteral("green"));
+    if (cell == QStringLiteral("未打印") || cell == QStringLiteral("未发货"))
+        return QColor(QStringLiteral("#ffaa96"));
+    return QColor(85, 85, 85);
+}
+
+QTableWidgetItem* tradeItem(const QString& cell)
+{
+    auto* item = new QTableWidgetItem(cell);
+    item->setForeground(cellColour(cell));
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    item->setToolTip(gui::CMessageBox::plainText(cell));
+    return item;
+}
+
+QPushButton* actionButton(const QString& caption, int width, int height, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setFixedSize(width, height);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+bool ask(const QString& question, QWidget* parent)
+{
+    gui::CMessageBox box(QStringLiteral("信息提示"), question, QMessageBox::Ok | QMessageBox::Cancel, 0, parent);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void tell(const QString& message, QWidget* parent)
+{
+    gui::CMessageBox box(QStringLiteral("信息提示"), message, 0, parent);
+    box.exec();
+}
+
+// The trade "ID"s (first field of the row key) of the ticked rows, in row
+// order, joined with ",".
+QString tickedIds(const QTableWidget* table)
+{
+    QStringList ids;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, CheckColumn);
+        if (item && item->checkState() == Qt::Checked)
+            ids << item->data(Qt::UserRole).toString().split(QLatin1Char('+')).value(0);
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+} // namespace
+
+// ---------------------------------------------------------------- the tab
+
+PrintExpressBase_CBS::PrintExpressBase_CBS(QString account, int payType, QWidget* parent)
+    : QWidget(parent)
+    , m_account(account)
+    , m_payType(payType)
+    , m_printMark(QStringLiteral("0"))
+{
+    gui::applySharedStyleSheet(this);
+    buildControls();
+
+    m_httpBase = new Client::CHttpBase(this);
+    connect(m_httpBase, &Client::CHttpBase::signReadDatas, this, &PrintExpressBase_CBS::recvSignReadDatas);
+
+    requestPrintCounts(QLatin1String(kCount));
+}
+
+PrintExpressBase_CBS::~PrintExpressBase_CBS()
+{
+    qDebug() << "PrintExpressBase_CBS::~PrintExpressBase_CBS";
+    delete m_httpBase;
+    m_httpBase = nullptr;
+    delete m_templateList;
+    m_templateList = nullptr;
+}
+
+void PrintExpressBase_CBS::buildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+
+    auto* stateRow = new QHBoxLayout;
+    auto* stateCaption = new QLabel(QStringLiteral("<b>打印状态</b>"), this);
+    stateCaption->setFixedSize(60, 25);
+    stateRow->addWidget(stateCaption);
+    stateRow->addSpacing(20);
+    m_allStateButton = named(actionButton(QStringLiteral("全部"), 30, 25, this), "m_allStateButton");
+    m_unprintedButton = named(actionButton(QStringLiteral("未打印(0)"), 80, 25, this), "m_unprintedButton");
+    m_printedButton = named(actionButton(QStringLiteral("已打印(0)"), 80, 25, this), "m_printedButton");
+    for (QPushButton* button : {m_allStateButton, m_unprintedButton, m_printedButton})
+        button->setFlat(true);
+    stateRow->addWidget(m_allStateButton);
+    stateRow->addSpacing(5);
+    stateRow->addWidget(m_unprintedButton);
+    stateRow->addSpacing(5);
+    stateRow->addWidget(m_printedButton);
+    stateRow->addStretch();
+    layout->addLayout(stateRow);
+    selectStateButton(2);
+    connect(m_allStateButton, &QPushButton::clicked, this, &PrintExpressBase_CBS::printBtn_all_clicked);
+    connect(m_unprintedButton, &QPushButton::clicked, this, &PrintExpressBase_CBS::printBtn_no_clicked);
+    connect(m_printedButton, &QPushButton::clicked, this, &PrintExpressBase_CBS::printBtn_ok_clicked);
+
+    auto* courierRow = new QHBoxLayout;
+    auto* courierCaption = new QLabel(QStringLiteral("<b>快递公司</b>"), this);
+    courierCaption->setFixedSize(60, 25);
+    courierRow->addWidget(courierCaption);
+    courierRow->addSpacing(20);
+    m_expNetListWidget = named(new QListWidget(this), "m_expNetListWidget");
+    m_expNetListWidget->setViewMode(QListView::IconMode);
+    m_expNetListWidget->setFlow(QListView::LeftToRight);
+    m_expNetListWidget->setWrapping(true);
+    m_expNetListWidget->setMovement(QListView::Static);
+    m_expNetListWidget->setResizeMode(QListView::Adjust);
+    m_expNetListWidget->setAcceptDrops(false);
+    m_expNetListWidget->setItemDelegate(new gui::CNoFocusDelegate(m_expNetListWidget));
+    m_expNetListWidget->setCursor(Qt::PointingHandCursor);
+    m_expNetListWidget->setStyleSheet(QStringLiteral(
+        "QListWidget{background-color:transparent;border: 0px;}QListWidget::item{height:25px;color:#079cab;"
+        "background-color:transparent;}QListWidget::item:selected{color:#ffffff;background-color:#ffaa96;}"));
+    m_expNetListWidget->setFixedWidth(qMax(1, width() - 70));
+    m_expNetListWidget->setFixedHeight(25);
+    courierRow->addWidget(m_expNetListWidget);
+    courierRow->addStretch();
+    layout->addLayout(courierRow);
+    connect(m_expNetListWidget, &QListWidget::itemClicked, this, &PrintExpressBase_CBS::expNetListItemClicked);
+
+    auto* filterRow = new QHBoxLayout;
+    auto* filterCaption = new QLabel(QStringLiteral("更多条件"), this);
+    filterCaption->setFixedSize(60, 25);
+    filterRow->addWidget(filterCaption);
+    filterRow->addSpacing(20);
+    m_shopCombo = named(new QComboBox(this), "m_shopCombo");
+    m_shopCombo->addItem(QStringLiteral("筛选店铺"), QString());
+    m_billTypeCombo = named(new QComboBox(this), "m_billTypeCombo");
+    m_billTypeCombo->addItem(QStringLiteral("筛选面单类型"), QString());
+    m_billTypeCombo->addItem(QStringLiteral("传统面单"), QStringLiteral("0"));
+    m_billTypeCombo->addItem(QStringLiteral("电子面单"), QStringLiteral("1"));
+    m_sendStateCombo = named(new QComboBox(this), "m_sendStateCombo");
+    m_sendStateCombo->addItem(QStringLiteral("筛选发货状态"), QString());
+    m_sendStateCombo->addItem(QStringLiteral("未发货"), QStringLiteral("0"));
+    m_sendStateCombo->addItem(QStringLiteral("已发货"), QStringLiteral("1"));
+    for (QComboBox* box : {m_shopCombo, m_billTypeCombo, m_sendStateCombo}) {
+        box->setFixedSize(110, 25);
+        filterRow->addWidget(box);
+    }
+    m_cityEdit = named(new gui::CAddressEdit(3, this), "m_cityEdit");
+    m_cityEdit->setFixedSize(110, 25);
+    m_cityEdit->setPlaceholderText(QStringLiteral("收货城市"));
+    filterRow->addWidget(m_cityEdit);
+    m_searchEdit = named(new QLineEdit(this), "m_searchEdit");
+    m_searchEdit->setFixedSize(110, 25);
+    m_searchEdit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]+$")), m_searchEdit));
+    m_searchEdit->setPlaceholderText(QStringLiteral("交易号或快递单号"));
+    filterRow->addWidget(m_searchEdit);
+    auto* searchButton = named(actionButton(QStringLiteral("查询"), 55, 25, this), "searchButton");
+    auto* resetButton = named(actionButton(QStringLiteral("重置"), 55, 25, this), "resetButton");
+    filterRow->addWidget(searchButton);
+    filterRow->addWidget(resetButton);
+    filterRow->addStretch();
+    layout->addLayout(filterRow);
+    connect(searchButton, &QPushButton::clicked, this, &PrintExpressBase_CBS::searchBtn_clicked);
+    connect(resetButton, &QPushButton::clicked, this, &PrintExpressBase_CBS::resetBtn_clicked);
+    connect(m_shopCombo, &QComboBox::textHighlighted, this,
+            &PrintExpressBase_CBS::shopNameComboHighlighted);
+
+    m_separatorLine = named(new QLabel(this), "m_separatorLine");
+    m_separatorLine->setStyleSheet(QStringLiteral("background: transparent;border: 1px solid #717171;"));
+    m_separatorLine->setFixedSize(qMax(1, width() - 10), 1);
+    layout->addWidget(m_separatorLine);
+
+    auto* actionRow = new QHBoxLayout;
+    struct Action
+    {
+        const char* caption;
+        const char* name;
+        void (PrintExpressBase_CBS::*slot)();
+    };
+    const Action actions[] = {
+        {"撤销至选快递", "revokeButton", &PrintExpressBase_CBS::revokeBtn_clicked},
+        {"联想快递单号", "associateButton", &PrintExpressBase_CBS::associateBtn_clicked},
+        {"预约电子面单号", "getElecNumButton", &PrintExpressBase_CBS::getElecNumBtn_clicked},
+        {"取消电子面单号", "cancelButton", &PrintExpressBase_CBS::cancelBtn_clicked},
+        {"打印快递单", "printButton", &PrintExpressBase_CBS::printListBtn_clicked},
+    };
+    for (const Action& action : actions) {
+        auto* button = named(actionButton(QString::fromUtf8(action.caption), 93, 25, this), action.name);
+        actionRow->addWidget(button);
+        connect(button, &QPushButton::clicked, this, action.slot);
+    }
+    auto* templateLink = named(new QLabel(QStringLiteral("<a href ='set' style='text-decoration:underline;font:13px;"
+                                                         "color:#079cab'>设置快递单模板</a>"),
+                                          this),
+                               "templateLink");
+    templateLink->setFixedSize(93, 25);
+    templateLink->setCursor(Qt::PointingHandCursor);
+    actionRow->addWidget(templateLink);
+    connect(templateLink, &QLabel::linkActivated, this, [this](const QString&) { setTempBtn_clicked(); });
+    if (m_payType == 0) {
+        auto* recordLink = named(new QLabel(QStringLiteral("<a href ='notify' style='text-decoration:underline;"
+                                                           "font:13px;color:#079cab'>通知取件记录</a>"),
+                                            this),
+                                 "noticeRecordLink");
+        recordLink->setFixedSize(93, 25);
+        recordLink->setCursor(Qt::PointingHandCursor);
+        actionRow->addWidget(recordLink);
+        connect(recordLink, &QLabel::linkActivated, this, [this](const QString&) { GoRecordBtn_clciked(); });
+        m_noticeRecordDialog = new printExp::togetexp(this);
+        m_noticeRecordDialog->setObjectName(QStringLiteral("m_noticeRecordDialog"));
+        m_noticeRecordDialog->hide();
+    }
+    actionRow->addStretch();
+    m_totalLabel = named(new QLabel(QString::fromUtf8(kTotalText).arg(m_totalCount), this), "m_totalLabel");
+    m_totalLabel->setFixedSize(100, 27);
+    m_totalLabel->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    actionRow->addWidget(m_totalLabel);
+    actionRow->addSpacing(10);
+    layout->addLayout(actionRow);
+
+    m_tradeTable = named(new gui::CTableWidget(true, this), "m_tradeTable");
+    const QStringList headers{QString(),
+                              QStringLiteral("快递单打印状态"),
+                              QStringLiteral("发货状态"),
+                              QStringLiteral("打印流水号"),
+                              QStringLiteral("交易号"),
+                              QStringLiteral("快递单号"),
+                              QStringLiteral("快递公司"),
+                              QStringLiteral("到达城市"),
+                              QStringLiteral("店铺名称"),
+                              QStringLiteral("成交时间"),
+                              QStringLiteral("面单类型")};
+    m_tradeTable->setColumnCount(headers.size());
+    m_tradeTable->setHorizontalHeaderLabels(headers);
+    m_tradeTable->setColumnWidth(CheckColumn, 25);
+    setColumnWidths();
+    layout->addWidget(m_tradeTable);
+    connect(m_tradeTable, &QTableWidget::cellClicked, this, &PrintExpressBase_CBS::cellClicked);
+    layout->addStretch();
+
+    auto* pagingRow = new QHBoxLayout;
+    pagingRow->addStretch();
+    auto pageButton = [this](const QString& caption, const char* name) {
+        auto* button = named(actionButton(caption, 24, 24, this), name);
+        button->setFlat(true);
+        button->setStyleSheet(QStringLiteral("background-image: url(:/images/page_btn.png);border: 0px;"));
+        return button;
+    };
+    auto* firstButton = pageButton(QStringLiteral("%1  ").arg(QChar(0x300A)), "firstPageButton");
+    auto* previousButton = pageButton(QStringLiteral("%1  ").arg(QChar(0x3008)), "previousPageButton");
+    m_pageEdit = named(new QLineEdit(QStringLiteral("%1").arg(m_currentPage), this), "m_pageEdit");
+    m_pageEdit->setFixedSize(30, 24);
+    m_pageEdit->setAlignment(Qt::AlignCenter);
+    m_pageEdit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]+$")), m_pageEdit));
+    m_pageEdit->setEnabled(false);
+    m_pageCountLabel = named(new QLabel(QStringLiteral("共 0 页"), this), "m_pageCountLabel");
+    m_pageCountLabel->setFixedSize(50, 24);
+    m_pageCountLabel->setAlignment(Qt::AlignCenter);
+    auto* nextButton = pageButton(QStringLiteral("  %1").arg(QChar(0x3009)), "nextPageButton");
+    auto* lastButton = pageButton(QStringLiteral("  %1").arg(QChar(0x300B)), "lastPageButton");
+    m_pageSizeCombo = named(new QComboBox(this), "m_pageSizeCombo");
+    m_pageSizeCombo->addItems({QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("300"),
+                               QStringLiteral("500")});
+    m_pageSizeCombo->setFixedSize(50, 24);
+    m_rangeLabel = named(new QLabel(QStringLiteral("无数据信息"), this), "m_rangeLabel");
+    m_rangeLabel->setFixedSize(150, 24);
+    m_rangeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QWidget* widget : std::initializer_list<QWidget*>{firstButton, previousButton, m_pageEdit, m_pageCountLabel,
+                                                           nextButton, lastButton, m_pageSizeCombo})
+        pagingRow->addWidget(widget);
+    pagingRow->addStretch();
+    pagingRow->addWidget(m_rangeLabel);
+    pagingRow->addSpacing(15);
+    layout->addLayout(pagingRow);
+    layout->addSpacing(15);
+    connect(firstButton, &QPushButton::clicked, this, &PrintExpressBase_CBS::startPageBtn_clicked);
+    connect(previousButton, &QPushButton::clicked, this, &PrintExpressBase_CBS::prePageBtn_clicked);
+    connect(nextButton, &QPushButton::clicked, this, &PrintExpressBase_CBS::nextPageBtn_clicked);
+    connect(lastButton, &QPushButton::clicked, this, &PrintExpressBase_CBS::endPageBtn_clicked);
+    connect(m_pageSizeCombo, &QComboBox::currentTextChanged, this, &PrintExpressBase_CBS::pageNumComboChanged);
+}
+
+void PrintExpressBase_CBS::setColumnWidths()
+{
+    // The four wide columns share what the fixed ones leave, about 24
+    // pixels short of the table's width.
+    const int wide = (m_tradeTable->width() - 555) / 4 - 1;
+    const int widths[] = {-1, 100, 80, 80, wide, wide, 90, 90, wide, wide, 70};
+    for (int column = PrintStateColumn; column <= BillTypeColumn; ++column)
+        m_tradeTable->setColumnWidth(column, widths[column]);
+}
+
+void PrintExpressBase_CBS::updateExpressInfo(QJsonArray& list)
+{
+    qDebug() << "PrintExpressBase_CBS::updateExpressInfo";
+    m_expressNetList = list;
+    emit notifyUpdateExpressInfo(list);
+}
+
+void PrintExpressBase_CBS::post(const QString& action, const QString& body, const QString& mark)
+{
+    m_httpBase->startRequest(trade::actionUrl(action), body, mark);
+}
+
+void PrintExpressBase_CBS::requestPrintCounts(const QString& mark)
+{
+    post(QLatin1String(kCount),
+         Client::formBody({{QStringLiteral("type"), m_payType == 0 ? QStringLiteral("1") : QStringLiteral("0")}}),
+         mark);
+}
+
+void PrintExpressBase_CBS::requestShopList()
+{
+    post(QLatin1String(kShops), QString(), QLatin1String(kShops));
+}
+
+void PrintExpressBase_CBS::sendListQuery(bool allFields)
+{
+    Client::FormFields fields{{QStringLiteral("type"), m_payType == 0 ? QStringLiteral("1") : QStringLiteral("0")},
+                              {QStringLiteral("rows"), m_pageSizeCombo->currentText()},
+                              {QStringLiteral("page"), QString::number(m_currentPage)},
+                              {QStringLiteral("expWaybillprintMark"), m_printMark}};
+    if (allFields) {
+        fields << qMakePair(QStringLiteral("expNetId"), m_expNetId) << qMakePair(QStringLiteral("shopId"), m_shopId)
+               << qMakePair(QStringLiteral("isSended"), m_isSended) << qMakePair(QStringLiteral("isElec"), m_isElec)
+               << qMakePair(QStringLiteral("receiverCityId"), m_receiverCityId)
+               << qMakePair(QStringLiteral("searchNum"), m_searchNum);
+    }
+    post(QLatin1String(kList), Client::formBody(fields),
+         trade::taggedMark(QLatin1String(kList), QString::number(++m_listSerial)));
+}
+
+void PrintExpressBase_CBS::sendSreachRequest()
+{
+    sendListQuery(true);
+}
+
+void PrintExpressBase_CBS::sendFirstPageRequest()
+{
+    sendListQuery(false);
+}
+
+void PrintExpressBase_CBS::initializationPage()
+{
+    m_totalCount = 0;
+    m_totalPages = 0;
+    m_printedCount = 0;
+    m_unprintedCount = 0;
+    m_currentPage = 1;
+    m_printMark = QStringLiteral("0");
+    m_expNetId.clear();
+    m_shopId.clear();
+    m_isSended.clear();
+    m_isElec.clear();
+    m_receiverCityId.clear();
+    m_searchNum.clear();
+    m_printStateIndex = 2;
+    m_operateIds.clear();
+    m_cancelIds.clear();
+    m_printIds.clear();
+    m_billType.clear();
+    m_netId.clear();
+
+    m_shopCombo->clear();
+    m_shopCombo->addItem(QStringLiteral("筛选店铺"), QString());
+    m_billTypeCombo->setCurrentIndex(0);
+    m_sendStateCombo->setCurrentIndex(0);
+    {
+        // The reset is one action: the size box going back to "50" must not
+        // send a query of its own.
+        const QSignalBlocker blocker(m_pageSizeCombo);
+        m_pageSizeCombo->setCurrentIndex(0);
+    }
+    m_cityEdit->clear();
+    m_cityEdit->setAreaIds(QString());
+    m_searchEdit->clear();
+    selectStateButton(2);
+
+    requestPrintCounts(QLatin1String(kCount));
+    requestShopList();
+    sendFirstPageRequest();
+}
+
+void PrintExpressBase_CBS::recvRefreshPage()
+{
+    requestShopList();
+    searchBtn_clicked();
+}
+
+void PrintExpressBase_CBS::showEvent(QShowEvent* event)
+{
+    initializationPage();
+    QWidget::showEvent(event);
+}
+
+void PrintExpressBase_CBS::selectStateButton(int index)
+{
+    m_allStateButton->setStyleSheet(QLatin1String(index == 0 ? kSelectedStyle : kPlainStyle));
+    m_printedButton->setStyleSheet(QLatin1String(index == 1 ? kSelectedStyle : kPlainStyle));
+    m_unprintedButton->setStyleSheet(QLatin1String(index == 2 ? kSelectedStyle : kPlainStyle));
+}
+
+void PrintExpressBase_CBS::choosePrintState(int index, const QString& mark, const QJsonArray& counts)
+{
+    m_printStateIndex = index;
+    selectStateButton(index);
+    if (m_printMark == mark)
+        return;
+    m_expNetId.clear();
+    m_currentPage = 1;
+    m_printMark = mark;
+    fillExpNetList(counts);
+    sendSreachRequest();
+}
+
+void PrintExpressBase_CBS::printBtn_all_clicked()
+{
+    choosePrintState(0, QString(), m_allNetCounts);
+}
+
+void PrintExpressBase_CBS::printBtn_no_clicked()
+{
+    choosePrintState(2, QStringLiteral("0"), m_unprintedNetCounts);
+}
+
+void PrintExpressBase_CBS::printBtn_ok_clicked()
+{
+    choosePrintState(1, QStringLiteral("1"), m_printedNetCounts);
+}
+
+void PrintExpressBase_CBS::expNetListItemClicked(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    m_expNetId = item->data(Qt::UserRole).toString();
+    m_currentPage = 1;
+    sendSreachRequest();
+}
+
+void PrintExpressBase_CBS::searchBtn_clicked()
+{
+    m_shopId = m_shopCombo->currentData().toString();
+    m_isElec = m_billTypeCombo->currentData().toString();
+    m_isSended = m_sendStateCombo->currentData().toString();
+    m_receiverCityId = m_cityEdit->text().isEmpty() ? QString() : m_cityEdit->areaIds();
+    m_searchNum = m_searchEdit->text();
+    // New filters start at their first page: the page shown before may not
+    // exist under them.
+    m_currentPage = 1;
+    sendSreachRequest();
+}
+
+void PrintExpressBase_CBS::resetBtn_clicked()
+{
+    initializationPage();
+}
+
+void PrintExpressBase_CBS::shopNameComboHighlighted(QString shopName)
+{
+    QToolTip::showText(QCursor::pos(), gui::CMessageBox::plainText(shopName), m_shopCombo);
+}
+
+void PrintExpressBase_CBS::GoRecordBtn_clciked()
+{
+    if (!m_noticeRecordDialog)
+        return;
+    m_noticeRecordDialog->RequestRecord();
+    m_noticeRecordDialog->show();
+}
+
+void PrintExpressBase_CBS::fillShopCombo(const QJsonArray& shops)
+{
+    m_shopCombo->clear();
+    m_shopCombo->addItem(QStringLiteral("筛选店铺"), QString());
+    for (const QJsonValue& value : shops) {
+        const QJsonObject shop = value.toObject();
+        m_shopCombo->addItem(text(shop, "SHOPNAME"), text(shop, "ID"));
+    }
+}
+
+// ---------------------------------------------------------------- table, counts, paging
+
+void PrintExpressBase_CBS::fillTradeTable(const QJsonArray& items)
+{
+    m_tradeTable->clearTable();
+    m_tradeTable->setUpdatesEnabled(false);
+    m_itemsList = items;
+    m_tradeTable->setRowCount(items.size());
+    for (int row = 0; row < items.size(); ++row) {
+        const QJsonObject record = items.at(row).toObject();
+        auto* check = new QTableWidgetItem;
+        check->setCheckState(Qt::Unchecked);
+        check->setData(Qt::UserRole, rowKey(record));
+        m_tradeTable->setItem(row, CheckColumn, check);
+        const QString cells[] = {
+            text(record, "EXP_WAYBILLPRINT_MARK") == QStringLiteral("1") ? QStringLiteral("已打印")
+                                                                         : QStringLiteral("未打印"),
+            text(record, "CONSIGN_TIME").isEmpty() ? QStringLiteral("未发货") : QStringLiteral("已发货"),
+            text(record, "PRINT_SERIAL_NUM"),
+            text(record, "TID"),
+            text(record, "EXP_WAYBILL_NUM"),
+            text(record, "NET_NAME"),
+            text(record, "RECEIVER_CITY"),
+            text(record, "SHOP_NAME"),
+            text(record, "PAY_TIME"),
+            text(record, "ELEC_FLAG") == QStringLiteral("1") ? QStringLiteral("电子面单")
+                                                             : QStringLiteral("传统面单"),
+        };
+        for (int column = PrintStateColumn; column <= BillTypeColumn; ++column)
+            m_tradeTable->setItem(row, column, tradeItem(cells[column - 1]));
+    }
+    m_tradeTable->setUpdatesEnabled(true);
+    m_tradeTable->selectRow(0);
+
+    m_totalLabel->setText(QString::fromUtf8(kTotalText).arg(m_totalCount));
+    m_pageEdit->setText(QStringLiteral("%1").arg(m_currentPage));
+    m_pageCountLabel->setText(QStringLiteral("共 %1 页").arg(m_totalPages));
+    if (m_totalCount == 0) {
+        m_rangeLabel->setText(QStringLiteral("无数据显示"));
+    } else {
+        const int rows = m_pageSizeCombo->currentText().toInt();
+        const int first = qMin((m_currentPage - 1) * rows + 1, m_totalCount);
+        const int last = qMin(m_currentPage * rows, m_totalCount);
+        m_rangeLabel->setText(QStringLiteral("%1-%2   共 %3 条").arg(first).arg(last).arg(m_totalCount));
+    }
+}
+
+void PrintExpressBase_CBS::updatePrintCounts(const QJsonObject& data)
+{
+    m_printedCount = number(data, "COUNTPRINTED");
+    m_unprintedCount = number(data, "COUNTNOPRINT");
+    m_allNetCounts = data.value(QStringLiteral("ALLPRINTEDNETLIST")).toArray();
+    m_printedNetCounts = data.value(QStringLiteral("PRINTEDNETLIST")).toArray();
+    m_unprintedNetCounts = data.value(QStringLiteral("NOPRINTNETLIST")).toArray();
+    const QString count = text(data, m_payType == 0 ? "COUNTONLINE" : "COUNTHD");
+    const QString caption = m_payType == 0 ? QStringLiteral("在线支付") : QStringLiteral("货到付款");
+    setWindowTitle(count.toInt() < 1 ? caption : caption + QStringLiteral("(%1)").arg(count));
+    refreshStateButtons();
+}
+
+void PrintExpressBase_CBS::refreshStateButtons()
+{
+    m_unprintedButton->setText(QStringLiteral("未打印(%1)").arg(m_unprintedCount));
+    m_printedButton->setText(QStringLiteral("已打印(%1)").arg(m_printedCount));
+    const QJsonArray* lists[] = {&m_allNetCounts, &m_printedNetCounts, &m_unprintedNetCounts};
+    if (m_printStateIndex >= 0 && m_printStateIndex <= 2)
+        fillExpNetList(*lists[m_printStateIndex]);
+}
+
+void PrintExpressBase_CBS::fillExpNetList(QJsonArray counts)
+{
+    m_expNetListWidget->clear();
+    const QFontMetrics metrics(m_expNetListWidget->font());
+    auto* all = new QListWidgetItem(QStringLiteral("全部"), m_expNetListWidget);
+    int sum = metrics.horizontalAdvance(all->text()) + 10;
+    bool selected = false;
+    for (const QJsonValue& value : counts) {
+        const QJsonObject entry = value.toObject();
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1(%2)").arg(text(entry, "NETNAME"), text(entry, "COUNT")), m_expNetListWidget);
+        item->setData(Qt::UserRole, text(entry, "NETID"));
+        if (text(entry, "NETID") == m_expNetId) {
+            item->setSelected(true);
+            m_expNetListWidget->setCurrentItem(item);
+            selected = true;
+        }
+        sum += metrics.horizontalAdvance(item->text()) + 10;
+    }
+    if (!selected) {
+        m_expNetId.clear();
+        m_expNetListWidget->setCurrentItem(all);
+        all->setSelected(true);
+    }
+    const int stripWidth = qMax(1, m_expNetListWidget->width());
+    const int lines = sum / stripWidth + (sum % stripWidth ? 1 : 0);
+    m_expNetListWidget->setFixedHeight(lines * 25);
+    m_tradeTable->setFixedHeight(qMax(0, height() - lines * 25 - 180));
+}
+
+void PrintExpressBase_CBS::cellClicked(int row, int column)
+{
+    qDebug() << "PrintExpressBase_CBS::cellClicked" << row << column;
+    if (column != CheckColumn || row < 0)
+        return;
+    const QTableWidgetItem* item = m_tradeTable->item(row, CheckColumn);
+    if (item && item->checkState() == Qt::Unchecked)
+        m_tradeTable->setHeadChecked(false);
+}
+
+void PrintExpressBase_CBS::startPageBtn_clicked()
+{
+    if (m_currentPage > 1) {
+        m_currentPage = 1;
+        sendSreachRequest();
+    }
+}
+
+void PrintExpressBase_CBS::prePageBtn_clicked()
+{
+    if (m_currentPage > 1) {
+        --m_currentPage;
+        sendSreachRequest();
+    }
+}
+
+void PrintExpressBase_CBS::nextPageBtn_clicked()
+{
+    if (m_currentPage < m_totalPages) {
+        ++m_currentPage;
+        sendSreachRequest();
+    }
+}
+
+void PrintExpressBase_CBS::endPageBtn_clicked()
+{
+    if (m_currentPage < m_totalPages) {
+        m_currentPage = m_totalPages;
+        sendSreachRequest();
+    }
+}
+
+void PrintExpressBase_CBS::pageNumComboChanged(QString)
+{
+    m_currentPage = 1;
+    sendSreachRequest();
+}
+
+void PrintExpressBase_CBS::resizeEvent(QResizeEvent* event)
+{
+    m_expNetListWidget->setFixedWidth(qMax(1, width() - 70));
+    m_separatorLine->setFixedSize(qMax(1, width() - 10), 1);
+    m_tradeTable->setFixedSize(qMax(0, width() - 15), qMax(0, height() - m_expNetListWidget->height() - 180));
+    setColumnWidths();
+    QWidget::resizeEvent(event);
+}
+
+// ---------------------------------------------------------------- routing and revoke
+
+void PrintExpressBase_CBS::recvSignReadDatas(QByteArray data, QString strMark)
+{
+    const QString action = trade::markAction(strMark);
+    const QJsonObject reply = QJsonDocument::fromJson(data).object();
+    const QString result = reply.value(QStringLiteral("RESULT")).toString();
+    QJsonObject payload = reply.value(QStringLiteral("DATA")).toObject();
+    const bool success = result == QLatin1String("success");
+    const bool error = result == QLatin1String("error");
+    const QString message = gui::CMessageBox::plainText(text(payload, "MSG"));
+
+    if (action == QLatin1String(kList)) {
+        // A reply to any query but the last one sent is stale.
+        if (trade::markTag(strMark) != QString::number(m_listSerial) || !success)
+            return;
+        m_totalCount = number(payload, "TOTALCOUNT");
+        m_totalPages = number(payload, "TOTALPAGE");
+        m_expNetIdMap = payload.value(QStringLiteral("EXPNETIDMAP")).toArray();
+        fillTradeTable(payload.value(QStringLiteral("ITEMSLIST")).toArray());
+    } else if (strMark == QLatin1String(kCount)) {
+        if (success)
+            updatePrintCounts(payload);
+    } else if (strMark == QLatin1String(kCountAfterMove)) {
+        if (success)
+            updatePrintCounts(payload);
+        sendSreachRequest();
+    } else if (strMark == QLatin1String(kShops)) {
+        if (success)
+            fillShopCombo(payload.value(QStringLiteral("SHOPLIST")).toArray());
+    } else if (strMark == QLatin1String(kAbleMove)) {
+        if (success)
+            checkMoveToChange(payload);
+        else
+            tell(error ? message : QStringLiteral("撤销失败！"), this);
+    } else if (strMark == QLatin1String(kMove)) {
+        if (success && text(payload, "DORESULT") == QLatin1String("true")) {
+            requestPrintCounts(QLatin1String(kCountAfterMove));
+            tell(QStringLiteral("撤销成功！"), this);
+        } else {
+            tell(error ? message : QStringLiteral("撤销失败！"), this);
+        }
+    } else if (strMark == QLatin1String(kElecCancel)) {
+        if (error) {
+            tell(message, this);
+            return;
+        }
+        sendSreachRequest();
+        if (!success)
+            tell(QStringLiteral("取消电子面单号失败！"), this);
+    } else if (strMark == QLatin1String(kPrintData)) {
+        if (success)
+            requestPickupNotice(payload);
+        else
+            tell(error ? message : QStringLiteral("启动打印失败！"), this);
+    } else if (strMark == QLatin1String(kRecord)) {
+        if (success)
+            return;
+        // The service refused to record the print: say why, then show the
+        // service's own state again.
+        if (error)
+            tell(message, this);
+        sendSreachRequest();
+    } else if (strMark == QLatin1String(kPickup)) {
+        if (success)
+            createPrintWindow(payload);
+        else if (error)
+            tell(message, this);
+    } else if (strMark == QLatin1String(kElecInfo)) {
+        if (success)
+            openElecNumDialog(payload);
+        else if (error)
+            tell(message, this);
+    }
+}
+
+void PrintExpressBase_CBS::revokeBtn_clicked()
+{
+    const QString ids = tickedIds(m_tradeTable);
+    if (ids.isEmpty()) {
+        tell(QStringLiteral("请选择要进行操作的订单！"), this);
+        return;
+    }
+    if (isTradeInPrinting(ids)) {
+        tell(QStringLiteral("包含打印中的订单，无法撤销！"), this);
+        return;
+    }
+    m_operateIds = ids;
+    post(QLatin1String(kAbleMove), Client::formBody({{QStringLiteral("ids"), ids}}), QLatin1String(kAbleMove));
+}
+
+void PrintExpressBase_CBS::checkMoveToChange(QJsonObject& data)
+{
+    const QString result = text(data, "DORESULT");
+    if (result == QLatin1String("1")) {
+        requestMoveToChange();
+    } else if (result == QLatin1String("2")) {
+        if (ask(QStringLiteral("选择的交易中包括已打印的交易，如果撤销，已打印的快递单将会作废，确定继续吗？"), this))
+            requestMoveToChange();
+    } else if (result == QLatin1String("3")) {
+        tell(QStringLiteral("交易中有打印中的交易，无法撤销！"), this);
+    } else if (result == QLatin1String("4")) {
+        tell(QStringLiteral("既有已打印的交易又有打印中的交易，无法撤销！"), this);
+    } else if (result == QLatin1String("5")) {
+        tell(QStringLiteral("含有已通知取件的交易，无法撤销！"), this);
+    } else if (result == QLatin1String("6")) {
+        tell(QStringLiteral("含有已标记发货的交易，无法撤销！"), this);
+    }
+}
+
+void PrintExpressBase_CBS::requestMoveToChange()
+{
+    post(QLatin1String(kMove), Client::formBody({{QStringLiteral("ids"), m_operateIds}}), QLatin1String(kMove));
+}
+
+// ---------------------------------------------------------------- waybill numbers
+
+bool PrintExpressBase_CBS::chooseTrades(bool associate)
+{
+    QJsonArray selection;
+    QString courier;
+    QString shop;
+    bool shopTaken = false;
+    bool printed = false;
+    bool mixedCouriers = false;
+    for (int row = 0; row < m_tradeTable->rowCount(); ++row) {
+        const QTableWidgetItem* check = m_tradeTable->item(row, CheckColumn);
+        if (!check || check->checkState() != Qt::Checked)
+            continue;
+        const QStringList key = check->data(Qt::UserRole).toString().split(QLatin1Char('+'));
+        const QString id = key.value(0);
+        const QString netId = key.value(5);
+        for (const QJsonValue& value : qAsConst(m_itemsList)) {
+            const QJsonObject record = value.toObject();
+            if (text(record, "ID") != id)
+                continue;
+            if (selection.isEmpty() || netId == courier) {
+                courier = netId;
+                selection.append(record);
+            } else {
+                mixedCouriers = true;
+            }
+            break;
+        }
+        const QTableWidgetItem* state = m_tradeTable->item(row, PrintStateColumn);
+        if (state && state->text() == QStringLiteral("已打印"))
+            printed = true;
+        if (associate) {
+            const QTableWidgetItem* kind = m_tradeTable->item(row, BillTypeColumn);
+            if (kind && kind->text() == QStringLiteral("电子面单")) {
+                tell(QStringLiteral("所选交易包含电子面单，不能联想单号！"), this);
+                return false;
+            }
+        } else {
+            const QTableWidgetItem* shopItem = m_tradeTable->item(row, ShopColumn);
+            const QString rowShop = shopItem ? shopItem->text() : QString();
+            if (!shopTaken) {
+                shop = rowShop;
+                shopTaken = true;
+            } else if (rowShop != shop) {
+                shop.clear();
+                break;
+            }
+        }
+    }
+    if (mixedCouriers) {
+        tell(QStringLiteral("请选择相同快递公司的订单！"), this);
+        return false;
+    }
+    if (selection.isEmpty()) {
+        tell(QStringLiteral("请选择要进行操作的订单！"), this);
+        return false;
+    }
+    if (!associate && shop.isEmpty()) {
+        tell(QStringLiteral("请选择相同店铺的订单！"), this);
+        return false;
+    }
+    m_selectedTrades = selection;
+    if (printed) {
+        const QString question = associate ? QStringLiteral("选择的交易中包括已打印的交易，如果联想快递单号，<br>"
+                                                            "已打印的快递单将会作废，确定继续吗？")
+                                           : QStringLiteral("选择的交易中包括已打印的交易，如果预约电子面单号，<br>"
+                                                            "已打印的快递单将会作废，确定继续吗？");
+        if (!ask(question, this))
+            return false;
+    }
+    return true;
+}
+
+void PrintExpressBase_CBS::associateBtn_clicked()
+{
+    if (!chooseTrades(true))
+        return;
+    auto* dialog = new CreateNetNum(m_selectedTrades, this);
+    connect(dialog, &CreateNetNum::notifyCreateFinished, this, &PrintExpressBase_CBS::sendSreachRequest);
+    dialog->show();
+}
+
+void PrintExpressBase_CBS::getElecNumBtn_clicked()
+{
+    if (chooseTrades(false))
+        requestElecServiceInfo(m_selectedTrades);
+}
+
+void PrintExpressBase_CBS::requestElecServiceInfo(QJsonArray trades)
+{
+    if (trades.isEmpty())
+        return;
+    const QJsonObject first = trades.first().toObject();
+    post(QLatin1String(kElecInfo),
+         Client::formBody({{QStringLiteral("netId"), text(first, "NET_ID")},
+                           {QStringLiteral("shopId"), text(first, "SHOP_ID")}}),
+         QLatin1String(kElecInfo));
+}
+
+void PrintExpressBase_CBS::openElecNumDialog(const QJsonObject& data)
+{
+    const QJsonArray subscriptions = data.value(QStringLiteral("INFO"))
+                                         .toObject()
+                                         .value(QStringLiteral("WLB_WAYBILL_I_SEARCH_RESPONSE"))
+                                         .toObject()
+                                         .value(QStringLiteral("SUBSCRIBTIONS"))
+                                         .toObject()
+                                         .value(QStringLiteral("WAYBILL_APPLY_SUBSCRIPTION_INFO"))
+                                         .toArray();
+    if (subscriptions.isEmpty()) {
+        tell(QStringLiteral("当前快递公司未开通电子面单服务！"), this);
+        return;
+    }
+    auto* dialog = new CreateElecNum(m_selectedTrades, subscriptions, this);
+    connect(dialog, &CreateElecNum::notifyCreateFinished, this, &PrintExpressBase_CBS::sendSreachRequest);
+    dialog->exec();
+}
+
+void PrintExpressBase_CBS::cancelBtn_clicked()
+{
+    const QString ids = tickedIds(m_tradeTable);
+    if (ids.isEmpty()) {
+        tell(QStringLiteral("请选择要进行操作的订单！"), this);
+        return;
+    }
+    m_cancelIds = ids;
+    if (ask(QStringLiteral("电子面单号取消之后，需要重新预约单号才能打印，<br>取消的单号作废！您确定要取消吗？"), this))
+        post(QLatin1String(kElecCancel), Client::formBody({{QStringLiteral("ids"), m_cancelIds}}),
+             QLatin1String(kElecCancel));
+}
+
+// ---------------------------------------------------------------- print road
+
+bool PrintExpressBase_CBS::isTradeInPrinting(const QString& ids)
+{
+    const QStringList list = ids.split(QLatin1Char(','));
+    for (const QString& id : list) {
+        for (QuireFold* window : qAsConst(m_printWindows)) {
+            if (!window->isVisible())
+                continue;
+            int printed = 0;
+            const QStringList windowIds = window->getTradeIDList(printed);
+            const int at = windowIds.indexOf(id);
+            if (at >= 0 && at >= printed)
+                return true;
+        }
+    }
+    return false;
+}
+
+void PrintExpressBase_CBS::printListBtn_clicked()
+{
+    m_printIds.clear();
+    m_billType.clear();
+    m_netId.clear();
+    bool somePrinted = false;
+    bool allBound = true;
+    for (int row = 0; row < m_tradeTable->rowCount(); ++row) {
+        const QTableWidgetItem* check = m_tradeTable->item(row, CheckColumn);
+        if (!check || check->checkState() != Qt::Checked)
+            continue;
+        const QStringList key = check->data(Qt::UserRole).toString().split(QLatin1Char('+'));
+        if (m_netId.isEmpty() || m_netId == key.value(5)) {
+            m_netId = key.value(5);
+        } else {
+            tell(QStringLiteral("请选择相同快递公司的订单！"), this);
+            return;
+        }
+        if (!m_printIds.isEmpty())
+            m_printIds += QLatin1Char(',');
+        m_printIds += key.value(0);
+        if (m_tradeTable->item(row, PrintStateColumn)->text() == QStringLiteral("已打印"))
+            somePrinted = true;
+        if (m_tradeTable->item(row, WaybillColumn)->text().isEmpty())
+            allBound = false;
+        const QString kind = m_tradeTable->item(row, BillTypeColumn)->text();
+        if (m_billType.isEmpty() || m_billType == kind) {
+            m_billType = kind;
+        } else {
+            tell(QStringLiteral("所选交易中包含多种面单类型，不能一起打印！"), this);
+            return;
+        }
+    }
+    if (!allBound) {
+        tell(QStringLiteral("请先绑定快递单号，再进行打印！"), this);
+        return;
+    }
+    if (m_printIds.isEmpty()) {
+        tell(QStringLiteral("请选择要进行操作的订单！"), this);
+        return;
+    }
+    if (isTradeInPrinting(m_printIds)) {
+        tell(QStringLiteral("包含打印中的订单，不能重复打印！"), this);
+        return;
+    }
+    if (somePrinted
+        && !ask(QStringLiteral("选择的交易中包括已打印的交易，如果继续打印，<br>已打印的快递单将会作废，确定继续吗？"),
+                this))
+        return;
+
+    m_courierName.clear();
+    for (const QJsonValue& value : qAsConst(m_expNetIdMap)) {
+        const QJsonObject entry = value.toObject();
+        if (text(entry, "NAME") == m_netId) {
+            m_courierName = text(entry, "VALUE");
+            break;
+        }
+    }
+    QList<QSqlRecord> rows;
+    sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"), QStringLiteral("company_name=?"),
+                                             QVariantList{m_courierName}, rows);
+    if (rows.isEmpty()) {
+        tell(QStringLiteral("未找到打印模板，请先配置打印模板！"), this);
+        return;
+    }
+    requestPrintData();
+}
+
+void PrintExpressBase_CBS::requestPrintData()
+{
+    post(QLatin1String(kPrintData), Client::formBody({{QStringLiteral("ids"), m_printIds}}),
+         QLatin1String(kPrintData));
+}
+
+void PrintExpressBase_CBS::requestPickupNotice(QJsonObject& data)
+{
+    m_printData = data.value(QStringLiteral("LIST")).toArray();
+    if (m_printData.isEmpty())
+        return;
+    post(QLatin1String(kPickup), Client::formBody({{QStringLiteral("netId"), m_netId}}), QLatin1String(kPickup));
+}
+
+void PrintExpressBase_CBS::createPrintWindow(QJsonObject& data)
+{
+    if (!data.isEmpty() && text(data, "ISNOTICE") != QLatin1String("true")) {
+        auto* prompt = new CNotifyExpress_CBS(m_netId, data, this);
+        prompt->exec();
+    }
+    if (m_courierName.isEmpty()) {
+        for (const QJsonValue& value : qAsConst(m_allNetCounts)) {
+            const QJsonObject entry = value.toObject();
+            if (text(entry, "NETID") == m_netId) {
+                m_courierName = text(entry, "NETNAME");
+                break;
+            }
+        }
+    }
+    QString payment = m_payType == 0 ? QStringLiteral("在线支付") : QStringLiteral("货到付款");
+    const QuireFold::ModelType type =
+        m_billType == QStringLiteral("电子面单") ? QuireFold::ModelType(2) : QuireFold::ModelType(0);
+    auto* window = new QuireFold(m_courierName, payment, m_printData, type, this);
+    if (!window->isVisible())
+        return;
+    window->m_operatorName = m_account;
+    m_printWindows.append(window);
+    connect(window, &QuireFold::notifyPrintState, this, &PrintExpressBase_CBS::recvNotifyPrintState,
+            Qt::DirectConnection);
+    connect(window, &QuireFold::notifyWindowClose, this, &PrintExpressBase_CBS::recvPrintWindowClose,
+            Qt::DirectConnection);
+    connect(window, &QuireFold::checkPrinterState, this, &PrintExpressBase_CBS::checkPrinterState,
+            Qt::DirectConnection);
+    window->move(100, 100);
+    window->show();
+}
+
+void PrintExpressBase_CBS::checkPrinterState(QWidget* object, QString printerName)
+{
+    qDebug() << "PrintExpressBase_CBS::checkPrinterState";
+    auto* asking = qobject_cast<QuireFold*>(object);
+    if (!asking)
+        return;
+    for (QuireFold* window : qAsConst(m_printWindows)) {
+        if (window->isVisible() && window->m_printerName.compare(printerName, Qt::CaseInsensitive) == 0) {
+            asking->startPrint(false);
+            return;
+        }
+    }
+    asking->startPrint(true);
+}
+
+void PrintExpressBase_CBS::recvPrintWindowClose(QWidget*)
+{
+}
+
+void PrintExpressBase_CBS::recvNotifyPrintState(QWidget*, QString tradeID, int state, int)
+{
+    for (int row = 0; row < m_tradeTable->rowCount(); ++row) {
+        const QTableWidgetItem* check = m_tradeTable->item(row, CheckColumn);
+        if (!check || check->data(Qt::UserRole).toString().split(QLatin1Char('+')).value(0) != tradeID)
+            continue;
+        QTableWidgetItem* cell = m_tradeTable->item(row, PrintStateColumn);
+        cell->setForeground(QColor(QStringLiteral("green")));
+        cell->setText(state == 0 ? QStringLiteral("打印中") : QStringLiteral("已打印"));
+        break;
+    }
+    if (state == 1)
+        recordWayBillPrint(tradeID, 1);
+}
+
+void PrintExpressBase_CBS::recordWayBillPrint(QString ids, int flag)
+{
+    post(QLatin1String(kRecord),
+         Client::formBody({{QStringLiteral("ids"), ids}, {QStringLiteral("flag"), QString::number(flag)}}),
+         QLatin1String(kRecord));
+}
+
+void PrintExpressBase_CBS::setTempBtn_clicked()
+{
+    if (!m_templateList) {
+        m_templateList = new ConfigExpressList(m_expressNetList, this);
+        connect(this, &PrintExpressBase_CBS::notifyUpdateExpressInfo, m_templateList,
+                &ConfigExpressList::recvUpdateExpressInfo);
+    }
+    m_templateList->setNetCookie(Cookie::CookieHolder::GetInstance()->allCookies());
+    if (m_templateList->isMinimized())
+        m_templateList->showNormal();
+    else
+        m_templateList->show();
+    m_templateList->raise();
+}
+
+void PrintExpressBase_CBS::recvSaveTemplate(QString data, int type)
+{
+    const QJsonObject model = QJsonDocument::fromJson(data.toUtf8()).object();
+    post(QLatin1String(kAddTemplate),
+         Client::formBody({{QStringLiteral("templateImage"), text(model, "IMAGENAME")},
+                           {QStringLiteral("templateInfo"), data},
+                           {QStringLiteral("codMark"), text(model, "CODMARK")},
+                           {QStringLiteral("templateName"), text(model, "TEMPLATENAME")},
+                           {QStringLiteral("deliCompany"), text(model, "EXPNETID")},
+                           {QStringLiteral("timeFormSet"), QStringLiteral("yyyy-MM-dd HH:mm:ss")},
+                           {QStringLiteral("pubtempId"), QString()},
+                           {QStringLiteral("isPublic"), QStringLiteral("0")},
+                           {QStringLiteral("elecFlag"), QString::number(type)}}),
+         QLatin1String(kAddTemplate));
+}
+
+// ---------------------------------------------------------------- the frame
+
+PrintExpress_CBS::PrintExpress_CBS(QString account, QWidget* parent)
+    : QWidget(parent)
+{
+    gui::applySharedStyleSheet(this);
+    m_tabWidget = new QTabWidget(this);
+    m_tabWidget->setObjectName(QStringLiteral("m_tabWidget"));
+    m_tabWidget->setFixedSize(qMax(1, width() - 20), qMax(1, height() - 10));
+    m_tabWidget->move(10, 10);
+
+    m_onlinePage = new PrintExpressBase_CBS(account, 0, m_tabWidget);
+    m_onlinePage->setObjectName(QStringLiteral("m_onlinePage"));
+    m_onlinePage->setWindowTitle(QStringLiteral("在线支付"));
+    m_tabWidget->addTab(m_onlinePage, m_onlinePage->windowTitle());
+    m_codPage = new PrintExpressBase_CBS(account, 1, m_tabWidget);
+    m_codPage->setObjectName(QStringLiteral("m_codPage"));
+    m_codPage->setWindowTitle(QStringLiteral("货到付款"));
+    m_tabWidget->addTab(m_codPage, m_codPage->windowTitle());
+
+    for (PrintExpressBase_CBS* page : {m_onlinePage, m_codPage}) {
+        connect(page, &QWidget::windowTitleChanged, this, &PrintExpress_CBS::pageTitleChanged);
+        connect(this, &PrintExpress_CBS::initializationPage, page, &PrintExpressBase_CBS::initializationPage);
+        connect(this, &PrintExpress_CBS::notifyRefreshPage, page, &PrintExpressBase_CBS::recvRefreshPage);
+    }
+}
+
+PrintExpress_CBS::~PrintExpress_CBS() = default;
+
+void PrintExpress_CBS::recvUpdateExpressInfo(QJsonArray& jaExpressList)
+{
+    qDebug() << "PrintExpress_CBS::recvUpdateExpressInfo";
+    m_onlinePage->updateExpressInfo(jaExpressList);
+    m_codPage->updateExpressInfo(jaExpressList);
+}
+
+void PrintExpress_CBS::recvChangeTabIndex(int index)
+{
+    if (index == 0 || index == 1)
+        m_tabWidget->setCurrentIndex(index);
+}
+
+void PrintExpress_CBS::pageTitleChanged(QString)
+{
+    m_tabWidget->setTabText(0, m_onlinePage->windowTitle());
+    m_tabWidget->setTabText(1, m_codPage->windowTitle());
+}
+
+void PrintExpress_CBS::resizeEvent(QResizeEvent* event)
+{
+    m_tabWidget->setFixedSize(qMax(1, width() - 20), qMax(1, height() - 10));
+    QWidget::resizeEvent(event);
+}
+
+} // namespace Print
+} // namespace ZORVA
