@@ -1,5 +1,6 @@
 #include "pagetable.h"
 
+#include "printerManage/printExp/printexpress_cbs.h"
 #include "sending/sendscan.h"
 #include "sending/sendsync.h"
 
@@ -28,7 +29,7 @@ const QVector<PageEntry>& pageTable()
         {1, "102", "选快递", "ZORVA::trade::OnLinePaySelecExpress", &makePage<trade::OnLinePaySelecExpress>, WeightChangePage, false, 0},
         {1, "103", "选快递", "ZORVA::trade::cashondeliveryselexp", &makePage<trade::cashondeliveryselexp>, NotifyChangePage, false, 0},
 
-        {2, "200", "打印快递单", "ZORVA::Print::PrintExpress_CBS", nullptr,
+        {2, "200", "打印快递单", "ZORVA::Print::PrintExpress_CBS", &makePhonePage<Print::PrintExpress_CBS>,
          InitToSignal | RefreshToSignal | ExpressInfo, true, 35},
         {2, "201", "打印装箱单", "ZORVA::Print::PrintPack_CBS", nullptr, InitToSlot | RefreshToSlot, false, 0},
         {2, "210", "电子面单设置", "ZORVA::Print::ElecTempSet_CBS", nullptr, NoWiring, false, 0},
