@@ -1,0 +1,69 @@
+// A print template's JSON onto the canvas, as the template editors read it.
+// Besides crashes it watches the picture names: a picture outside the working
+// folder must never be loaded.
+#include "fuzzapp.h"
+
+#include "barcode.h"
+#include "codeimagemaker.h"
+#include "diagrampixmapitem.h"
+#include "diagramscene.h"
+#include "templateitems.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonDocument>
+#include <QPixmap>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// Kept to the end, like the application.
+ZORVA::Print::BarCode* barCode = nullptr;
+ZORVA::Print::CodeImageMaker* codeImages = nullptr;
+const QRgb kOutside = qRgb(255, 0, 255);
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    const QString work = startFuzzApp(argc, argv);
+    // A picture inside the working folder and one beside it, outside.
+    QImage inside(4, 4, QImage::Format_RGB32);
+    inside.fill(qRgb(0, 128, 0));
+    inside.save(work + QStringLiteral("/logo.png"));
+    QDir(work).mkpath(QStringLiteral("pics"));
+    inside.save(work + QStringLiteral("/pics/a.png"));
+    QImage outside(4, 4, QImage::Format_RGB32);
+    outside.fill(kOutside);
+    outside.save(work + QStringLiteral("/../outside.png"));
+    barCode = new ZORVA::Print::BarCode;
+    codeImages = new ZORVA::Print::CodeImageMaker(barCode, 96, 96 / 2.54);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte picks the editor's mode: edit, print, render or new.
+    const int mode = data[0] % 4;
+    const QJsonDocument document = QJsonDocument::fromJson(
+        QByteArray(reinterpret_cast<const char*>(data) + 1, int(size - 1)));
+    const QJsonArray items = document.isArray() ? document.array()
+                                                : document.object().value(QStringLiteral("ITEMS")).toArray();
+    ZORVA::Print::DiagramScene scene;
+    ZORVA::Print::ItemReader reader(&scene, codeImages, mode);
+    reader.readItems(items);
+    (void)ZORVA::Print::ItemWriter::encItems(&scene);
+    for (QGraphicsItem* item : scene.items()) {
+        auto* picture = dynamic_cast<ZORVA::Print::DiagramPixmapItem*>(item);
+        if (!picture || picture->pixmap().isNull())
+            continue;
+        if (picture->pixmap().toImage().pixel(0, 0) == kOutside)
+            abort();
+    }
+    return 0;
+}
