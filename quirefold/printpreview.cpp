@@ -1,33 +1,188 @@
 #include "printpreview.h"
 
+#include "expresslistedit.h"
+#include "packinglistedit.h"
+#include "printframe.h"
+
+#include <QFile>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 
 namespace ZORVA {
 namespace Print {
 
 PrintPreView::PrintPreView(QJsonObject& templateObject, QJsonArray& trades, ModelType type, QWidget* parent)
-    : QDialog(parent), m_modelType(type), m_templateJson(templateObject), m_tradeArray(trades)
+    : QDialog(parent), m_modelType(type)
 {
+    buildWindow();
+    createPrintImage(templateObject, trades);
 }
 
-PrintPreView::PrintPreView(ModelType type, QWidget* parent) : QDialog(parent), m_modelType(type) {}
+PrintPreView::PrintPreView(ModelType type, QWidget* parent) : QDialog(parent), m_modelType(type)
+{
+    buildWindow();
+    setWindowTitle(isWaybill() ? tr("预览快递单模版") : tr("预览装箱单模版"));
+    createPrintImage();
+}
 
 PrintPreView::~PrintPreView() = default;
 
-void PrintPreView::createPrintImage(QJsonObject& templateObject, QJsonArray& trades)
+bool PrintPreView::isWaybill() const
 {
-    m_templateJson = templateObject;
-    m_tradeArray = trades;
+    return m_modelType != TitleView::PackingList;
 }
 
-void PrintPreView::createPrintImage() {}
-bool PrintPreView::deleteDirectory(const QString&) { return false; }
-void PrintPreView::loadJsonObjectFinished(QString& id) { m_lastTradeId = id; }
-void PrintPreView::printBtnClicked() {}
-void PrintPreView::windowClose() { close(); }
-void PrintPreView::mousePressEvent(QMouseEvent* event) { QDialog::mousePressEvent(event); }
-void PrintPreView::mouseReleaseEvent(QMouseEvent* event) { QDialog::mouseReleaseEvent(event); }
-void PrintPreView::mouseMoveEvent(QMouseEvent* event) { QDialog::mouseMoveEvent(event); }
+void PrintPreView::buildWindow()
+{
+    setMouseTracking(true);
+    PrintFrame::setupWindow(this);
+    const int w = width();
+    const int h = height();
+    const QString title = isWaybill() ? tr("模板信息") : tr("打印预览");
+    const PrintFrame::Frame frame = PrintFrame::buildFrame(this, title, 30);
+    connect(frame.closeButton, &QPushButton::clicked, this, &PrintPreView::windowClose);
+    if (isWaybill()) {
+        auto* icon = new QLabel(this);
+        icon->setGeometry(40, 45, 30, 30);
+        icon->setPixmap(QPixmap(QStringLiteral(":/images/preedit.png")).scaled(30, 30));
+        auto* caption = new QLabel(tr("<font style='font-size:18px' color=#000000><b>模板浏览</b></font>"), this);
+        caption->setGeometry(80, 45, 80, 30);
+    } else {
+        auto* print = PrintFrame::makeButton(
+            this, QRect(55, 52, 17, 16),
+            QStringLiteral("QPushButton{background-image: url(:/images/printgray.png);border: 0px;}"
+                           "QPushButton:hover{background-image: url(:/images/printhight.png);border: 0px;}"));
+        print->setObjectName(QStringLiteral("printButton"));
+        connect(print, &QPushButton::clicked, this, &PrintPreView::printBtnClicked);
+        auto* close = PrintFrame::makeButton(this, QRect(85, 50, 20, 20),
+                                             QStringLiteral("background-image: url(:/images/close.png);border: 0px"));
+        connect(close, &QPushButton::clicked, this, &PrintPreView::windowClose);
+    }
+    auto* panel = new QLabel(this);
+    panel->setGeometry(10, 90, w - 20, h - 100);
+    panel->setStyleSheet(QStringLiteral("background-color:rgb(255,255,255);"));
+
+    m_scene = new QGraphicsScene(this);
+    m_view = new QGraphicsView(m_scene, this);
+    PrintFrame::setupView(m_view);
+    m_view->setGeometry(10, 90, w - 20, h - 102);
+    m_backgroundItem = new QGraphicsPixmapItem;
+    m_backgroundItem->setPos(0, 0);
+    m_backgroundItem->setZValue(0);
+    m_scene->addItem(m_backgroundItem);
+    m_scene->setSceneRect(0, 0, m_view->width(), m_view->height());
+
+    m_expressEdit = new ExpressListEdit(TemplateEditor::RenderMode, ExpressListEdit::UserTemplate, this);
+    m_expressEdit->hide();
+    m_packingEdit = new PackingListEdit(TemplateEditor::RenderMode, this);
+    m_packingEdit->hide();
+    connect(m_expressEdit, &ExpressListEdit::loadJsonObjectFinished, this, &PrintPreView::loadJsonObjectFinished);
+    connect(m_packingEdit, &PackingListEdit::loadJsonObjectFinished, this, &PrintPreView::loadJsonObjectFinished);
+}
+
+void PrintPreView::createPrintImage(QJsonObject& templateObject, QJsonArray& trades)
+{
+    m_lastTradeId = QStringLiteral("0");
+    m_templateJson = templateObject;
+    m_tradeArray = trades;
+    renderStep();
+}
+
+void PrintPreView::createPrintImage()
+{
+    m_lastTradeId = QStringLiteral("0");
+    QFile templateFile(isWaybill() ? QStringLiteral("print_express.json") : QStringLiteral("print_packing.json"));
+    if (!templateFile.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    const QByteArray templateText = templateFile.readAll();
+    QFile tradesFile(QStringLiteral("tradelist.config"));
+    if (!tradesFile.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    m_templateJson = QJsonDocument::fromJson(templateText).object();
+    m_tradeArray = QJsonDocument::fromJson(tradesFile.readAll()).array();
+    renderStep();
+}
+
+void PrintPreView::renderStep()
+{
+    if (isWaybill()) {
+        m_expressEdit->m_mode = TemplateEditor::RenderMode;
+        m_expressEdit->loadJsonObject(m_templateJson, m_tradeArray);
+    } else {
+        m_packingEdit->m_mode = TemplateEditor::RenderMode;
+        m_packingEdit->loadJsonObject(m_templateJson, m_tradeArray);
+    }
+}
+
+void PrintPreView::loadJsonObjectFinished(QString& id)
+{
+    if (m_isPrinting)
+        return;
+    m_lastTradeId = id;
+    if (!m_renderedIds.contains(id))
+        m_renderedIds.append(id);
+    PrintFrame::addPages(m_scene, id, true);
+    if (!isWaybill())
+        return;
+    const QString imageName = m_templateJson.value(QStringLiteral("IMAGENAME")).toString();
+    if (imageName.isEmpty()) {
+        m_backgroundItem->hide();
+        return;
+    }
+    const QPixmap picture(PrintFrame::backgroundFile(imageName));
+    if (!picture.isNull()) {
+        m_backgroundItem->setPixmap(picture);
+        m_backgroundItem->show();
+    }
+}
+
+void PrintPreView::printBtnClicked()
+{
+    m_isPrinting = true;
+    if (isWaybill()) {
+        m_expressEdit->m_mode = TemplateEditor::PrintMode;
+        m_expressEdit->loadJsonObject(m_templateJson, m_tradeArray);
+    } else {
+        m_packingEdit->m_mode = TemplateEditor::PrintMode;
+        m_packingEdit->loadJsonObject(m_templateJson, m_tradeArray);
+    }
+}
+
+void PrintPreView::windowClose()
+{
+    // Only the folders this window's editor wrote go.
+    PrintFrame::deletePageFolders(m_renderedIds);
+    m_renderedIds.clear();
+    close();
+}
+
+bool PrintPreView::deleteDirectory(const QString& path)
+{
+    return PrintFrame::deleteDirectory(path);
+}
+
+void PrintPreView::mousePressEvent(QMouseEvent* event)
+{
+    PrintFrame::pressDrag(this, event, m_isDragging, m_lastDragPos);
+    QDialog::mousePressEvent(event);
+}
+
+void PrintPreView::mouseMoveEvent(QMouseEvent* event)
+{
+    PrintFrame::moveDrag(this, event, m_isDragging, m_lastDragPos);
+    QDialog::mouseMoveEvent(event);
+}
+
+void PrintPreView::mouseReleaseEvent(QMouseEvent* event)
+{
+    PrintFrame::releaseDrag(this, m_isDragging);
+    QDialog::mouseReleaseEvent(event);
+}
 
 } // namespace Print
 } // namespace ZORVA

@@ -96,7 +96,8 @@ protected:
 
 private:
     void buildWindow();
-    void fillTemplateList(const QString& courier);
+    // Fills the template list; the decoded default template, or empty.
+    QJsonObject fillTemplateList(const QString& courier);
     void setFamilyCaptions();
     void renderStep();
     void showSheet(int sheet);

@@ -1,0 +1,75 @@
+#ifndef ZORVA_PRINT_PRINTFRAME_H
+#define ZORVA_PRINT_PRINTFRAME_H
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QGraphicsScene;
+class QGraphicsView;
+class QLabel;
+class QMouseEvent;
+class QPushButton;
+class QWidget;
+
+namespace ZORVA {
+namespace Print {
+
+// What the print-run window and the two previews share: their frameless
+// frame, the page display, the page-image folders and window dragging.
+namespace PrintFrame {
+
+struct Frame
+{
+    QLabel* titleLabel = nullptr;
+    QPushButton* minimiseButton = nullptr;
+    QPushButton* closeButton = nullptr;
+};
+
+// Fixed to the virtual desktop less 300 each way, frameless, translucent.
+void setupWindow(QDialog* window);
+// Title strip and body pictures, the style sheet, the title label and the
+// minimise and close buttons (their right edges closeRight pixels from the window's).
+Frame buildFrame(QDialog* window, const QString& title, int closeRight);
+QPushButton* makeButton(QWidget* parent, const QRect& geometry, const QString& style);
+// The page display's view settings.
+void setupView(QGraphicsView* view);
+
+// "<home>/AppData/Roaming/Zorva/template/" (made when missing), or
+// "<working folder>/template/" when no home is known.
+QString templateFolder();
+// A template's background picture in the template folder; empty for an
+// empty name or one that would leave the folder.
+QString backgroundFile(const QString& imageName);
+
+// "<working folder>/~temp/<id>", or empty for an id that names no page folder.
+QString pageFolder(const QString& tradeId);
+// Removes a folder below "<working folder>/~temp" with all it holds, then its
+// parents while they are empty, "~temp" the last; any other path is refused.
+bool deleteDirectory(const QString& path);
+// Removes the page folders of the ids given.
+void deletePageFolders(const QStringList& tradeIds);
+// Lays the trade's page images "0.png", "1.png"... from the top of the scene
+// down, framed in red, over the background (z 1); the scene rectangle fits
+// them. With removeFiles each image file goes once shown. The number laid.
+int addPages(QGraphicsScene* scene, const QString& tradeId, bool removeFiles);
+
+// Dragging by the top 30 pixels.
+void pressDrag(QWidget* window, QMouseEvent* event, bool& dragging, QPoint& last);
+void moveDrag(QWidget* window, QMouseEvent* event, bool dragging, QPoint& last);
+void releaseDrag(QWidget* window, bool& dragging);
+
+// The small dialog of the print-run window's message and exit question:
+// 370 × 180, dialog picture, title, text and the buttons in a row.
+// The close button in its corner is returned in closeButton.
+QDialog* makeMessageDialog(QWidget* parent, const QString& title, const QString& text,
+                           const QStringList& buttonCaptions, QList<QPushButton*>& buttons,
+                           QPushButton*& closeButton);
+
+} // namespace PrintFrame
+} // namespace Print
+} // namespace ZORVA
+
+#endif

@@ -1,0 +1,1218 @@
+// The print-run window, the print preview, the editor preview and the
+// printer-state layer under them.
+#include "editpreview.h"
+#include "expresslistedit.h"
+#include "finders.h"
+#include "modalanswerer.h"
+#include "printerstate.h"
+#include "printpreview.h"
+#include "public/DB/sqloperation.h"
+#include "quirefold.h"
+#include "testenv.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QPainter>
+#include <QTimer>
+#include <QToolTip>
+#include <QtTest>
+
+#include <functional>
+
+using namespace ZORVA::Print;
+using ZORVA::platform::FakePrinterState;
+using ZORVA::platform::PrinterState;
+using ZORVA::platform::PrinterStatus;
+
+namespace {
+
+QJsonObject readObject(const QString& file)
+{
+    QFile in(file);
+    in.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(in.readAll()).object();
+}
+
+// The installation's sample waybill template at the given width.
+QJsonObject waybillTemplate(const QString& name, int widthMm = 100)
+{
+    QJsonObject object = readObject(TestKit::TestEnv::distDir() + QStringLiteral("/print_express.json"));
+    object.insert(QStringLiteral("TEMPLATENAME"), name);
+    object.insert(QStringLiteral("TEMPLATEWIDTH"), QString::number(widthMm));
+    return object;
+}
+
+// Trades made from the first sample trade, one per id.
+QJsonArray trades(const QStringList& ids)
+{
+    QFile in(TestKit::TestEnv::distDir() + QStringLiteral("/tradelist.config"));
+    in.open(QIODevice::ReadOnly);
+    const QJsonObject sample = QJsonDocument::fromJson(in.readAll()).array().first().toObject();
+    QJsonArray out;
+    for (const QString& id : ids) {
+        QJsonObject trade = sample;
+        trade.insert(QStringLiteral("ID"), id);
+        out.append(trade);
+    }
+    return out;
+}
+
+QString encoded(const QJsonObject& object)
+{
+    return QString::fromLatin1(QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64());
+}
+
+void insertWaybillTemplate(const QString& name, const QString& courier, const QString& type, bool isDefault,
+                           int widthMm)
+{
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
+                QStringLiteral("t_express_template"),
+                {"template_name", "company_name", "express_type", "default_isnot", "jason_info", "template_type"},
+                {name, courier, QStringLiteral("在线支付"), isDefault ? "1" : "0",
+                 encoded(waybillTemplate(name, widthMm)), type})
+            >= 0);
+}
+
+void insertPackTemplate(const QString& name, bool isDefault)
+{
+    QJsonObject object{{"TEMPLATENAME", name}, {"PAGERTYPE", "0"}, {"TEMPLATEWIDTH", "210"},
+                       {"TEMPLATEHEIGHT", "99"}, {"ITEMS", QJsonArray()}};
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
+                QStringLiteral("t_pack_template"), {"template_name", "paper_type", "default_isnot", "jason_info"},
+                {name, "0", isDefault ? "1" : "0", encoded(object)})
+            >= 0);
+}
+
+int printLogRows()
+{
+    QList<QSqlRecord> rows;
+    ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), rows);
+    return rows.size();
+}
+
+QStringList comboItems(QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+// The page labels a scene holds, top to bottom.
+QList<QGraphicsProxyWidget*> pages(QGraphicsScene* scene)
+{
+    QList<QGraphicsProxyWidget*> found;
+    const auto items = scene->items(Qt::AscendingOrder);
+    for (QGraphicsItem* item : items)
+        if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item))
+            found << proxy;
+    std::sort(found.begin(), found.end(),
+              [](QGraphicsProxyWidget* a, QGraphicsProxyWidget* b) { return a->y() < b->y(); });
+    return found;
+}
+
+QGraphicsScene* sceneOf(QWidget* window)
+{
+    return window->findChild<QGraphicsView*>()->scene();
+}
+
+void writePages(const QString& id, int count, const QSize& size)
+{
+    QDir().mkpath(QStringLiteral("~temp/") + id);
+    for (int i = 0; i < count; ++i) {
+        QImage page(size, QImage::Format_ARGB32);
+        page.fill(QColor(200, 220, 255));
+        QVERIFY(page.save(QStringLiteral("~temp/%1/%2.png").arg(id).arg(i)));
+    }
+}
+
+void touch(const QString& file)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("x");
+}
+
+// A print-run window on a batch, its reports recorded and the editor's
+// print outcomes scripted (no printer is needed).
+struct Run
+{
+    QuireFold* window = nullptr;
+    QList<QPair<QString, int>> states;  // id, state
+    int closes = 0;
+    QList<bool> outcomes;               // next print outcomes; true once empty
+    QStringList handedOver;
+    bool answer = true;
+
+    void attach(QuireFold* w, bool scriptPrints = true)
+    {
+        window = w;
+        QObject::connect(w, &QuireFold::notifyPrintState, w,
+                         [this](QWidget*, QString id, int state, int) { states.append({id, state}); });
+        QObject::connect(w, &QuireFold::notifyWindowClose, w, [this](QWidget*) { ++closes; });
+        QObject::connect(w, &QuireFold::checkPrinterState, w,
+                         [this](QWidget* object, QString) { static_cast<QuireFold*>(object)->startPrint(answer); });
+        if (!scriptPrints)
+            return;
+        auto* editor = w->findChild<ExpressListEdit*>();
+        QObject::disconnect(editor, &ExpressListEdit::printFinished, w, &QuireFold::printFinished);
+        QObject::connect(editor, &ExpressListEdit::printFinished, w, [this](QString id, bool, QString) {
+            handedOver << id;
+            const bool printed = outcomes.isEmpty() ? true : outcomes.takeFirst();
+            window->printFinished(id, printed, printed ? QString() : QStringLiteral("no paper"));
+        });
+    }
+    QStringList statesOf(int state) const
+    {
+        QStringList ids;
+        for (const auto& s : states)
+            if (s.second == state)
+                ids << s.first;
+        return ids;
+    }
+    QString progress() const { return testkit::child<QLabel>(window, "m_progressLabel")->text(); }
+    QString stateText() const { return testkit::child<QLabel>(window, "m_stateLabel")->text(); }
+    bool startEnabled() const { return testkit::child<QPushButton>(window, "m_startButton")->isEnabled(); }
+};
+
+} // namespace
+
+class TestPrintRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void templateChoice_data();
+    void templateChoice();
+    void applyAfterTheTemplateWentCloses();
+    void tipShowsOnlyPicturesInTheTemplateFolder_data();
+    void tipShowsOnlyPicturesInTheTemplateFolder();
+
+    void pageBrowser_data();
+    void pageBrowser();
+    void pagesStackAndPrintedMark();
+
+    void startWaitsForTheWholeBatch();
+    void handShake_data();
+    void handShake();
+    void runReportsAndCompletes();
+    void printerStateAtTick_data();
+    void printerStateAtTick();
+    void failedPrintStaysNextInLine();
+    void noSecondBoxWhileOneIsOpen();
+    void pauseAndResume();
+    void exitQuestion_data();
+    void exitQuestion();
+    void escapeClosesLikeTheCloseButton_data();
+    void escapeClosesLikeTheCloseButton();
+    void dumpIsBestEffort();
+
+    void closingRemovesOnlyPageFolders_data();
+    void closingRemovesOnlyPageFolders();
+    void deleteDirectoryStaysBelowTemp_data();
+    void deleteDirectoryStaysBelowTemp();
+
+    void printPreviewStacksAndRemovesOnlyItsFolders();
+    void printPreviewClosedBeforeRenderingKeepsOthersFolders();
+    void editPreviewShowsSampleTrades();
+    void editPreviewClosedEmptyKeepsTemp();
+    void editPreviewPrint_data();
+    void editPreviewPrint();
+    void editPreviewDragsOnlyByTheTitleStrip_data();
+    void editPreviewDragsOnlyByTheTitleStrip();
+
+    void cupsLayerOnLocalQueue();
+    void cupsLayerUnknownQueue();
+    void twoTradesThroughThePdfQueue();
+
+    void screenshots();
+    void benchRun500();
+
+private:
+    FakePrinterState m_printers;
+    std::unique_ptr<TestKit::TestEnv> m_env;
+};
+
+void TestPrintRun::init()
+{
+    m_printers = FakePrinterState();
+    m_printers.printerNames = QStringList{"Office", "PDF"};
+    m_printers.defaultName = QStringLiteral("PDF");
+    m_printers.statuses.insert(QStringLiteral("PDF"), FakePrinterState::make(PrinterStatus::Idle));
+    m_printers.statuses.insert(QStringLiteral("Office"), FakePrinterState::make(PrinterStatus::Idle));
+    PrinterState::setInstance(&m_printers);
+    m_env = std::make_unique<TestKit::TestEnv>();
+    QFile::copy(TestKit::TestEnv::distDir() + "/tradelist.config", m_env->path("tradelist.config"));
+    QFile::copy(TestKit::TestEnv::distDir() + "/print_express.json", m_env->path("print_express.json"));
+    QFile::copy(TestKit::TestEnv::distDir() + "/print_packing.json", m_env->path("print_packing.json"));
+}
+
+void TestPrintRun::cleanup()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (qobject_cast<QDialog*>(w))
+            w->hide();
+    m_env.reset();
+    PrinterState::setInstance(nullptr);
+}
+
+// ---- template and printer choice ------------------------------------------
+
+void TestPrintRun::templateChoice_data()
+{
+    QTest::addColumn<int>("modelType");
+    QTest::addColumn<QStringList>("rows");  // name:template type:default
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("withoutApply");  // the default was rendered at once
+    QTest::addColumn<int>("widthMm");         // of the template rendered
+
+    QTest::newRow("paper: the default, without apply")
+        << 0 << QStringList{"A:1:0", "B:0:0", "C:0:1"} << QStringList{"A", "B", "C"} << "C" << true << true << 70;
+    QTest::newRow("paper: the first that suits")
+        << 0 << QStringList{"A:1:0", "B:0:0"} << QStringList{"A", "B"} << "B" << true << false << 60;
+    QTest::newRow("electronic: none suits, the first")
+        << 2 << QStringList{"A:0:0", "B:0:0"} << QStringList{"A", "B"} << "A" << true << false << 50;
+    QTest::newRow("electronic: a public template suits")
+        << 2 << QStringList{"A:0:0", "B:1:0"} << QStringList{"A", "B"} << "B" << true << false << 60;
+    QTest::newRow("two defaults: the later")
+        << 0 << QStringList{"A:0:1", "B:0:1"} << QStringList{"A", "B"} << "B" << true << true << 60;
+    QTest::newRow("packing: every template, the default current")
+        << 1 << QStringList{"P1::0", "P2::1", "P3::0"} << QStringList{"P1", "P2", "P3"} << "P2" << true << true << 0;
+    QTest::newRow("packing: no default, the first through apply")
+        << 1 << QStringList{"P1::0", "P2::0"} << QStringList{"P1", "P2"} << "P1" << true << false << 0;
+    QTest::newRow("a courier without templates: hidden")
+        << 0 << QStringList{} << QStringList{} << "" << false << false << 0;
+    QTest::newRow("another courier's templates: hidden")
+        << 0 << QStringList{"other:X:0:1"} << QStringList{} << "" << false << false << 0;
+}
+
+void TestPrintRun::templateChoice()
+{
+    QFETCH(int, modelType);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, current);
+    QFETCH(bool, visible);
+    QFETCH(bool, withoutApply);
+    QFETCH(int, widthMm);
+    const QMap<QString, int> widths{{"A", 50}, {"B", 60}, {"C", 70}, {"X", 80}};
+    for (const QString& row : rows) {
+        const QStringList parts = row.split(':');
+        if (parts.first() == "other")
+            insertWaybillTemplate(parts.at(1), "别的快递", parts.at(2), parts.at(3) == "1", 80);
+        else if (modelType == 1)
+            insertPackTemplate(parts.at(0), parts.at(2) == "1");
+        else
+            insertWaybillTemplate(parts.at(0), "中通快递", parts.at(1), parts.at(2) == "1", widths.value(parts.at(0)));
+    }
+    QString courier = QStringLiteral("中通快递");
+    QString pay = QStringLiteral("在线支付");
+    QJsonArray batch = trades({"501"});
+    QWidget creator;
+    QSignalSpy closes(&creator, &QObject::destroyed);
+    auto* window = new QuireFold(courier, pay, batch, QuireFold::ModelType(modelType), &creator);
+    auto* combo = testkit::child<QComboBox>(window, "m_templateCombo");
+    QCOMPARE(comboItems(combo), listed);
+    QCOMPARE(combo->currentText(), current);
+    QCOMPARE(window->isVisible(), visible);
+    // Only the render step of a found default writes the batch's dump.
+    const QStringList dumps = QDir(m_env->workDir()).entryList({"*.txt"}, QDir::Files);
+    QCOMPARE(dumps.size(), withoutApply ? 1 : 0);
+    QCOMPARE(window->windowTitle(), modelType == 1 ? QStringLiteral("打印装箱单") : QStringLiteral("打印任务监控"));
+    QCOMPARE(testkit::child<QLabel>(window, "m_templateLabel")->text(),
+             modelType == 1 ? QStringLiteral("装箱模板：") : QStringLiteral("快递模板："));
+    if (widthMm > 0) {
+        QTRY_COMPARE(pages(sceneOf(window)).size(), 1);
+        const double expected = widthMm * window->logicalDpiX() / 25.4;
+        QVERIFY2(qAbs(pages(sceneOf(window)).first()->size().width() - expected) <= 2.0,
+                 qPrintable(QString::number(pages(sceneOf(window)).first()->size().width())));
+    }
+}
+
+void TestPrintRun::applyAfterTheTemplateWentCloses()
+{
+    insertWaybillTemplate("B", "中通快递", "0", false, 60);
+    QString courier = QStringLiteral("中通快递");
+    QString pay;
+    QJsonArray batch = trades({"601", "602"});
+    QWidget creator;
+    auto* window = new QuireFold(courier, pay, batch, TitleView::PaperWaybill, &creator);
+    QVERIFY(window->isVisible());
+    Run run;
+    run.attach(window);
+    QTRY_VERIFY(run.startEnabled());
+    QVERIFY(QFile::exists("~temp/601/0.png"));
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->delet(QStringLiteral("t_express_template"),
+                                                           QStringLiteral("template_name=?"), {"B"})
+            >= 0);
+    testkit::child<QPushButton>(window, "m_applyButton")->click();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(run.closes, 1);
+    QVERIFY(!QFile::exists("~temp/601"));
+    QVERIFY(!QFile::exists("~temp"));
+}
+
+void TestPrintRun::tipShowsOnlyPicturesInTheTemplateFolder_data()
+{
+    QTest::addColumn<int>("modelType");
+    QTest::addColumn<QString>("imageName");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("paper, in the folder") << 0 << "bg.png" << true;
+    QTest::newRow("electronic") << 2 << "bg.png" << false;
+    QTest::newRow("leaving the folder") << 0 << "../outside.png" << false;
+    QTest::newRow("absolute") << 0 << "OUTSIDE" << false;
+}
+
+void TestPrintRun::tipShowsOnlyPicturesInTheTemplateFolder()
+{
+    QFETCH(int, modelType);
+    QFETCH(QString, imageName);
+    QFETCH(bool, shown);
+    const QString folder = m_env->homeDir() + "/AppData/Roaming/Zorva/template/";
+    QDir().mkpath(folder);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(folder + "bg.png"));
+    QVERIFY(picture.save(m_env->homeDir() + "/AppData/Roaming/Zorva/outside.png"));
+    const QString name = imageName == "OUTSIDE" ? m_env->homeDir() + "/AppData/Roaming/Zorva/outside.png" : imageName;
+    QJsonObject object = waybillTemplate("T");
+    object.insert("IMAGENAME", name);
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
+                QStringLiteral("t_express_template"), {"template_name", "company_name", "default_isnot", "jason_info"},
+                {"T", "中通快递", "0", encoded(object)})
+            >= 0);
+    QString courier = QStringLiteral("中通快递");
+    QString pay;
+    QJsonArray batch = trades({"1"});
+    QWidget creator;
+    auto* window = new QuireFold(courier, pay, batch, QuireFold::ModelType(modelType), &creator);
+    window->tipComboHighlighted("T");
+    QCOMPARE(QToolTip::isVisible(), shown);
+    if (shown)
+        QVERIFY(QToolTip::text().contains(folder + "bg.png"));
+    QToolTip::hideText();
+}
+
+// ---- page browser ---------------------------------------------------------
+
+void TestPrintRun::pageBrowser_data()
+{
+    QTest::addColumn<int>("tradeCount");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("page");   // the page field afterwards
+    QTest::addColumn<QString>("links");  // "pre", "next", both or none
+    QTest::addColumn<int>("shown");  // the sheet leafed to; 0: the first as rendered
+
+    QTest::newRow("one trade") << 1 << QStringList{} << "1" << "" << 0;
+    QTest::newRow("three, rendered") << 3 << QStringList{} << "1" << "next" << 0;
+    QTest::newRow("three, next") << 3 << QStringList{"next"} << "2" << "pre next" << 2;
+    QTest::newRow("three, next twice") << 3 << QStringList{"next", "next"} << "3" << "pre" << 3;
+    QTest::newRow("three, next past the end") << 3 << QStringList{"next", "next", "next"} << "3" << "pre" << 3;
+    QTest::newRow("three, next and back") << 3 << QStringList{"next", "pre"} << "1" << "next" << 1;
+    QTest::newRow("three, back on the first") << 3 << QStringList{"pre"} << "1" << "next" << 0;
+}
+
+void TestPrintRun::pageBrowser()
+{
+    QFETCH(int, tradeCount);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, page);
+    QFETCH(QString, links);
+    QFETCH(int, shown);
+    QStringList ids;
+    for (int i = 1; i <= tradeCount; ++i)
+        ids << QString::number(i);
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades(ids);
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    QTRY_COMPARE(window.findChild<QPushButton*>("m_startButton")->isEnabled(), true);
+    // Each sheet gets its own page width, so the sheet on display can be told.
+    for (int i = 1; i <= tradeCount; ++i) {
+        QImage page(100 + i, 40, QImage::Format_ARGB32);
+        page.fill(Qt::white);
+        QVERIFY(page.save(QStringLiteral("~temp/%1/0.png").arg(i)));
+    }
+    auto* label = testkit::child<QLabel>(&window, "m_pageLabel");
+    QVERIFY(label->text().contains(QStringLiteral("共 %1 张").arg(tradeCount)));
+    for (const QString& click : clicks)
+        window.printPageLabelClick(click);
+    QCOMPARE(testkit::child<QLineEdit>(&window, "m_pageEdit")->text(), page);
+    QCOMPARE(label->text().contains("href =\"pre\""), links.contains("pre"));
+    QCOMPARE(label->text().contains("href =\"next\""), links.contains("next"));
+    const auto laid = pages(sceneOf(&window));
+    QCOMPARE(laid.size(), 1);
+    if (shown > 0)
+        QCOMPARE(int(laid.first()->size().width()), 100 + shown);
+}
+
+void TestPrintRun::pagesStackAndPrintedMark()
+{
+    QJsonObject object;  // nothing renders: the pages are the test's
+    QJsonArray batch;
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    writePages("77", 3, QSize(120, 50));
+    writePages("78", 1, QSize(120, 50));
+    QString first = "77";
+    QString second = "78";
+    window.loadJsonObjectFinished(first);
+    window.loadJsonObjectFinished(second);
+    window.loadJsonObjectFinished(second);  // counted once
+    const auto laid = pages(sceneOf(&window));
+    QCOMPARE(laid.size(), 3);
+    QCOMPARE(laid.at(0)->y(), 0.0);
+    QCOMPARE(laid.at(1)->y(), 50.0);
+    QCOMPARE(laid.at(2)->y(), 100.0);
+    for (auto* proxy : laid)
+        QCOMPARE(proxy->zValue(), 1.0);
+    QCOMPARE(sceneOf(&window)->sceneRect(), QRectF(0, 0, 120, 150));
+    QVERIFY(testkit::child<QLabel>(&window, "m_pageLabel")->text().contains("共 2 张"));
+    int printed = -1;
+    QCOMPARE(window.getTradeIDList(printed), (QStringList{"77", "78"}));
+    QCOMPARE(printed, 0);
+}
+
+// ---- the run --------------------------------------------------------------
+
+void TestPrintRun::startWaitsForTheWholeBatch()
+{
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"11", "12", "13"});
+    batch.append(QJsonObject());                // an empty record renders nothing
+    batch.append(trades({"../x"}).first());     // nor does an id that names no folder
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    Run run;
+    run.attach(&window);
+    int printed = 0;
+    QVERIFY(window.getTradeIDList(printed).size() < 3);
+    QVERIFY(!run.startEnabled());
+    QTRY_VERIFY(run.startEnabled());
+    QCOMPARE(window.getTradeIDList(printed), (QStringList{"11", "12", "13"}));
+}
+
+void TestPrintRun::handShake_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("free printer") << "PDF" << true << "" << true;
+    QTest::newRow("in use elsewhere") << "PDF" << false << "当前打印机正在使用，请更换打印机！" << false;
+    QTest::newRow("no printer chosen") << "" << true << "请选择打印机！" << false;
+}
+
+void TestPrintRun::handShake()
+{
+    QFETCH(QString, printer);
+    QFETCH(bool, answer);
+    QFETCH(QString, box);
+    QFETCH(bool, running);
+    if (printer.isEmpty())
+        m_printers.printerNames.clear();
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"21", "22"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.setTickInterval(3600 * 1000);
+    Run run;
+    run.answer = answer;
+    run.attach(&window);
+    QSignalSpy asked(&window, &QuireFold::checkPrinterState);
+    QTRY_VERIFY(run.startEnabled());
+    TestKit::ModalAnswerer answerer;
+    testkit::child<QPushButton>(&window, "m_startButton")->click();
+    QCOMPARE(answerer.count(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty()) {
+        QCOMPARE(answerer.last().title, QStringLiteral("信息提示"));
+        QCOMPARE(answerer.last().text, box);
+    }
+    QCOMPARE(asked.size(), printer.isEmpty() ? 0 : 1);
+    if (!printer.isEmpty())
+        QCOMPARE(asked.first().at(1).toString(), printer);
+    QCOMPARE(window.m_printerName, running ? printer : QString());
+    QCOMPARE(testkit::child<QPushButton>(&window, "m_startButton")->isHidden(), running);
+    QCOMPARE(testkit::child<QComboBox>(&window, "m_printerCombo")->isEnabled(), true);
+    QCOMPARE(run.statesOf(0), running ? (QStringList{"21", "22"}) : QStringList());
+    if (running) {
+        QCOMPARE(run.progress(), QStringLiteral("0/2 (已完成0%)"));
+        QCOMPARE(testkit::child<QLabel>(&window, "m_printerLabel")->text(), QStringLiteral("选打印机：PDF"));
+    }
+}
+
+void TestPrintRun::runReportsAndCompletes()
+{
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"31", "32", "33"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.m_operatorName = QStringLiteral("op");
+    window.setTickInterval(3600 * 1000);
+    Run run;
+    run.attach(&window);
+    QTRY_VERIFY(run.startEnabled());
+    window.startPrint(true);
+    QCOMPARE(run.statesOf(0), (QStringList{"31", "32", "33"}));
+    // One trade per tick, each reported after the editor took it.
+    const QStringList progress{"1/3 (已完成33%)", "2/3 (已完成66%)", "3/3 (已完成100%)"};
+    for (int tick = 0; tick < 3; ++tick) {
+        window.printTimerOut();
+        QCOMPARE(run.handedOver.size(), tick + 1);
+        QCOMPARE(run.statesOf(1).size(), tick + 1);
+        QCOMPARE(run.progress(), progress.at(tick));
+    }
+    QCOMPARE(run.statesOf(1), (QStringList{"31", "32", "33"}));
+    QCOMPARE(window.findChild<ExpressListEdit*>()->m_operatorName, QStringLiteral("op"));
+    QCOMPARE(window.findChild<ExpressListEdit*>()->m_printerName, QStringLiteral("PDF"));
+    QVERIFY(run.stateText() != QStringLiteral("打印完成"));
+    window.printTimerOut();
+    QCOMPARE(run.stateText(), QStringLiteral("打印完成"));
+    QCOMPARE(window.m_printerName, QStringLiteral("PDF"));  // kept until the window closes
+    QCOMPARE(run.handedOver.size(), 3);
+    // After the run the window closes at once.
+    window.close();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(run.closes, 1);
+    QCOMPARE(window.m_printerName, QString());
+    int printed = -1;
+    QCOMPARE(window.getTradeIDList(printed).size(), 3);
+    QCOMPARE(printed, 0);
+}
+
+void TestPrintRun::printerStateAtTick_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QStringList>("reasons");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("box");  // empty: printed without a message
+
+    QTest::newRow("idle") << 3 << QStringList{} << true << "";
+    QTest::newRow("processing") << 4 << QStringList{} << true << "";
+    QTest::newRow("idle with a warning") << 3 << QStringList{"toner-low-warning"} << true << "";
+    QTest::newRow("stopped") << 5 << QStringList{"paused"} << true << "当前打印机处于暂停状态，请启动打印机！";
+    QTest::newRow("error reason") << 3 << QStringList{"media-empty-error"} << true << "当前打印机异常，请检查打印机！";
+    QTest::newRow("offline") << 4 << QStringList{"offline-report"} << true << "当前打印机异常，请检查打印机！";
+    QTest::newRow("stopped and in error")
+        << 5 << QStringList{"paused", "media-jam-error"} << true << "当前打印机状态为5，请检查打印机！";
+    QTest::newRow("unknown state") << 9 << QStringList{} << true << "当前打印机状态为9，请检查打印机！";
+    QTest::newRow("queue not found: the printer object decides") << 0 << QStringList{} << false << "";
+}
+
+void TestPrintRun::printerStateAtTick()
+{
+    QFETCH(int, state);
+    QFETCH(QStringList, reasons);
+    QFETCH(bool, found);
+    QFETCH(QString, box);
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"41", "42"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.setTickInterval(3600 * 1000);
+    Run run;
+    run.attach(&window);
+    QTRY_VERIFY(run.startEnabled());
+    window.startPrint(true);
+    PrinterStatus status = FakePrinterState::make(state, reasons);
+    status.found = found;
+    m_printers.statuses.insert("PDF", status);
+    TestKit::ModalAnswerer answerer;
+    window.printTimerOut();
+    QCOMPARE(m_printers.asked.last(), QStringLiteral("PDF"));
+    QCOMPARE(answerer.count(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty())
+        QCOMPARE(answerer.last().text, box);
+    QCOMPARE(run.statesOf(1), box.isEmpty() ? QStringList{"41"} : QStringList());
+    QCOMPARE(run.progress(), box.isEmpty() ? QStringLiteral("1/2 (已完成50%)") : QStringLiteral("0/2 (已完成0%)"));
+    // The printer comes back: the same trade is next.
+    m_printers.statuses.insert("PDF", FakePrinterState::make(PrinterStatus::Idle));
+    window.printTimerOut();
+    QCOMPARE(run.statesOf(1), box.isEmpty() ? (QStringList{"41", "42"}) : QStringList{"41"});
+}
+
+void TestPrintRun::failedPrintStaysNextInLine()
+{
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"51", "52"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.setTickInterval(3600 * 1000);
+    Run run;
+    run.attach(&window);
+    run.outcomes = {false};
+    QTRY_VERIFY(run.startEnabled());
+    window.startPrint(true);
+    TestKit::ModalAnswerer answerer;
+    window.printTimerOut();
+    QCOMPARE(run.handedOver, QStringList{"51"});
+    QCOMPARE(run.statesOf(1), QStringList());
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.last().text, QStringLiteral("当前打印机异常，请检查打印机！"));
+    QCOMPARE(run.progress(), QStringLiteral("0/2 (已完成0%)"));
+    window.printTimerOut();
+    QCOMPARE(run.handedOver, (QStringList{"51", "51"}));
+    QCOMPARE(run.statesOf(1), QStringList{"51"});
+    window.printTimerOut();
+    window.printTimerOut();
+    QCOMPARE(run.statesOf(1), (QStringList{"51", "52"}));
+    QCOMPARE(run.stateText(), QStringLiteral("打印完成"));
+}
+
+void TestPrintRun::noSecondBoxWhileOneIsOpen()
+{
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"61"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.setTickInterval(5);
+    Run run;
+    run.attach(&window);
+    QTRY_VERIFY(run.startEnabled());
+    m_printers.statuses.insert("PDF", FakePrinterState::make(PrinterStatus::Stopped, {"paused"}));
+    window.startPrint(true);
+    int openBoxes = 0;
+    int asks = 0;
+    // While the first box is open, ticks fall due on the short timer.
+    QTimer::singleShot(200, &window, [&] {
+        const auto dialogs = window.findChildren<QDialog*>();
+        for (QDialog* d : dialogs)
+            if (d->isVisible() && d->windowTitle() == QStringLiteral("信息提示"))
+                ++openBoxes;
+        asks = m_printers.asked.size();
+        window.setTickInterval(3600 * 1000);
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    QTRY_VERIFY(openBoxes > 0);
+    QCOMPARE(openBoxes, 1);
+    QCOMPARE(asks, 1);
+    QCOMPARE(run.statesOf(1), QStringList());
+}
+
+void TestPrintRun::pauseAndResume()
+{
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"71", "72"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.setTickInterval(3600 * 1000);
+    Run run;
+    run.attach(&window);
+    QTRY_VERIFY(run.startEnabled());
+    window.startPrint(true);
+    auto* timer = testkit::child<QTimer>(&window, "m_printTimer");
+    auto* bar = testkit::child<QProgressBar>(&window, "m_progressBar");
+    auto* link = testkit::child<QLabel>(&window, "m_pauseLabel");
+    window.pauseStateLabelClick("pause");
+    QVERIFY(!timer->isActive());
+    QCOMPARE(run.stateText(), QStringLiteral("已暂停"));
+    QVERIFY(!bar->isEnabled());
+    QVERIFY(link->text().contains("href =\"recovery\""));
+    window.pauseStateLabelClick("recovery");
+    QVERIFY(timer->isActive());
+    QVERIFY(bar->isEnabled());
+    QVERIFY(link->text().contains("href =\"pause\""));
+    window.printTimerOut();
+    window.printTimerOut();
+    // Everything handed over: the link does nothing.
+    window.pauseStateLabelClick("pause");
+    QVERIFY(!run.stateText().contains(QStringLiteral("已暂停")));
+}
+
+void TestPrintRun::exitQuestion_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("running, 取消") << false << "取消";
+    QTest::newRow("running, 确定") << false << "确定";
+    QTest::newRow("paused, 取消") << true << "取消";
+    QTest::newRow("paused, 确定") << true << "确定";
+}
+
+void TestPrintRun::exitQuestion()
+{
+    QFETCH(bool, paused);
+    QFETCH(QString, answer);
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"81", "82"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.setTickInterval(3600 * 1000);
+    Run run;
+    run.attach(&window);
+    QTRY_VERIFY(run.startEnabled());
+    window.show();
+    window.startPrint(true);
+    window.printTimerOut();
+    if (paused)
+        window.pauseStateLabelClick("pause");
+    auto* timer = testkit::child<QTimer>(&window, "m_printTimer");
+    TestKit::ModalAnswerer answerer;
+    answerer.answerNext(answer);
+    window.close();
+    QVERIFY(window.isVisible());
+    QVERIFY(!timer->isActive());
+    QVERIFY(answerer.waitForBoxes(1));
+    QCOMPARE(answerer.last().text, QStringLiteral("还有交易尚未打印，确定要结束打印吗？"));
+    QCOMPARE(answerer.last().answer, answer);
+    if (answer == QStringLiteral("取消")) {
+        QVERIFY(window.isVisible());
+        QCOMPARE(timer->isActive(), !paused);
+        QCOMPARE(run.closes, 0);
+        // Closing twice asks once.
+        answerer.setEnabled(false);
+        window.close();
+        window.close();
+        int questions = 0;
+        const auto dialogs = window.findChildren<QDialog*>();
+        for (QDialog* d : dialogs)
+            questions += d->isVisible() && d->windowTitle() == QStringLiteral("信息提示");
+        QCOMPARE(questions, 1);
+    } else {
+        QVERIFY(!window.isVisible());
+        QCOMPARE(run.closes, 1);
+        QCOMPARE(window.m_printerName, QString());
+        QVERIFY(!QFile::exists("~temp/81"));
+        QVERIFY(!QFile::exists("~temp/82"));
+    }
+}
+
+void TestPrintRun::escapeClosesLikeTheCloseButton_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::newRow("ready") << false;
+    QTest::newRow("running") << true;
+}
+
+void TestPrintRun::escapeClosesLikeTheCloseButton()
+{
+    QFETCH(bool, running);
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"91"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.setTickInterval(3600 * 1000);
+    Run run;
+    run.attach(&window);
+    QTRY_VERIFY(run.startEnabled());
+    window.show();
+    if (running)
+        window.startPrint(true);
+    TestKit::ModalAnswerer answerer;
+    answerer.answerNext(QStringLiteral("取消"));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    if (running) {
+        QVERIFY(answerer.waitForBoxes(1));
+        QCOMPARE(answerer.last().text, QStringLiteral("还有交易尚未打印，确定要结束打印吗？"));
+        QVERIFY(window.isVisible());
+        QCOMPARE(run.closes, 0);
+    } else {
+        QVERIFY(!window.isVisible());
+        QCOMPARE(run.closes, 1);
+        QVERIFY(!QFile::exists("~temp/91"));
+    }
+}
+
+void TestPrintRun::dumpIsBestEffort()
+{
+    // A folder where the dump would go: the file cannot be written, and the batch still renders.
+    const QString name = QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
+    for (int s = 0; s < 3; ++s)
+        QDir().mkpath(QDateTime::currentDateTime().addSecs(s).toString("yyyyMMddHHmmss") + ".txt");
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"95"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    Run run;
+    run.attach(&window);
+    QTRY_VERIFY(run.startEnabled());
+    QVERIFY(QFileInfo(name + ".txt").isDir());
+}
+
+// ---- page folders ---------------------------------------------------------
+
+void TestPrintRun::closingRemovesOnlyPageFolders_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("folder");  // made beforehand with a file in it
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("7") << "7" << "~temp/7" << true;
+    QTest::newRow("../x") << "../x" << "x" << false;
+    QTest::newRow("a/b") << "a/b" << "~temp/a/b" << false;
+    QTest::newRow("empty") << "" << "~temp" << false;
+}
+
+void TestPrintRun::closingRemovesOnlyPageFolders()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, folder);
+    QFETCH(bool, removed);
+    touch(folder + "/0.png");
+    QJsonObject object;
+    QJsonArray batch;
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    Run run;
+    run.attach(&window, false);
+    QString reported = id;
+    window.loadJsonObjectFinished(reported);
+    window.close();
+    QCOMPARE(run.closes, 1);
+    QCOMPARE(QFile::exists(folder + "/0.png"), !removed);
+    if (removed)
+        QVERIFY(!QFile::exists("~temp"));
+}
+
+void TestPrintRun::deleteDirectoryStaysBelowTemp_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("gone");
+    QTest::addColumn<QStringList>("kept");
+    const QStringList all{"~temp/7/0.png", "~temp/8/sub/1.png", "~temp/keep/0.png", "x/0.png"};
+    QTest::newRow("a trade folder") << "~temp/7" << true << QStringList{"~temp/7"}
+                                    << QStringList{"~temp/8/sub/1.png", "~temp/keep/0.png", "x/0.png"};
+    QTest::newRow("nested") << "~temp/8" << true << QStringList{"~temp/8"}
+                            << QStringList{"~temp/7/0.png", "~temp/keep/0.png"};
+    QTest::newRow("missing") << "~temp/none" << true << QStringList{} << all;
+    QTest::newRow("~temp itself") << "~temp" << false << QStringList{} << all;
+    QTest::newRow("above") << "~temp/.." << false << QStringList{} << all;
+    QTest::newRow("beside") << "~temp/../x" << false << QStringList{} << all;
+    QTest::newRow("the working folder") << "." << false << QStringList{} << all;
+    QTest::newRow("empty") << "" << false << QStringList{} << all;
+}
+
+void TestPrintRun::deleteDirectoryStaysBelowTemp()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, result);
+    QFETCH(QStringList, gone);
+    QFETCH(QStringList, kept);
+    for (const char* file : {"~temp/7/0.png", "~temp/8/sub/1.png", "~temp/keep/0.png", "x/0.png"})
+        touch(file);
+    EditPreView preview(EditPreView::PrintAtOnce, TitleView::PaperWaybill);
+    QCOMPARE(preview.deleteDirectory(path), result);
+    for (const QString& file : gone)
+        QVERIFY2(!QFile::exists(file), qPrintable(file));
+    for (const QString& file : kept)
+        QVERIFY2(QFile::exists(file), qPrintable(file));
+}
+
+// ---- previews -------------------------------------------------------------
+
+void TestPrintRun::printPreviewStacksAndRemovesOnlyItsFolders()
+{
+    touch("~temp/other/0.png");
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"101", "102"});
+    PrintPreView preview(object, batch, TitleView::PaperWaybill);
+    QTRY_COMPARE(pages(sceneOf(&preview)).size(), 2);
+    // The second trade's page lies over the first's; the files went once shown.
+    QCOMPARE(pages(sceneOf(&preview)).at(0)->y(), 0.0);
+    QCOMPARE(pages(sceneOf(&preview)).at(1)->y(), 0.0);
+    QVERIFY(!QFile::exists("~temp/101/0.png"));
+    QVERIFY(!QFile::exists("~temp/102/0.png"));
+    QVERIFY(QFile::exists("~temp/101"));
+    preview.windowClose();
+    QVERIFY(!QFile::exists("~temp/101"));
+    QVERIFY(!QFile::exists("~temp/102"));
+    QVERIFY(QFile::exists("~temp/other/0.png"));
+}
+
+void TestPrintRun::printPreviewClosedBeforeRenderingKeepsOthersFolders()
+{
+    touch("~temp/0/0.png");
+    QJsonObject object;  // renders nothing
+    QJsonArray batch;
+    PrintPreView preview(object, batch, TitleView::PaperWaybill);
+    preview.windowClose();
+    QVERIFY(QFile::exists("~temp/0/0.png"));
+}
+
+void TestPrintRun::editPreviewShowsSampleTrades()
+{
+    const QString folder = m_env->homeDir() + "/AppData/Roaming/Zorva/template/";
+    QVERIFY(!QFile::exists(folder));
+    QJsonObject object = waybillTemplate("T");
+    object.insert("IMAGENAME", "bg.png");
+    EditPreView preview(EditPreView::PrintAtOnce, TitleView::PaperWaybill);
+    preview.loadJsonObject(object);
+    QTRY_COMPARE(preview.pageCount(), 2);
+    QVERIFY(QFile::exists(folder));  // the template folder is made when missing
+    const auto laid = pages(sceneOf(&preview));
+    QCOMPARE(laid.size(), 2);
+    QCOMPARE(laid.at(1)->y(), 0.0);
+    preview.windowClose();
+    QVERIFY(!QFile::exists("~temp"));
+}
+
+void TestPrintRun::editPreviewClosedEmptyKeepsTemp()
+{
+    touch("~temp/other/0.png");
+    QFile::remove("tradelist.config");
+    QJsonObject object = waybillTemplate("T");
+    EditPreView preview(EditPreView::PrintAtOnce, TitleView::PaperWaybill);
+    preview.loadJsonObject(object);
+    QTest::qWait(20);
+    QCOMPARE(preview.pageCount(), 0);
+    preview.windowClose();
+    QVERIFY(QFile::exists("~temp/other/0.png"));
+}
+
+void TestPrintRun::editPreviewPrint_data()
+{
+    QTest::addColumn<int>("printType");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("logRows");
+    // Without a printer the editor still logs each sample trade (as failed).
+    QTest::newRow("at once") << int(EditPreView::PrintAtOnce) << "" << 2;
+    QTest::newRow("new template asks, cancelled") << int(EditPreView::AskForPrinter) << "QPrintDialog" << 0;
+}
+
+void TestPrintRun::editPreviewPrint()
+{
+    QFETCH(int, printType);
+    QFETCH(QString, dialog);
+    QFETCH(int, logRows);
+    QJsonObject object = waybillTemplate("T");
+    EditPreView preview(EditPreView::PrintType(printType), TitleView::PaperWaybill);
+    preview.loadJsonObject(object);
+    QTRY_COMPARE(preview.pageCount(), 2);
+    TestKit::ModalAnswerer answerer;
+    testkit::child<QPushButton>(&preview, "printButton")->click();
+    QTest::qWait(50);
+    QCOMPARE(answerer.count(), dialog.isEmpty() ? 0 : 1);
+    if (!dialog.isEmpty())
+        QCOMPARE(answerer.last().className, dialog);
+    QTRY_COMPARE(printLogRows(), logRows);
+}
+
+void TestPrintRun::editPreviewDragsOnlyByTheTitleStrip_data()
+{
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("29") << 29 << true;
+    QTest::newRow("30") << 30 << false;
+}
+
+void TestPrintRun::editPreviewDragsOnlyByTheTitleStrip()
+{
+    QFETCH(int, y);
+    QFETCH(bool, moves);
+    EditPreView preview(EditPreView::PrintAtOnce, TitleView::PaperWaybill);
+    preview.move(10, 10);
+    preview.show();
+    const QPoint before = preview.pos();
+    QTest::mousePress(&preview, Qt::LeftButton, Qt::NoModifier, QPoint(200, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(240, y + 20), preview.mapToGlobal(QPoint(240, y + 20)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&preview, &move);
+    QTest::mouseRelease(&preview, Qt::LeftButton, Qt::NoModifier, QPoint(240, y + 20));
+    QCOMPARE(preview.pos() != before, moves);
+    if (moves)
+        QCOMPARE(preview.pos() - before, QPoint(40, 20));
+}
+
+// ---- the CUPS layer -------------------------------------------------------
+
+void TestPrintRun::cupsLayerOnLocalQueue()
+{
+    const QString queue = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PRINTER"));
+    if (queue.isEmpty())
+        QSKIP("TALLOWDESK_TEST_PRINTER is not set: no local print queue (scripts/test sets one up)");
+    ZORVA::platform::CupsPrinterState cups;
+    QVERIFY(cups.printers().contains(queue));
+    PrinterStatus status = cups.status(queue);
+    QVERIFY(status.found);
+    QVERIFY(status.state == PrinterStatus::Idle || status.state == PrinterStatus::Processing);
+    QVERIFY(status.accepting);
+    QCOMPARE(QProcess::execute("cupsdisable", {queue}), 0);
+    status = cups.status(queue);
+    QProcess::execute("cupsenable", {queue});
+    QCOMPARE(status.state, int(PrinterStatus::Stopped));
+    QVERIFY(status.reasons.contains("paused"));
+    QVERIFY(cups.status(queue).state != PrinterStatus::Stopped);
+}
+
+void TestPrintRun::cupsLayerUnknownQueue()
+{
+    ZORVA::platform::CupsPrinterState cups;
+    for (const char* name : {"no-such-queue-here", "", "a/b", "with space"})
+        QVERIFY2(!cups.status(name).found, qPrintable(name));
+    // The window reads an unknown queue as −1: its printer object decides, and it is idle.
+    PrinterState::setInstance(&cups);
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"111"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.setTickInterval(3600 * 1000);
+    Run run;
+    run.attach(&window);
+    QTRY_VERIFY(run.startEnabled());
+    auto* combo = testkit::child<QComboBox>(&window, "m_printerCombo");
+    combo->addItem("no-such-queue-here");
+    combo->setCurrentText("no-such-queue-here");
+    window.startPrint(true);
+    TestKit::ModalAnswerer answerer;
+    window.printTimerOut();
+    QCOMPARE(answerer.count(), 0);
+    QCOMPARE(run.handedOver, QStringList{"111"});
+}
+
+void TestPrintRun::twoTradesThroughThePdfQueue()
+{
+    const QString queue = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PRINTER"));
+    const QString output = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PDF_DIR"));
+    if (queue.isEmpty() || output.isEmpty())
+        QSKIP("TALLOWDESK_TEST_PRINTER and TALLOWDESK_TEST_PDF_DIR are not set: no PDF queue to print on");
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        QSKIP("pdfinfo is not installed");
+    ZORVA::platform::CupsPrinterState cups;
+    PrinterState::setInstance(&cups);
+    const QStringList before = QDir(output).entryList({"*.pdf"}, QDir::Files);
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"121", "122"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.setTickInterval(10);
+    Run run;
+    run.attach(&window, false);
+    QTRY_VERIFY(run.startEnabled());
+    auto* combo = testkit::child<QComboBox>(&window, "m_printerCombo");
+    combo->setCurrentText(queue);
+    QCOMPARE(combo->currentText(), queue);
+    testkit::child<QPushButton>(&window, "m_startButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(run.stateText(), QStringLiteral("打印完成"), 60000);
+    QCOMPARE(run.statesOf(1), (QStringList{"121", "122"}));
+    QCOMPARE(printLogRows(), 2);
+    QStringList made;
+    QTRY_VERIFY_WITH_TIMEOUT((made = QDir(output).entryList({"*.pdf"}, QDir::Files, QDir::Time)).size()
+                                 >= before.size() + 2,
+                             60000);
+    QProcess info;
+    info.start("pdfinfo", {QDir(output).filePath(made.first())});
+    QVERIFY(info.waitForFinished(30000));
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(R"(Pages:\s+1\b)")));
+    if (!QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", QDir(output).filePath(made.first()),
+                                       QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/printrun-queue-page")});
+}
+
+// ---- looks and speed ------------------------------------------------------
+
+void TestPrintRun::screenshots()
+{
+    QJsonObject object = waybillTemplate("示例快递单");
+    QImage background(int(100 * 96 / 25.4), int(180 * 96 / 25.4), QImage::Format_RGB32);
+    background.fill(QColor(255, 246, 230));
+    {
+        QPainter painter(&background);
+        painter.setPen(QPen(QColor(230, 120, 80), 2));
+        for (int y = 60; y < background.height(); y += 90)
+            painter.drawRect(8, y, background.width() - 16, 80);
+    }
+    const QString folder = m_env->homeDir() + "/AppData/Roaming/Zorva/template/";
+    QDir().mkpath(folder);
+    QVERIFY(background.save(folder + "bg.png"));
+    object.insert("IMAGENAME", "bg.png");
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
+                QStringLiteral("t_express_template"),
+                {"template_name", "company_name", "default_isnot", "jason_info", "template_type"},
+                {"示例快递单", "中通快递", "1", encoded(object), "0"})
+            >= 0);
+    QString courier = QStringLiteral("中通快递");
+    QString pay;
+    QJsonArray batch = trades({"9001", "9002", "9003"});
+    QWidget creator;
+    auto* window = new QuireFold(courier, pay, batch, TitleView::PaperWaybill, &creator);
+    window->setTickInterval(3600 * 1000);
+    Run run;
+    run.attach(window);
+    QTRY_VERIFY(run.startEnabled());
+    window->move(0, 0);
+    TestKit::saveScreenshot(window, "printrun-rendered");
+    window->printPageLabelClick("next");
+    window->printPageLabelClick("next");
+    TestKit::saveScreenshot(window, "printrun-sheet3");
+    window->printPageLabelClick("pre");
+    window->printPageLabelClick("pre");
+    window->startPrint(true);
+    window->printTimerOut();
+    QCOMPARE(run.progress(), QStringLiteral("1/3 (已完成33%)"));
+    TestKit::saveScreenshot(window, "printrun-running");
+
+    QJsonObject packing = readObject(m_env->path("print_packing.json"));
+    QJsonArray samples = trades({"9101"});
+    PrintPreView preview(packing, samples, TitleView::PackingList, &creator);
+    preview.move(0, 0);
+    preview.show();
+    QTest::qWait(500);
+    TestKit::saveScreenshot(&preview, "printrun-packing-preview");
+
+    EditPreView edit(EditPreView::PrintAtOnce, TitleView::PaperWaybill, &creator);
+    edit.loadJsonObject(object);
+    edit.move(0, 0);
+    edit.show();
+    QTRY_COMPARE(edit.pageCount(), 2);
+    TestKit::saveScreenshot(&edit, "printrun-edit-preview");
+    edit.hide();
+}
+
+// Not a bound: prints how long the window's own work blocks the event loop.
+void TestPrintRun::benchRun500()
+{
+    QStringList ids;
+    for (int i = 0; i < 500; ++i)
+        ids << QString::number(100000 + i);
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades(ids);
+    QElapsedTimer clock;
+    clock.start();
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.setTickInterval(1);
+    Run run;
+    run.attach(&window);
+    // The window's own share of each report and tick, the editors' work left out.
+    qint64 worstReport = 0;
+    qint64 worstTick = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 300000);
+    const qint64 rendered = clock.restart();
+    for (const QString& id : ids.mid(0, 50)) {
+        QElapsedTimer one;
+        one.start();
+        QString reported = id;
+        window.loadJsonObjectFinished(reported);
+        worstReport = qMax(worstReport, one.nsecsElapsed());
+    }
+    auto* editor = window.findChild<ExpressListEdit*>();
+    QElapsedTimer editorTime;
+    qint64 editorShare = 0;
+    QObject::connect(editor, &ExpressListEdit::printFinished, &window,
+                     [&](QString, bool, QString) { editorShare = editorTime.nsecsElapsed(); });
+    window.startPrint(true);
+    clock.restart();
+    while (run.stateText() != QStringLiteral("打印完成")) {
+        editorShare = 0;
+        editorTime.start();
+        QElapsedTimer one;
+        one.start();
+        window.printTimerOut();
+        worstTick = qMax(worstTick, one.nsecsElapsed() - editorShare);
+    }
+    const qint64 printedIn = clock.elapsed();
+    QCOMPARE(run.statesOf(1).size(), 500);
+    QCOMPARE(run.progress(), QStringLiteral("500/500 (已完成100%)"));
+    qInfo("500 trades: rendered in %lld ms, run in %lld ms; worst report %.3f ms, worst tick (window share) %.3f ms",
+          rendered, printedIn, worstReport / 1e6, worstTick / 1e6);
+}
+
+QTEST_MAIN(TestPrintRun)
+#include "tst_printrun.moc"
