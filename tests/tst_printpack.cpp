@@ -1,14 +1,18 @@
 // The packing-list print page and its print run, the pick-up notice dialogs,
 // the print-log page and the electronic-waybill information page, against
 // the in-process web service.
+#include "configpackinglist.h"
 #include "control_base/cdateedit.h"
 #include "control_base/ctablewidget.h"
+#include "printerManage/PrintPa/printpack_cbs.h"
+#include "printerManage/printwindows.h"
 #include "printerManage/printExp/electempset_cbs.h"
 #include "printerManage/printExp/printrecord.h"
 #include "printerManage/printExp/toaddnotice.h"
 #include "printerManage/printExp/togetexp.h"
 #include "public/DB/sqloperation.h"
 #include "public/clock.h"
+#include "quirefold.h"
 
 #include "fakeservice.h"
 #include "fillbench.h"
@@ -32,6 +36,7 @@
 using TestKit::RecordedRequest;
 using TestKit::ScriptedReply;
 using ZORVA::Print::ElecTempSet_CBS;
+using ZORVA::Print::PrintPack_CBS;
 using ZORVA::Print::PrintRecord;
 using ZORVA::gui::CTableWidget;
 using ZORVA::printExp::toaddnotice;
@@ -137,6 +142,74 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
+
+// ---- packing page fixtures
+const char kShops[] = "queryShopInfo";
+const char kPackList[] = "toBoxPrintPrintAction";
+const char kPrintData[] = "getPackageinfoServicePrintAction";
+const char kPackRecord[] = "doBoxPrintPrintAction";
+const QStringList kFilterKeys{"shopId", "expNetId", "isSended", "iinvoiceprintMark", "ids", "printSerialNum"};
+
+// One trade row; fields: net, waybill, packing-list mark.
+QJsonObject packTrade(int n, const QString& net = QStringLiteral("圆通速递"),
+                      const QString& waybill = QStringLiteral("YT100"), const QString& packMark = "0")
+{
+    return QJsonObject{{"ID", QString::number(88000 + n)},
+                       {"TID", QString::number(3912004511000 + n)},
+                       {"SHOP_ID", "3001"},
+                       {"SHOP_NAME", "示例旗舰店"},
+                       {"NET_NAME", net},
+                       {"EXP_WAYBILL_NUM", waybill},
+                       {"EXP_WAYBILLPRINT_MARK", "1"},
+                       {"IINVOICEPRINT_MARK", packMark},
+                       {"CONSIGN_TIME", ""},
+                       {"PAYMENT_TYPE", "1"},
+                       {"PRINT_SERIAL_NUM", QStringLiteral("P%1").arg(n)}};
+}
+
+QJsonArray nets()
+{
+    return QJsonArray{QJsonObject{{"NAME", ""}, {"VALUE", "全部"}}, QJsonObject{{"NAME", "7"}, {"VALUE", "圆通速递"}},
+                      QJsonObject{{"NAME", "3"}, {"VALUE", "申通速递"}}};
+}
+
+ScriptedReply packList(const QJsonArray& items, const QJsonValue& total = QJsonValue(), const QString& pages = "1",
+                       const QJsonArray& netMap = nets())
+{
+    return ScriptedReply::success(
+        QJsonObject{{"EXPNETIDMAP", netMap},
+                    {"ITEMSLIST", items},
+                    {"TOTALCOUNT", total.isUndefined() || total.isNull() ? QJsonValue(QString::number(items.size()))
+                                                                         : total},
+                    {"TOTALPAGE", pages}});
+}
+
+QJsonArray packTrades(int count)
+{
+    QJsonArray list;
+    for (int n = 1; n <= count; ++n)
+        list.append(packTrade(n));
+    return list;
+}
+
+// A print-run window as the page sees it.
+struct FakeWindow
+{
+    bool visible = true;
+    QString m_printerName;
+    QStringList ids;
+    int printed = 0;
+    QList<bool> answers;
+
+    bool isVisible() const { return visible; }
+    QStringList getTradeIDList(int& count) const
+    {
+        count = printed;
+        return ids;
+    }
+    void startPrint(bool start) { answers << start; }
+};
+
 } // namespace
 
 class TestPrintPack : public QObject
@@ -183,11 +256,48 @@ private slots:
     void infoLinkNeedsHttps_data();
     void infoLinkNeedsHttps();
 
+    // packing-list page
+    void packFirstRequests();
+    void packInitSendsOneList();
+    void packRows();
+    void packSearchFields();
+    void packSearchAndResetAskPageOne_data();
+    void packSearchAndResetAskPageOne();
+    void packFooter_data();
+    void packFooter();
+    void packCourierKeptAfterSearch();
+    void packPaging_data();
+    void packPaging();
+    void packLastListDecides();
+    void packRefusedListKeepsTable();
+    void packFoldHeights();
+    void packColumnWidths();
+    void packHeaderUncheck();
+    void packTemplateListOnce();
+
+    // packing-list print run
+    void printClick_data();
+    void printClick();
+    void printedTradesAsk_data();
+    void printedTradesAsk();
+    void printDataReply_data();
+    void printDataReply();
+    void printClickSendsOnce();
+    void printStates();
+    void printRecordReply_data();
+    void printRecordReply();
+    void printerHandShake_data();
+    void printerHandShake();
+    void waitingTrades_data();
+    void waitingTrades();
+
     void screenshots();
 
 private:
     toaddnotice* makeNotice(const ScriptedReply& reply);
     PrintRecord* makeLog();
+    PrintPack_CBS* makePack(const ScriptedReply& list);
+    void tick(PrintPack_CBS* page, const QList<int>& rows);
     void queryLog(PrintRecord* page, int state, int type, const QString& company, const QString& start,
                   const QString& end);
 
@@ -206,6 +316,10 @@ void TestPrintPack::init()
     m_service->setReply(kRecords, records({}));
     m_service->setReply(kMembers, members({}, {}));
     m_service->setReply(kNotice, ScriptedReply::success(QJsonObject{{"MSG", "ok"}}));
+    m_service->setReply(kShops, ScriptedReply::json(standinReply(kShops)));
+    m_service->setReply(kPackList, packList({}));
+    m_service->setReply(kPackRecord, ScriptedReply::success(QJsonObject{{"MSG", "ok"}}));
+    m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{}}}));
 }
 
 void TestPrintPack::cleanup()
@@ -755,7 +869,7 @@ void TestPrintPack::infoLinkOpensOnce()
 void TestPrintPack::infoLinkNeedsHttps_data()
 {
     QTest::addColumn<QString>("host");
-    QTest::newRow("missing") << QString();
+    QTest::newRow("empty") << QString();
     QTest::newRow("plain http") << "http://logistics.example.com";
     QTest::newRow("a file") << "file:///etc/passwd";
     QTest::newRow("quote in the address") << "https://a.example.com/'><a href='https://b.example.com";
@@ -764,8 +878,7 @@ void TestPrintPack::infoLinkNeedsHttps_data()
 void TestPrintPack::infoLinkNeedsHttps()
 {
     QFETCH(QString, host);
-    if (!host.isNull())
-        m_env->setConfig("elecServiceHost", host);
+    m_env->setConfig("elecServiceHost", host);
     UrlCatcher catcher;
     for (const char* scheme : {"https", "http", "file"})
         QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
@@ -783,6 +896,606 @@ void TestPrintPack::infoLinkNeedsHttps()
     }
     if (!host.startsWith(QLatin1String("https")))
         QCOMPARE(catcher.urls.size(), 0);
+}
+
+// ---------------------------------------------------------------- packing-list page
+
+// A shown page whose first list has arrived.
+PrintPack_CBS* TestPrintPack::makePack(const ScriptedReply& list)
+{
+    m_service->setReply(kPackList, list);
+    auto* page = new PrintPack_CBS(QStringLiteral("13800138000"), nullptr);
+    m_widgets << page;
+    page->resize(1100, 700);
+    page->show();
+    if (!QTest::qWaitForWindowExposed(page))
+        qWarning("packing page not shown");
+    if (!QTest::qWaitFor([&] { return m_service->count(kPackList) >= 1 && m_service->count(kShops) >= 1; }))
+        qWarning("no first list");
+    QTest::qWait(60);
+    return page;
+}
+
+void TestPrintPack::tick(PrintPack_CBS* page, const QList<int>& rows)
+{
+    auto* table = child<CTableWidget>(page, "m_table");
+    for (int row : rows)
+        table->item(row, 0)->setCheckState(Qt::Checked);
+}
+
+void TestPrintPack::packFirstRequests()
+{
+    PrintPack_CBS* page = makePack(packList(packTrades(2)));
+    QCOMPARE(m_service->count(kPackList), 1);
+    QCOMPARE(m_service->count(kShops), 1);
+    QVERIFY(m_service->requests(kShops).first().body.isEmpty());
+    QCOMPARE(m_service->requests(kPackList).first().body, QByteArray("&rows=50&page=1"));
+    // The shops of the reply follow "全部", each with its id.
+    auto* shops = child<QComboBox>(page, "m_shopCombo");
+    QTRY_VERIFY(shops->count() > 1);
+    QCOMPARE(shops->itemText(0), QStringLiteral("全部"));
+    QCOMPARE(shops->itemText(1), QStringLiteral("示例旗舰店"));
+    QCOMPARE(shops->itemData(1).toString(), QStringLiteral("3001"));
+    QCOMPARE(comboTexts(child<QComboBox>(page, "m_printStateCombo")), (QStringList{"全部", "未打印", "已打印"}));
+    QCOMPARE(comboTexts(child<QComboBox>(page, "m_sendStateCombo")), (QStringList{"全部", "未发货", "已发货"}));
+    // "全部" of the courier map adds no second "全部".
+    QCOMPARE(comboTexts(child<QComboBox>(page, "m_expCombo")), (QStringList{"全部", "圆通速递", "申通速递"}));
+    QCOMPARE(child<QComboBox>(page, "m_expCombo")->itemData(2).toString(), QStringLiteral("3"));
+}
+
+void TestPrintPack::packInitSendsOneList()
+{
+    PrintPack_CBS* page = makePack(packList(packTrades(2)));
+    child<QComboBox>(page, "m_pageSizeCombo")->setCurrentIndex(1);
+    QTRY_COMPARE(m_service->count(kPackList), 2);
+    QCOMPARE(m_service->last().field("rows"), QStringLiteral("100"));
+    m_service->clearRequests();
+
+    page->initializationPage();
+    QTRY_COMPARE(m_service->count(kPackList), 1);
+    QTest::qWait(100);
+    QCOMPARE(m_service->count(kPackList), 1);
+    QCOMPARE(m_service->requests(kPackList).first().body, QByteArray("&rows=50&page=1"));
+    QCOMPARE(child<QComboBox>(page, "m_pageSizeCombo")->currentText(), QStringLiteral("50"));
+}
+
+void TestPrintPack::packRows()
+{
+    QJsonObject shipped = packTrade(2, "申通速递", "", "1");
+    shipped.insert("CONSIGN_TIME", "x");
+    shipped.insert("PAYMENT_TYPE", "0");
+    shipped.insert("EXP_WAYBILLPRINT_MARK", "0");
+    QJsonObject odd = packTrade(3, "<b>圆通</b>");
+    odd.insert("PAYMENT_TYPE", 1);         // not text: cash on delivery
+    odd.insert("IINVOICEPRINT_MARK", "01");
+    odd.remove("CONSIGN_TIME");
+    PrintPack_CBS* page = makePack(packList({packTrade(1), shipped, odd}));
+    auto* table = child<CTableWidget>(page, "m_table");
+    QTRY_COMPARE(table->rowCount(), 3);
+    QStringList headers;
+    for (int c = 0; c < table->columnCount(); ++c)
+        headers << table->horizontalHeaderItem(c)->text();
+    QCOMPARE(headers, (QStringList{"", "打印流水号", "装箱单打印状态", "发货状态", "交易号", "店铺名称", "快递公司",
+                                   "快递单号", "快递单打印状态", "交易类型"}));
+    QCOMPARE(rowTexts(table, 0).mid(1), (QStringList{"P1", "未打印", "未发货", "3912004511001", "示例旗舰店",
+                                                     "圆通速递", "YT100", "已打印", "在线付款"}));
+    QCOMPARE(rowTexts(table, 1).mid(1), (QStringList{"P2", "已打印", "已发货", "3912004511002", "示例旗舰店",
+                                                     "申通速递", "", "未打印", "货到付款"}));
+    QCOMPARE(rowTexts(table, 2).mid(2, 2), (QStringList{"未打印", "未发货"}));
+    QCOMPARE(table->item(2, 9)->text(), QStringLiteral("货到付款"));
+    QCOMPARE(table->item(0, 0)->checkState(), Qt::Unchecked);
+    QCOMPARE(table->item(0, 0)->data(Qt::UserRole).toString(), QStringLiteral("88001+3912004511001+0+3001"));
+    QCOMPARE(table->item(2, 0)->data(Qt::UserRole).toString(), QStringLiteral("88003+3912004511003+01+3001"));
+    QCOMPARE(table->item(1, 2)->foreground().color(), QColor("green"));
+    QCOMPARE(table->item(0, 2)->foreground().color(), QColor("#ffaa96"));
+    QCOMPARE(table->item(0, 3)->foreground().color(), QColor("#ffaa96"));
+    QCOMPARE(table->item(0, 4)->foreground().color(), QColor(85, 85, 85));
+    QCOMPARE(table->item(0, 4)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    QCOMPARE(table->item(0, 4)->toolTip(), QStringLiteral("3912004511001"));
+    // A reply's markup is shown as it stands, in the cell and its tool tip.
+    QCOMPARE(table->item(2, 6)->text(), QStringLiteral("<b>圆通</b>"));
+    QCOMPARE(testkit::plainOf(table->item(2, 6)->toolTip()), QStringLiteral("<b>圆通</b>"));
+    QCOMPARE(table->currentRow(), 0);
+    QCOMPARE(testkit::plainOf(child<QLabel>(page, "m_countLabel")->text()), QStringLiteral("共 3 条交易"));
+}
+
+void TestPrintPack::packSearchFields()
+{
+    PrintPack_CBS* page = makePack(packList(packTrades(2)));
+    auto* shops = child<QComboBox>(page, "m_shopCombo");
+    QTRY_VERIFY(shops->count() > 2);
+    shops->setCurrentIndex(2);
+    child<QComboBox>(page, "m_expCombo")->setCurrentIndex(1);
+    child<QComboBox>(page, "m_sendStateCombo")->setCurrentIndex(2);
+    child<QComboBox>(page, "m_printStateCombo")->setCurrentIndex(1);
+    child<QLineEdit>(page, "m_tidEdit")->setText("3912004511001");
+    child<QLineEdit>(page, "m_serialEdit")->setText("P-1");
+    QTest::keyClicks(child<QLineEdit>(page, "m_tidEdit"), "a&");  // refused while typing
+    child<QPushButton>(page, "m_searchButton")->click();
+    QTRY_COMPARE(m_service->count(kPackList), 2);
+    const RecordedRequest sent = m_service->last();
+    QCOMPARE(sent.keys(), QStringList(kFilterKeys + QStringList{"rows", "page"}));
+    QCOMPARE(sent.field("shopId"), shops->itemData(2).toString());
+    QCOMPARE(sent.field("expNetId"), QStringLiteral("7"));
+    QCOMPARE(sent.field("isSended"), QStringLiteral("1"));
+    QCOMPARE(sent.field("iinvoiceprintMark"), QStringLiteral("0"));
+    QCOMPARE(sent.field("ids"), QStringLiteral("3912004511001"));
+    QCOMPARE(sent.field("printSerialNum"), QStringLiteral("P-1"));
+    QCOMPARE(sent.field("rows"), QStringLiteral("50"));
+    QCOMPARE(sent.field("page"), QStringLiteral("1"));
+
+    // The filters stay with paging.
+    child<QComboBox>(page, "m_pageSizeCombo")->setCurrentIndex(2);
+    QTRY_COMPARE(m_service->count(kPackList), 3);
+    QCOMPARE(m_service->last().keys(), QStringList(kFilterKeys + QStringList{"rows", "page"}));
+    QCOMPARE(m_service->last().field("rows"), QStringLiteral("300"));
+}
+
+void TestPrintPack::packSearchAndResetAskPageOne_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("search") << "m_searchButton"
+                            << QByteArray("shopId=&expNetId=&isSended=&iinvoiceprintMark=&ids=&printSerialNum="
+                                          "&rows=50&page=1");
+    QTest::newRow("reset") << "m_resetButton" << QByteArray("&rows=50&page=1");
+}
+
+void TestPrintPack::packSearchAndResetAskPageOne()
+{
+    QFETCH(QString, button);
+    QFETCH(QByteArray, body);
+    PrintPack_CBS* page = makePack(packList(packTrades(3), "150", "3"));
+    child<QPushButton>(page, "m_endPageButton")->click();
+    QTRY_COMPARE(m_service->count(kPackList), 2);
+    QCOMPARE(m_service->last().field("page"), QStringLiteral("3"));
+    QTRY_COMPARE(child<QLineEdit>(page, "m_pageEdit")->text(), QStringLiteral("3"));
+    child<QLineEdit>(page, "m_tidEdit")->setText("1");
+    child<QPushButton>(page, button.toLatin1().constData())->click();
+    QTRY_COMPARE(m_service->count(kPackList), 3);
+    if (button == "m_resetButton")
+        QVERIFY(child<QLineEdit>(page, "m_tidEdit")->text().isEmpty());
+    else
+        body.replace("ids=&", "ids=1&");
+    QCOMPARE(m_service->last().body, body);
+    QTRY_COMPARE(child<QLineEdit>(page, "m_pageEdit")->text(), QStringLiteral("1"));
+}
+
+void TestPrintPack::packFooter_data()
+{
+    QTest::addColumn<QJsonValue>("total");
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<int>("lastPages");  // last-page clicks before the reply shown
+    QTest::addColumn<QString>("footer");
+    QTest::addColumn<QString>("pageCount");
+    QTest::newRow("none") << QJsonValue("0") << "0" << 0 << "无数据显示" << "共 0 页";
+    QTest::newRow("one page") << QJsonValue("30") << "1" << 0 << "1-30   共 30 条" << "共 1 页";
+    QTest::newRow("third of three") << QJsonValue("120") << "3" << 1 << "101-120   共 120 条" << "共 3 页";
+    QTest::newRow("total as a number") << QJsonValue(120) << "3" << 0 << "无数据显示" << "共 3 页";
+}
+
+void TestPrintPack::packFooter()
+{
+    QFETCH(QJsonValue, total);
+    QFETCH(QString, pages);
+    QFETCH(int, lastPages);
+    QFETCH(QString, footer);
+    QFETCH(QString, pageCount);
+    PrintPack_CBS* page = makePack(packList(packTrades(2), total, pages));
+    for (int i = 0; i < lastPages; ++i) {
+        const int before = m_service->count(kPackList);
+        child<QPushButton>(page, "m_endPageButton")->click();
+        QTRY_COMPARE(m_service->count(kPackList), before + 1);
+    }
+    QTRY_COMPARE(child<QLabel>(page, "m_pageInfoLabel")->text(), footer);
+    QCOMPARE(child<QLabel>(page, "m_pageCountLabel")->text(), pageCount);
+    const int count = total.isString() ? total.toString().toInt() : 0;
+    QCOMPARE(testkit::plainOf(child<QLabel>(page, "m_countLabel")->text()),
+             QStringLiteral("共 %1 条交易").arg(count));
+}
+
+void TestPrintPack::packCourierKeptAfterSearch()
+{
+    PrintPack_CBS* page = makePack(packList(packTrades(2)));
+    auto* couriers = child<QComboBox>(page, "m_expCombo");
+    couriers->setCurrentIndex(2);
+    child<QPushButton>(page, "m_searchButton")->click();
+    QTRY_COMPARE(m_service->count(kPackList), 2);
+    QTest::qWait(60);
+    QCOMPARE(couriers->currentText(), QStringLiteral("申通速递"));
+    QCOMPARE(couriers->count(), 3);
+
+    child<QPushButton>(page, "m_resetButton")->click();
+    QTRY_COMPARE(m_service->count(kPackList), 3);
+    QTest::qWait(60);
+    QCOMPARE(couriers->currentText(), QStringLiteral("全部"));
+}
+
+void TestPrintPack::packPaging_data()
+{
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QStringList>("asked");  // the page of each list sent by the clicks
+    QTest::newRow("no pages") << "0" << QStringList{"m_nextPageButton", "m_endPageButton", "m_prePageButton"}
+                              << QStringList{};
+    QTest::newRow("one page") << "1" << QStringList{"m_nextPageButton", "m_endPageButton", "m_firstPageButton"}
+                              << QStringList{};
+    QTest::newRow("walk four pages")
+        << "4"
+        << QStringList{"m_nextPageButton", "m_nextPageButton", "m_prePageButton", "m_endPageButton",
+                       "m_nextPageButton", "m_firstPageButton", "m_prePageButton"}
+        << QStringList{"2", "3", "2", "4", "1"};
+}
+
+void TestPrintPack::packPaging()
+{
+    QFETCH(QString, pages);
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, asked);
+    PrintPack_CBS* page = makePack(packList(packTrades(2), "200", pages));
+    m_service->clearRequests();
+    for (const QString& name : clicks) {
+        child<QPushButton>(page, name.toLatin1().constData())->click();
+        QTest::qWait(80);
+    }
+    QStringList sent;
+    for (const RecordedRequest& request : m_service->requests(kPackList))
+        sent << request.field("page");
+    QCOMPARE(sent, asked);
+}
+
+void TestPrintPack::packLastListDecides()
+{
+    PrintPack_CBS* page = makePack(packList(packTrades(1)));
+    auto* table = child<CTableWidget>(page, "m_table");
+    m_service->queueReply(kPackList, packList(packTrades(5), "5").delayed(400));
+    m_service->queueReply(kPackList, packList(packTrades(2), "2"));
+    child<QPushButton>(page, "m_searchButton")->click();
+    child<QPushButton>(page, "m_resetButton")->click();
+    QTRY_COMPARE(table->rowCount(), 2);
+    QTRY_COMPARE(m_service->count(kPackList), 3);
+    QTest::qWait(600);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(testkit::plainOf(child<QLabel>(page, "m_countLabel")->text()), QStringLiteral("共 2 条交易"));
+}
+
+void TestPrintPack::packRefusedListKeepsTable()
+{
+    PrintPack_CBS* page = makePack(packList(packTrades(3)));
+    auto* table = child<CTableWidget>(page, "m_table");
+    QTRY_COMPARE(table->rowCount(), 3);
+    m_service->setReply(kPackList, ScriptedReply::error("忙"));
+    child<QPushButton>(page, "m_resetButton")->click();
+    QTRY_COMPARE(m_service->count(kPackList), 2);
+    QTest::qWait(80);
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(m_boxes->count(), 0);
+}
+
+void TestPrintPack::packFoldHeights()
+{
+    PrintPack_CBS* page = makePack(packList(packTrades(2)));
+    auto* table = child<CTableWidget>(page, "m_table");
+    auto* more = child<QPushButton>(page, "m_moreButton");
+    QCOMPARE(table->height(), 700 - 145);
+    QCOMPARE(table->width(), 1100 - 20);
+    const struct
+    {
+        bool open;
+        const char* text;
+        int height;
+    } steps[] = {{true, "收起 ︿", 700 - 195}, {false, "更多 ﹀", 700 - 145}, {true, "收起 ︿", 700 - 195},
+                 {false, "更多 ﹀", 700 - 145}, {true, "收起 ︿", 700 - 195}};
+    for (const auto& step : steps) {
+        QTest::mouseClick(more, Qt::LeftButton);
+        QCOMPARE(child<QWidget>(page, "m_moreWidget")->isVisible(), step.open);
+        QCOMPARE(more->text(), QString::fromUtf8(step.text));
+        QCOMPARE(table->height(), step.height);
+    }
+    page->resize(1100, 800);
+    QTRY_COMPARE(table->height(), 800 - 195);
+}
+
+void TestPrintPack::packColumnWidths()
+{
+    PrintPack_CBS* page = makePack(packList(packTrades(2)));
+    page->resize(1300, 700);
+    auto* table = child<CTableWidget>(page, "m_table");
+    QTRY_COMPARE(table->width(), 1280);
+    const int side = ((1280 - 705) / 2) - 1;
+    const int widths[] = {25, 80, 100, 80, side, side, 120, 110, 100};
+    for (int column = 0; column < 9; ++column)
+        QCOMPARE(table->columnWidth(column), widths[column]);
+    QCOMPARE(child<QLabel>(page, "m_lineLabel")->width(), 1280);
+}
+
+void TestPrintPack::packHeaderUncheck()
+{
+    PrintPack_CBS* page = makePack(packList(packTrades(2)));
+    auto* table = child<CTableWidget>(page, "m_table");
+    table->setHeadChecked(true);
+    table->item(0, 0)->setCheckState(Qt::Unchecked);
+    page->cellClicked(0, 0);
+    QVERIFY(!table->headChecked());
+    table->setHeadChecked(true);
+    table->item(1, 0)->setCheckState(Qt::Checked);
+    page->cellClicked(1, 0);
+    QVERIFY(table->headChecked());
+}
+
+void TestPrintPack::packTemplateListOnce()
+{
+    PrintPack_CBS* page = makePack(packList(packTrades(1)));
+    m_boxes->setEnabled(false);
+    auto* link = child<QLabel>(page, "m_templateLink");
+    emit link->linkActivated(QStringLiteral("set"));
+    auto lists = page->findChildren<ZORVA::Print::ConfigPackingList*>();
+    QCOMPARE(lists.size(), 1);
+    QVERIFY(lists.first()->isVisible());
+    lists.first()->close();
+    emit link->linkActivated(QStringLiteral("set"));
+    QCOMPARE(page->findChildren<ZORVA::Print::ConfigPackingList*>().size(), 1);
+    QVERIFY(lists.first()->isVisible());
+    lists.first()->close();
+}
+
+// ---------------------------------------------------------------- packing-list print run
+
+void TestPrintPack::printClick_data()
+{
+    QTest::addColumn<QJsonArray>("list");
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::addColumn<bool>("templates");
+    QTest::addColumn<QString>("message");  // empty: the print data is asked
+    QTest::addColumn<QString>("ids");
+    const QJsonArray mixed{packTrade(1), packTrade(2, "申通速递", ""), packTrade(3, "圆通速递", ""), packTrade(4)};
+    QTest::newRow("nothing ticked") << mixed << QList<int>{} << true << "请选择要进行操作的订单！" << "";
+    QTest::newRow("courier clash before the number check")
+        << mixed << QList<int>{0, 1} << true << "请选择相同快递公司的订单！" << "88001,88002";
+    QTest::newRow("missing number") << mixed << QList<int>{0, 2, 3} << true << "请先绑定快递单号，再进行打印！"
+                                    << "88001,88003,88004";
+    QTest::newRow("empty courier first never clashes")
+        << QJsonArray{packTrade(1, ""), packTrade(2), packTrade(3)} << QList<int>{0, 1, 2} << true << ""
+        << "88001,88002,88003";
+    QTest::newRow("no packing template") << mixed << QList<int>{0, 3} << false
+                                         << "未找到打印模板，请先配置打印模板！" << "88001,88004";
+    QTest::newRow("sent") << mixed << QList<int>{3, 0} << true << "" << "88001,88004";
+}
+
+void TestPrintPack::printClick()
+{
+    QFETCH(QJsonArray, list);
+    QFETCH(QList<int>, ticked);
+    QFETCH(bool, templates);
+    QFETCH(QString, message);
+    QFETCH(QString, ids);
+    if (templates)
+        QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
+                    QStringLiteral("t_pack_template"), QStringList{"template_name", "paper_type", "default_isnot"},
+                    QVariantList{"A4装箱单", "0", "0"})
+                >= 0);
+    PrintPack_CBS* page = makePack(packList(list));
+    QTRY_COMPARE(child<CTableWidget>(page, "m_table")->rowCount(), list.size());
+    tick(page, ticked);
+    child<QPushButton>(page, "m_printButton")->click();
+    QTest::qWait(100);
+    if (message.isEmpty()) {
+        QTRY_COMPARE(m_service->count(kPrintData), 1);
+        QCOMPARE(m_service->last().keys(), QStringList{"ids"});
+        QCOMPARE(m_service->last().field("ids"), ids);
+        QCOMPARE(m_boxes->count(), 0);
+        return;
+    }
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QCOMPARE(m_boxes->last().text, message);
+    QCOMPARE(m_service->count(kPrintData), 0);
+}
+
+void TestPrintPack::printedTradesAsk_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("OK") << "确定" << 1;
+    QTest::newRow("Cancel") << "取消" << 0;
+    QTest::newRow("closed") << "" << 0;
+}
+
+void TestPrintPack::printedTradesAsk()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, sent);
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
+                QStringLiteral("t_pack_template"), QStringList{"template_name", "paper_type", "default_isnot"},
+                QVariantList{"A4装箱单", "0", "1"})
+            >= 0);
+    PrintPack_CBS* page = makePack(packList({packTrade(1), packTrade(2, "圆通速递", "YT2", "1")}));
+    tick(page, {0, 1});
+    if (!answer.isEmpty())
+        m_boxes->answerNext(answer);
+    child<QPushButton>(page, "m_printButton")->click();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(testkit::plainOf(m_boxes->last().text),
+             QStringLiteral("选择的交易中包括已打印的交易，如果继续打印，\n已打印的快递单将会作废，确定继续吗？"));
+    QTest::qWait(100);
+    QCOMPARE(m_service->count(kPrintData), sent);
+}
+
+void TestPrintPack::printDataReply_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("error") << ScriptedReply::error("<i>库存</i>不足") << "<i>库存</i>不足";
+    QTest::newRow("other word")
+        << ScriptedReply::json(QJsonObject{{"RESULT", "fail"}, {"DATA", QJsonObject{{"MSG", "x"}}}})
+        << "启动打印失败！";
+    QTest::newRow("no trades") << ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{}}}) << "";
+}
+
+void TestPrintPack::printDataReply()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QString, message);
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
+                QStringLiteral("t_pack_template"), QStringList{"template_name", "paper_type", "default_isnot"},
+                QVariantList{"A4装箱单", "0", "1"})
+            >= 0);
+    m_service->setReply(kPrintData, reply);
+    PrintPack_CBS* page = makePack(packList(packTrades(2)));
+    tick(page, {0});
+    child<QPushButton>(page, "m_printButton")->click();
+    QTRY_COMPARE(m_service->count(kPrintData), 1);
+    if (message.isEmpty()) {
+        QTest::qWait(150);
+        QCOMPARE(m_boxes->count(), 0);
+    } else {
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCOMPARE(testkit::plainOf(m_boxes->last().text), message);
+    }
+    QVERIFY(page->findChildren<ZORVA::Print::QuireFold*>().isEmpty());
+    QTRY_VERIFY(child<QPushButton>(page, "m_printButton")->isEnabled());
+}
+
+void TestPrintPack::printClickSendsOnce()
+{
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
+                QStringLiteral("t_pack_template"), QStringList{"template_name", "paper_type", "default_isnot"},
+                QVariantList{"A4装箱单", "0", "1"})
+            >= 0);
+    m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{}}}).delayed(300));
+    PrintPack_CBS* page = makePack(packList(packTrades(2)));
+    tick(page, {0});
+    auto* print = child<QPushButton>(page, "m_printButton");
+    print->click();
+    print->click();
+    QTest::mouseClick(print, Qt::LeftButton);
+    QTRY_VERIFY(print->isEnabled());
+    QCOMPARE(m_service->count(kPrintData), 1);
+}
+
+void TestPrintPack::printStates()
+{
+    PrintPack_CBS* page = makePack(packList(packTrades(3)));
+    auto* table = child<CTableWidget>(page, "m_table");
+    const QString tip = table->item(1, 2)->toolTip();
+    page->recvNotifyPrintState(nullptr, "88002", 0, 1);
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("打印中"));
+    QCOMPARE(table->item(1, 2)->foreground().color(), QColor("green"));
+    QCOMPARE(table->item(1, 2)->toolTip(), tip);
+    QTest::qWait(80);
+    QCOMPARE(m_service->count(kPackRecord), 0);
+
+    page->recvNotifyPrintState(nullptr, "88002", 1, 1);
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("已打印"));
+    QTRY_COMPARE(m_service->count(kPackRecord), 1);
+    QCOMPARE(m_service->last().body, QByteArray("ids=88002&flag=1"));
+    // A trade no longer on the page is still recorded.
+    page->recvNotifyPrintState(nullptr, "99999", 1, 1);
+    QTRY_COMPARE(m_service->count(kPackRecord), 2);
+    QCOMPARE(m_service->requests(kPackRecord).last().field("ids"), QStringLiteral("99999"));
+    QCOMPARE(rowTexts(table, 0).at(2), QStringLiteral("未打印"));
+}
+
+void TestPrintPack::printRecordReply_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<int>("reloads");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("success reloads") << ScriptedReply::success(QJsonObject{{"MSG", "ok"}}) << 1 << "";
+    QTest::newRow("error tells") << ScriptedReply::error("记录失败") << 0 << "记录失败";
+    QTest::newRow("other word is silent")
+        << ScriptedReply::json(QJsonObject{{"RESULT", "fail"}}) << 0 << "";
+}
+
+void TestPrintPack::printRecordReply()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(int, reloads);
+    QFETCH(QString, message);
+    m_service->setReply(kPackRecord, reply);
+    PrintPack_CBS* page = makePack(packList(packTrades(2)));
+    auto* table = child<CTableWidget>(page, "m_table");
+    m_service->clearRequests();
+    page->recvNotifyPrintState(nullptr, "88001", 1, 1);
+    QTRY_COMPARE(m_service->count(kPackRecord), 1);
+    QTest::qWait(150);
+    QCOMPARE(m_service->count(kPackList), reloads);
+    if (reloads)
+        QCOMPARE(m_service->last().body, QByteArray("&rows=50&page=1"));
+    QCOMPARE(m_boxes->count(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(m_boxes->last().text, message);
+    if (!reloads)
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("已打印"));
+}
+
+void TestPrintPack::printerHandShake_data()
+{
+    QTest::addColumn<QStringList>("printers");  // of the other windows
+    QTest::addColumn<QList<bool>>("visible");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("start");
+    QTest::newRow("free") << QStringList{"Laser"} << QList<bool>{true} << "PDF" << true;
+    QTest::newRow("same printer") << QStringList{"PDF"} << QList<bool>{true} << "PDF" << false;
+    QTest::newRow("differing in case") << QStringList{"pdf"} << QList<bool>{true} << "PDF" << false;
+    QTest::newRow("closed window frees it") << QStringList{"PDF"} << QList<bool>{false} << "PDF" << true;
+    QTest::newRow("one of two holds it") << QStringList{"Laser", "Pdf"} << QList<bool>{true, true} << "PDF"
+                                         << false;
+}
+
+void TestPrintPack::printerHandShake()
+{
+    QFETCH(QStringList, printers);
+    QFETCH(QList<bool>, visible);
+    QFETCH(QString, asked);
+    QFETCH(bool, start);
+    QVector<FakeWindow> others(printers.size());
+    FakeWindow asking;
+    QList<FakeWindow*> windows{&asking};
+    for (int i = 0; i < printers.size(); ++i) {
+        others[i].m_printerName = printers.at(i);
+        others[i].visible = visible.at(i);
+        windows << &others[i];
+    }
+    ZORVA::Print::answerPrinterCheck(windows, &asking, asked);
+    QCOMPARE(asking.answers, QList<bool>{start});
+    // The asking window's own printer counts too, once set.
+    asking.m_printerName = asked;
+    ZORVA::Print::answerPrinterCheck(windows, &asking, asked.toLower());
+    QCOMPARE(asking.answers.last(), false);
+}
+
+void TestPrintPack::waitingTrades_data()
+{
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<int>("printed");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QString>("ids");
+    QTest::addColumn<bool>("waiting");
+    const QStringList three{"88001", "88002", "88003"};
+    QTest::newRow("not started") << three << 0 << true << "88003" << true;
+    QTest::newRow("started, not yet printed") << three << 1 << true << "88002" << true;
+    QTest::newRow("already printed") << three << 2 << true << "88002" << false;
+    QTest::newRow("not in the window") << three << 0 << true << "88009" << false;
+    QTest::newRow("one of several") << three << 1 << true << "88009,88001,88003" << true;
+    QTest::newRow("closed window") << three << 0 << false << "88001" << false;
+    QTest::newRow("all printed") << three << 3 << true << "88001,88002,88003" << false;
+}
+
+void TestPrintPack::waitingTrades()
+{
+    QFETCH(QStringList, listed);
+    QFETCH(int, printed);
+    QFETCH(bool, visible);
+    QFETCH(QString, ids);
+    QFETCH(bool, waiting);
+    FakeWindow empty;
+    FakeWindow window;
+    window.ids = listed;
+    window.printed = printed;
+    window.visible = visible;
+    QCOMPARE(ZORVA::Print::tradesWaiting(QList<FakeWindow*>{&empty, &window}, ids), waiting);
 }
 
 // ---------------------------------------------------------------- screenshots
