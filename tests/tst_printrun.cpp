@@ -159,6 +159,7 @@ struct Run
     QList<bool> outcomes;               // next print outcomes; true once empty
     QStringList handedOver;
     bool answer = true;
+    bool reportLater = false;           // the outcome comes from the event loop
 
     void attach(QuireFold* w, bool scriptPrints = true)
     {
@@ -175,7 +176,13 @@ struct Run
         QObject::connect(editor, &ExpressListEdit::printFinished, w, [this](QString id, bool, QString) {
             handedOver << id;
             const bool printed = outcomes.isEmpty() ? true : outcomes.takeFirst();
-            window->printFinished(id, printed, printed ? QString() : QStringLiteral("no paper"));
+            auto report = [this, id, printed] {
+                window->printFinished(id, printed, printed ? QString() : QStringLiteral("no paper"));
+            };
+            if (reportLater)
+                QTimer::singleShot(0, window, report);
+            else
+                report();
         });
     }
     QStringList statesOf(int state) const
@@ -214,10 +221,12 @@ private slots:
     void startWaitsForTheWholeBatch();
     void handShake_data();
     void handShake();
+    void runPrintsEveryRenderedTrade();
     void runReportsAndCompletes();
     void printerStateAtTick_data();
     void printerStateAtTick();
     void failedPrintStaysNextInLine();
+    void noSecondBoxWhileOneIsOpen_data();
     void noSecondBoxWhileOneIsOpen();
     void pauseAndResume();
     void exitQuestion_data();
@@ -559,6 +568,26 @@ void TestPrintRun::handShake()
     }
 }
 
+void TestPrintRun::runPrintsEveryRenderedTrade()
+{
+    // Records that render nothing do not shift which trade a tick prints.
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"35"});
+    batch.append(QJsonObject());
+    batch.append(trades({"36"}).first());
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.setTickInterval(3600 * 1000);
+    Run run;
+    run.attach(&window);
+    QTRY_VERIFY(run.startEnabled());
+    window.startPrint(true);
+    for (int tick = 0; tick < 3; ++tick)
+        window.printTimerOut();
+    QCOMPARE(run.handedOver, (QStringList{"35", "36"}));
+    QCOMPARE(run.statesOf(1), (QStringList{"35", "36"}));
+    QCOMPARE(run.stateText(), QStringLiteral("打印完成"));
+}
+
 void TestPrintRun::runReportsAndCompletes()
 {
     QJsonObject object = waybillTemplate("T");
@@ -674,19 +703,31 @@ void TestPrintRun::failedPrintStaysNextInLine()
     QCOMPARE(run.stateText(), QStringLiteral("打印完成"));
 }
 
+void TestPrintRun::noSecondBoxWhileOneIsOpen_data()
+{
+    QTest::addColumn<bool>("paused");  // else the print fails, reported from the event loop
+    QTest::newRow("paused printer") << true;
+    QTest::newRow("failed print") << false;
+}
+
 void TestPrintRun::noSecondBoxWhileOneIsOpen()
 {
+    QFETCH(bool, paused);
     QJsonObject object = waybillTemplate("T");
     QJsonArray batch = trades({"61"});
     QuireFold window(object, batch, TitleView::PaperWaybill);
     window.setTickInterval(5);
     Run run;
     run.attach(&window);
+    run.reportLater = true;
+    run.outcomes = {false};
     QTRY_VERIFY(run.startEnabled());
-    m_printers.statuses.insert("PDF", FakePrinterState::make(PrinterStatus::Stopped, {"paused"}));
+    if (paused)
+        m_printers.statuses.insert("PDF", FakePrinterState::make(PrinterStatus::Stopped, {"paused"}));
     window.startPrint(true);
     int openBoxes = 0;
     int asks = 0;
+    int handed = 0;
     // While the first box is open, ticks fall due on the short timer.
     QTimer::singleShot(200, &window, [&] {
         const auto dialogs = window.findChildren<QDialog*>();
@@ -694,13 +735,15 @@ void TestPrintRun::noSecondBoxWhileOneIsOpen()
             if (d->isVisible() && d->windowTitle() == QStringLiteral("信息提示"))
                 ++openBoxes;
         asks = m_printers.asked.size();
+        handed = run.handedOver.size();
         window.setTickInterval(3600 * 1000);
-        if (QWidget* modal = QApplication::activeModalWidget())
+        while (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     });
     QTRY_VERIFY(openBoxes > 0);
     QCOMPARE(openBoxes, 1);
     QCOMPARE(asks, 1);
+    QCOMPARE(handed, paused ? 0 : 1);
     QCOMPARE(run.statesOf(1), QStringList());
 }
 
@@ -1097,12 +1140,20 @@ void TestPrintRun::twoTradesThroughThePdfQueue()
     QTRY_VERIFY_WITH_TIMEOUT((made = QDir(output).entryList({"*.pdf"}, QDir::Files, QDir::Time)).size()
                                  >= before.size() + 2,
                              60000);
-    QProcess info;
-    info.start("pdfinfo", {QDir(output).filePath(made.first())});
-    QVERIFY(info.waitForFinished(30000));
-    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(R"(Pages:\s+1\b)")));
+    // The newest job may still be being written.
+    const QString pdf = QDir(output).filePath(made.first());
+    auto pdfInfo = [&pdf] {
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        info.waitForFinished(30000);
+        return QString::fromUtf8(info.readAllStandardOutput());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(pdfInfo().contains(QRegularExpression(R"(Pages:\s+1\b)")), 30000);
+    // The template's 100 × 180 mm.
+    QVERIFY2(pdfInfo().contains(QRegularExpression(R"(Page size:\s+28[34](\.\d+)? x 51[01](\.\d+)? pts)")),
+             qPrintable(pdfInfo()));
     if (!QStandardPaths::findExecutable("pdftoppm").isEmpty())
-        QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", QDir(output).filePath(made.first()),
+        QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", pdf,
                                        QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/printrun-queue-page")});
 }
 
