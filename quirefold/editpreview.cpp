@@ -114,17 +114,8 @@ void EditPreView::loadJsonObjectFinished(QString& id)
     m_backgroundName = m_template.value(QStringLiteral("IMAGENAME")).toString();
     // The images stay until the window closes and removes its folders.
     m_pageCount += PrintFrame::addPages(m_previewScene, id, false);
-    if (!isWaybill())
-        return;
-    if (m_backgroundName.isEmpty()) {
-        m_backgroundItem->hide();
-        return;
-    }
-    const QPixmap picture(PrintFrame::backgroundFile(m_backgroundName));
-    if (!picture.isNull()) {
-        m_backgroundItem->setPixmap(picture);
-        m_backgroundItem->show();
-    }
+    if (isWaybill())
+        PrintFrame::showBackground(m_backgroundItem, m_backgroundName);
 }
 
 void EditPreView::printBtnClicked()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -144,6 +145,19 @@ QString backgroundFile(const QString& imageName)
         return QString();
     }
     return templateFolder() + QDir::cleanPath(name);
+}
+
+void showBackground(QGraphicsPixmapItem* item, const QString& imageName)
+{
+    if (imageName.isEmpty()) {
+        item->hide();
+        return;
+    }
+    const QPixmap picture(backgroundFile(imageName));
+    if (!picture.isNull()) {
+        item->setPixmap(picture);
+        item->show();
+    }
 }
 
 QString pageFolder(const QString& tradeId)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QDialog;
+class QGraphicsPixmapItem;
 class QGraphicsScene;
 class QGraphicsView;
 class QLabel;
@@ -43,6 +44,10 @@ QString templateFolder();
 // A template's background picture in the template folder; empty for an
 // empty name or one that would leave the folder.
 QString backgroundFile(const QString& imageName);
+
+// The waybill template's background picture on the item: hidden for no
+// name, kept as it was when the picture does not load.
+void showBackground(QGraphicsPixmapItem* item, const QString& imageName);
 
 // "<working folder>/~temp/<id>", or empty for an id that names no page folder.
 QString pageFolder(const QString& tradeId);

@@ -127,18 +127,8 @@ void PrintPreView::loadJsonObjectFinished(QString& id)
     if (!m_renderedIds.contains(id))
         m_renderedIds.append(id);
     PrintFrame::addPages(m_scene, id, true);
-    if (!isWaybill())
-        return;
-    const QString imageName = m_templateJson.value(QStringLiteral("IMAGENAME")).toString();
-    if (imageName.isEmpty()) {
-        m_backgroundItem->hide();
-        return;
-    }
-    const QPixmap picture(PrintFrame::backgroundFile(imageName));
-    if (!picture.isNull()) {
-        m_backgroundItem->setPixmap(picture);
-        m_backgroundItem->show();
-    }
+    if (isWaybill())
+        PrintFrame::showBackground(m_backgroundItem, m_templateJson.value(QStringLiteral("IMAGENAME")).toString());
 }
 
 void PrintPreView::printBtnClicked()

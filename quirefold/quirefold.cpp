@@ -455,18 +455,8 @@ void QuireFold::loadJsonObjectFinished(QString& tradeID)
     const int count = m_tradeCount;
     if (count == 1) {
         showSheet(1);
-        if (isWaybill()) {
-            const QString imageName = m_templateJson.value(QStringLiteral("IMAGENAME")).toString();
-            if (imageName.isEmpty()) {
-                m_backgroundItem->hide();
-            } else {
-                const QPixmap picture(PrintFrame::backgroundFile(imageName));
-                if (!picture.isNull()) {
-                    m_backgroundItem->setPixmap(picture);
-                    m_backgroundItem->show();
-                }
-            }
-        }
+        if (isWaybill())
+            PrintFrame::showBackground(m_backgroundItem, m_templateJson.value(QStringLiteral("IMAGENAME")).toString());
     }
     setPageLabel(count > 1 ? NextOnlyForm : PlainForm);
     updateStartButton();

@@ -193,9 +193,22 @@ struct Run
                 ids << s.first;
         return ids;
     }
+    // A waybill window on trades with these ids, rendered; the test ticks it by hand unless told.
+    QuireFold& open(const QStringList& ids, int tickMs = 3600 * 1000)
+    {
+        QJsonObject object = waybillTemplate("T");
+        QJsonArray batch = trades(ids);
+        owned = std::make_unique<QuireFold>(object, batch, TitleView::PaperWaybill);
+        owned->setTickInterval(tickMs);
+        attach(owned.get());
+        (void)QTest::qWaitFor([this] { return startEnabled(); }, 20000);  // the caller checks
+        return *owned;
+    }
     QString progress() const { return testkit::child<QLabel>(window, "m_progressLabel")->text(); }
     QString stateText() const { return testkit::child<QLabel>(window, "m_stateLabel")->text(); }
     bool startEnabled() const { return testkit::child<QPushButton>(window, "m_startButton")->isEnabled(); }
+
+    std::unique_ptr<QuireFold> owned;  // last, so it goes first
 };
 
 } // namespace
@@ -539,15 +552,11 @@ void TestPrintRun::handShake()
     QFETCH(bool, running);
     if (printer.isEmpty())
         m_printers.printerNames.clear();
-    QJsonObject object = waybillTemplate("T");
-    QJsonArray batch = trades({"21", "22"});
-    QuireFold window(object, batch, TitleView::PaperWaybill);
-    window.setTickInterval(3600 * 1000);
     Run run;
     run.answer = answer;
-    run.attach(&window);
+    QuireFold& window = run.open({"21", "22"});
+    QVERIFY(run.startEnabled());
     QSignalSpy asked(&window, &QuireFold::checkPrinterState);
-    QTRY_VERIFY(run.startEnabled());
     TestKit::ModalAnswerer answerer;
     testkit::child<QPushButton>(&window, "m_startButton")->click();
     QCOMPARE(answerer.count(), box.isEmpty() ? 0 : 1);
@@ -590,14 +599,10 @@ void TestPrintRun::runPrintsEveryRenderedTrade()
 
 void TestPrintRun::runReportsAndCompletes()
 {
-    QJsonObject object = waybillTemplate("T");
-    QJsonArray batch = trades({"31", "32", "33"});
-    QuireFold window(object, batch, TitleView::PaperWaybill);
-    window.m_operatorName = QStringLiteral("op");
-    window.setTickInterval(3600 * 1000);
     Run run;
-    run.attach(&window);
-    QTRY_VERIFY(run.startEnabled());
+    QuireFold& window = run.open({"31", "32", "33"});
+    QVERIFY(run.startEnabled());
+    window.m_operatorName = QStringLiteral("op");
     window.startPrint(true);
     QCOMPARE(run.statesOf(0), (QStringList{"31", "32", "33"}));
     // One trade per tick, each reported after the editor took it.
@@ -651,13 +656,9 @@ void TestPrintRun::printerStateAtTick()
     QFETCH(QStringList, reasons);
     QFETCH(bool, found);
     QFETCH(QString, box);
-    QJsonObject object = waybillTemplate("T");
-    QJsonArray batch = trades({"41", "42"});
-    QuireFold window(object, batch, TitleView::PaperWaybill);
-    window.setTickInterval(3600 * 1000);
     Run run;
-    run.attach(&window);
-    QTRY_VERIFY(run.startEnabled());
+    QuireFold& window = run.open({"41", "42"});
+    QVERIFY(run.startEnabled());
     window.startPrint(true);
     PrinterStatus status = FakePrinterState::make(state, reasons);
     status.found = found;
@@ -678,14 +679,10 @@ void TestPrintRun::printerStateAtTick()
 
 void TestPrintRun::failedPrintStaysNextInLine()
 {
-    QJsonObject object = waybillTemplate("T");
-    QJsonArray batch = trades({"51", "52"});
-    QuireFold window(object, batch, TitleView::PaperWaybill);
-    window.setTickInterval(3600 * 1000);
     Run run;
-    run.attach(&window);
+    QuireFold& window = run.open({"51", "52"});
+    QVERIFY(run.startEnabled());
     run.outcomes = {false};
-    QTRY_VERIFY(run.startEnabled());
     window.startPrint(true);
     TestKit::ModalAnswerer answerer;
     window.printTimerOut();
@@ -713,15 +710,11 @@ void TestPrintRun::noSecondBoxWhileOneIsOpen_data()
 void TestPrintRun::noSecondBoxWhileOneIsOpen()
 {
     QFETCH(bool, paused);
-    QJsonObject object = waybillTemplate("T");
-    QJsonArray batch = trades({"61"});
-    QuireFold window(object, batch, TitleView::PaperWaybill);
-    window.setTickInterval(5);
     Run run;
-    run.attach(&window);
     run.reportLater = true;
     run.outcomes = {false};
-    QTRY_VERIFY(run.startEnabled());
+    QuireFold& window = run.open({"61"}, 5);
+    QVERIFY(run.startEnabled());
     if (paused)
         m_printers.statuses.insert("PDF", FakePrinterState::make(PrinterStatus::Stopped, {"paused"}));
     window.startPrint(true);
@@ -749,13 +742,9 @@ void TestPrintRun::noSecondBoxWhileOneIsOpen()
 
 void TestPrintRun::pauseAndResume()
 {
-    QJsonObject object = waybillTemplate("T");
-    QJsonArray batch = trades({"71", "72"});
-    QuireFold window(object, batch, TitleView::PaperWaybill);
-    window.setTickInterval(3600 * 1000);
     Run run;
-    run.attach(&window);
-    QTRY_VERIFY(run.startEnabled());
+    QuireFold& window = run.open({"71", "72"});
+    QVERIFY(run.startEnabled());
     window.startPrint(true);
     auto* timer = testkit::child<QTimer>(&window, "m_printTimer");
     auto* bar = testkit::child<QProgressBar>(&window, "m_progressBar");
@@ -790,13 +779,9 @@ void TestPrintRun::exitQuestion()
 {
     QFETCH(bool, paused);
     QFETCH(QString, answer);
-    QJsonObject object = waybillTemplate("T");
-    QJsonArray batch = trades({"81", "82"});
-    QuireFold window(object, batch, TitleView::PaperWaybill);
-    window.setTickInterval(3600 * 1000);
     Run run;
-    run.attach(&window);
-    QTRY_VERIFY(run.startEnabled());
+    QuireFold& window = run.open({"81", "82"});
+    QVERIFY(run.startEnabled());
     window.show();
     window.startPrint(true);
     window.printTimerOut();
@@ -843,13 +828,9 @@ void TestPrintRun::escapeClosesLikeTheCloseButton_data()
 void TestPrintRun::escapeClosesLikeTheCloseButton()
 {
     QFETCH(bool, running);
-    QJsonObject object = waybillTemplate("T");
-    QJsonArray batch = trades({"91"});
-    QuireFold window(object, batch, TitleView::PaperWaybill);
-    window.setTickInterval(3600 * 1000);
     Run run;
-    run.attach(&window);
-    QTRY_VERIFY(run.startEnabled());
+    QuireFold& window = run.open({"91"});
+    QVERIFY(run.startEnabled());
     window.show();
     if (running)
         window.startPrint(true);
@@ -1094,13 +1075,9 @@ void TestPrintRun::cupsLayerUnknownQueue()
         QVERIFY2(!cups.status(name).found, qPrintable(name));
     // The window reads an unknown queue as −1: its printer object decides, and it is idle.
     PrinterState::setInstance(&cups);
-    QJsonObject object = waybillTemplate("T");
-    QJsonArray batch = trades({"111"});
-    QuireFold window(object, batch, TitleView::PaperWaybill);
-    window.setTickInterval(3600 * 1000);
     Run run;
-    run.attach(&window);
-    QTRY_VERIFY(run.startEnabled());
+    QuireFold& window = run.open({"111"});
+    QVERIFY(run.startEnabled());
     auto* combo = testkit::child<QComboBox>(&window, "m_printerCombo");
     combo->addItem("no-such-queue-here");
     combo->setCurrentText("no-such-queue-here");
