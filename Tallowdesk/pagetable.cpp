@@ -1,6 +1,9 @@
 #include "pagetable.h"
 
 #include "printerManage/printExp/printexpress_cbs.h"
+#include "printerManage/PrintPa/printpack_cbs.h"
+#include "printerManage/printExp/electempset_cbs.h"
+#include "printerManage/printExp/printrecord.h"
 #include "sending/sendscan.h"
 #include "sending/sendsync.h"
 
@@ -31,9 +34,10 @@ const QVector<PageEntry>& pageTable()
 
         {2, "200", "打印快递单", "ZORVA::Print::PrintExpress_CBS", &makePhonePage<Print::PrintExpress_CBS>,
          InitToSignal | RefreshToSignal | ExpressInfo, true, 35},
-        {2, "201", "打印装箱单", "ZORVA::Print::PrintPack_CBS", nullptr, InitToSlot | RefreshToSlot, false, 0},
-        {2, "210", "电子面单设置", "ZORVA::Print::ElecTempSet_CBS", nullptr, NoWiring, false, 0},
-        {2, "202", "打印记录", "ZORVA::Print::PrintRecord", nullptr, NoWiring, false, 0},
+        {2, "201", "打印装箱单", "ZORVA::Print::PrintPack_CBS", &makePhonePage<Print::PrintPack_CBS>,
+         InitToSlot | RefreshToSlot, false, 0},
+        {2, "210", "电子面单设置", "ZORVA::Print::ElecTempSet_CBS", &makePage<Print::ElecTempSet_CBS>, NoWiring, false, 0},
+        {2, "202", "打印记录", "ZORVA::Print::PrintRecord", &makePage<Print::PrintRecord>, NoWiring, false, 0},
 
         {3, "300", "扫描验货", "ZORVA::gui::SendScan", &makePage<SendScan>, NoWiring, false, 0},
         {3, "302", "发货同步", "ZORVA::gui::SendSync", &makePage<SendSync>, NoWiring, false, 0},
