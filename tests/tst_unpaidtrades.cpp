@@ -288,7 +288,9 @@ void TestUnpaidTrades::firstFillAsksForRowZeroOnly()
 
     // A click asks for that row.
     table->itemClicked(table->item(3, 5));
+    // The two requests go out together and may be recorded in either order.
     QTRY_COMPARE(m_service->count(kLog), 2);
+    QTRY_COMPARE(m_service->count(kDetail), 2);
     QCOMPARE(m_service->requests(kDetail).last().field("expressBillId"), QStringLiteral("703"));
     QCOMPARE(m_service->requests(kLog).last().field("waybillId"), QStringLiteral("703"));
 
