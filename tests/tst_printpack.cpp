@@ -6,6 +6,8 @@
 #include "control_base/ctablewidget.h"
 #include "printerManage/PrintPa/printpack_cbs.h"
 #include "printerManage/printwindows.h"
+#include "packinglistedit.h"
+#include "printerstate.h"
 #include "printerManage/printExp/electempset_cbs.h"
 #include "printerManage/printExp/printrecord.h"
 #include "printerManage/printExp/toaddnotice.h"
@@ -37,6 +39,10 @@ using TestKit::RecordedRequest;
 using TestKit::ScriptedReply;
 using ZORVA::Print::ElecTempSet_CBS;
 using ZORVA::Print::PrintPack_CBS;
+using ZORVA::Print::QuireFold;
+using ZORVA::platform::FakePrinterState;
+using ZORVA::platform::PrinterState;
+using ZORVA::platform::PrinterStatus;
 using ZORVA::Print::PrintRecord;
 using ZORVA::gui::CTableWidget;
 using ZORVA::printExp::toaddnotice;
@@ -192,6 +198,35 @@ QJsonArray packTrades(int count)
     return list;
 }
 
+// Print data: the installation's sample trade once per id.
+QJsonArray printTrades(const QStringList& ids)
+{
+    QFile in(TestKit::TestEnv::distDir() + QStringLiteral("/tradelist.config"));
+    if (!in.open(QIODevice::ReadOnly))
+        qFatal("no sample trades");
+    const QJsonObject sample = QJsonDocument::fromJson(in.readAll()).array().first().toObject();
+    QJsonArray out;
+    for (const QString& id : ids) {
+        QJsonObject trade = sample;
+        trade.insert(QStringLiteral("ID"), id);
+        out.append(trade);
+    }
+    return out;
+}
+
+void insertPackTemplate(const QString& name, bool isDefault)
+{
+    const QJsonObject object{{"TEMPLATENAME", name}, {"PAGERTYPE", "0"}, {"TEMPLATEWIDTH", "210"},
+                             {"TEMPLATEHEIGHT", "99"}, {"ITEMS", QJsonArray()}};
+    const QString encoded =
+        QString::fromLatin1(QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64());
+    if (ZORVA::sql::sqlOperation::GetInstance()->insert(
+            QStringLiteral("t_pack_template"), QStringList{"template_name", "paper_type", "default_isnot", "jason_info"},
+            QVariantList{name, "0", isDefault ? "1" : "0", encoded})
+        < 0)
+        qFatal("packing template not written");
+}
+
 // A print-run window as the page sees it.
 struct FakeWindow
 {
@@ -286,6 +321,8 @@ private slots:
     void printStates();
     void printRecordReply_data();
     void printRecordReply();
+    void printRunEndToEnd();
+    void windowWithoutDefaultTemplate();
     void printerHandShake_data();
     void printerHandShake();
     void waitingTrades_data();
@@ -301,6 +338,11 @@ private:
     void queryLog(PrintRecord* page, int state, int type, const QString& company, const QString& start,
                   const QString& end);
 
+    QuireFold* openPrintWindow(PrintPack_CBS* page, const QList<int>& rows, const QStringList& ids);
+    void startRun(QuireFold* window, const QString& printer);
+    void printNext(QuireFold* window, const QString& id);
+
+    FakePrinterState m_printers;
     TestKit::FakeService* m_service = nullptr;
     TestKit::TestEnv* m_env = nullptr;
     TestKit::ModalAnswerer* m_boxes = nullptr;
@@ -313,6 +355,12 @@ void TestPrintPack::init()
     m_env = new TestKit::TestEnv(m_service->baseUrl());
     m_boxes = new TestKit::ModalAnswerer;
     ZORVA::setClockForTesting([] { return kNoon; });
+    m_printers = FakePrinterState();
+    m_printers.printerNames = QStringList{"PDF", "Office"};
+    m_printers.defaultName = "PDF";
+    m_printers.statuses.insert("PDF", FakePrinterState::make(PrinterStatus::Idle));
+    m_printers.statuses.insert("Office", FakePrinterState::make(PrinterStatus::Idle));
+    PrinterState::setInstance(&m_printers);
     m_service->setReply(kRecords, records({}));
     m_service->setReply(kMembers, members({}, {}));
     m_service->setReply(kNotice, ScriptedReply::success(QJsonObject{{"MSG", "ok"}}));
@@ -328,6 +376,7 @@ void TestPrintPack::cleanup()
         delete widget.data();
     m_widgets.clear();
     ZORVA::setClockForTesting({});
+    PrinterState::setInstance(nullptr);
     delete m_boxes;
     delete m_env;
     delete m_service;
@@ -1270,10 +1319,7 @@ void TestPrintPack::printClick()
     QFETCH(QString, message);
     QFETCH(QString, ids);
     if (templates)
-        QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
-                    QStringLiteral("t_pack_template"), QStringList{"template_name", "paper_type", "default_isnot"},
-                    QVariantList{"A4装箱单", "0", "0"})
-                >= 0);
+        insertPackTemplate("A4装箱单", false);
     PrintPack_CBS* page = makePack(packList(list));
     QTRY_COMPARE(child<CTableWidget>(page, "m_table")->rowCount(), list.size());
     tick(page, ticked);
@@ -1306,10 +1352,7 @@ void TestPrintPack::printedTradesAsk()
 {
     QFETCH(QString, answer);
     QFETCH(int, sent);
-    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
-                QStringLiteral("t_pack_template"), QStringList{"template_name", "paper_type", "default_isnot"},
-                QVariantList{"A4装箱单", "0", "1"})
-            >= 0);
+    insertPackTemplate("A4装箱单", true);
     PrintPack_CBS* page = makePack(packList({packTrade(1), packTrade(2, "圆通速递", "YT2", "1")}));
     tick(page, {0, 1});
     if (!answer.isEmpty())
@@ -1337,10 +1380,7 @@ void TestPrintPack::printDataReply()
 {
     QFETCH(ScriptedReply, reply);
     QFETCH(QString, message);
-    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
-                QStringLiteral("t_pack_template"), QStringList{"template_name", "paper_type", "default_isnot"},
-                QVariantList{"A4装箱单", "0", "1"})
-            >= 0);
+    insertPackTemplate("A4装箱单", true);
     m_service->setReply(kPrintData, reply);
     PrintPack_CBS* page = makePack(packList(packTrades(2)));
     tick(page, {0});
@@ -1359,10 +1399,7 @@ void TestPrintPack::printDataReply()
 
 void TestPrintPack::printClickSendsOnce()
 {
-    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
-                QStringLiteral("t_pack_template"), QStringList{"template_name", "paper_type", "default_isnot"},
-                QVariantList{"A4装箱单", "0", "1"})
-            >= 0);
+    insertPackTemplate("A4装箱单", true);
     m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{}}}).delayed(300));
     PrintPack_CBS* page = makePack(packList(packTrades(2)));
     tick(page, {0});
@@ -1428,6 +1465,129 @@ void TestPrintPack::printRecordReply()
         QCOMPARE(m_boxes->last().text, message);
     if (!reloads)
         QCOMPARE(table->item(0, 2)->text(), QStringLiteral("已打印"));
+}
+
+
+// Ticks the rows, prints, and returns the page's new print-run window once
+// its trades are rendered.
+QuireFold* TestPrintPack::openPrintWindow(PrintPack_CBS* page, const QList<int>& rows, const QStringList& ids)
+{
+    auto* table = child<CTableWidget>(page, "m_table");
+    for (int row = 0; row < table->rowCount(); ++row)
+        table->item(row, 0)->setCheckState(rows.contains(row) ? Qt::Checked : Qt::Unchecked);
+    const auto before = page->findChildren<QuireFold*>();
+    m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", printTrades(ids)}}));
+    const int asked = m_service->count(kPrintData);
+    child<QPushButton>(page, "m_printButton")->click();
+    if (!QTest::qWaitFor([&] { return page->findChildren<QuireFold*>().size() > before.size(); }, 10000))
+        return nullptr;
+    if (m_service->count(kPrintData) != asked + 1 || m_service->last().field("ids") != ids.join(QLatin1Char(',')))
+        qWarning("print data asked for other trades");
+    QuireFold* window = nullptr;
+    for (QuireFold* found : page->findChildren<QuireFold*>())
+        if (!before.contains(found))
+            window = found;
+    // Each trade's pages are ready: the editor reports them as it renders.
+    auto* editor = window->findChild<ZORVA::Print::PackingListEdit*>();
+    for (QString id : ids)
+        emit editor->loadJsonObjectFinished(id);
+    if (!QTest::qWaitFor([&] { return child<QPushButton>(window, "m_startButton")->isEnabled(); }, 20000))
+        qWarning("print-run window not ready");
+    return window;
+}
+
+void TestPrintPack::startRun(QuireFold* window, const QString& printer)
+{
+    auto* printers = child<QComboBox>(window, "m_printerCombo");
+    printers->setEditable(true);
+    printers->setEditText(printer);
+    child<QPushButton>(window, "m_startButton")->click();
+}
+
+// One tick of the run, the trade reported printed by the editor.
+void TestPrintPack::printNext(QuireFold* window, const QString& id)
+{
+    window->printTimerOut();
+    emit window->findChild<ZORVA::Print::PackingListEdit*>()->printFinished(id, true, QString());
+}
+
+void TestPrintPack::printRunEndToEnd()
+{
+    insertPackTemplate("A4装箱单", true);
+    PrintPack_CBS* page = makePack(packList(packTrades(3)));
+    auto* table = child<CTableWidget>(page, "m_table");
+    QuireFold* first = openPrintWindow(page, {0, 1}, {"88001", "88002"});
+    QVERIFY(first);
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->pos(), QPoint(100, 100));
+    QCOMPARE(first->m_operatorName, QStringLiteral("13800138000"));
+    QCOMPARE(m_service->requests(kPrintData).last().body, QByteArray("ids=88001,88002"));
+
+    // Not started: its trades wait, so they cannot go into a second window.
+    child<QPushButton>(page, "m_printButton")->click();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->last().text, QStringLiteral("包含打印中的订单，不能重复打印！"));
+    QCOMPARE(m_service->count(kPrintData), 1);
+
+    startRun(first, "PDF");
+    QTRY_COMPARE(first->m_printerName, QStringLiteral("PDF"));
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("打印中"));
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("打印中"));
+    QCOMPARE(table->item(2, 2)->text(), QStringLiteral("未打印"));
+
+    const int lists = m_service->count(kPackList);
+    printNext(first, "88001");
+    QTRY_COMPARE(m_service->count(kPackRecord), 1);
+    QCOMPARE(m_service->requests(kPackRecord).first().body, QByteArray("ids=88001&flag=1"));
+    QTRY_COMPARE(m_service->count(kPackList), lists + 1);
+    QCOMPARE(m_service->last().body, QByteArray("&rows=50&page=1"));
+
+    // 88001 is printed, 88002 still waits in the running window.
+    tick(page, {0});
+    QTest::qWait(50);
+    m_boxes->clear();
+    QuireFold* second = openPrintWindow(page, {0, 2}, {"88001", "88003"});
+    QVERIFY(second);
+    QCOMPARE(m_boxes->count(), 0);
+    m_boxes->clear();
+    child<QPushButton>(page, "m_printButton")->click();  // 88001 and 88003 now wait in the second
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->last().text, QStringLiteral("包含打印中的订单，不能重复打印！"));
+
+    // The first window holds its printer, whatever the letter case asked.
+    m_boxes->clear();
+    startRun(second, "pdf");
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->last().text, QStringLiteral("当前打印机正在使用，请更换打印机！"));
+    QVERIFY(second->m_printerName.isEmpty());
+
+    // Finished but open, the first window still holds it; closed, it frees it.
+    printNext(first, "88002");
+    QTRY_COMPARE(m_service->count(kPackRecord), 2);
+    first->printTimerOut();
+    m_boxes->clear();
+    startRun(second, "pdf");
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QVERIFY(second->m_printerName.isEmpty());
+    first->close();
+    QVERIFY(first->isHidden());
+    QVERIFY(first->m_printerName.isEmpty());
+    startRun(second, "pdf");
+    QTRY_COMPARE(second->m_printerName, QStringLiteral("pdf"));
+    QCOMPARE(page->findChildren<QuireFold*>().size(), 2);
+}
+
+void TestPrintPack::windowWithoutDefaultTemplate()
+{
+    // A template that is not the default still prints; the page keeps that window.
+    insertPackTemplate("A5装箱单", false);
+    PrintPack_CBS* page = makePack(packList(packTrades(2)));
+    QuireFold* window = openPrintWindow(page, {1}, {"88002"});
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    startRun(window, "Office");
+    QTRY_COMPARE(window->m_printerName, QStringLiteral("Office"));
+    QTRY_COMPARE(child<CTableWidget>(page, "m_table")->item(1, 2)->text(), QStringLiteral("打印中"));
 }
 
 void TestPrintPack::printerHandShake_data()
@@ -1532,6 +1692,25 @@ void TestPrintPack::screenshots()
     QTest::qWait(50);
     QVERIFY(QFile::exists(TestKit::saveScreenshot(log, "print_log")));
     log->hide();
+
+    insertPackTemplate("A4装箱单", true);
+    m_boxes->setEnabled(true);
+    PrintPack_CBS* pack = makePack(ScriptedReply::json(standinReply(kPackList)));
+    m_boxes->setEnabled(false);
+    pack->resize(1200, 640);
+    QTRY_VERIFY(child<CTableWidget>(pack, "m_table")->rowCount() > 0);
+    QTest::mouseClick(child<QPushButton>(pack, "m_moreButton"), Qt::LeftButton);
+    QTest::qWait(50);
+    QVERIFY(QFile::exists(TestKit::saveScreenshot(pack, "packing_page")));
+    QuireFold* window = openPrintWindow(pack, {0, 1}, {"88001", "88002"});
+    QVERIFY(window);
+    startRun(window, "PDF");
+    QTRY_COMPARE(child<CTableWidget>(pack, "m_table")->item(0, 2)->text(), QStringLiteral("打印中"));
+    QTest::qWait(50);
+    QVERIFY(QFile::exists(TestKit::saveScreenshot(window, "packing_print_window")));
+    QVERIFY(QFile::exists(TestKit::saveScreenshot(pack, "packing_page_printing")));
+    window->hide();
+    pack->hide();
 
     m_env->setConfig("elecServiceHost", "https://logistics.example.com");
     auto* info = new ElecTempSet_CBS(nullptr);
