@@ -1,48 +1,665 @@
 #include "configexpresslist.h"
 
 #include "HttpBase/networkcookie.h"
+#include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
+#include "control_base/sharedstyle.h"
+#include "createexpresslist.h"
+#include "expresslistedit.h"
+#include "printpreview.h"
+#include "public/DB/sqloperation.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTextStream>
 
 namespace ZORVA {
 namespace Print {
 
+namespace {
+const char kTable[] = "t_express_template";
+const char kPublicTable[] = "t_template";
+const char kSaveFailed[] = "模板保存失败！";
+const char kDeleteFailed[] = "模板删除失败！";
+
+sql::sqlOperation* database()
+{
+    return sql::sqlOperation::GetInstance();
+}
+
+QString recordText(const QSqlRecord& record, const char* column)
+{
+    return record.value(QLatin1String(column)).toString();
+}
+
+QString jsonText(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+} // namespace
+
+namespace TemplateLists {
+
+QString linkText(int row, bool isDefault)
+{
+    const QString first = isDefault
+                              ? QStringLiteral("<font size=3 color=#568bce>默认模板</font>")
+                              : QStringLiteral("<a href ='%1+1' style='text-decoration:none;'><font size=3 "
+                                               "color=#079cb3>设置默认</font></a>");
+    const QString rest = QStringLiteral(
+        "<a href ='%1+2' style='text-decoration:none;'><font size=3 color=#079cb3>  预览</font></a>"
+        "<a href ='%1+3' style='text-decoration:none;'><font size=3 color=#079cb3>  编辑</font></a>");
+    return (first + rest).arg(row);
+}
+
+bool showsDefault(const QLabel* label)
+{
+    return label && label->text().indexOf(QStringLiteral("默认模板"), 1) > 0;
+}
+
+QLabel* addLinkLabel(QTableWidget* table, int row, bool isDefault)
+{
+    const int column = table->columnCount() - 1;
+    auto* label = new QLabel(table);
+    label->setContentsMargins(3, 0, 0, 0);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setFixedSize(table->columnWidth(column) - 20, table->rowHeight(row) - 2);
+    label->setText(linkText(row, isDefault));
+    table->setCellWidget(row, column, label);
+    return label;
+}
+
+void renumberLink(QTableWidget* table, int row)
+{
+    if (auto* label = qobject_cast<QLabel*>(table->cellWidget(row, table->columnCount() - 1)))
+        label->setText(linkText(row, showsDefault(label)));
+}
+
+void splitLink(const QString& link, int* row, int* action)
+{
+    const QStringList parts = link.split(QLatin1Char('+'));
+    *row = parts.value(0).toInt();
+    *action = parts.value(1).toInt();
+}
+
+void setGreyText(QTableWidget* table, int row, int column, const QString& text)
+{
+    QTableWidgetItem* item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, column, item);
+    }
+    item->setText(text);
+    item->setForeground(QColor(85, 85, 85));
+}
+
+void addCheckItem(QTableWidget* table, int row)
+{
+    auto* item = new QTableWidgetItem;
+    item->setCheckState(Qt::Unchecked);
+    table->setItem(row, 0, item);
+}
+
+QWidget* buildFrame(QDialog* window, const QString& title, Qt::TransformationMode scaling)
+{
+    const int width = window->width();
+    const int height = window->height();
+    const QString transparent = QStringLiteral("background-color:transparent;");
+
+    auto* titlePicture = new QLabel(window);
+    titlePicture->setGeometry(0, 0, width, 30);
+    titlePicture->setPixmap(
+        QPixmap(QStringLiteral(":/images/title.png")).scaled(width, 30, Qt::IgnoreAspectRatio, scaling));
+    titlePicture->setStyleSheet(transparent);
+
+    auto* bodyPicture = new QLabel(window);
+    bodyPicture->setGeometry(0, 30, width, height - 30);
+    bodyPicture->setPixmap(QPixmap(QStringLiteral(":/images/background.png"))
+                               .scaled(width, height - 30, Qt::IgnoreAspectRatio, scaling));
+    bodyPicture->setStyleSheet(transparent);
+
+    gui::applySharedStyleSheet(window);
+
+    auto* titleLabel = new QLabel(title, window);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    titleLabel->setGeometry(10, 5, 300, 20);
+    titleLabel->setAlignment(Qt::AlignLeft);
+    titleLabel->setStyleSheet(QStringLiteral("font-size:14px;font-family:Microsoft YaHei;color:#5a5b5c;"));
+
+    auto* minButton = new QPushButton(window);
+    minButton->setGeometry(width - 54, 5, 24, 24);
+    minButton->setAutoDefault(false);
+    minButton->setCursor(Qt::PointingHandCursor);
+    minButton->setStyleSheet(QStringLiteral("background-image: url(:/images/min_0.png);border: 0px;"));
+    minButton->setToolTip(QStringLiteral("最小化"));
+    QObject::connect(minButton, &QPushButton::clicked, window, &QWidget::showMinimized);
+
+    auto* closeButton = new QPushButton(window);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setGeometry(width - 30, 5, 24, 24);
+    closeButton->setAutoDefault(false);
+    closeButton->setCursor(Qt::PointingHandCursor);
+    closeButton->setStyleSheet(QStringLiteral("background-image: url(:/images/btn_close.png);border: 0px;"));
+    QObject::connect(closeButton, &QPushButton::clicked, window, &QWidget::close);
+    return minButton;
+}
+
+void setWindowBasics(QDialog* window, const QString& title, const QSize& size)
+{
+    window->setFixedSize(size);
+    window->setWindowTitle(title);
+    window->setWindowIcon(QIcon(QStringLiteral(":/images/ico.ico")));
+    window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    window->setAutoFillBackground(true);
+    window->setMouseTracking(true);
+}
+
+QPushButton* addButton(QDialog* window, const QString& text, const QRect& geometry)
+{
+    auto* button = new QPushButton(text, window);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+gui::CTableWidget* buildListWindow(QDialog* window, const QString& title, const QStringList& headers)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    setWindowBasics(window, title, QSize(desktop.width() - 300, desktop.height() - 300));
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    buildFrame(window, title, Qt::SmoothTransformation)->hide();
+
+    auto* table = new gui::CTableWidget(true, window);
+    table->setObjectName(QStringLiteral("m_table"));
+    table->setStyleSheet(QStringLiteral("QTableWidget{gridline-color: rgb(201, 201, 201);}"));
+    table->setColumnCount(headers.size());
+    table->setHorizontalHeaderLabels(headers);
+    table->setGeometry(10, 85, window->width() - 20, window->height() - 95);
+    // Column 0 holds the box; the named columns share the rest, the links take what is left.
+    const int rest = table->width() - 25;
+    const int shared = headers.size() - 2;
+    table->setColumnWidth(0, 25);
+    for (int column = 1; column <= shared; ++column)
+        table->setColumnWidth(column, rest / (shared + 1));
+    table->setColumnWidth(shared + 1, rest - shared * rest / (shared + 1) - (shared == 2 ? 2 : 0));
+    return table;
+}
+
+void resetTable(gui::CTableWidget* table, const QStringList& headers)
+{
+    table->clearTable();
+    table->setColumnCount(headers.size());
+    table->setHorizontalHeaderLabels(headers);
+}
+
+void showMessage(QWidget* parent, const QString& text)
+{
+    gui::CMessageBox box(QStringLiteral("信息提示"), text, 0, parent);
+    box.exec();
+}
+
+bool findStored(QWidget* parent, const QString& dbTable, const QString& name, QSqlRecord* record)
+{
+    QList<QSqlRecord> rows;
+    database()->select(dbTable, QStringLiteral("template_name=?"), QVariantList{name}, rows);
+    if (rows.isEmpty()) {
+        showMessage(parent, QStringLiteral("模板不存在！"));
+        return false;
+    }
+    *record = rows.first();
+    return true;
+}
+
+int deleteTicked(gui::CTableWidget* table, int nameColumn, const QString& dbTable)
+{
+    int deleted = 0;
+    for (int i = 0; i < table->rowCount();) {
+        const QTableWidgetItem* box = table->item(i, 0);
+        if (box && box->checkState() == Qt::Checked) {
+            const QTableWidgetItem* name = table->item(i, nameColumn);
+            if (database()->delet(dbTable, QStringLiteral("template_name=?"),
+                                  QVariantList{name ? name->text() : QString()})
+                < 0)
+                return -1;
+            table->removeRow(i);
+            ++deleted;
+            continue;
+        }
+        if (deleted > 0)
+            renumberLink(table, i);
+        ++i;
+    }
+    table->setHeadChecked(false);
+    return deleted;
+}
+
+void closeVisible(const QList<QWidget*>& windows)
+{
+    for (QWidget* window : windows) {
+        if (window->isVisible())
+            window->close();
+    }
+}
+
+void dragPress(QWidget* window, QMouseEvent* event, bool* dragging, QPoint* lastPos)
+{
+    if (event->button() == Qt::LeftButton && event->pos().y() < 30) {
+        *dragging = true;
+        *lastPos = event->globalPos();
+        window->setCursor(Qt::SizeAllCursor);
+    }
+}
+
+void dragMove(QWidget* window, QMouseEvent* event, bool dragging, QPoint* lastPos)
+{
+    if (!dragging)
+        return;
+    window->move(window->pos() + event->globalPos() - *lastPos);
+    *lastPos = event->globalPos();
+}
+
+void dragRelease(QWidget* window, bool* dragging)
+{
+    *dragging = false;
+    QApplication::restoreOverrideCursor();
+    window->setCursor(Qt::ArrowCursor);
+}
+
+QString roamingFolder()
+{
+    const QStringList homes = QStandardPaths::standardLocations(QStandardPaths::HomeLocation);
+    return homes.isEmpty() ? QDir::currentPath() : homes.first() + QStringLiteral("/AppData/Roaming/Zorva");
+}
+
+QString roamingFile(const QString& relative)
+{
+    QString path = relative;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    // A path from the table must stay below the roaming folder.
+    if (path.isEmpty() || path.contains(QLatin1Char(':'))
+        || path.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return QString();
+    const QString base = QDir::cleanPath(roamingFolder());
+    const QString full = QDir::cleanPath(base + QLatin1Char('/') + path);
+    return full.startsWith(base + QLatin1Char('/')) ? full : QString();
+}
+
+QJsonObject decodeTemplate(const QString& base64)
+{
+    return QJsonDocument::fromJson(QByteArray::fromBase64(base64.toLatin1())).object();
+}
+
+bool readSampleTrades(QJsonArray* trades)
+{
+    QFile file(QStringLiteral("tradelist.config"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    *trades = QJsonDocument::fromJson(file.readAll()).array();
+    return true;
+}
+
+} // namespace TemplateLists
+
+using namespace TemplateLists;
+
 ConfigExpressList::ConfigExpressList(QJsonArray& couriers, QWidget* parent)
     : QDialog(parent)
-    , m_table(new gui::CTableWidget(true, this))
     , m_expressNetList(couriers)
 {
+    m_expressTypes << QStringLiteral("货到付款") << QStringLiteral("在线支付") << QStringLiteral("在线支付、货到付款");
+    m_table = buildListWindow(this, QStringLiteral("设置快递面单模板"), headers());
+
+    QPushButton* create = addButton(this, QStringLiteral("新建"), QRect(50, 45, 55, 25));
+    create->setObjectName(QStringLiteral("createButton"));
+    connect(create, &QPushButton::clicked, this, &ConfigExpressList::createButtonClicked);
+    QPushButton* remove = addButton(this, QStringLiteral("删除"), QRect(115, 45, 55, 25));
+    remove->setObjectName(QStringLiteral("deleteButton"));
+    connect(remove, &QPushButton::clicked, this, &ConfigExpressList::deleteButtonClicked);
+    connect(m_table, &QTableWidget::cellClicked, this, &ConfigExpressList::cellClicked);
 }
 
 ConfigExpressList::~ConfigExpressList() = default;
+
+QStringList ConfigExpressList::headers()
+{
+    return {QString(), QStringLiteral("快递公司"), QStringLiteral("快递单类型"), QStringLiteral("模板名称"),
+            QStringLiteral("操作")};
+}
 
 void ConfigExpressList::setNetCookie(QList<QNetworkCookie> cookies)
 {
     Cookie::CookieHolder::GetInstance()->setAllCookies(cookies);
 }
 
-void ConfigExpressList::setDefaultTemplate(int) {}
-void ConfigExpressList::previewTemplate(int) {}
-void ConfigExpressList::editTemplate(int) {}
+QString ConfigExpressList::expressType(int mark) const
+{
+    return m_expressTypes.value(mark);
+}
+
+void ConfigExpressList::fillTable()
+{
+    resetTable(m_table, headers());
+    QList<QSqlRecord> rows;
+    database()->select(QString::fromLatin1(kTable), QString(), rows);
+    m_table->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        addCheckItem(m_table, r);
+        setRowTexts(r, recordText(rows[r], "company_name"), recordText(rows[r], "express_type"));
+        setGreyText(m_table, r, 3, recordText(rows[r], "template_name"));
+        QLabel* label = addLinkLabel(m_table, r, rows[r].value(QStringLiteral("default_isnot")).toInt() == 1);
+        connect(label, &QLabel::linkActivated, this, &ConfigExpressList::openLink);
+    }
+    m_table->selectRow(0);
+}
+
+void ConfigExpressList::setRowTexts(int row, const QString& company, const QString& type)
+{
+    setGreyText(m_table, row, 1, company);
+    setGreyText(m_table, row, 2, type);
+}
+
+void ConfigExpressList::showEvent(QShowEvent* event)
+{
+    fillTable();
+    QDialog::showEvent(event);
+}
+
+void ConfigExpressList::closeEvent(QCloseEvent* event)
+{
+    closeVisible(m_openWindows);
+    QDialog::closeEvent(event);
+}
+
+void ConfigExpressList::mousePressEvent(QMouseEvent* event)
+{
+    dragPress(this, event, &m_isDragging, &m_lastDragPos);
+    QDialog::mousePressEvent(event);
+}
+
+void ConfigExpressList::mouseMoveEvent(QMouseEvent* event)
+{
+    dragMove(this, event, m_isDragging, &m_lastDragPos);
+    QDialog::mouseMoveEvent(event);
+}
+
+void ConfigExpressList::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragRelease(this, &m_isDragging);
+    QDialog::mouseReleaseEvent(event);
+}
+
+void ConfigExpressList::openLink(QString link)
+{
+    int row = 0;
+    int action = 0;
+    splitLink(link, &row, &action);
+    if (action == 1)
+        setDefaultTemplate(row);
+    else if (action == 2)
+        previewTemplate(row);
+    else
+        editTemplate(row);
+}
+
+void ConfigExpressList::setDefaultTemplate(int row)
+{
+    const QTableWidgetItem* companyItem = m_table->item(row, 1);
+    const QTableWidgetItem* nameItem = m_table->item(row, 3);
+    if (!companyItem || !nameItem)
+        return;
+    const QString company = companyItem->text();
+    const QString name = nameItem->text();
+    // One statement: the company never has two defaults, nor none while the chosen row exists.
+    const int result = database()->update(
+        QString::fromLatin1(kTable), QStringLiteral("default_isnot=(case when template_name=? then '1' else '0' end)"),
+        QStringLiteral("(company_name=? or template_name=?) and exists "
+                       "(select 1 from t_express_template where template_name=?)"),
+        QVariantList{name, company, name, name});
+    if (result < 0) {
+        showMessage(this, QString::fromUtf8(kSaveFailed));
+        fillTable();
+        return;
+    }
+    for (int i = 0; i < m_table->rowCount(); ++i) {
+        auto* label = qobject_cast<QLabel*>(m_table->cellWidget(i, 4));
+        if (!label)
+            continue;
+        const QTableWidgetItem* other = m_table->item(i, 1);
+        if (i == row)
+            label->setText(linkText(row, true));
+        else if (showsDefault(label) && other && other->text() == company)
+            label->setText(linkText(i, false));
+    }
+}
+
+void ConfigExpressList::previewTemplate(int row)
+{
+    const QTableWidgetItem* nameItem = m_table->item(row, 3);
+    if (!nameItem || nameItem->text().isEmpty())
+        return;
+    QSqlRecord stored;
+    if (!findStored(this, QString::fromLatin1(kTable), nameItem->text(), &stored))
+        return;
+    QJsonObject templateObject = decodeTemplate(recordText(stored, "jason_info"));
+    QJsonArray trades;
+    if (!readSampleTrades(&trades))
+        return;
+    auto* preview = new PrintPreView(templateObject, trades, TitleView::PaperWaybill, this);
+    m_openWindows.append(preview);
+    preview->move(100, 100);
+    preview->show();
+}
+
+void ConfigExpressList::editTemplate(int row)
+{
+    const QTableWidgetItem* nameItem = m_table->item(row, 3);
+    if (!nameItem || nameItem->text().isEmpty())
+        return;
+    QSqlRecord stored;
+    if (!findStored(this, QString::fromLatin1(kTable), nameItem->text(), &stored))
+        return;
+    const bool fromPublic = recordText(stored, "template_type") == QLatin1String("1");
+    QJsonObject templateObject = decodeTemplate(recordText(stored, "jason_info"));
+    QJsonArray couriers = m_expressNetList;
+    if (m_editEditor) {
+        m_editEditor->close();
+        m_editEditor = nullptr;
+    }
+    m_editEditor = new ExpressListEdit(TemplateEditor::EditMode,
+                                       fromPublic ? ExpressListEdit::PublicTemplate : ExpressListEdit::UserTemplate,
+                                       this);
+    connect(this, &ConfigExpressList::notifyUpdateExpressInfo, m_editEditor, &ExpressListEdit::recvUpdateExpressInfo);
+    m_openWindows.append(m_editEditor);
+    m_editEditor->move(100, 100);
+    connect(m_editEditor, &ExpressListEdit::notifySaveModel, this, &ConfigExpressList::savePrintTemplate);
+    m_editEditor->loadModelInfo(couriers, templateObject);
+    m_editEditor->show();
+    m_editEditor->raise();
+}
+
+void ConfigExpressList::createButtonClicked()
+{
+    if (m_templatePicker)
+        m_templatePicker->close();
+    m_templatePicker = new CreateExpressList(this);
+    m_openWindows.append(m_templatePicker);
+    connect(m_templatePicker, &CreateExpressList::addExpressTemplate, this, &ConfigExpressList::createNewTemplate);
+    m_templatePicker->exec();
+}
+
+void ConfigExpressList::deleteButtonClicked()
+{
+    const int deleted = deleteTicked(m_table, 3, QString::fromLatin1(kTable));
+    if (deleted < 0) {
+        showMessage(this, QString::fromUtf8(kDeleteFailed));
+        fillTable();
+    } else if (deleted == 0) {
+        showMessage(this, QStringLiteral("未选择模板，请先选择需要删除的模板！"));
+    }
+}
+
+void ConfigExpressList::cellClicked(int row, int column)
+{
+    qDebug() << "ConfigExpressList::cellClicked" << row << column;
+    if (column != 0 || row < 0)
+        return;
+    const QTableWidgetItem* box = m_table->item(row, 0);
+    if (box && box->checkState() == Qt::Unchecked)
+        m_table->setHeadChecked(false);
+}
+
 void ConfigExpressList::recvUpdateExpressInfo(QJsonArray& jaExpressList)
 {
+    qDebug() << "ConfigExpressList::recvUpdateExpressInfo";
     m_expressNetList = jaExpressList;
     emit notifyUpdateExpressInfo(jaExpressList);
 }
-void ConfigExpressList::savePrintTemplate(QString, int) {}
-void ConfigExpressList::createNewTemplate(QStringList&) {}
-void ConfigExpressList::createButtonClicked() {}
-void ConfigExpressList::deleteButtonClicked() {}
-void ConfigExpressList::cellClicked(int, int) {}
-void ConfigExpressList::openLink(QString) {}
-void ConfigExpressList::showEvent(QShowEvent* event) { QDialog::showEvent(event); }
-void ConfigExpressList::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
-void ConfigExpressList::mousePressEvent(QMouseEvent* event) { QDialog::mousePressEvent(event); }
-void ConfigExpressList::mouseMoveEvent(QMouseEvent* event) { QDialog::mouseMoveEvent(event); }
-void ConfigExpressList::mouseReleaseEvent(QMouseEvent* event) { QDialog::mouseReleaseEvent(event); }
+
+void ConfigExpressList::savePrintTemplate(QString data, int type)
+{
+    if (storeTemplate(data, type))
+        emit notifySaveTemplate(data, type);
+}
+
+bool ConfigExpressList::storeTemplate(const QString& data, int type)
+{
+    const QJsonObject object = QJsonDocument::fromJson(data.toUtf8()).object();
+    const QString name = jsonText(object, "TEMPLATENAME");
+    const QString company = jsonText(object, "EXPNETNAME");
+    bool numeric = false;
+    const int mark = jsonText(object, "CODMARK").toInt(&numeric);
+    const QString waybillType = expressType(numeric ? mark : 0);
+    const QString encoded = QString::fromLatin1(data.toUtf8().toBase64());
+    const QString typeText = QString::number(type);
+
+    int found = -1;
+    for (int r = 0; r < m_table->rowCount() && found < 0; ++r) {
+        const QTableWidgetItem* nameItem = m_table->item(r, 3);
+        if (nameItem && nameItem->text() == name)
+            found = r;
+    }
+
+    if (found >= 0) {
+        const QTableWidgetItem* companyItem = m_table->item(found, 1);
+        // A company's default never passes to another company.
+        const bool companyChanged = companyItem && companyItem->text() != company;
+        QString assignments = QStringLiteral("jason_info=?,express_type=?,company_name=?");
+        if (companyChanged)
+            assignments += QStringLiteral(",default_isnot='0'");
+        assignments += QStringLiteral(",template_type=?");
+        const int result = database()->update(QString::fromLatin1(kTable), assignments,
+                                              QStringLiteral("template_name=?"),
+                                              QVariantList{encoded, waybillType, company, typeText, name});
+        if (result < 0) {
+            showMessage(this, QString::fromUtf8(kSaveFailed));
+            fillTable();
+            return false;
+        }
+        setRowTexts(found, company, waybillType);
+        if (companyChanged) {
+            if (auto* label = qobject_cast<QLabel*>(m_table->cellWidget(found, 4)))
+                label->setText(linkText(found, false));
+        }
+        return true;
+    }
+
+    const int result = database()->insert(
+        QString::fromLatin1(kTable),
+        QStringList{"template_name", "company_name", "express_type", "default_isnot", "jason_info", "template_type"},
+        QVariantList{name, company, waybillType, QStringLiteral("0"), encoded, typeText});
+    qDebug() << "ret=" << result;
+    if (result < 0) {
+        showMessage(this, QString::fromUtf8(kSaveFailed));
+        fillTable();
+        return false;
+    }
+    const int row = m_table->rowCount();
+    m_table->setRowCount(row + 1);
+    addCheckItem(m_table, row);
+    setRowTexts(row, company, waybillType);
+    setGreyText(m_table, row, 3, name);
+    QLabel* label = addLinkLabel(m_table, row, false);
+    connect(label, &QLabel::linkActivated, this, &ConfigExpressList::openLink);
+    return true;
+}
+
+QString ConfigExpressList::publicTemplateJson(const QSqlRecord& row, const QString& name)
+{
+    const QString urlPath = recordText(row, "url_path");
+    QString imageName = urlPath;
+    imageName.remove(QStringLiteral("template"));
+
+    QString width = QStringLiteral("0");
+    QString height = QStringLiteral("0");
+    const QString pictureFile = roamingFile(urlPath);
+    QImage picture;
+    if (!pictureFile.isEmpty() && picture.load(pictureFile) && picture.dotsPerMeterX() > 0
+        && picture.dotsPerMeterY() > 0) {
+        width = QString::number(qRound(picture.width() * 1000.0 / picture.dotsPerMeterX()));
+        height = QString::number(qRound(picture.height() * 1000.0 / picture.dotsPerMeterY()));
+    }
+
+    QJsonObject object;
+    object.insert(QStringLiteral("ID"), recordText(row, "template_id"));
+    object.insert(QStringLiteral("TEMPLATENAME"), name);
+    object.insert(QStringLiteral("IMAGEPATH"), urlPath);
+    object.insert(QStringLiteral("IMAGENAME"), imageName);
+    object.insert(QStringLiteral("EXPNETNAME"), recordText(row, "netname"));
+    object.insert(QStringLiteral("EXPNETID"), recordText(row, "netid"));
+    object.insert(QStringLiteral("CODMARK"), recordText(row, "codmark"));
+    object.insert(QStringLiteral("TEMPLATEWIDTH"), width);
+    object.insert(QStringLiteral("TEMPLATEHEIGHT"), height);
+    object.insert(QStringLiteral("LEFTOFFSET"), QStringLiteral("0"));
+    object.insert(QStringLiteral("UPOFFSET"), QStringLiteral("0"));
+    object.insert(QStringLiteral("TIMEFORMSET"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    object.insert(QStringLiteral("ITEMS"),
+                  QJsonDocument::fromJson(QByteArray::fromBase64(recordText(row, "template_info").toLatin1())).array());
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString TemplateLists::storedTemplateName(const QString& publicName)
+{
+    QList<QSqlRecord> rows;
+    database()->select(QString::fromLatin1(kPublicTable), QStringLiteral("template_name=?"), QVariantList{publicName},
+                       rows);
+    if (rows.isEmpty() || recordText(rows.first(), "template_type") != QLatin1String("1"))
+        return publicName;
+    return jsonText(decodeTemplate(recordText(rows.first(), "template_info")), "TEMPLATENAME");
+}
+
+void ConfigExpressList::createNewTemplate(QStringList& templateList)
+{
+    for (const QString& name : templateList) {
+        QList<QSqlRecord> rows;
+        database()->select(QString::fromLatin1(kPublicTable), QStringLiteral("template_name=?"), QVariantList{name},
+                           rows);
+        if (rows.isEmpty())
+            continue;
+        const QSqlRecord& row = rows.first();
+        if (recordText(row, "template_type") == QLatin1String("1"))
+            savePrintTemplate(
+                QString::fromUtf8(QByteArray::fromBase64(recordText(row, "template_info").toLatin1())),
+                ExpressListEdit::PublicTemplate);
+        else
+            savePrintTemplate(publicTemplateJson(row, name), ExpressListEdit::UserTemplate);
+    }
+}
 
 } // namespace Print
 } // namespace ZORVA

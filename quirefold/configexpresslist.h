@@ -13,6 +13,8 @@
 #include <QStringList>
 
 class QLabel;
+class QPushButton;
+class QSqlRecord;
 class QMouseEvent;
 class QTableWidget;
 
@@ -66,6 +68,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    static QStringList headers();
+    // The template JSON made from a public template that holds only its items.
+    static QString publicTemplateJson(const QSqlRecord& row, const QString& name);
     void fillTable();
     // The waybill-type text of a payment mark; empty outside the list.
     QString expressType(int mark) const;
@@ -95,14 +100,31 @@ bool showsDefault(const QLabel* label);
 QLabel* addLinkLabel(QTableWidget* table, int row, bool isDefault);
 // Gives a row's label the text it shows, renumbered to its row.
 void renumberLink(QTableWidget* table, int row);
-// Action and row of a link "<row>+<action>".
+// Row and action of a link "<row>+<action>".
 void splitLink(const QString& link, int* row, int* action);
-// A text item in the lists' grey.
+// A text item in the lists' grey; an empty cell gets a new item.
 void setGreyText(QTableWidget* table, int row, int column, const QString& text);
+void addCheckItem(QTableWidget* table, int row);
 
-// The frame of the frameless windows: title and body pictures, the style
-// sheet, the title text, and the minimise (returned) and close buttons.
+// Size, title, icon and flags of a frameless window.
+void setWindowBasics(QDialog* window, const QString& title, const QSize& size);
+// The frame: title and body pictures, the style sheet, the title text, and
+// the minimise (returned) and close buttons.
 QWidget* buildFrame(QDialog* window, const QString& title, Qt::TransformationMode scaling);
+QPushButton* addButton(QDialog* window, const QString& text, const QRect& geometry);
+// A list window of the desktop's size less 300 with its frame and its table.
+gui::CTableWidget* buildListWindow(QDialog* window, const QString& title, const QStringList& headers);
+// No rows, the header box unticked, the headers set again.
+void resetTable(gui::CTableWidget* table, const QStringList& headers);
+
+// The modal "信息提示" box with one button.
+void showMessage(QWidget* parent, const QString& text);
+// The stored row of a template name; "模板不存在！" when there is none.
+bool findStored(QWidget* parent, const QString& dbTable, const QString& name, QSqlRecord* record);
+// Deletes the ticked rows from the table and the database and renumbers the
+// rows that moved up; the number deleted, or -1 when the database refused.
+int deleteTicked(gui::CTableWidget* table, int nameColumn, const QString& dbTable);
+void closeVisible(const QList<QWidget*>& windows);
 
 // A drag by the top 30 pixels of a frameless window.
 void dragPress(QWidget* window, QMouseEvent* event, bool* dragging, QPoint* lastPos);
@@ -118,6 +140,9 @@ QString roamingFile(const QString& relative);
 QJsonObject decodeTemplate(const QString& base64);
 // The sample trades of "tradelist.config"; false when the file does not open.
 bool readSampleTrades(QJsonArray* trades);
+// The name a public template is stored under: its inner "TEMPLATENAME" for
+// a template taken whole (type "1"), else its own name.
+QString storedTemplateName(const QString& publicName);
 
 } // namespace TemplateLists
 

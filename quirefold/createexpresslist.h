@@ -53,6 +53,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The preview of a row as a tick shows it: rendered for type "1", else the background picture.
+    void showPreview(int row);
     void showName(int row);
     void showPicture(const QPixmap& picture);
     void addAndClose();

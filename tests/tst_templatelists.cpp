@@ -1,0 +1,1515 @@
+// The waybill and packing-list template lists, their storage in the user
+// database and the public-template picker.
+#include "configexpresslist.h"
+#include "configpackinglist.h"
+#include "control_base/ctablewidget.h"
+#include "createexpresslist.h"
+#include "HttpBase/networkcookie.h"
+#include "download/updatepubtemplate.h"
+#include "expresslistedit.h"
+#include "fakeservice.h"
+#include "modalanswerer.h"
+#include "packinglistedit.h"
+#include "printpreview.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <QUrlQuery>
+#include <QtTest>
+
+using namespace ZORVA::Print;
+
+namespace {
+
+const QString kDefaultMark = QStringLiteral("默认模板");
+
+// The user database of the test's working folder, beside the library's gateway.
+class Db
+{
+public:
+    Db()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
+        db.setDatabaseName(QStringLiteral("DB/user.data"));
+        if (!db.open())
+            qFatal("fixture database does not open");
+    }
+    ~Db()
+    {
+        QSqlDatabase::database(name()).close();
+        QSqlDatabase::removeDatabase(name());
+    }
+
+    void exec(const QString& sql, const QVariantList& values = QVariantList())
+    {
+        QSqlQuery query(QSqlDatabase::database(name()));
+        query.prepare(sql);
+        for (const QVariant& v : values)
+            query.addBindValue(v);
+        if (!query.exec())
+            qFatal("fixture statement failed: %s", qPrintable(query.lastError().text()));
+    }
+    QList<QVariantMap> rows(const QString& sql)
+    {
+        QList<QVariantMap> out;
+        QSqlQuery query(QSqlDatabase::database(name()));
+        query.exec(sql);
+        while (query.next()) {
+            QVariantMap row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row.insert(query.record().fieldName(i), query.value(i));
+            out << row;
+        }
+        return out;
+    }
+    // "name=value" of one column over the table's rows, in table order.
+    QStringList column(const QString& table, const QString& column)
+    {
+        QStringList out;
+        for (const QVariantMap& row : rows(QStringLiteral("select template_name, %1 from %2").arg(column, table)))
+            out << row.value(QStringLiteral("template_name")).toString() + "=" + row.value(column).toString();
+        return out;
+    }
+
+    void addWaybill(const QString& name, const QString& company, bool isDefault, const QJsonObject& json = {},
+                    const QString& type = QStringLiteral("0"))
+    {
+        QJsonObject object = json;
+        object.insert(QStringLiteral("TEMPLATENAME"), name);
+        object.insert(QStringLiteral("EXPNETNAME"), company);
+        exec(QStringLiteral("insert into t_express_template values (?,?,?,?,?,?)"),
+             {name, company, QStringLiteral("在线支付"), isDefault ? "1" : "0", base64(object), type});
+    }
+    void addPacking(const QString& name, const QString& paperType, bool isDefault)
+    {
+        const QJsonObject object{{"TEMPLATENAME", name}, {"PAGERTYPE", paperType}, {"TEMPLATEWIDTH", "210"},
+                                 {"TEMPLATEHEIGHT", "148.5"}, {"ITEMS", QJsonArray()}};
+        exec(QStringLiteral("insert into t_pack_template values (?,?,?,?)"),
+             {name, paperType, isDefault ? "1" : "0", base64(object)});
+    }
+    void addPublic(const QString& name, const QString& type, const QByteArray& info, const QString& urlPath,
+                   const QString& id = QStringLiteral("501"))
+    {
+        exec(QStringLiteral("insert into t_template (template_name, template_id, template_info, url_path, netid, "
+                            "netname, modified_time, codmark, template_type) values (?,?,?,?,?,?,?,?,?)"),
+             {name, id, QString::fromLatin1(info.toBase64()), urlPath, QStringLiteral("1502"),
+              QStringLiteral("中通快递"), QStringLiteral("2026-11-20 09:30:00"), QStringLiteral("2"), type});
+    }
+    // Every statement of the kind on the table fails, as a refusing database does.
+    void refuse(const QString& table, const QString& kind)
+    {
+        exec(QStringLiteral("create trigger refuse_%1_%2 before %2 on %1 begin select raise(abort, 'refused'); end")
+                 .arg(table, kind));
+    }
+
+    static QString base64(const QJsonObject& object)
+    {
+        return QString::fromLatin1(QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64());
+    }
+
+private:
+    static QString name() { return QStringLiteral("templatelists-test"); }
+};
+
+QJsonObject waybillJson(const QString& name, const QString& company, const QJsonValue& codmark = QJsonValue())
+{
+    QJsonObject object{{"TEMPLATENAME", name}, {"EXPNETNAME", company}, {"TEMPLATEWIDTH", "100"},
+                       {"TEMPLATEHEIGHT", "180"}, {"ITEMS", QJsonArray()}};
+    if (!codmark.isUndefined() && !codmark.isNull())
+        object.insert(QStringLiteral("CODMARK"), codmark);
+    return object;
+}
+
+QString compact(const QJsonObject& object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject decoded(const QVariant& base64)
+{
+    return QJsonDocument::fromJson(QByteArray::fromBase64(base64.toString().toLatin1())).object();
+}
+
+QByteArray png(const QSize& size, int dotsPerMetre, const QColor& colour = Qt::white)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QTableWidget* tableOf(QWidget* window)
+{
+    return window->findChild<QTableWidget*>(QStringLiteral("m_table"));
+}
+
+QLabel* linkOf(QTableWidget* table, int row)
+{
+    return qobject_cast<QLabel*>(table->cellWidget(row, table->columnCount() - 1));
+}
+
+QString textAt(QTableWidget* table, int row, int column)
+{
+    const QTableWidgetItem* item = table->item(row, column);
+    return item ? item->text() : QStringLiteral("<none>");
+}
+
+// What each row's link label shows: the default mark or the plain links,
+// with the row number its targets carry.
+QStringList linkStates(QTableWidget* table)
+{
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QString text = linkOf(table, r)->text();
+        const bool isDefault = text.contains(kDefaultMark);
+        const QString number = text.section(QStringLiteral("href ='"), 1, 1).section(QLatin1Char('+'), 0, 0);
+        out << QStringLiteral("%1:%2").arg(isDefault ? "default" : "plain", number);
+    }
+    return out;
+}
+
+void tick(QTableWidget* table, int row, int column)
+{
+    table->item(row, column)->setCheckState(Qt::Checked);
+    emit table->cellClicked(row, column);
+}
+
+QPushButton* buttonOf(QWidget* window, const QString& text)
+{
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+template <typename T>
+QList<T*> visibleChildren(QWidget* window)
+{
+    QList<T*> out;
+    for (T* child : window->findChildren<T*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible())
+            out << child;
+    }
+    return out;
+}
+
+void copySampleTrades(TestKit::TestEnv& env)
+{
+    QFile file(TestKit::TestEnv::distDir() + QStringLiteral("/tradelist.config"));
+    file.open(QIODevice::ReadOnly);
+    env.writeFile(QStringLiteral("tradelist.config"), file.readAll());
+}
+
+bool invokeSave(ConfigExpressList* list, const QString& data, int type)
+{
+    return QMetaObject::invokeMethod(list, "savePrintTemplate", Qt::DirectConnection, Q_ARG(QString, data),
+                                     Q_ARG(int, type));
+}
+
+bool invokeCreate(ConfigExpressList* list, QStringList names)
+{
+    return QMetaObject::invokeMethod(list, "createNewTemplate", Qt::DirectConnection, Q_ARG(QStringList&, names));
+}
+
+// The names of every addExpressTemplate: a spy cannot keep a reference argument.
+struct AddedNames
+{
+    explicit AddedNames(CreateExpressList* picker)
+    {
+        QObject::connect(picker, &CreateExpressList::addExpressTemplate,
+                         [this](QStringList& names) { emitted << names; });
+    }
+    int count() const { return emitted.size(); }
+    QList<QStringList> emitted;
+};
+
+// Records the addresses the desktop is asked to open for one scheme.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UrlRecorder(const QString& scheme)
+        : m_scheme(scheme)
+    {
+        QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(m_scheme); }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+
+private:
+    QString m_scheme;
+};
+
+// Counts the change events a widget receives.
+class ChangeCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ActivationChange:
+        case QEvent::WindowStateChange:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            ++count;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// Logs in to the stand-in and runs the public-template refresh, which fills
+// "t_template" and the pictures below the roaming folder.
+bool refreshPublicTemplates(TestKit::FakeService& service)
+{
+    QNetworkAccessManager login;
+    QNetworkRequest request(service.url(QStringLiteral("loginSystemBs")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkReply* reply = login.post(request, "userPhone=13800138000&password=demo1234");
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(10000))
+        return false;
+    reply->deleteLater();
+    ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies(
+        login.cookieJar()->cookiesForUrl(service.url(QStringLiteral("x"))));
+    ZORVA::Update::UpdatePubTemplate refresh;
+    QSignalSpy delivered(&refresh, &ZORVA::Update::UpdatePubTemplate::notifyExpressList);
+    const bool done = delivered.wait(10000);
+    ZORVA::Cookie::CookieHolder::GetInstance()->clearCookies();
+    return done;
+}
+
+} // namespace
+
+class TestTemplateLists : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    // waybill list
+    void listShowsStoredTemplates();
+    void defaultPerCompany_data();
+    void defaultPerCompany();
+    void deleteRenumbers_data();
+    void deleteRenumbers();
+    void headerBoxFollowsRows();
+    void editTwiceClosesFirst();
+    void editorTemplateType_data();
+    void editorTemplateType();
+    void missingTemplate_data();
+    void missingTemplate();
+    void previewOpensWindows();
+    void closingClosesChildren();
+    void setNetCookieLeavesExactlyTheGiven();
+
+    // waybill storage
+    void save_data();
+    void save();
+    void createNewTemplate_data();
+    void createNewTemplate();
+    void createSkipsUnknownNames();
+    void refusingDatabase_data();
+    void refusingDatabase();
+
+    // packing list
+    void packingDefault();
+    void packingSave_data();
+    void packingSave();
+    void packingNewReused();
+    void packingEditTwiceAndClose();
+    void packingRefusingDatabase();
+
+    // picker
+    void pickerRows();
+    void search_data();
+    void search();
+    void nothingTicked();
+    void hiddenTickedRowAdded();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void returnDoesNotAdd();
+    void backgroundPreview_data();
+    void backgroundPreview();
+    void typeOnePreviewDeletesItsPages();
+    void serviceLink();
+    void activationSettles();
+    void mainRoadThroughThePicker();
+
+    // screenshots on the X server
+    void screenshots();
+
+private:
+    TestKit::ModalAnswerer m_answerer;
+};
+
+void TestTemplateLists::cleanup()
+{
+    m_answerer.setEnabled(true);
+    m_answerer.clear();
+}
+
+// ---------------------------------------------------------------- waybill list
+
+void TestTemplateLists::listShowsStoredTemplates()
+{
+    TestKit::TestEnv env;
+    {
+        Db db;
+        db.addWaybill("A1", "中通快递", true);
+        db.addWaybill("B1", "顺丰速运", false);
+    }
+    QJsonArray none;
+    ConfigExpressList list(none);
+    QCOMPARE(list.windowTitle(), QStringLiteral("设置快递面单模板"));
+    QVERIFY(list.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(!list.isModal());
+    QTableWidget* table = tableOf(&list);
+    QCOMPARE(table->rowCount(), 0);  // filled when shown
+    list.show();
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("快递公司"));
+    QCOMPARE(textAt(table, 0, 1), QStringLiteral("中通快递"));
+    QCOMPARE(textAt(table, 0, 2), QStringLiteral("在线支付"));
+    QCOMPARE(textAt(table, 1, 3), QStringLiteral("B1"));
+    QCOMPARE(table->item(1, 0)->checkState(), Qt::Unchecked);
+    QCOMPARE(linkStates(table), (QStringList{"default:0", "plain:1"}));
+
+    // A row stored meanwhile by another writer appears at the next show.
+    {
+        Db db;
+        db.addWaybill("C1", "韵达快递", false);
+    }
+    list.hide();
+    list.show();
+    QCOMPARE(table->rowCount(), 3);
+}
+
+void TestTemplateLists::defaultPerCompany_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QStringList>("stored");
+
+    // Rows: A1 (A, default), A2 (A), B1 (B, default), O'Neil (A).
+    QTest::newRow("A2") << 1 << QStringList{"plain:0", "default:1", "default:2", "plain:3"}
+                        << QStringList{"A1=0", "A2=1", "B1=1", "O'Neil=0", "A9=0"};
+    QTest::newRow("the default again") << 0 << QStringList{"default:0", "plain:1", "default:2", "plain:3"}
+                                       << QStringList{"A1=1", "A2=0", "B1=1", "O'Neil=0", "A9=0"};
+    QTest::newRow("other company") << 2 << QStringList{"default:0", "plain:1", "default:2", "plain:3"}
+                                   << QStringList{"A1=1", "A2=0", "B1=1", "O'Neil=0", "A9=1"};
+    QTest::newRow("a name with a quote") << 3 << QStringList{"plain:0", "plain:1", "default:2", "default:3"}
+                                         << QStringList{"A1=0", "A2=0", "B1=1", "O'Neil=1", "A9=0"};
+}
+
+void TestTemplateLists::defaultPerCompany()
+{
+    QFETCH(int, row);
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, stored);
+    TestKit::TestEnv env;
+    Db db;
+    db.addWaybill("A1", "A", true);
+    db.addWaybill("A2", "A", false);
+    db.addWaybill("B1", "B", true);
+    db.addWaybill("O'Neil", "A", false);
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.show();
+    // Another writer adds a second default of A after the list was read.
+    db.addWaybill("A9", "A", true);
+
+    QTableWidget* table = tableOf(&list);
+    m_answerer.clear();
+    emit linkOf(table, row)->linkActivated(QStringLiteral("%1+1").arg(row));
+    QCOMPARE(m_answerer.count(), 0);
+    QCOMPARE(linkStates(table), links);
+    QCOMPARE(db.column("t_express_template", "default_isnot"), stored);
+}
+
+void TestTemplateLists::deleteRenumbers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QString>("message");
+
+    const QString none = QStringLiteral("未选择模板，请先选择需要删除的模板！");
+    for (const QString kind : {"waybill", "packing"}) {
+        const QByteArray k = kind.toLatin1();
+        QTest::newRow(k + " first of three") << kind << QList<int>{0} << false << QStringList{"T'2", "T3"}
+                                             << QStringList{"default:0", "plain:1"} << QString();
+        QTest::newRow(k + " middle") << kind << QList<int>{1} << false << QStringList{"T1", "T3"}
+                                     << QStringList{"plain:0", "plain:1"} << QString();
+        QTest::newRow(k + " header box") << kind << QList<int>{} << true << QStringList{} << QStringList{}
+                                         << QString();
+        QTest::newRow(k + " nothing ticked") << kind << QList<int>{} << false << QStringList{"T1", "T'2", "T3"}
+                                             << QStringList{"plain:0", "default:1", "plain:2"} << none;
+    }
+}
+
+void TestTemplateLists::deleteRenumbers()
+{
+    QFETCH(QString, kind);
+    QFETCH(QList<int>, ticked);
+    QFETCH(bool, header);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, links);
+    QFETCH(QString, message);
+    const bool waybill = kind == QLatin1String("waybill");
+    TestKit::TestEnv env;
+    Db db;
+    const QString dbTable = waybill ? QStringLiteral("t_express_template") : QStringLiteral("t_pack_template");
+    if (waybill) {
+        db.addWaybill("T1", "A", false);
+        db.addWaybill("T'2", "A", true);
+        db.addWaybill("T3", "B", false);
+    } else {
+        db.addPacking("T1", "0", false);
+        db.addPacking("T'2", "1", true);
+        db.addPacking("T3", "2", false);
+    }
+    QJsonArray none;
+    std::unique_ptr<QDialog> list(waybill ? static_cast<QDialog*>(new ConfigExpressList(none))
+                                          : static_cast<QDialog*>(new ConfigPackingList));
+    list->show();
+    QTableWidget* table = tableOf(list.get());
+    const int nameColumn = waybill ? 3 : 1;
+    for (int row : ticked)
+        tick(table, row, 0);
+    if (header)
+        for (int r = 0; r < table->rowCount(); ++r)
+            tick(table, r, 0);
+    m_answerer.clear();
+    buttonOf(list.get(), QStringLiteral("删除"))->click();
+
+    QStringList shown;
+    for (int r = 0; r < table->rowCount(); ++r)
+        shown << textAt(table, r, nameColumn);
+    QCOMPARE(shown, left);
+    QCOMPARE(linkStates(table), links);
+    QStringList stored;
+    for (const QVariantMap& row : db.rows("select template_name from " + dbTable))
+        stored << row.value("template_name").toString();
+    QCOMPARE(stored, left);
+    QCOMPARE(m_answerer.count(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(m_answerer.last().text, message);
+
+    // The first row's "编辑" opens that row's template.
+    if (!left.isEmpty()) {
+        emit linkOf(table, 0)->linkActivated(QStringLiteral("0+3"));
+        QLineEdit* name = nullptr;
+        for (QWidget* editor : visibleChildren<TemplateEditor>(list.get()))
+            name = editor->findChild<QLineEdit*>(QStringLiteral("templateNameEdit"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), left.first());
+    }
+}
+
+void TestTemplateLists::headerBoxFollowsRows()
+{
+    TestKit::TestEnv env;
+    {
+        Db db;
+        db.addWaybill("T1", "A", false);
+        db.addWaybill("T2", "A", false);
+    }
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.show();
+    // The library's table class: the same code as the kit's copy.
+    auto* table = static_cast<ZORVA::gui::CTableWidget*>(tableOf(&list));
+    table->setHeadChecked(true);
+    for (int r = 0; r < table->rowCount(); ++r)
+        table->item(r, 0)->setCheckState(Qt::Checked);
+    table->item(1, 0)->setCheckState(Qt::Unchecked);
+    emit table->cellClicked(1, 0);
+    QVERIFY(!table->headChecked());
+}
+
+void TestTemplateLists::editTwiceClosesFirst()
+{
+    TestKit::TestEnv env;
+    {
+        Db db;
+        db.addWaybill("T1", "中通快递", true);
+        db.addWaybill("T2", "顺丰速运", false);
+    }
+    QJsonArray couriers{QJsonObject{{"NET_ID", "1502"}, {"NET_NAME", "中通快递"}}};
+    ConfigExpressList list(couriers);
+    list.show();
+    QTableWidget* table = tableOf(&list);
+    emit linkOf(table, 0)->linkActivated(QStringLiteral("0+3"));
+    QList<ExpressListEdit*> first = visibleChildren<ExpressListEdit>(&list);
+    QCOMPARE(first.size(), 1);
+    emit linkOf(table, 1)->linkActivated(QStringLiteral("1+3"));
+    QList<ExpressListEdit*> second = visibleChildren<ExpressListEdit>(&list);
+    QCOMPARE(second.size(), 1);
+    QVERIFY(second.first() != first.first());
+    QVERIFY(!first.first()->isVisible());
+    QCOMPARE(second.first()->findChild<QLineEdit*>(QStringLiteral("templateNameEdit"))->text(),
+             QStringLiteral("T2"));
+
+    // Both editors, the closed one too, take a later courier list.
+    QJsonArray later{QJsonObject{{"NET_ID", "1504"}, {"NET_NAME", "韵达快递"}}};
+    list.recvUpdateExpressInfo(later);
+    for (ExpressListEdit* editor : {first.first(), second.first()}) {
+        QComboBox* box = editor->findChild<QComboBox*>(QStringLiteral("courierCombo"));
+        QVERIFY(box->findText(QStringLiteral("韵达快递")) >= 0);
+        QCOMPARE(box->findText(QStringLiteral("中通快递")), -1);
+    }
+
+    // A save in the editor lands in the list.
+    QSignalSpy saved(&list, &ConfigExpressList::notifySaveTemplate);
+    emit second.first()->notifySaveModel(compact(waybillJson("T2", "顺丰速运", "2")), 0);
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(textAt(table, 1, 2), QStringLiteral("在线支付、货到付款"));
+}
+
+void TestTemplateLists::editorTemplateType_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("type");
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("other") << "2" << 0;
+}
+
+void TestTemplateLists::editorTemplateType()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, type);
+    TestKit::TestEnv env;
+    Db db;
+    db.addWaybill("T1", "中通快递", false, {}, stored);
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.show();
+    emit linkOf(tableOf(&list), 0)->linkActivated(QStringLiteral("0+3"));
+    QList<ExpressListEdit*> editors = visibleChildren<ExpressListEdit>(&list);
+    QCOMPARE(editors.size(), 1);
+    QCOMPARE(int(editors.first()->m_templateType), type);
+    QCOMPARE(int(editors.first()->m_mode), 0);
+    // The type goes back to the table with the editor's save.
+    QMetaObject::invokeMethod(editors.first(), "saveButtonClicked", Qt::DirectConnection);
+    QCOMPARE(db.column("t_express_template", "template_type"), QStringList{"T1=" + QString::number(type)});
+}
+
+void TestTemplateLists::missingTemplate_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("action");
+    QTest::newRow("waybill preview") << "waybill" << 2;
+    QTest::newRow("waybill edit") << "waybill" << 3;
+    QTest::newRow("packing preview") << "packing" << 2;
+    QTest::newRow("packing edit") << "packing" << 3;
+}
+
+void TestTemplateLists::missingTemplate()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, action);
+    const bool waybill = kind == QLatin1String("waybill");
+    TestKit::TestEnv env;
+    copySampleTrades(env);
+    Db db;
+    if (waybill)
+        db.addWaybill("T1", "A", false);
+    else
+        db.addPacking("T1", "0", false);
+    QJsonArray none;
+    std::unique_ptr<QDialog> list(waybill ? static_cast<QDialog*>(new ConfigExpressList(none))
+                                          : static_cast<QDialog*>(new ConfigPackingList));
+    list->show();
+    db.exec(waybill ? "delete from t_express_template" : "delete from t_pack_template");
+    m_answerer.clear();
+    emit linkOf(tableOf(list.get()), 0)->linkActivated(QStringLiteral("0+%1").arg(action));
+    QCOMPARE(m_answerer.count(), 1);
+    QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
+    QCOMPARE(m_answerer.last().text, QStringLiteral("模板不存在！"));
+    QVERIFY(visibleChildren<QDialog>(list.get()).isEmpty());
+}
+
+void TestTemplateLists::previewOpensWindows()
+{
+    TestKit::TestEnv env;
+    Db db;
+    db.addWaybill("T1", "A", false);
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.show();
+    QTableWidget* table = tableOf(&list);
+    // Without the sample trades no preview opens, and nothing is said.
+    emit linkOf(table, 0)->linkActivated(QStringLiteral("0+2"));
+    QVERIFY(list.findChildren<PrintPreView*>().isEmpty());
+    QCOMPARE(m_answerer.count(), 0);
+
+    copySampleTrades(env);
+    emit linkOf(table, 0)->linkActivated(QStringLiteral("0+2"));
+    emit linkOf(table, 0)->linkActivated(QStringLiteral("0+2"));
+    const QList<PrintPreView*> previews = list.findChildren<PrintPreView*>();
+    QCOMPARE(previews.size(), 2);
+    for (PrintPreView* preview : previews) {
+        QVERIFY(preview->isVisible());
+        QCOMPARE(preview->pos(), QPoint(100, 100));
+    }
+}
+
+void TestTemplateLists::closingClosesChildren()
+{
+    TestKit::TestEnv env;
+    copySampleTrades(env);
+    {
+        Db db;
+        db.addWaybill("T1", "A", false);
+        db.addPacking("P1", "0", false);
+    }
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.show();
+    emit linkOf(tableOf(&list), 0)->linkActivated(QStringLiteral("0+2"));
+    emit linkOf(tableOf(&list), 0)->linkActivated(QStringLiteral("0+3"));
+    QCOMPARE(visibleChildren<QDialog>(&list).size(), 2);
+    list.close();
+    QVERIFY(!list.isVisible());
+    QVERIFY(visibleChildren<QDialog>(&list).isEmpty());
+    QCOMPARE(list.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);  // not deleted
+
+    ConfigPackingList packing;
+    packing.show();
+    emit linkOf(tableOf(&packing), 0)->linkActivated(QStringLiteral("0+2"));
+    emit linkOf(tableOf(&packing), 0)->linkActivated(QStringLiteral("0+3"));
+    buttonOf(&packing, QStringLiteral("新建"))->click();
+    QCOMPARE(visibleChildren<QDialog>(&packing).size(), 3);
+    packing.close();
+    QVERIFY(visibleChildren<QDialog>(&packing).isEmpty());
+}
+
+void TestTemplateLists::setNetCookieLeavesExactlyTheGiven()
+{
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    env.writeFile(QStringLiteral("scan.png"), png(QSize(100, 60), 3780));
+    service.setReply(QStringLiteral("FileUpload"), TestKit::ScriptedReply::error(QStringLiteral("no")));
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.setNetCookie({QNetworkCookie("ZSESSION", "old"), QNetworkCookie("OTHER", "x")});
+    list.setNetCookie({QNetworkCookie("ZSESSION", "new")});
+
+    // The editors' uploads carry exactly the cookies given last.
+    ExpressListEdit editor(TemplateEditor::EditMode, ExpressListEdit::UserTemplate);
+    editor.findChild<QLineEdit*>(QStringLiteral("backgroundEdit"))->setText(env.path(QStringLiteral("scan.png")));
+    buttonOf(&editor, QStringLiteral("上传"))->click();
+    QVERIFY(service.waitForRequests(1));
+    QCOMPARE(service.requests(QStringLiteral("FileUpload")).first().header("Cookie"), QByteArray("ZSESSION=new"));
+}
+
+// ---------------------------------------------------------------- waybill storage
+
+void TestTemplateLists::save_data()
+{
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QVariantMap>("row");  // the stored row of the saved name
+
+    QTest::newRow("same name, same company") << waybillJson("A1", "A", "1") << 0 << QStringList{"A1", "B1"}
+                                             << QStringList{"default:0", "plain:1"}
+                                             << QVariantMap{{"company_name", "A"}, {"express_type", "在线支付"},
+                                                            {"default_isnot", "1"}, {"template_type", "0"}};
+    QTest::newRow("same name, other company")
+        << waybillJson("A1", "C", "0") << 0 << QStringList{"A1", "B1"} << QStringList{"plain:0", "plain:1"}
+        << QVariantMap{{"company_name", "C"}, {"express_type", "货到付款"}, {"default_isnot", "0"},
+                       {"template_type", "0"}};
+    QTest::newRow("new name") << waybillJson("N'1", "A", "2") << 0 << QStringList{"A1", "B1", "N'1"}
+                              << QStringList{"default:0", "plain:1", "plain:2"}
+                              << QVariantMap{{"company_name", "A"}, {"express_type", "在线支付、货到付款"},
+                                             {"default_isnot", "0"}, {"template_type", "0"}};
+    QTest::newRow("CODMARK missing") << waybillJson("B1", "B") << 0 << QStringList{"A1", "B1"}
+                                     << QStringList{"default:0", "plain:1"}
+                                     << QVariantMap{{"express_type", "货到付款"}, {"default_isnot", "0"}};
+    QTest::newRow("CODMARK 7") << waybillJson("B1", "B", "7") << 0 << QStringList{"A1", "B1"}
+                               << QStringList{"default:0", "plain:1"}
+                               << QVariantMap{{"express_type", ""}, {"default_isnot", "0"}};
+    QTest::newRow("CODMARK not a number") << waybillJson("B1", "B", "x") << 0 << QStringList{"A1", "B1"}
+                                          << QStringList{"default:0", "plain:1"}
+                                          << QVariantMap{{"express_type", "货到付款"}};
+    QTest::newRow("public type kept") << waybillJson("A1", "A", "1") << 1 << QStringList{"A1", "B1"}
+                                      << QStringList{"default:0", "plain:1"}
+                                      << QVariantMap{{"template_type", "1"}, {"default_isnot", "1"}};
+}
+
+void TestTemplateLists::save()
+{
+    QFETCH(QJsonObject, json);
+    QFETCH(int, type);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, links);
+    QFETCH(QVariantMap, row);
+    TestKit::TestEnv env;
+    Db db;
+    db.addWaybill("A1", "A", true);
+    db.addWaybill("B1", "B", false);
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.show();
+    QTableWidget* table = tableOf(&list);
+    QSignalSpy saved(&list, &ConfigExpressList::notifySaveTemplate);
+
+    const QString data = compact(json);
+    QVERIFY(invokeSave(&list, data, type));
+
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.first().at(0).toString(), data);
+    QCOMPARE(saved.first().at(1).toInt(), type);
+    QStringList shown;
+    for (int r = 0; r < table->rowCount(); ++r)
+        shown << textAt(table, r, 3);
+    QCOMPARE(shown, names);
+    QCOMPARE(linkStates(table), links);
+    const QString name = json.value("TEMPLATENAME").toString();
+    const int index = names.indexOf(name);
+    QCOMPARE(textAt(table, index, 2), row.value("express_type", textAt(table, index, 2)).toString());
+    QCOMPARE(table->item(index, 0)->checkState(), Qt::Unchecked);
+
+    QList<QVariantMap> stored;
+    for (const QVariantMap& r : db.rows("select * from t_express_template")) {
+        if (r.value("template_name") == name)
+            stored << r;
+    }
+    QCOMPARE(stored.size(), 1);
+    for (auto it = row.begin(); it != row.end(); ++it)
+        QCOMPARE(stored.first().value(it.key()).toString(), it.value().toString());
+    QCOMPARE(QByteArray::fromBase64(stored.first().value("jason_info").toByteArray()), data.toUtf8());
+}
+
+void TestTemplateLists::createNewTemplate_data()
+{
+    QTest::addColumn<QString>("publicName");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("info");
+    QTest::addColumn<QString>("urlPath");
+    QTest::addColumn<QString>("pictureAt");  // below the test's folder, empty for none
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<QJsonObject>("expected");  // keys of the stored JSON to compare
+    QTest::addColumn<int>("rows");
+
+    const QJsonObject whole{{"TEMPLATENAME", "内部名"}, {"EXPNETNAME", "申通快递"}, {"CODMARK", "1"},
+                            {"ITEMS", QJsonArray{QJsonObject{{"ITEMTYPE", "TextItem"}}}}};
+    const QByteArray items = QJsonDocument(QJsonArray{QJsonObject{{"ITEMTYPE", "TextItem"}, {"NAME", "X"}}})
+                                 .toJson(QJsonDocument::Compact);
+    QTest::newRow("type 1 under its inner name")
+        << "公共" << "1" << QJsonDocument(whole).toJson(QJsonDocument::Compact) << "" << "" << "内部名" << whole << 2;
+    QTest::newRow("type 1 over a stored name")
+        << "公共" << "1"
+        << QJsonDocument(QJsonObject{{"TEMPLATENAME", "A1"}, {"EXPNETNAME", "A"}, {"CODMARK", "2"}})
+               .toJson(QJsonDocument::Compact)
+        << "" << "" << "A1" << QJsonObject{{"CODMARK", "2"}} << 1;
+    QTest::newRow("items with a picture of 100 dpi")
+        << "公共'2" << "0" << items << "template/abc.jpg" << "home/AppData/Roaming/Zorva/template/abc.jpg"
+        << "公共'2"
+        << QJsonObject{{"ID", "501"}, {"TEMPLATENAME", "公共'2"}, {"IMAGEPATH", "template/abc.jpg"},
+                       {"IMAGENAME", "/abc.jpg"}, {"EXPNETNAME", "中通快递"}, {"EXPNETID", "1502"},
+                       {"CODMARK", "2"}, {"TEMPLATEWIDTH", "254"}, {"TEMPLATEHEIGHT", "51"}, {"LEFTOFFSET", "0"},
+                       {"UPOFFSET", "0"}, {"TIMEFORMSET", "yyyy-MM-dd HH:mm:ss"},
+                       {"ITEMS", QJsonDocument::fromJson(items).array()}}
+        << 2;
+    QTest::newRow("picture missing") << "公共3" << "0" << items << "/templateimg/none.png" << "" << "公共3"
+                                     << QJsonObject{{"IMAGENAME", "/img/none.png"}, {"TEMPLATEWIDTH", "0"},
+                                                    {"TEMPLATEHEIGHT", "0"}}
+                                     << 2;
+    QTest::newRow("picture outside the roaming folder")
+        << "公共4" << "0" << items << "../../../outside.png" << "outside.png" << "公共4"
+        << QJsonObject{{"TEMPLATEWIDTH", "0"}, {"TEMPLATEHEIGHT", "0"}} << 2;
+    QTest::newRow("items not an array") << "公共5" << "0" << QByteArray("{\"a\":1}") << "" << "" << "公共5"
+                                        << QJsonObject{{"ITEMS", QJsonArray()}} << 2;
+}
+
+void TestTemplateLists::createNewTemplate()
+{
+    QFETCH(QString, publicName);
+    QFETCH(QString, type);
+    QFETCH(QByteArray, info);
+    QFETCH(QString, urlPath);
+    QFETCH(QString, pictureAt);
+    QFETCH(QString, storedName);
+    QFETCH(QJsonObject, expected);
+    QFETCH(int, rows);
+    TestKit::TestEnv env;
+    if (!pictureAt.isEmpty())
+        env.writeFile(pictureAt, png(QSize(1000, 200), 3937));  // 100 dpi: 254 x 50.8 mm
+    Db db;
+    db.addWaybill("A1", "A", true);
+    db.addPublic(publicName, type, info, urlPath);
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.show();
+    QSignalSpy saved(&list, &ConfigExpressList::notifySaveTemplate);
+
+    QVERIFY(invokeCreate(&list, {publicName}));
+
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.first().at(1).toInt(), type == QLatin1String("1") ? 1 : 0);
+    QCOMPARE(tableOf(&list)->rowCount(), rows);
+    QList<QVariantMap> stored;
+    for (const QVariantMap& r : db.rows("select * from t_express_template")) {
+        if (r.value("template_name") == storedName)
+            stored << r;
+    }
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().value("template_type").toString(), type == QLatin1String("1") ? "1" : "0");
+    const QJsonObject json = decoded(stored.first().value("jason_info"));
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QCOMPARE(json.value(it.key()), it.value());
+    if (type != QLatin1String("1"))
+        QCOMPARE(json.keys().size(), 13);
+}
+
+void TestTemplateLists::createSkipsUnknownNames()
+{
+    TestKit::TestEnv env;
+    Db db;
+    db.addPublic("有", "0", "[]", "");
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.show();
+    QSignalSpy saved(&list, &ConfigExpressList::notifySaveTemplate);
+    QVERIFY(invokeCreate(&list, {"无", "有"}));
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(db.column("t_express_template", "company_name"), QStringList{"有=中通快递"});
+    QCOMPARE(m_answerer.count(), 0);
+}
+
+void TestTemplateLists::refusingDatabase_data()
+{
+    QTest::addColumn<QString>("kind");     // the statement the database refuses
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("update on save") << "update" << "save A1" << "模板保存失败！";
+    QTest::newRow("insert on save") << "insert" << "save N1" << "模板保存失败！";
+    QTest::newRow("delete") << "delete" << "delete" << "模板删除失败！";
+    QTest::newRow("default") << "update" << "default" << "模板保存失败！";
+}
+
+void TestTemplateLists::refusingDatabase()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, action);
+    QFETCH(QString, message);
+    TestKit::TestEnv env;
+    Db db;
+    db.addWaybill("A1", "A", true);
+    db.addWaybill("A2", "A", false);
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.show();
+    QTableWidget* table = tableOf(&list);
+    db.refuse("t_express_template", kind);
+    QSignalSpy saved(&list, &ConfigExpressList::notifySaveTemplate);
+    m_answerer.clear();
+
+    if (action == QLatin1String("save A1")) {
+        QVERIFY(invokeSave(&list, compact(waybillJson("A1", "C", "0")), 0));
+    } else if (action == QLatin1String("save N1")) {
+        QVERIFY(invokeSave(&list, compact(waybillJson("N1", "A", "0")), 0));
+    } else if (action == QLatin1String("delete")) {
+        tick(table, 0, 0);
+        buttonOf(&list, QStringLiteral("删除"))->click();
+    } else {
+        emit linkOf(table, 1)->linkActivated(QStringLiteral("1+1"));
+    }
+
+    QCOMPARE(m_answerer.count(), 1);
+    QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
+    QCOMPARE(m_answerer.last().text, message);
+    QCOMPARE(saved.count(), 0);
+    // The table shows what is stored.
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(textAt(table, 0, 1), QStringLiteral("A"));
+    QCOMPARE(linkStates(table), (QStringList{"default:0", "plain:1"}));
+    QCOMPARE(table->item(0, 0)->checkState(), Qt::Unchecked);
+}
+
+// ---------------------------------------------------------------- packing list
+
+void TestTemplateLists::packingDefault()
+{
+    TestKit::TestEnv env;
+    Db db;
+    db.addPacking("P1", "0", true);
+    db.addPacking("P'2", "3", false);
+    db.addPacking("P3", "9", false);
+    ConfigPackingList list;
+    QCOMPARE(list.windowTitle(), QStringLiteral("设置装箱单模板"));
+    list.show();
+    QTableWidget* table = tableOf(&list);
+    QCOMPARE(table->columnCount(), 4);
+    QCOMPARE(textAt(table, 0, 2), QStringLiteral("A4纸"));
+    QCOMPARE(textAt(table, 1, 2), QStringLiteral("自定义"));
+    QCOMPARE(textAt(table, 2, 2), QString());  // no paper of that number
+    QCOMPARE(linkStates(table), (QStringList{"default:0", "plain:1", "plain:2"}));
+
+    // Another writer's default is cleared too: one default among them all.
+    db.exec("update t_pack_template set default_isnot='1' where template_name='P3'");
+    emit linkOf(table, 1)->linkActivated(QStringLiteral("1+1"));
+    QCOMPARE(linkStates(table), (QStringList{"plain:0", "default:1", "plain:2"}));
+    QCOMPARE(db.column("t_pack_template", "default_isnot"), (QStringList{"P1=0", "P'2=1", "P3=0"}));
+}
+
+void TestTemplateLists::packingSave_data()
+{
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<QStringList>("shown");  // name and paper of every row
+    QTest::addColumn<QStringList>("stored"); // name=paper_type|default_isnot
+
+    QTest::newRow("same name keeps the default")
+        << QJsonObject{{"TEMPLATENAME", "P1"}, {"PAGERTYPE", "2"}} << QStringList{"P1 1/3 A4纸", "P2 A4纸"}
+        << QStringList{"P1=2|1", "P2=0|0"};
+    QTest::newRow("new name") << QJsonObject{{"TEMPLATENAME", "N'1"}, {"PAGERTYPE", "1"}}
+                              << QStringList{"P1 A4纸", "P2 A4纸", "N'1 1/2 A4纸"}
+                              << QStringList{"P1=0|1", "P2=0|0", "N'1=1|0"};
+    QTest::newRow("paper type missing") << QJsonObject{{"TEMPLATENAME", "P2"}} << QStringList{"P1 A4纸", "P2 A4纸"}
+                                        << QStringList{"P1=0|1", "P2=0|0"};
+    QTest::newRow("paper type 5") << QJsonObject{{"TEMPLATENAME", "P2"}, {"PAGERTYPE", "5"}}
+                                  << QStringList{"P1 A4纸", "P2 "} << QStringList{"P1=0|1", "P2=5|0"};
+}
+
+void TestTemplateLists::packingSave()
+{
+    QFETCH(QJsonObject, json);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, stored);
+    TestKit::TestEnv env;
+    Db db;
+    db.addPacking("P1", "0", true);
+    db.addPacking("P2", "0", false);
+    ConfigPackingList list;
+    list.show();
+    QTableWidget* table = tableOf(&list);
+    const QString data = compact(json);
+    list.savePrintTemplate(data);
+
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        rows << textAt(table, r, 1) + " " + textAt(table, r, 2);
+    QCOMPARE(rows, shown);
+    QStringList inDb;
+    for (const QVariantMap& r : db.rows("select * from t_pack_template"))
+        inDb << r.value("template_name").toString() + "=" + r.value("paper_type").toString() + "|"
+                    + r.value("default_isnot").toString();
+    QCOMPARE(inDb, stored);
+    const int index = shown.size() - 1;
+    if (shown.size() == 3) {
+        QCOMPARE(linkStates(table).last(), QStringLiteral("plain:2"));
+        QCOMPARE(QByteArray::fromBase64(db.rows("select jason_info from t_pack_template").last().value("jason_info")
+                                            .toByteArray()),
+                 data.toUtf8());
+    }
+    Q_UNUSED(index);
+}
+
+void TestTemplateLists::packingNewReused()
+{
+    TestKit::TestEnv env;
+    ConfigPackingList list;
+    list.show();
+    buttonOf(&list, QStringLiteral("新建"))->click();
+    QList<PackingListEdit*> editors = visibleChildren<PackingListEdit>(&list);
+    QCOMPARE(editors.size(), 1);
+    PackingListEdit* first = editors.first();
+    first->move(300, 300);
+    first->showMinimized();
+    buttonOf(&list, QStringLiteral("新建"))->click();
+    QCOMPARE(list.findChildren<PackingListEdit*>().size(), 1);
+    QVERIFY(!first->isMinimized());
+    QVERIFY(first->pos() != QPoint(300, 300));
+
+    // A closed one is left alone: the next "新建" opens another.
+    first->close();
+    buttonOf(&list, QStringLiteral("新建"))->click();
+    QCOMPARE(list.findChildren<PackingListEdit*>().size(), 2);
+    QCOMPARE(visibleChildren<PackingListEdit>(&list).size(), 1);
+
+    // What it saves is listed.
+    PackingListEdit* second = visibleChildren<PackingListEdit>(&list).first();
+    emit second->notifySaveModel(compact(QJsonObject{{"TEMPLATENAME", "新"}, {"PAGERTYPE", "1"}}));
+    QCOMPARE(textAt(tableOf(&list), 0, 1), QStringLiteral("新"));
+}
+
+void TestTemplateLists::packingEditTwiceAndClose()
+{
+    TestKit::TestEnv env;
+    {
+        Db db;
+        db.addPacking("P1", "0", true);
+        db.addPacking("P2", "1", false);
+    }
+    ConfigPackingList list;
+    list.show();
+    QTableWidget* table = tableOf(&list);
+    emit linkOf(table, 0)->linkActivated(QStringLiteral("0+3"));
+    PackingListEdit* first = visibleChildren<PackingListEdit>(&list).value(0);
+    QVERIFY(first);
+    emit linkOf(table, 1)->linkActivated(QStringLiteral("1+3"));
+    QVERIFY(!first->isVisible());
+    QList<PackingListEdit*> open = visibleChildren<PackingListEdit>(&list);
+    QCOMPARE(open.size(), 1);
+    QCOMPARE(int(open.first()->m_mode), 0);
+}
+
+void TestTemplateLists::packingRefusingDatabase()
+{
+    TestKit::TestEnv env;
+    Db db;
+    db.addPacking("P1", "0", true);
+    ConfigPackingList list;
+    list.show();
+    db.refuse("t_pack_template", "insert");
+    db.refuse("t_pack_template", "delete");
+    list.savePrintTemplate(compact(QJsonObject{{"TEMPLATENAME", "N1"}}));
+    tick(tableOf(&list), 0, 0);
+    buttonOf(&list, QStringLiteral("删除"))->click();
+    QCOMPARE(m_answerer.count(), 2);
+    QCOMPARE(m_answerer.boxes().at(0).text, QStringLiteral("模板保存失败！"));
+    QCOMPARE(m_answerer.boxes().at(1).text, QStringLiteral("模板删除失败！"));
+    QCOMPARE(tableOf(&list)->rowCount(), 1);
+}
+
+// ---------------------------------------------------------------- picker
+
+void TestTemplateLists::pickerRows()
+{
+    TestKit::TestEnv env;
+    {
+        Db db;
+        db.addPublic("ZTO标准", "0", "[]", "templateimg/zto.png");
+        db.addPublic("电子", "1", "{}", "");
+    }
+    CreateExpressList picker;
+    QCOMPARE(picker.windowTitle(), QStringLiteral("新建模板"));
+    QCOMPARE(picker.size(), QSize(935, 600));
+    QTableWidget* table = tableOf(&picker);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(textAt(table, 1, 0), QStringLiteral("电子"));
+    QCOMPARE(table->item(1, 1)->checkState(), Qt::Unchecked);
+    QCOMPARE(table->item(1, 1)->data(Qt::UserRole).toString(), QStringLiteral("1"));
+    QCOMPARE(picker.findChild<QLabel*>(QStringLiteral("m_nameLabel"))->text(), QStringLiteral("► ZTO标准"));
+
+    TestKit::TestEnv empty;
+    CreateExpressList none;
+    QCOMPARE(tableOf(&none)->rowCount(), 0);
+    QCOMPARE(none.findChild<QLabel*>(QStringLiteral("m_nameLabel"))->text(), QString());
+}
+
+void TestTemplateLists::search_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::newRow("small letters find capitals") << "zto" << QList<int>{0};
+    QTest::newRow("capitals find small letters") << "SF" << QList<int>{1};
+    QTest::newRow("Chinese") << "快递" << QList<int>{1, 2};
+    QTest::newRow("empty") << "" << QList<int>{0, 1, 2};
+    QTest::newRow("nothing") << "yto" << QList<int>{};
+}
+
+void TestTemplateLists::search()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, shown);
+    TestKit::TestEnv env;
+    {
+        Db db;
+        db.addPublic("ZTO标准", "0", "[]", "");
+        db.addPublic("sf快递", "0", "[]", "");
+        db.addPublic("EMS快递", "0", "[]", "");
+    }
+    CreateExpressList picker;
+    picker.findChild<QLineEdit*>(QStringLiteral("m_searchEdit"))->setText(QStringLiteral("x"));
+    picker.searchButtonClicked();
+    picker.findChild<QLineEdit*>(QStringLiteral("m_searchEdit"))->setText(text);
+    buttonOf(&picker, QStringLiteral("搜索"))->click();
+    QTableWidget* table = tableOf(&picker);
+    QList<int> visible;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (!table->isRowHidden(r))
+            visible << r;
+    }
+    QCOMPARE(visible, shown);
+}
+
+void TestTemplateLists::nothingTicked()
+{
+    TestKit::TestEnv env;
+    CreateExpressList picker;
+    AddedNames added(&picker);
+    picker.show();
+    buttonOf(&picker, QStringLiteral("添加"))->click();
+    QCOMPARE(m_answerer.count(), 1);
+    QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
+    QCOMPARE(m_answerer.last().text, QStringLiteral("请选择快递模板"));
+    QCOMPARE(added.count(), 0);
+    QVERIFY(picker.isVisible());
+}
+
+void TestTemplateLists::hiddenTickedRowAdded()
+{
+    TestKit::TestEnv env;
+    {
+        Db db;
+        db.addPublic("甲", "0", "[]", "");
+        db.addPublic("乙", "0", "[]", "");
+        db.addPublic("丙", "0", "[]", "");
+    }
+    CreateExpressList picker;
+    picker.show();
+    AddedNames added(&picker);
+    QTableWidget* table = tableOf(&picker);
+    tick(table, 2, 1);
+    tick(table, 0, 1);
+    picker.findChild<QLineEdit*>(QStringLiteral("m_searchEdit"))->setText(QStringLiteral("乙"));
+    picker.searchButtonClicked();
+    QVERIFY(table->isRowHidden(0));
+    buttonOf(&picker, QStringLiteral("添加"))->click();
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(added.emitted.first(), (QStringList{"甲", "丙"}));
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(m_answerer.count(), 0);
+}
+
+void TestTemplateLists::overwriteQuestion_data()
+{
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QStringList>("added");  // empty: nothing emitted
+
+    // Public rows: 0 "A1" (collides), 1 "新" (free), 2 "a1" (case differs),
+    // 3 "电子" of type 1 whose inner name is "B1" (collides), 4 "B1" of type 1 named "新二" inside.
+    QTest::newRow("one collides, 确定") << QList<int>{0, 1} << "确定" << 1 << QStringList{"A1", "新"};
+    QTest::newRow("one collides, 取消") << QList<int>{0, 1} << "取消" << 1 << QStringList{};
+    QTest::newRow("two collide, one question") << QList<int>{0, 3} << "确定" << 1 << QStringList{"A1", "电子"};
+    QTest::newRow("letter case counts") << QList<int>{2} << "" << 0 << QStringList{"a1"};
+    QTest::newRow("inner name collides") << QList<int>{3} << "取消" << 1 << QStringList{};
+    QTest::newRow("outer name alone does not") << QList<int>{4} << "" << 0 << QStringList{"B1"};
+}
+
+void TestTemplateLists::overwriteQuestion()
+{
+    QFETCH(QList<int>, ticked);
+    QFETCH(QString, answer);
+    QFETCH(int, questions);
+    QFETCH(QStringList, added);
+    TestKit::TestEnv env;
+    {
+        Db db;
+        db.addWaybill("A1", "A", true);
+        db.addWaybill("B1", "B", false);
+        db.addPublic("A1", "0", "[]", "");
+        db.addPublic("新", "0", "[]", "");
+        db.addPublic("a1", "0", "[]", "");
+        db.addPublic("电子", "1", QJsonDocument(QJsonObject{{"TEMPLATENAME", "B1"}}).toJson(), "");
+        db.addPublic("B1", "1", QJsonDocument(QJsonObject{{"TEMPLATENAME", "新二"}}).toJson(), "");
+    }
+    CreateExpressList picker;
+    picker.show();
+    AddedNames emitted(&picker);
+    for (int row : ticked)
+        tick(tableOf(&picker), row, 1);
+    m_answerer.clear();
+    if (!answer.isEmpty())
+        m_answerer.answerNext(answer);
+    buttonOf(&picker, QStringLiteral("添加"))->click();
+    QCOMPARE(m_answerer.count(), questions);
+    if (questions > 0) {
+        QCOMPARE(m_answerer.last().answer, answer);
+        QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
+        QVERIFY(m_answerer.last().text.startsWith(QStringLiteral("含有同已建模板重名的新建模板")));
+    }
+    QCOMPARE(emitted.count(), added.isEmpty() ? 0 : 1);
+    if (!added.isEmpty())
+        QCOMPARE(emitted.emitted.first(), added);
+    QCOMPARE(picker.isVisible(), added.isEmpty());
+    if (added.isEmpty()) {
+        for (int row : ticked)
+            QCOMPARE(tableOf(&picker)->item(row, 1)->checkState(), Qt::Checked);
+    }
+}
+
+void TestTemplateLists::returnDoesNotAdd()
+{
+    TestKit::TestEnv env;
+    {
+        Db db;
+        db.addPublic("甲", "0", "[]", "");
+    }
+    CreateExpressList picker;
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    AddedNames added(&picker);
+    tick(tableOf(&picker), 0, 1);
+    auto* search = picker.findChild<QLineEdit*>(QStringLiteral("m_searchEdit"));
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Return);
+    QTest::keyClick(&picker, Qt::Key_Return);
+    // Wherever the focus goes, Return adds nothing.
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget()->property("text").toString() != QStringLiteral("取消"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QCOMPARE(added.count(), 0);
+    QVERIFY(picker.isVisible());
+    // The keypad's Enter presses the default button.
+    QTest::keyClick(search, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(added.count(), 1);
+}
+
+void TestTemplateLists::backgroundPreview_data()
+{
+    QTest::addColumn<QString>("urlPath");
+    QTest::addColumn<QString>("pictureAt");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("below the roaming folder") << "/templateimg/a.png"
+                                              << "home/AppData/Roaming/Zorva/templateimg/a.png" << true;
+    QTest::newRow("missing") << "/templateimg/none.png" << "" << false;
+    QTest::newRow("leaves the folder") << "../../../../secret.png" << "secret.png" << false;
+    QTest::newRow("absolute") << "C:/secret.png" << "secret.png" << false;
+}
+
+void TestTemplateLists::backgroundPreview()
+{
+    QFETCH(QString, urlPath);
+    QFETCH(QString, pictureAt);
+    QFETCH(bool, shown);
+    TestKit::TestEnv env;
+    if (!pictureAt.isEmpty())
+        env.writeFile(pictureAt, png(QSize(200, 100), 3780, Qt::red));
+    {
+        Db db;
+        db.addPublic("甲", "0", "[]", "");
+        db.addPublic("乙", "0", "[]", urlPath);
+    }
+    CreateExpressList picker;
+    auto* preview = picker.findChild<QLabel*>(QStringLiteral("m_previewLabel"));
+    QVERIFY(preview->pixmap(Qt::ReturnByValue).isNull());
+    tick(tableOf(&picker), 1, 1);
+    QCOMPARE(picker.findChild<QLabel*>(QStringLiteral("m_nameLabel"))->text(), QStringLiteral("► 乙"));
+    const bool hasPicture = !preview->pixmap(Qt::ReturnByValue).isNull();
+    QCOMPARE(hasPicture, shown);
+    if (shown) {
+        QCOMPARE(preview->pixmap(Qt::ReturnByValue).size(), QSize(695, 347));
+        // Unticking leaves the preview as it is.
+        tableOf(&picker)->item(1, 1)->setCheckState(Qt::Unchecked);
+        emit tableOf(&picker)->cellClicked(1, 1);
+        QCOMPARE(preview->pixmap(Qt::ReturnByValue).size(), QSize(695, 347));
+    }
+}
+
+void TestTemplateLists::typeOnePreviewDeletesItsPages()
+{
+    TestKit::TestEnv env;
+    copySampleTrades(env);
+    QFile sample(TestKit::TestEnv::distDir() + QStringLiteral("/print_express.json"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    {
+        Db db;
+        db.addPublic("纸质", "0", "[]", "");
+        db.addPublic("电子", "1", sample.readAll(), "");
+    }
+    CreateExpressList picker;
+    auto* preview = picker.findChild<QLabel*>(QStringLiteral("m_previewLabel"));
+    tick(tableOf(&picker), 1, 1);
+    QTRY_VERIFY(!preview->pixmap(Qt::ReturnByValue).isNull());
+    // Both sample trades were rendered; their page files are gone, the folders stay.
+    for (const QString id : {"9001", "9002"}) {
+        QTRY_VERIFY(QDir(env.path("~temp/" + id)).exists());
+        QTRY_VERIFY(QDir(env.path("~temp/" + id)).entryList(QDir::Files).isEmpty());
+    }
+    QCOMPARE(picker.findChild<QLabel*>(QStringLiteral("m_nameLabel"))->text(), QStringLiteral("► 电子"));
+}
+
+void TestTemplateLists::serviceLink()
+{
+    TestKit::TestEnv env;
+    env.setConfig(QStringLiteral("ServiceAccount"), QStringLiteral("12345&x=1"));
+    env.setConfig(QStringLiteral("ServiceSigT"), QStringLiteral("ab+cd#ef"));
+    UrlRecorder recorder(QStringLiteral("imchat"));
+    CreateExpressList picker;
+    auto* label = picker.findChild<QLabel*>(QStringLiteral("serviceLabel"));
+    QVERIFY(label->text().contains(QStringLiteral("12345&amp;x=1")));
+    emit label->linkActivated(QStringLiteral("qq"));
+    QCOMPARE(recorder.opened.size(), 1);
+    const QUrlQuery query(recorder.opened.first());
+    QCOMPARE(query.queryItems(QUrl::FullyDecoded),
+             (QList<QPair<QString, QString>>{{"Uin", "12345&x=1"}, {"Menu", "yes"}, {"Service", "200"},
+                                             {"sigT", "ab+cd#ef"}}));
+}
+
+void TestTemplateLists::activationSettles()
+{
+    TestKit::TestEnv env;
+    QWidget other;
+    other.show();
+    CreateExpressList picker;
+    ChangeCounter counter;
+    picker.installEventFilter(&counter);
+    picker.show();
+    other.activateWindow();
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    // Once settled, nothing more happens however long the loop runs.
+    const int settled = counter.count;
+    for (int i = 0; i < 200; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(counter.count, settled);
+}
+
+void TestTemplateLists::mainRoadThroughThePicker()
+{
+    // The stand-in's public templates arrive through the refresh.
+    TestKit::FakeService service;
+    service.useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
+    TestKit::TestEnv env(service.baseUrl());
+    QVERIFY(refreshPublicTemplates(service));
+    {
+        Db db;
+        QCOMPARE(db.rows("select * from t_template").size(), 3);
+    }
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.show();
+    QCOMPARE(tableOf(&list)->rowCount(), 0);
+    QTimer::singleShot(0, this, [&list]() {
+        auto* picker = list.findChild<CreateExpressList*>();
+        QTableWidget* table = tableOf(picker);
+        for (int r = 0; r < table->rowCount(); ++r)
+            tick(table, r, 1);
+        buttonOf(picker, QStringLiteral("添加"))->click();
+    });
+    m_answerer.setEnabled(false);
+    buttonOf(&list, QStringLiteral("新建"))->click();
+    m_answerer.setEnabled(true);
+    QTableWidget* table = tableOf(&list);
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(textAt(table, 0, 3), QStringLiteral("中通快递(标准)"));
+    QCOMPARE(textAt(table, 0, 1), QStringLiteral("中通快递"));
+    QCOMPARE(textAt(table, 1, 2), QStringLiteral("在线支付、货到付款"));
+    QCOMPARE(textAt(table, 2, 3), QStringLiteral("申通快递(电子面单)"));
+    Db db;
+    QCOMPARE(db.column("t_express_template", "template_type"),
+             (QStringList{"中通快递(标准)=0", "顺丰速运(标准)=0", "申通快递(电子面单)=1"}));
+    const QJsonObject zto = decoded(db.rows("select jason_info from t_express_template").first().value("jason_info"));
+    QVERIFY(zto.value("TEMPLATEWIDTH").toString().toInt() > 0);
+}
+
+// ---------------------------------------------------------------- screenshots
+
+void TestTemplateLists::screenshots()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("taken on the X server run");
+    TestKit::FakeService service;
+    service.useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
+    TestKit::TestEnv env(service.baseUrl());
+    copySampleTrades(env);
+    QVERIFY(refreshPublicTemplates(service));
+    QFile sample(TestKit::TestEnv::distDir() + QStringLiteral("/print_express.json"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const QJsonObject sampleJson = QJsonDocument::fromJson(sample.readAll()).object();
+    {
+        Db db;
+        QJsonObject a = sampleJson;
+        db.addWaybill("中通快递(默认)", "中通快递", true, a);
+        db.addWaybill("中通快递(备用)", "中通快递", false, a);
+        db.addWaybill("顺丰速运(标准)", "顺丰速运", true, a, "1");
+        db.addPacking("装箱单A4", "0", true);
+        db.addPacking("装箱单半张", "1", false);
+    }
+    QJsonArray couriers{QJsonObject{{"NET_ID", "1502"}, {"NET_NAME", "中通快递"}},
+                        QJsonObject{{"NET_ID", "1001"}, {"NET_NAME", "顺丰速运"}}};
+    ConfigExpressList list(couriers);
+    list.move(0, 0);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QTest::qWait(200);
+    TestKit::saveScreenshot(&list, QStringLiteral("templatelists_waybill"));
+
+    CreateExpressList* picker = new CreateExpressList(&list);
+    picker->move(100, 100);
+    picker->show();
+    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    QTableWidget* table = tableOf(picker);
+    int typeOne = -1;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (table->item(r, 1)->data(Qt::UserRole).toString() == QLatin1String("1"))
+            typeOne = r;
+    }
+    QVERIFY(typeOne >= 0);
+    tick(table, typeOne, 1);
+    QTRY_VERIFY(QDir(env.path("~temp/9002")).exists());
+    QTest::qWait(300);
+    TestKit::saveScreenshot(picker, QStringLiteral("templatelists_picker_rendered"));
+    tick(table, 0, 1);
+    QTest::qWait(200);
+    TestKit::saveScreenshot(picker, QStringLiteral("templatelists_picker_background"));
+    picker->close();
+
+    emit linkOf(tableOf(&list), 0)->linkActivated(QStringLiteral("0+3"));
+    ExpressListEdit* editor = visibleChildren<ExpressListEdit>(&list).value(0);
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QTest::qWait(300);
+    TestKit::saveScreenshot(editor, QStringLiteral("templatelists_editor"));
+    list.close();
+
+    ConfigPackingList packing;
+    packing.move(0, 0);
+    packing.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&packing));
+    QTest::qWait(200);
+    TestKit::saveScreenshot(&packing, QStringLiteral("templatelists_packing"));
+}
+
+QTEST_MAIN(TestTemplateLists)
+#include "tst_templatelists.moc"
