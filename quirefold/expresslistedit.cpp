@@ -476,10 +476,7 @@ void ExpressListEdit::saveToImage()
     QPainter painter(&page);
     paintPage(&painter, QPointF());
     painter.end();
-    const QString file = PageImages::pageFile(folder, 0);
-    // Light compression: page images are read back at once and thrown away.
-    if (!page.save(file, "PNG", 85))
-        qDebug() << "page image not written:" << file;
+    PageImages::save(page, PageImages::pageFile(folder, 0));
 }
 
 void ExpressListEdit::printActionTriggered()

@@ -99,12 +99,7 @@ QString WaybillRenderer::savePageImage(const QString& workingFolder, const QStri
     if (folder.isEmpty())
         return QString();
     const QString file = PageImages::pageFile(folder, 0);
-    // Light compression: page images are read back at once and thrown away.
-    if (!pageImage().save(file, "PNG", 85)) {
-        qDebug() << "page image not written:" << file;
-        return QString();
-    }
-    return file;
+    return PageImages::save(pageImage(), file) ? file : QString();
 }
 
 } // namespace Print

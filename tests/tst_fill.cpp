@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QPainter>
 #include <QHostInfo>
+#include <QImageReader>
 #include <QPrinter>
 #include <QLineEdit>
 #include <QProcess>
@@ -183,6 +184,9 @@ private slots:
     void emptyOrderListGivesNoRows();
     void tradeFolders_data();
     void tradeFolders();
+    void pageImageFileKeepsEveryPixel_data();
+    void pageImageFileKeepsEveryPixel();
+    void pageImageFileRefusals();
     void pageImageScans();
     void pageImageHasNoFrameOrGround();
     void printLogRow_data();
@@ -402,6 +406,102 @@ void TestFill::tradeFolders()
         QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"work"});
         QVERIFY(QDir(work).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     }
+}
+
+void TestFill::pageImageFileKeepsEveryPixel_data()
+{
+    QTest::addColumn<QImage>("page");
+    QTest::addColumn<int>("mostBytes");  // runs must shrink; 0: no bound
+
+    QImage clear(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+    clear.fill(Qt::transparent);
+    QTest::newRow("transparent") << clear << 64 * 1024;
+
+    QImage solid(1000, 3, QImage::Format_RGB32);  // runs far past 258 bytes
+    solid.fill(QColor(12, 200, 7));
+    QTest::newRow("opaque, long rows") << solid << 8 * 1024;
+
+    QImage stripes(1000, 300, QImage::Format_RGB32);  // each row unlike the one above: long coloured runs
+    stripes.fill(QColor(255, 255, 255));
+    for (int y = 0; y < stripes.height(); y += 2)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, qRgb(250, 3, 129));
+    QTest::newRow("stripes") << stripes << 0;
+
+    QImage ramp(256, 64, QImage::Format_ARGB32);  // every alpha, unpremultiplied on the way out
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.setPixel(x, y, qRgba((x * 7 + y) & 0xff, (y * 4) & 0xff, (255 - x) & 0xff, x));
+    QTest::newRow("every alpha") << ramp << 0;
+
+    QImage noise(97, 61, QImage::Format_ARGB32);  // nothing repeats: literals only
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noise.setPixel(x, y, seed | 0xff000000u);
+        }
+    QTest::newRow("noise") << noise << 0;
+
+    QImage dot(1, 1, QImage::Format_ARGB32);
+    dot.setPixel(0, 0, qRgba(1, 2, 3, 255));
+    QTest::newRow("one pixel") << dot << 0;
+
+    QImage column(1, 300, QImage::Format_ARGB32_Premultiplied);
+    column.fill(Qt::transparent);
+    column.setPixel(0, 150, qRgba(0, 0, 0, 255));
+    QTest::newRow("one column") << column << 0;
+
+    WaybillRenderer renderer;
+    renderer.setTemplate(sampleTemplate());
+    renderer.fill(json(kTrade), kNow);
+    QTest::newRow("filled waybill") << renderer.pageImage() << 64 * 1024;
+}
+
+// Page images are written by our own PNG writer; the toolkit's reader (and
+// so the print-run window) must get every pixel back.
+void TestFill::pageImageFileKeepsEveryPixel()
+{
+    QFETCH(QImage, page);
+    QFETCH(int, mostBytes);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("0.png");
+    QVERIFY(PageImages::save(page, file));
+    QImageReader reader(file);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage back = reader.read();
+    QVERIFY2(!back.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(back.size(), page.size());
+    QCOMPARE(back.hasAlphaChannel(), true);
+    // Pages are painted premultiplied: what is painted must come back.
+    const QImage expected = page.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage got = back.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (got.pixel(x, y) != expected.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3 instead of %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(got.pixel(x, y), 8, 16)
+                                     .arg(expected.pixel(x, y), 8, 16)));
+    if (mostBytes > 0)
+        QVERIFY2(QFileInfo(file).size() <= mostBytes, qPrintable(QString::number(QFileInfo(file).size())));
+}
+
+void TestFill::pageImageFileRefusals()
+{
+    QTemporaryDir dir;
+    QImage page(10, 10, QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::transparent);
+    QVERIFY(!PageImages::save(page, dir.filePath("missing/0.png")));
+    QVERIFY(!PageImages::save(QImage(), dir.filePath("0.png")));
+    QVERIFY(!QFile::exists(dir.filePath("0.png")));
+    // A second page of the same trade replaces the first.
+    QVERIFY(PageImages::save(page, dir.filePath("0.png")));
+    QImage smaller(4, 3, QImage::Format_RGB32);
+    smaller.fill(Qt::black);
+    QVERIFY(PageImages::save(smaller, dir.filePath("0.png")));
+    QCOMPARE(QImage(dir.filePath("0.png")).size(), QSize(4, 3));
 }
 
 void TestFill::pageImageScans()
