@@ -8,6 +8,8 @@
 #include "printerManage/printwindows.h"
 #include "packinglistedit.h"
 #include "printerstate.h"
+#include "printlog.h"
+#include "titleview.h"
 #include "printerManage/printExp/electempset_cbs.h"
 #include "printerManage/printExp/printrecord.h"
 #include "printerManage/printExp/toaddnotice.h"
@@ -283,6 +285,7 @@ private slots:
     void logResetKeepsRows();
     void logColumnWidths();
     void logLoadBenchmark();
+    void logShowsAWaybillRun();
 
     // information page
     void infoSizes_data();
@@ -377,6 +380,7 @@ void TestPrintPack::cleanup()
     m_widgets.clear();
     ZORVA::setClockForTesting({});
     PrinterState::setInstance(nullptr);
+    ZORVA::Print::PrintLog::setClockForTesting({});
     delete m_boxes;
     delete m_env;
     delete m_service;
@@ -863,6 +867,45 @@ void TestPrintPack::logLoadBenchmark()
                               table->viewport());
     QCOMPARE(table->rowCount(), 10000);
     QCOMPARE(table->item(9999, 0)->text(), QStringLiteral("圆通速递"));
+}
+
+void TestPrintPack::logShowsAWaybillRun()
+{
+    // A real queue when the test script made one; else a name the spooler
+    // does not know, which the log records as an abnormal print.
+    QString queue = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PRINTER"));
+    if (queue.isEmpty())
+        queue = QStringLiteral("PDF");
+    m_printers.printerNames << queue;
+    m_printers.statuses.insert(queue, FakePrinterState::make(PrinterStatus::Idle));
+    QFile in(TestKit::TestEnv::distDir() + QStringLiteral("/print_express.json"));
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QJsonObject object = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonArray batch = printTrades({"121"});
+    // The print library keeps a clock of its own.
+    ZORVA::Print::PrintLog::setClockForTesting([] { return kNoon; });
+    QuireFold window(object, batch, ZORVA::Print::TitleView::PaperWaybill);
+    window.setTickInterval(3600 * 1000);
+    window.m_operatorName = QStringLiteral("13800138000");
+    connect(&window, &QuireFold::checkPrinterState, &window,
+            [](QWidget* asking, QString) { static_cast<QuireFold*>(asking)->startPrint(true); });
+    QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(&window, "m_startButton")->isEnabled(), 20000);
+    startRun(&window, queue);
+    QTRY_COMPARE(window.m_printerName, queue);
+    window.printTimerOut();
+    QList<QSqlRecord> rows;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (rows.clear(), ZORVA::sql::sqlOperation::GetInstance()->select("t_printrecord", QString(), rows)) > 0, 20000);
+
+    PrintRecord* page = makeLog();
+    queryLog(page, 0, 0, "全部", "2015-06-08", "2015-06-08");
+    auto* table = child<QTableWidget>(page, "morewidget");
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("快递单"));
+    QCOMPARE(table->item(0, 4)->text(), QStringLiteral("1"));
+    QCOMPARE(table->item(0, 5)->text(), QStringLiteral("2015-06-08 12:00:00"));
+    QCOMPARE(table->item(0, 6)->text(), QStringLiteral("13800138000"));
+    QCOMPARE(table->item(0, 8)->text(), queue);
 }
 
 // ---------------------------------------------------------------- information page
