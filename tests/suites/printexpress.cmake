@@ -1,0 +1,1 @@
+tallowdesk_test(tst_printexpress tst_printexpress.cpp)
