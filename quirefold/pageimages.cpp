@@ -147,28 +147,31 @@ private:
     // so a ground or a shape that goes on from row to row turns into zeros.
     static void filterRows(const QImage& page, uchar* rows, size_t rowBytes)
     {
-        std::vector<uchar> above(rowBytes - 1, 0);
-        std::vector<uchar> row(rowBytes - 1);
+        const size_t pixelBytes = rowBytes - 1;
+        std::vector<uchar> buffers(2 * pixelBytes, 0);
+        uchar* above = buffers.data();
+        uchar* row = above + pixelBytes;
+        const int width = page.width();
         for (int y = 0; y < page.height(); ++y) {
             const auto* pixels = reinterpret_cast<const QRgb*>(page.constScanLine(y));
-            uchar* out = row.data();
-            for (int x = 0; x < page.width(); ++x, out += 4) {
+            uchar* out = row;
+            for (int x = 0; x < width; ++x, out += 4) {
                 QRgb p = pixels[x];
-                const uint alpha = qAlpha(p);
+                const uint alpha = p >> 24;
                 if (alpha == 0)
                     p = 0;
                 else if (alpha != 255)
                     p = qUnpremultiply(p);
-                out[0] = uchar(qRed(p));
-                out[1] = uchar(qGreen(p));
-                out[2] = uchar(qBlue(p));
+                out[0] = uchar(p >> 16);
+                out[1] = uchar(p >> 8);
+                out[2] = uchar(p);
                 out[3] = uchar(alpha);
             }
             uchar* line = rows + size_t(y) * rowBytes;
             line[0] = 2;
-            for (size_t i = 0; i < row.size(); ++i)
+            for (size_t i = 0; i < pixelBytes; ++i)
                 line[i + 1] = uchar(row[i] - above[i]);
-            above.swap(row);
+            std::swap(above, row);
         }
     }
 
