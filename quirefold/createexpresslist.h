@@ -69,7 +69,6 @@ private:
     QLabel* m_frameLabel;
     ExpressListEdit* m_previewEditor;
     bool m_isDragging = false;
-    bool m_activating = false;
     QPoint m_lastDragPos;
 };
 

@@ -269,29 +269,23 @@ private:
     QString m_scheme;
 };
 
-// Counts the change events a widget receives.
-class ChangeCounter : public QObject
+// Counts the events a widget receives.
+class EventCounter : public QObject
 {
 public:
     int count = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject*, QEvent*) override
     {
-        switch (event->type()) {
-        case QEvent::ActivationChange:
-        case QEvent::WindowStateChange:
-        case QEvent::WindowActivate:
-        case QEvent::WindowDeactivate:
-            ++count;
-            break;
-        default:
-            break;
-        }
+        ++count;
         return false;
     }
 };
 
+} // namespace
+
+namespace {
 // Logs in to the stand-in and runs the public-template refresh, which fills
 // "t_template" and the pictures below the roaming folder.
 bool refreshPublicTemplates(TestKit::FakeService& service)
@@ -1386,15 +1380,18 @@ void TestTemplateLists::serviceLink()
                                              {"sigT", "ab+cd#ef"}}));
 }
 
+// The picker asks to be active at its change events; on a screen without a
+// window manager (the X server run) that must not turn into an endless round.
 void TestTemplateLists::activationSettles()
 {
     TestKit::TestEnv env;
     QWidget other;
     other.show();
     CreateExpressList picker;
-    ChangeCounter counter;
+    EventCounter counter;
     picker.installEventFilter(&counter);
     picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
     other.activateWindow();
     for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents();
@@ -1403,6 +1400,23 @@ void TestTemplateLists::activationSettles()
     for (int i = 0; i < 200; ++i)
         QCoreApplication::processEvents();
     QCOMPARE(counter.count, settled);
+
+    // The same while the picker's own message box is up.
+    int whileBoxUp = -1;
+    int before = 0;
+    QTimer::singleShot(0, this, [&]() {
+        for (int i = 0; i < 50; ++i)
+            QCoreApplication::processEvents();
+        before = counter.count;
+        for (int i = 0; i < 200; ++i)
+            QCoreApplication::processEvents();
+        whileBoxUp = counter.count;
+        QApplication::activeModalWidget()->close();
+    });
+    m_answerer.setEnabled(false);
+    buttonOf(&picker, QStringLiteral("添加"))->click();
+    m_answerer.setEnabled(true);
+    QCOMPARE(whileBoxUp, before);
 }
 
 void TestTemplateLists::mainRoadThroughThePicker()
