@@ -621,7 +621,7 @@ void TestPrintPack::recordRows()
         headers << table->horizontalHeaderItem(c)->text();
     QCOMPARE(headers, (QStringList{"快递网络", "收派员手机", "所属站点", "收派员名称", "取件时间", "取件地址"}));
 
-    QJsonObject noAddress = record("申通速递", "13900000002", "15:00");
+    QJsonObject noAddress = record("<b>申通</b>速递", "13900000002", "15:00");
     noAddress.remove("TAKE_ADDR");
     m_service->setReply(kRecords, records({record("圆通速递", "13900000001", "14:5"), noAddress}));
     dialog->RequestRecord();
@@ -629,7 +629,8 @@ void TestPrintPack::recordRows()
     const RecordedRequest sent = m_service->last();
     QCOMPARE(sent.action, QString(kRecords));
     QVERIFY(sent.body.isEmpty());
-    QCOMPARE(rowTexts(table, 1), (QStringList{"申通速递", "13900000002", "南山站", "王师傅", "15:00", ""}));
+    QCOMPARE(rowTexts(table, 1), (QStringList{"<b>申通</b>速递", "13900000002", "南山站", "王师傅", "15:00", ""}));
+    QCOMPARE(testkit::plainOf(table->item(1, 0)->toolTip()), QStringLiteral("<b>申通</b>速递"));
     QCOMPARE(table->item(0, 5)->toolTip(), QStringLiteral("科技园1号"));
     QVERIFY(!table->item(0, 0)->data(Qt::CheckStateRole).isValid());
 }
@@ -776,7 +777,7 @@ void TestPrintPack::logDisplay()
     insertLog({"圆通速递", "0", "1", "缺纸", "1", "2015-06-01", "14:03:22", "13800000000", "PC-1", "PDF"});
     insertLog({"圆通速递", "1", "0", "", "2", "2015-06-01", "14:03:23", "13800000000", "PC-1", "PDF"});
     insertLog({"圆通速递", "", "", "", "3", "2015-06-01", "14:03:24", "13800000000", "PC-1", "PDF"});
-    insertLog({"圆通速递", "7", "x", "", "4", "2015-06-01", "14:03:25", "13800000000", "PC-1", "PDF"});
+    insertLog({"圆通速递", "7", "x", "<b>卡纸</b>", "4", "2015-06-01", "14:03:25", "13800000000", "PC-1", "PDF"});
     PrintRecord* page = makeLog();
     queryLog(page, 0, 0, "全部", "2015-06-01", "2015-06-01");
     auto* table = child<QTableWidget>(page, "morewidget");
@@ -793,7 +794,10 @@ void TestPrintPack::logDisplay()
                                              "13800000000", "PC-1", "PDF"}));
     QCOMPARE(byPage.value("2").mid(1, 2), (QStringList{"装箱单", "正常"}));
     QCOMPARE(byPage.value("3").mid(1, 2), (QStringList{"全部", "全部"}));
-    QCOMPARE(byPage.value("4").mid(1, 2), (QStringList{"7", "x"}));
+    QCOMPARE(byPage.value("4").mid(1, 3), (QStringList{"7", "x", "<b>卡纸</b>"}));
+    for (int row = 0; row < 4; ++row)
+        if (table->item(row, 4)->text() == QLatin1String("4"))
+            QCOMPARE(testkit::plainOf(table->item(row, 3)->toolTip()), QStringLiteral("<b>卡纸</b>"));
     QCOMPARE(table->item(0, 5)->toolTip(), table->item(0, 5)->text());
     QCOMPARE(table->item(0, 0)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
     QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);

@@ -7,6 +7,7 @@
 #include "control_base/ctablewidget.h"
 #include "control_base/sharedstyle.h"
 #include "printerManage/printwindows.h"
+#include "printerManage/tablecells.h"
 #include "public/DB/sqloperation.h"
 #include "quirefold.h"
 #include "sending/pageparts.h"
@@ -418,14 +419,14 @@ void PrintPack_CBS::recvSignReadDatas(const QByteArray& data, const QString& str
         if (success)
             createPrintWindow(content);
         else if (result == QLatin1String("error"))
-            showMessage(gui::textOf(content, "MSG"), this);
+            trade::showInformation(gui::textOf(content, "MSG"), this);
         else
-            showMessage(QStringLiteral("启动打印失败！"), this);
+            trade::showInformation(QStringLiteral("启动打印失败！"), this);
     } else if (action == QLatin1String(kRecordAction)) {
         if (success)
             requestPrintList();
         else if (result == QLatin1String("error"))
-            showMessage(gui::textOf(content, "MSG"), this);
+            trade::showInformation(gui::textOf(content, "MSG"), this);
     }
 }
 
@@ -482,11 +483,9 @@ void PrintPack_CBS::fillPrintTable()
         };
         for (int column = 1; column <= 9; ++column) {
             const QString& text = texts[column - 1];
-            auto* item = new QTableWidgetItem(text);
+            QTableWidgetItem* item = plainTextCell(text);
             item->setForeground(cellColour(text));
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            // Reply text: a tool tip shows it as it stands, never as markup.
-            item->setToolTip(gui::CMessageBox::plainText(text));
             m_table->setItem(row, column, item);
         }
     }
@@ -558,12 +557,6 @@ void PrintPack_CBS::setTempBtn_clicked()
 
 // ---- print run --------------------------------------------------------------------
 
-void PrintPack_CBS::showMessage(const QString& text, QWidget* parent)
-{
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, parent);
-    box.exec();
-}
-
 void PrintPack_CBS::printListBtn_clicked()
 {
     QString courier;
@@ -583,7 +576,7 @@ void PrintPack_CBS::printListBtn_clicked()
         const QTableWidgetItem* net = m_table->item(row, 6);
         const QString rowCourier = net ? net->text() : QString();
         if (!courier.isEmpty() && courier != rowCourier) {
-            showMessage(QStringLiteral("请选择相同快递公司的订单！"), this);
+            trade::showInformation(QStringLiteral("请选择相同快递公司的订单！"), this);
             return;
         }
         courier = rowCourier;
@@ -592,15 +585,15 @@ void PrintPack_CBS::printListBtn_clicked()
             numbered = false;
     }
     if (!numbered) {
-        showMessage(QStringLiteral("请先绑定快递单号，再进行打印！"), this);
+        trade::showInformation(QStringLiteral("请先绑定快递单号，再进行打印！"), this);
         return;
     }
     if (m_selectIds.isEmpty()) {
-        showMessage(QStringLiteral("请选择要进行操作的订单！"), this);
+        trade::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
     if (isInPrinting(m_selectIds)) {
-        showMessage(QStringLiteral("包含打印中的订单，不能重复打印！"), this);
+        trade::showInformation(QStringLiteral("包含打印中的订单，不能重复打印！"), this);
         return;
     }
     if (printed) {
@@ -614,7 +607,7 @@ void PrintPack_CBS::printListBtn_clicked()
     QList<QSqlRecord> templates;
     sql::sqlOperation::GetInstance()->select(QStringLiteral("t_pack_template"), QString(), templates);
     if (templates.isEmpty()) {
-        showMessage(QStringLiteral("未找到打印模板，请先配置打印模板！"), nullptr);
+        trade::showInformation(QStringLiteral("未找到打印模板，请先配置打印模板！"), nullptr);
         return;
     }
     // One click, one print-data request: the button waits for the answer.

@@ -74,7 +74,6 @@ private:
     bool isInPrinting(const QString& ids);
     void createPrintWindow(const QJsonObject& data);
     void recordPackPrinted(const QString& tradeId, int flag);
-    void showMessage(const QString& text, QWidget* parent);
 
     int m_totalCount = 0;
     int m_curPage = 1;

@@ -3,7 +3,7 @@
 
 #include "control_base/sharedstyle.h"
 #include "public/DB/sqloperation.h"
-#include "sending/pageparts.h"
+#include "printerManage/tablecells.h"
 #include "trade/courierchoice.h"
 
 #include <QHeaderView>
@@ -167,7 +167,7 @@ void PrintRecord::loadBoundRecords(const QString& strWhere, const QVariantList& 
             columnText(row, "PRINTMATHNAME"),
         };
         for (int c = 0; c < 9; ++c) {
-            QTableWidgetItem* item = gui::textCell(shown[c]);
+            QTableWidgetItem* item = plainTextCell(shown[c]);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             table->setItem(r, c, item);
         }

@@ -3,7 +3,7 @@
 
 #include "HttpBase/httpbase.h"
 #include "printerManage/printExp/toaddnotice.h"
-#include "sending/pageparts.h"
+#include "printerManage/tablecells.h"
 #include "sending/requestgate.h"
 #include "trade/courierchoice.h"
 
@@ -71,7 +71,7 @@ void togetexp::ParseJSONofRecord(const QByteArray& reply)
     for (int row = 0; row < list.size(); ++row) {
         const QJsonObject entry = list.at(row).toObject();
         for (int column = 0; column < 6; ++column)
-            ui->expRecord->setItem(row, column, gui::textCell(gui::textOf(entry, kColumnKeys[column])));
+            ui->expRecord->setItem(row, column, Print::plainTextCell(gui::textOf(entry, kColumnKeys[column])));
     }
 }
 
