@@ -52,14 +52,20 @@ const char* kTrade = R"({"ID":"77","TRADEIDS":"111,222","EXPEWAYBILLNUM":"731234
                {},"not an object",
                {"SHORTTITLE":"袜子","PRODUCTCOUNT":"1","PRODUCTPRICE":"3","OUTERID":"B2","WAREUNIT":"M"}]})";
 
-QString zbar(const QImage& page)
+// The page on white paper: a transparent ground would read as black.
+QImage onWhite(const QImage& page)
 {
     QImage flat(page.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);  // a transparent ground would read as black
-    {
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, page);
-    }
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, page);
+    painter.end();
+    return flat;
+}
+
+QString zbar(const QImage& page)
+{
+    const QImage flat = onWhite(page);
     QTemporaryDir dir;
     const QString file = dir.filePath("page.png");
     flat.save(file, "PNG");
@@ -881,12 +887,7 @@ struct PdfPages
 // Where the ink starts on a page (flattened onto white), in millimetres.
 QPointF inkCorner(const QImage& page, qreal dotsPerMm)
 {
-    QImage flat(page.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    {
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, page);
-    }
+    const QImage flat = onWhite(page);
     int left = flat.width();
     int top = flat.height();
     for (int y = 0; y < flat.height(); ++y) {
