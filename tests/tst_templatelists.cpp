@@ -853,7 +853,7 @@ void TestTemplateLists::createNewTemplate_data()
                                                     {"TEMPLATEHEIGHT", "0"}}
                                      << 2;
     QTest::newRow("picture outside the roaming folder")
-        << "公共4" << "0" << items << "../../../outside.png" << "outside.png" << "公共4"
+        << "公共4" << "0" << items << "../../../../outside.png" << "outside.png" << "公共4"
         << QJsonObject{{"TEMPLATEWIDTH", "0"}, {"TEMPLATEHEIGHT", "0"}} << 2;
     QTest::newRow("items not an array") << "公共5" << "0" << QByteArray("{\"a\":1}") << "" << "" << "公共5"
                                         << QJsonObject{{"ITEMS", QJsonArray()}} << 2;
@@ -870,6 +870,8 @@ void TestTemplateLists::createNewTemplate()
     QFETCH(QJsonObject, expected);
     QFETCH(int, rows);
     TestKit::TestEnv env;
+    // The roaming folder exists, so a path that climbs out of it would resolve.
+    QDir().mkpath(env.roamingDir());
     if (!pictureAt.isEmpty())
         env.writeFile(pictureAt, png(QSize(1000, 200), 3937));  // 100 dpi: 254 x 50.8 mm
     Db db;
@@ -1317,6 +1319,7 @@ void TestTemplateLists::backgroundPreview()
     QFETCH(QString, pictureAt);
     QFETCH(bool, shown);
     TestKit::TestEnv env;
+    QDir().mkpath(env.roamingDir());
     if (!pictureAt.isEmpty())
         env.writeFile(pictureAt, png(QSize(200, 100), 3780, Qt::red));
     {
