@@ -24,7 +24,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -252,6 +254,7 @@ private slots:
 
     // figures
     void fillFiveHundredRows();
+    void screenshots();
 
 private:
     PrintExpressBase_CBS* openTab(int payType);
@@ -1032,12 +1035,21 @@ void TestPrintExpress::printRoadEndToEnd()
     QuireFold* window = tab->findChildren<QuireFold*>().first();
     QTRY_VERIFY(window->isVisible());
     QCOMPARE(window->m_operatorName, QStringLiteral("13800138000"));
+    QCOMPARE(window->pos(), QPoint(100, 100));
 
     // Trades rendered but not handed over count as printing.
     int printed = -1;
     QTRY_COMPARE_WITH_TIMEOUT(window->getTradeIDList(printed).size(), 2, 15000);
     QCOMPARE(printed, 0);
-    TestKit::saveScreenshot(window, QStringLiteral("printexpress-window"));
+    {
+        // The window over the page, where the page puts it.
+        QPixmap picture = tab->grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(100, 100, window->grab());
+        painter.end();
+        picture.save(QFileInfo(TestKit::saveScreenshot(window, QStringLiteral("printexpress-window"))).path()
+                     + QStringLiteral("/printexpress-window-over-page.png"));
+    }
     m_boxes->clear();
     tab->revokeBtn_clicked();
     QTRY_COMPARE(m_boxes->count(), 1);
@@ -1312,6 +1324,80 @@ void TestPrintExpress::fillFiveHundredRows()
     QCOMPARE(table(tab)->item(250, 1)->text(), QStringLiteral("打印中"));
     QCOMPARE(table(tab)->item(249, 1)->text(), QStringLiteral("未打印"));
     QCOMPARE(table(tab)->item(251, 1)->text(), QStringLiteral("未打印"));
+}
+
+void TestPrintExpress::screenshots()
+{
+    auto* frame = new PrintExpress_CBS(QStringLiteral("13800138000"), nullptr);
+    m_widgets.append(frame);
+    frame->resize(1280, 720);
+    m_service->setReply(kList, listReply({trade(201), trade(202, {{"EXP_WAYBILL_NUM", ""}}),
+                                          trade(203, {{"EXP_WAYBILLPRINT_MARK", "1"}, {"CONSIGN_TIME", "2026-12-12"}}),
+                                          trade(204, {{"ELEC_FLAG", "1"}, {"NET_ID", "1001"}, {"NET_NAME", "顺丰速运"}}),
+                                          trade(205, {{"SHOP_NAME", "示例家居馆"}, {"RECEIVER_CITY", "南京市"}})},
+                                         5, 1));
+    frame->show();
+    auto* tab = frame->findChild<PrintExpressBase_CBS*>(QStringLiteral("m_onlinePage"));
+    QTRY_COMPARE(table(tab)->rowCount(), 5);
+    QTRY_COMPARE(child<QTabWidget>(frame, "m_tabWidget")->tabText(0), QStringLiteral("在线支付(7)"));
+    tick(tab, {0, 1});
+    TestKit::saveScreenshot(frame, QStringLiteral("printexpress-page"));
+
+    QJsonArray records;
+    for (int i = 0; i < 5; ++i)
+        records.append(trade(300 + i, {{"EXP_WAYBILL_NUM", ""}}));
+    auto* series = new CreateNetNum(records, nullptr);
+    m_widgets.append(series);
+    m_service->setReply(kProposal, ScriptedReply::success(QJsonObject{
+                                       {"NUMARRAY", "731234567801,731234567802,731234567803,731234567804"},
+                                       {"NEXTNUM", "731234567805"}}));
+    auto* cells = child<CTableWidget>(series, "m_table");
+    auto* second = qobject_cast<NetNumControl*>(cells->cellWidget(1, 4));
+    second->setNumber("731234567801");
+    child<QPushButton>(second, "downButton")->click();
+    QTRY_COMPARE(qobject_cast<NetNumControl*>(cells->cellWidget(4, 4))->number(), QStringLiteral("731234567804"));
+    m_boxes->setEnabled(false);
+    series->show();
+    TestKit::saveScreenshot(series, QStringLiteral("printexpress-series"));
+    series->hide();
+
+    ZORVA::setClockForTesting([] { return QDateTime(QDate(2026, 12, 13), QTime(14, 10)); });
+    auto* choice = new CNotifyExpress_CBS(QStringLiteral("1502"),
+                                          pickupData({collector("1", "0", "李师傅"), collector("2", "1", "王师傅")}),
+                                          nullptr);
+    m_widgets.append(choice);
+    choice->show();
+    TestKit::saveScreenshot(choice, QStringLiteral("printexpress-prompt-choice"));
+    choice->hide();
+    auto* entry = new CNotifyExpress_CBS(QStringLiteral("1502"), pickupData(), nullptr);
+    m_widgets.append(entry);
+    entry->show();
+    TestKit::saveScreenshot(entry, QStringLiteral("printexpress-prompt-entry"));
+    entry->hide();
+
+    const QJsonObject account{
+        {"BRANCH_CODE", "571K"},
+        {"QUANTITY", "480"},
+        {"ALLOCATED_QUANTITY", "20"},
+        {"SHIPP_ADDRESS_COLS",
+         QJsonObject{{"WAYBILL_ADDRESS", QJsonArray{QJsonObject{{"PROVINCE", "浙江省"}, {"CITY", "杭州市"},
+                                                                {"AREA", "西湖区"}, {"ADDRESS_DETAIL", "文三路100号"}}}}}}};
+    auto* reserve = new CreateElecNum({trade(401)},
+                                      {QJsonObject{{"CP_CODE", "SF"},
+                                                   {"BRANCH_ACCOUNT_COLS",
+                                                    QJsonObject{{"WAYBILL_BRANCH_ACCOUNT", QJsonArray{account}}}}}},
+                                      nullptr);
+    m_widgets.append(reserve);
+    reserve->show();
+    TestKit::saveScreenshot(reserve, QStringLiteral("printexpress-reserve"));
+    reserve->hide();
+    auto* detail = new ZORVA::HomePage::AddExpActivityDetail(nullptr);
+    m_widgets.append(detail);
+    detail->setActivityInfo({"5", "100", "2026-12-01 00:00:00", "2027-03-31 23:59:59"});
+    detail->show();
+    TestKit::saveScreenshot(detail, QStringLiteral("printexpress-activity"));
+    detail->hide();
+    m_boxes->setEnabled(true);
 }
 
 QTEST_MAIN(TestPrintExpress)
