@@ -12,6 +12,7 @@
 #include "printerManage/printExp/createnetnum.h"
 #include "printerManage/printExp/notifyExpress_cbs.h"
 #include "printerManage/printExp/togetexp.h"
+#include "printerManage/printwindows.h"
 #include "public/DB/sqloperation.h"
 #include "trade/courierchoice.h"
 #include "trade/replymark.h"
@@ -986,19 +987,7 @@ void PrintExpressBase_CBS::cancelBtn_clicked()
 
 bool PrintExpressBase_CBS::isTradeInPrinting(const QString& ids)
 {
-    const QStringList list = ids.split(QLatin1Char(','));
-    for (const QString& id : list) {
-        for (QuireFold* window : qAsConst(m_printWindows)) {
-            if (!window->isVisible())
-                continue;
-            int printed = 0;
-            const QStringList windowIds = window->getTradeIDList(printed);
-            const int at = windowIds.indexOf(id);
-            if (at >= 0 && at >= printed)
-                return true;
-        }
-    }
-    return false;
+    return tradesWaiting(m_printWindows, ids);
 }
 
 void PrintExpressBase_CBS::printListBtn_clicked()
@@ -1119,16 +1108,7 @@ void PrintExpressBase_CBS::createPrintWindow(QJsonObject& data)
 void PrintExpressBase_CBS::checkPrinterState(QWidget* object, QString printerName)
 {
     qDebug() << "PrintExpressBase_CBS::checkPrinterState";
-    auto* asking = qobject_cast<QuireFold*>(object);
-    if (!asking)
-        return;
-    for (QuireFold* window : qAsConst(m_printWindows)) {
-        if (window->isVisible() && window->m_printerName.compare(printerName, Qt::CaseInsensitive) == 0) {
-            asking->startPrint(false);
-            return;
-        }
-    }
-    asking->startPrint(true);
+    answerPrinterCheck(m_printWindows, qobject_cast<QuireFold*>(object), printerName);
 }
 
 void PrintExpressBase_CBS::recvPrintWindowClose(QWidget*)
