@@ -1,0 +1,636 @@
+// The bad-reply sweep: every page of the main window's page table is shown
+// and driven against the in-process service while one action's reply at a
+// time is replaced by a bad one. Whatever comes back, the page must not crash
+// or hang, must leave no waiting control disabled and no loading picture
+// running, must tell the seller in words when it tells anything, and must
+// write nothing to the local databases on a reply that confirmed nothing.
+#include "HttpBase/formbody.h"
+#include "httpserver.h"
+#include "configexpresslist.h"
+#include "configpackinglist.h"
+#include "createexpresslist.h"
+#include "pagetable.h"
+
+#include "fakeservice.h"
+#include "modalanswerer.h"
+#include "testenv.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMovie>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using TestKit::ScriptedReply;
+using ZORVA::gui::PageEntry;
+
+namespace {
+
+enum BadReply {
+    InvalidJson,
+    EmptyBody,
+    NoResult,
+    DataAsString,
+    NumbersForStrings,
+    EmptyList,
+    HugeList,
+    KeysMissing,
+    Http500,
+    Dropped,
+    LateReply,
+};
+
+struct BadReplyKind
+{
+    BadReply kind;
+    const char* name;
+    bool confirmsNothing;  // the databases must stay as they were
+};
+
+const BadReplyKind kKinds[] = {
+    {InvalidJson, "invalid JSON", true},
+    {EmptyBody, "empty body", true},
+    {NoResult, "no RESULT", true},
+    {DataAsString, "DATA a string", true},
+    {NumbersForStrings, "numbers for strings", false},
+    {EmptyList, "empty list", false},
+    {HugeList, "10000 rows", false},
+    {KeysMissing, "rows with keys missing", false},
+    {Http500, "HTTP 500", true},
+    {Dropped, "dropped connection", true},
+    {LateReply, "reply after the next request", false},
+};
+
+const int kLateMs = 300;
+
+// ---- the sample replies and what is made of them
+
+QByteArray sampleReply(const QString& action)
+{
+    QFile file(QStringLiteral(STANDIN_REPLIES_DIR "/") + action + QStringLiteral(".json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList sampleActions()
+{
+    QStringList actions;
+    const QStringList files = QDir(QStringLiteral(STANDIN_REPLIES_DIR)).entryList({QStringLiteral("*.json")}, QDir::Files);
+    for (const QString& file : files)
+        if (!file.startsWith(QLatin1Char('_')))
+            actions << file.chopped(5);
+    return actions;
+}
+
+// Applies f to the first array found in value (depth first); true when one was.
+bool changeFirstArray(QJsonValue& value, const std::function<QJsonArray(const QJsonArray&)>& f)
+{
+    if (value.isArray()) {
+        value = f(value.toArray());
+        return true;
+    }
+    if (!value.isObject())
+        return false;
+    QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        QJsonValue inner = it.value();
+        if (changeFirstArray(inner, f)) {
+            it.value() = inner;
+            value = object;
+            return true;
+        }
+    }
+    return false;
+}
+
+QJsonValue stringsToNumbers(const QJsonValue& value)
+{
+    if (value.isString())
+        return 7;
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue& v : value.toArray())
+            out.append(stringsToNumbers(v));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out;
+        const QJsonObject in = value.toObject();
+        for (auto it = in.begin(); it != in.end(); ++it)
+            out.insert(it.key(), stringsToNumbers(it.value()));
+        return out;
+    }
+    return value;
+}
+
+// Every other key of an object, starting with the first or the second: rows
+// made with both starts miss every key somewhere. Lists are kept, so the rows
+// in them are still reached.
+QJsonObject everyOtherKey(const QJsonObject& row, int start)
+{
+    QJsonObject out;
+    int i = start;
+    for (auto it = row.begin(); it != row.end(); ++it, ++i)
+        if (i % 2 || it.value().isArray())
+            out.insert(it.key(), it.value());
+    return out;
+}
+
+// The bad reply of a kind made from an action's sample; false when the kind
+// says nothing new for this sample (no list in it, for the list kinds).
+bool badReply(BadReply kind, const QByteArray& sample, ScriptedReply* out)
+{
+    const QJsonObject reply = QJsonDocument::fromJson(sample).object();
+    QJsonValue data = reply.value(QStringLiteral("DATA"));
+    auto withData = [&reply](const QJsonValue& d) {
+        QJsonObject r = reply;
+        r.insert(QStringLiteral("DATA"), d);
+        return ScriptedReply::json(r);
+    };
+    switch (kind) {
+    case InvalidJson:
+        *out = ScriptedReply::json(QByteArray("{\"RESULT\":\"success\",\"DATA\":{\"LIST\":[{\"ID\":"));
+        return true;
+    case EmptyBody:
+        *out = ScriptedReply::json(QByteArray());
+        return true;
+    case NoResult: {
+        QJsonObject r = reply;
+        r.remove(QStringLiteral("RESULT"));
+        *out = ScriptedReply::json(r);
+        return true;
+    }
+    case DataAsString:
+        *out = withData(QStringLiteral("x"));
+        return true;
+    case NumbersForStrings:
+        *out = withData(stringsToNumbers(data));
+        return true;
+    case EmptyList:
+        if (!changeFirstArray(data, [](const QJsonArray&) { return QJsonArray(); }))
+            return false;
+        *out = withData(data);
+        return true;
+    case HugeList:
+        if (!changeFirstArray(data, [](const QJsonArray& rows) {
+                QJsonArray many;
+                const QJsonValue row = rows.isEmpty() ? QJsonValue(QJsonObject()) : rows.first();
+                for (int i = 0; i < 10000; ++i)
+                    many.append(row);
+                return many;
+            }))
+            return false;
+        *out = withData(data);
+        return true;
+    case KeysMissing: {
+        bool rows = changeFirstArray(data, [](const QJsonArray& in) {
+            QJsonArray outRows;
+            for (int i = 0; i < in.size(); ++i)
+                outRows.append(everyOtherKey(in.at(i).toObject(), i));
+            return outRows;
+        });
+        if (data.isObject())
+            data = everyOtherKey(data.toObject(), 0);
+        else if (!rows)
+            return false;
+        *out = withData(data);
+        return true;
+    }
+    case Http500:
+        *out = ScriptedReply::httpStatus(500, "Internal Server Error");
+        return true;
+    case Dropped:
+        *out = ScriptedReply::dropped();
+        return true;
+    case LateReply:
+        *out = ScriptedReply::json(sample).delayed(kLateMs);
+        return true;
+    }
+    return false;
+}
+
+// ---- the windows swept
+
+// A window the sweep drives: a page of the main window's page table, or a
+// window of the print library that asks the web service for something.
+struct Swept
+{
+    QString name;
+    std::function<QWidget*()> make;
+    unsigned wiring;  // PageWiring: how its first show and refresh are sent
+};
+
+const QVector<Swept>& sweptWindows()
+{
+    static const QVector<Swept> windows = [] {
+        QVector<Swept> out;
+        for (const PageEntry& entry : ZORVA::gui::pageTable()) {
+            if (!entry.create)
+                continue;
+            const QString name = QString::fromLatin1(entry.className);
+            out.append({name.mid(name.lastIndexOf(QLatin1Char(':')) + 1),
+                        [&entry] {
+                            return ZORVA::gui::createPage(entry, ZORVA::gui::PageContext{QStringLiteral("13800000000")});
+                        },
+                        entry.wiring});
+        }
+        out.append({QStringLiteral("CreateExpressList"), [] { return new ZORVA::Print::CreateExpressList; },
+                    ZORVA::gui::NoWiring});
+        out.append({QStringLiteral("ConfigExpressList"),
+                    [] {
+                        QJsonArray couriers;
+                        return new ZORVA::Print::ConfigExpressList(couriers);
+                    },
+                    ZORVA::gui::NoWiring});
+        out.append({QStringLiteral("ConfigPackingList"), [] { return new ZORVA::Print::ConfigPackingList; },
+                    ZORVA::gui::NoWiring});
+        return out;
+    }();
+    return windows;
+}
+
+QByteArray databaseDigest(const QString& dir)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const char* name : {"user.data", "brova.db"}) {
+        QFile file(dir + QStringLiteral("/DB/") + QLatin1String(name));
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(file.readAll());
+    }
+    return hash.result();
+}
+
+QString describe(QWidget* w)
+{
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+}
+
+// One page driven once: built, shown, its first show and refresh sent, then
+// each of its visible buttons clicked once. Requests are recorded by the
+// service; what the checks need is gathered on the way.
+class PageRun
+{
+public:
+    PageRun(const Swept& window, TestKit::FakeService* service, bool twice)
+        : m_window(window)
+        , m_service(service)
+        , m_twice(twice)
+    {
+    }
+
+    ~PageRun() { delete m_page.data(); }
+
+    // Drives the page; false with the reason when it hangs or goes. Only
+    // the buttons named are clicked, or all of them without a list.
+    bool drive(const QString& watchedAction, QString* failure, const QStringList* buttonsToClick = nullptr)
+    {
+        m_watchedPath = TestKit::FakeService::pathOf(watchedAction);
+        QObject::connect(m_service, &TestKit::FakeService::requestReceived, m_service,
+                         [this](const QString& path) { onRequest(path); });
+        m_page = m_window.make();
+        m_page->resize(1280, 800);
+        takeSnapshot();
+        m_page->show();
+        if (!settle(failure))
+            return false;
+        for (const auto& step : {std::make_pair(unsigned(ZORVA::gui::InitToSignal), SIGNAL(initializationPage())),
+                                 std::make_pair(unsigned(ZORVA::gui::InitToSlot), SLOT(initializationPage())),
+                                 std::make_pair(unsigned(ZORVA::gui::RefreshToSignal), SIGNAL(notifyRefreshPage())),
+                                 std::make_pair(unsigned(ZORVA::gui::RefreshToSlot), SLOT(recvRefreshPage()))}) {
+            if (!(m_window.wiring & step.first))
+                continue;
+            const QByteArray member = QByteArray(step.second + 1).split('(').first();
+            for (int i = 0; i < (m_twice ? 2 : 1); ++i) {
+                takeSnapshot();
+                QMetaObject::invokeMethod(m_page, member.constData());
+            }
+            if (!settle(failure))
+                return false;
+        }
+        // Each button the page shows, once, in the order the page holds them.
+        const QList<QAbstractButton*> buttons = m_page->findChildren<QAbstractButton*>();
+        QList<QPointer<QAbstractButton>> targets;
+        // A button with a menu only opens it; its entries are not the page's main road.
+        for (QAbstractButton* b : buttons)
+            if (auto* push = qobject_cast<QPushButton*>(b))
+                if (!push->objectName().isEmpty() && !push->menu()
+                    && (!buttonsToClick || buttonsToClick->contains(push->objectName())))
+                    targets << b;
+        for (const QPointer<QAbstractButton>& b : qAsConst(targets)) {
+            if (!m_page)
+                break;
+            if (!b || !b->isVisible() || !b->isEnabled())
+                continue;
+            const QString name = b->objectName();
+            const int before = m_service->count();
+            for (int i = 0; i < (m_twice ? 2 : 1) && b && b->isEnabled(); ++i) {
+                takeSnapshot();
+                b->click();
+            }
+            if (!settle(failure))
+                return false;
+            if (m_service->count() > before)
+                m_requesting << name;
+        }
+        if (!m_page) {
+            *failure = QStringLiteral("the page was deleted");
+            return false;
+        }
+        return true;
+    }
+
+    QWidget* page() const { return m_page; }
+    QStringList actions() const { return m_actions; }
+    QStringList requestingButtons() const { return m_requesting; }  // clicks that sent something
+
+    // Controls that the page disabled when it sent the watched action and
+    // that are still disabled now.
+    QStringList stillWaiting() const
+    {
+        QStringList out;
+        for (const QPointer<QWidget>& w : m_waited)
+            if (w && w->isVisible() && !w->isEnabled())
+                out << describe(w);
+        out.removeDuplicates();
+        return out;
+    }
+
+private:
+    void takeSnapshot()
+    {
+        m_enabled.clear();
+        if (!m_page)
+            return;
+        for (QAbstractButton* b : m_page->findChildren<QAbstractButton*>())
+            if (b->isEnabled())
+                m_enabled << b;
+    }
+
+    void onRequest(const QString& path)
+    {
+        const QString action = path.mid(1).section(QLatin1Char('.'), 0, 0);
+        if (!m_actions.contains(action) && path.endsWith(QLatin1String(".aspx")))
+            m_actions << action;
+        m_lastRequest.restart();
+        if (path != m_watchedPath)
+            return;
+        for (const QPointer<QWidget>& w : qAsConst(m_enabled))
+            if (w && !w->isEnabled())
+                m_waited << w;
+    }
+
+    // Waits until the page has sent nothing for a while and every delayed
+    // reply had time to arrive; a page that keeps asking has hung.
+    bool settle(QString* failure)
+    {
+        const int quiet = m_twice ? kLateMs + 150 : 80;
+        QElapsedTimer total;
+        total.start();
+        m_lastRequest.restart();
+        while (m_lastRequest.elapsed() < quiet) {
+            if (total.elapsed() > 15000) {
+                *failure = QStringLiteral("the page kept sending requests (%1 so far)").arg(m_service->count());
+                return false;
+            }
+            QTest::qWait(20);
+        }
+        return true;
+    }
+
+    const Swept& m_window;
+    TestKit::FakeService* m_service;
+    bool m_twice;
+    QPointer<QWidget> m_page;
+    QString m_watchedPath;
+    QList<QPointer<QWidget>> m_enabled;
+    QList<QPointer<QWidget>> m_waited;
+    QStringList m_actions;
+    QStringList m_requesting;
+    QElapsedTimer m_lastRequest;
+};
+
+} // namespace
+
+
+class TestSweep : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void badReplies_data();
+    void badReplies();
+
+    // readers of outside bytes, with the inputs their fuzzers found
+    void requestParser_data();
+    void requestParser();
+    void formValuesSurviveTheRoundTrip_data();
+    void formValuesSurviveTheRoundTrip();
+
+private:
+    struct Baseline
+    {
+        QStringList actions;
+        QStringList buttons;
+    };
+    Baseline baselineOf(const Swept& window);
+    QHash<QString, Baseline> m_baselines;
+};
+
+void TestSweep::initTestCase()
+{
+    // Thousands of requests: their debug lines would bury the faults.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
+    QVERIFY(!sweptWindows().isEmpty());
+}
+
+// What a window does when every reply is its sample, learnt once: the
+// actions it sends and the buttons whose click sends something.
+TestSweep::Baseline TestSweep::baselineOf(const Swept& window)
+{
+    auto known = m_baselines.constFind(window.name);
+    if (known != m_baselines.constEnd())
+        return *known;
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    TestKit::ModalAnswerer boxes;
+    for (const QString& action : sampleActions())
+        service.setReply(action, ScriptedReply::json(sampleReply(action)));
+    Baseline baseline;
+    {
+        PageRun run(window, &service, false);
+        QString failure;
+        if (!run.drive(QString(), &failure))
+            qWarning("%s with sample replies: %s", qPrintable(window.name), qPrintable(failure));
+        baseline.actions = run.actions();
+        baseline.buttons = run.requestingButtons();
+        qInfo("%s sends %s; buttons that send: %s", qPrintable(window.name),
+              qPrintable(baseline.actions.join(QLatin1Char(' '))), qPrintable(baseline.buttons.join(QLatin1Char(' '))));
+    }
+    return *m_baselines.insert(window.name, baseline);
+}
+
+void TestSweep::badReplies_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("kind");
+    for (int w = 0; w < sweptWindows().size(); ++w)
+        for (int k = 0; k < int(sizeof kKinds / sizeof kKinds[0]); ++k)
+            QTest::newRow(qPrintable(sweptWindows().at(w).name + QLatin1Char('/') + QLatin1String(kKinds[k].name)))
+                << w << k;
+}
+
+void TestSweep::badReplies()
+{
+    QFETCH(int, window);
+    QFETCH(int, kind);
+    const Swept& swept = sweptWindows().at(window);
+    const BadReplyKind& bad = kKinds[kind];
+    const Baseline baseline = baselineOf(swept);
+    const QStringList& actions = baseline.actions;
+    if (actions.isEmpty())
+        QSKIP("sends nothing");
+
+    QStringList faults;
+    for (const QString& action : actions) {
+        const QByteArray sample = sampleReply(action);
+        ScriptedReply reply;
+        if (!badReply(bad.kind, sample, &reply))
+            continue;
+        TestKit::FakeService service;
+        TestKit::TestEnv env(service.baseUrl());
+        TestKit::ModalAnswerer boxes;
+        for (const QString& a : sampleActions())
+            service.setReply(a, ScriptedReply::json(sampleReply(a)));
+        if (bad.kind == LateReply)
+            service.queueReply(action, reply);
+        else
+            service.setReply(action, reply);
+        const QByteArray databases = databaseDigest(env.workDir());
+
+        PageRun run(swept, &service, bad.kind == LateReply);
+        QString failure;
+        const QString where = action + QStringLiteral(": ");
+        if (!run.drive(action, &failure, &baseline.buttons)) {
+            faults << where + failure;
+            continue;
+        }
+        const QStringList waiting = run.stillWaiting();
+        if (!waiting.isEmpty())
+            faults << where + QStringLiteral("still disabled: ") + waiting.join(QStringLiteral(", "));
+        for (QLabel* label : run.page()->findChildren<QLabel*>())
+            if (label->isVisible() && label->movie() && label->movie()->state() == QMovie::Running)
+                faults << where + QStringLiteral("loading picture still running in ") + describe(label);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != run.page() && top->isVisible() && top->isWindow() && top->windowType() == Qt::Dialog)
+                faults << where + QStringLiteral("window left open: ") + describe(top);
+        for (const TestKit::ModalAnswerer::Box& box : boxes.boxes())
+            if (box.text.trimmed().isEmpty() && box.title.trimmed().isEmpty())
+                faults << where + QStringLiteral("a message without words (%1)").arg(box.className);
+        if (bad.confirmsNothing && databaseDigest(env.workDir()) != databases)
+            faults << where + QStringLiteral("the local databases changed");
+    }
+    if (!faults.isEmpty())
+        QFAIL(qPrintable(faults.join(QStringLiteral("\n   "))));
+}
+
+// Bytes as a client sends them, split in two reads at every place: the
+// requests taken out, as "METHOD path fields", then "error <status>" when
+// the reading stops.
+void TestSweep::requestParser_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("taken");
+    const QByteArray post = "POST /queryShopInfo.aspx HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                            "Cookie: s=1; shop = 3001\r\nContent-Length: 27\r\n\r\nshopId=3001&name=%E7%94%B2+";
+    QTest::newRow("form post") << post << QStringList{"POST /queryShopInfo.aspx shopId=3001 name=\u7532 "};
+    QTest::newRow("two in a row") << post + "GET /a.png?x=%41&y HTTP/1.1\r\n\r\n"
+                                  << QStringList{"POST /queryShopInfo.aspx shopId=3001 name=\u7532 ", "GET /a.png x=A y="};
+    QTest::newRow("chunked body")
+        << QByteArray("POST /pcOut.aspx HTTP/1.1\r\nTransfer-Encoding: chunked\r\n"
+                      "Content-Type: application/x-www-form-urlencoded\r\n\r\n3\r\na=1\r\n0\r\n\r\n")
+        << QStringList{"POST /pcOut.aspx a=1"};
+    QTest::newRow("not HTTP") << QByteArray("hello\r\n\r\n") << QStringList{"error 400"};
+    QTest::newRow("good then bad") << post + "\x01\x02\r\n" << QStringList{"POST /queryShopInfo.aspx shopId=3001 name=\u7532 ", "error 400"};
+    QTest::newRow("body over the limit") << QByteArray("POST /a HTTP/1.1\r\nContent-Length: 9999999\r\n\r\n")
+                                         << QStringList{"error 413"};
+    QTest::newRow("chunk over the limit")
+        << QByteArray("POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFF\r\n") + QByteArray(70000, 'a')
+        << QStringList{"error 413"};
+    QTest::newRow("half a request") << post.left(60) << QStringList();
+}
+
+void TestSweep::requestParser()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, taken);
+    // Long inputs are split at fewer places.
+    for (int split = 0; split <= bytes.size(); split += bytes.size() > 512 ? 997 : 1) {
+        Standin::HttpRequestParser parser(64 * 1024);
+        QStringList got;
+        parser.append(bytes.left(split));
+        for (int part = 0; part < 2; ++part) {
+            if (part == 1)
+                parser.append(bytes.mid(split));
+            Standin::HttpRequest request;
+            for (bool more = true; more;) {
+                switch (parser.next(request)) {
+                case Standin::HttpRequestParser::NeedMore:
+                    more = false;
+                    break;
+                case Standin::HttpRequestParser::Error:
+                    got << QStringLiteral("error %1").arg(parser.errorStatus());
+                    more = false;
+                    part = 2;
+                    break;
+                case Standin::HttpRequestParser::Request: {
+                    QStringList line{QString::fromLatin1(request.method + ' ') + request.path};
+                    for (const auto& f : request.fields)
+                        line << f.first + QLatin1Char('=') + f.second;
+                    got << line.join(QLatin1Char(' '));
+                    break;
+                }
+                }
+            }
+        }
+        QCOMPARE(got, taken);
+    }
+}
+
+void TestSweep::formValuesSurviveTheRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("plain") << QByteArray("a=1&b=2");
+    QTest::newRow("escaped") << QByteArray("a=%25%26%3D%2B&b=x+y");
+    QTest::newRow("bare key and empty pairs") << QByteArray("&&a&=&b=");
+    QTest::newRow("broken escapes") << QByteArray("a=%&b=%4&c=%zz&d=%%41");
+    QTest::newRow("not UTF-8") << QByteArray("a=%FF%FE&b=\xc3");
+}
+
+// Every value a form decodes to goes out through the form helper and comes
+// back the same.
+void TestSweep::formValuesSurviveTheRoundTrip()
+{
+    QFETCH(QByteArray, body);
+    ZORVA::Client::FormFields values;
+    for (const auto& field : ZORVA::Client::decodeForm(body))
+        values.append({QStringLiteral("k"), field.second});
+    QVERIFY(!values.isEmpty());
+    QCOMPARE(ZORVA::Client::decodeForm(ZORVA::Client::formBody(values).toUtf8()), values);
+}
+
+QTEST_MAIN(TestSweep)
+#include "tst_sweep.moc"
