@@ -236,6 +236,8 @@ private slots:
     // print road
     void printChecks_data();
     void printChecks();
+    void printReplies_data();
+    void printReplies();
     void printRoadEndToEnd();
     void handshakeRefusesAPrinterInUse();
     void printRecordError();
@@ -477,12 +479,13 @@ void TestPrintExpress::tabTitlesFollowCounts()
 void TestPrintExpress::rowKeyAndColours()
 {
     PrintExpressBase_CBS* tab = openTab(0);
-    QJsonObject record = trade(7, {{"TID", "123"}, {"SHOP_ID", "5"}, {"NET_ID", "9"}, {"ELEC_FLAG", "1"},
+    QJsonObject record = trade(7, {{"TID", "123"}, {"SHOP_ID", "5"}, {"NET_ID", "9"}, {"ELEC_FLAG", "0"},
                                    {"NET_NAME", "<b>中通</b>"}});
     record.remove("EXPRESS_BILL_TEMPLATE_ID");
-    answerList(tab, {record, trade(8, {{"EXP_WAYBILLPRINT_MARK", "1"}, {"CONSIGN_TIME", "2026-12-12 10:00:00"}})});
+    answerList(tab, {record, trade(8, {{"EXP_WAYBILLPRINT_MARK", "1"}, {"CONSIGN_TIME", "2026-12-12 10:00:00"},
+                                       {"ELEC_FLAG", "1"}})});
     CTableWidget* t = table(tab);
-    QCOMPARE(t->item(0, 0)->data(Qt::UserRole).toString(), QStringLiteral("7+123+1++5+9"));
+    QCOMPARE(t->item(0, 0)->data(Qt::UserRole).toString(), QStringLiteral("7+123+0++5+9"));
     QCOMPARE(t->item(0, 0)->checkState(), Qt::Unchecked);
     const struct
     {
@@ -490,8 +493,8 @@ void TestPrintExpress::rowKeyAndColours()
         const char* text;
         QColor colour;
     } cells[] = {{0, 1, "未打印", QColor("#ffaa96")}, {0, 2, "未发货", QColor("#ffaa96")},
-                 {0, 10, "电子面单", QColor(85, 85, 85)}, {1, 1, "已打印", QColor("green")},
-                 {1, 2, "已发货", QColor("green")}, {1, 10, "传统面单", QColor(85, 85, 85)}};
+                 {0, 10, "传统面单", QColor(85, 85, 85)}, {1, 1, "已打印", QColor("green")},
+                 {1, 2, "已发货", QColor("green")}, {1, 10, "电子面单", QColor(85, 85, 85)}};
     for (const auto& cell : cells) {
         QCOMPARE(t->item(cell.row, cell.column)->text(), QString::fromUtf8(cell.text));
         QCOMPARE(t->item(cell.row, cell.column)->foreground().color(), cell.colour);
@@ -973,6 +976,48 @@ void TestPrintExpress::printChecks()
     }
 }
 
+void TestPrintExpress::printReplies_data()
+{
+    QTest::addColumn<QByteArray>("printData");
+    QTest::addColumn<QByteArray>("pickup");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("texts");
+    const QByteArray list = R"({"RESULT":"success","DATA":{"LIST":[{"ID":"121"}]}})";
+    const QByteArray error = R"({"RESULT":"error","DATA":{"MSG":"<i>停用</i>"}})";
+    const QByteArray other = R"({"RESULT":"fail"})";
+    QTest::newRow("print data error") << error << QByteArray() << QStringList{kPrintData} << QStringList{"<i>停用</i>"};
+    QTest::newRow("print data other") << other << QByteArray() << QStringList{kPrintData} << QStringList{"启动打印失败！"};
+    QTest::newRow("pick-up error") << list << error << QStringList{kPrintData, kPickup} << QStringList{"<i>停用</i>"};
+    QTest::newRow("pick-up other") << list << other << QStringList{kPrintData, kPickup} << QStringList();
+}
+
+void TestPrintExpress::printReplies()
+{
+    QFETCH(QByteArray, printData);
+    QFETCH(QByteArray, pickup);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, texts);
+    addTemplate(QStringLiteral("中通快递"));
+    PrintExpressBase_CBS* tab = openTab(0);
+    answerList(tab, {trade(121)});
+    m_service->setReply(kPrintData, ScriptedReply::json(printData));
+    if (!pickup.isEmpty())
+        m_service->setReply(kPickup, ScriptedReply::json(pickup));
+    tick(tab, {0});
+    m_service->clearRequests();
+    m_boxes->clear();
+    child<QPushButton>(tab, "printButton")->click();
+    QTRY_COMPARE(m_service->count(), sent.size());
+    QTest::qWait(400);
+    QCOMPARE(actionsOf(m_service->requests()), sent);
+    QStringList shown;
+    for (const auto& box : m_boxes->boxes())
+        shown << shownText(box);
+    QCOMPARE(shown, texts);
+    // No window without the pick-up state.
+    QVERIFY(tab->findChildren<QuireFold*>().isEmpty());
+}
+
 namespace {
 // A spooler with idle queues whose names differ only in letter case.
 struct IdlePrinters
@@ -1104,17 +1149,42 @@ void TestPrintExpress::handshakeRefusesAPrinterInUse()
     // "ISNOTICE" "true": no prompt on the way.
     QCOMPARE(m_boxes->count(), 0);
     QTRY_VERIFY(windows.at(0)->isVisible() && windows.at(1)->isVisible());
+    int printed = 0;
+    QTRY_COMPARE_WITH_TIMEOUT(windows.at(1)->getTradeIDList(printed).size(), 1, 15000);
+    // A trade in an open window waits and cannot be printed again.
+    table(tab)->item(0, 0)->setCheckState(Qt::Unchecked);
+    table(tab)->item(1, 0)->setCheckState(Qt::Checked);
+    child<QPushButton>(tab, "printButton")->click();
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QCOMPARE(shownText(m_boxes->last()), QStringLiteral("包含打印中的订单，不能重复打印！"));
+    // Once its window is closed the trade waits no more: it may be revoked
+    // and printed again, in a new window.
+    windows.at(1)->close();
+    QVERIFY(!windows.at(1)->isVisible());
+    m_service->setReply(kAbleMove, ScriptedReply::success(QJsonObject{{"DORESULT", "7"}}));
+    m_boxes->clear();
+    tab->revokeBtn_clicked();
+    QTRY_COMPARE(m_service->count(kAbleMove), 1);
+    QCOMPARE(body(m_service->last()), QStringLiteral("ids=102"));
+    QCOMPARE(m_boxes->count(), 0);
+    child<QPushButton>(tab, "printButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 3, 10000);
+    for (QuireFold* window : tab->findChildren<QuireFold*>())
+        if (!windows.contains(window))
+            windows << window;
+    QTRY_VERIFY(windows.at(2)->isVisible());
+
     windows.at(0)->setTickInterval(60000);
-    windows.at(1)->setTickInterval(60000);
+    windows.at(2)->setTickInterval(60000);
     startOn(windows.at(0), QStringLiteral("PDF"));
     QCOMPARE(windows.at(0)->m_printerName, QStringLiteral("PDF"));
-    // The second window asks for the same printer in other letters: refused.
-    startOn(windows.at(1), QStringLiteral("pdf"));
+    // The other window asks for the same printer in other letters: refused.
+    startOn(windows.at(2), QStringLiteral("pdf"));
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(shownText(m_boxes->last()), QStringLiteral("当前打印机正在使用，请更换打印机！"));
-    QVERIFY(windows.at(1)->m_printerName.isEmpty());
-    startOn(windows.at(1), QStringLiteral("Office"));
-    QCOMPARE(windows.at(1)->m_printerName, QStringLiteral("Office"));
+    QVERIFY(windows.at(2)->m_printerName.isEmpty());
+    startOn(windows.at(2), QStringLiteral("Office"));
+    QCOMPARE(windows.at(2)->m_printerName, QStringLiteral("Office"));
 }
 
 void TestPrintExpress::printRecordError()
