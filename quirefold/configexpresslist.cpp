@@ -33,7 +33,6 @@ namespace {
 const char kTable[] = "t_express_template";
 const char kPublicTable[] = "t_template";
 const char kSaveFailed[] = "模板保存失败！";
-const char kDeleteFailed[] = "模板删除失败！";
 
 sql::sqlOperation* database()
 {
@@ -49,51 +48,10 @@ QString jsonText(const QJsonObject& object, const char* key)
 {
     return object.value(QLatin1String(key)).toString();
 }
+
 } // namespace
 
 namespace TemplateLists {
-
-QString linkText(int row, bool isDefault)
-{
-    const QString first = isDefault
-                              ? QStringLiteral("<font size=3 color=#568bce>默认模板</font>")
-                              : QStringLiteral("<a href ='%1+1' style='text-decoration:none;'><font size=3 "
-                                               "color=#079cb3>设置默认</font></a>");
-    const QString rest = QStringLiteral(
-        "<a href ='%1+2' style='text-decoration:none;'><font size=3 color=#079cb3>  预览</font></a>"
-        "<a href ='%1+3' style='text-decoration:none;'><font size=3 color=#079cb3>  编辑</font></a>");
-    return (first + rest).arg(row);
-}
-
-bool showsDefault(const QLabel* label)
-{
-    return label && label->text().indexOf(QStringLiteral("默认模板"), 1) > 0;
-}
-
-QLabel* addLinkLabel(QTableWidget* table, int row, bool isDefault)
-{
-    const int column = table->columnCount() - 1;
-    auto* label = new QLabel(table);
-    label->setContentsMargins(3, 0, 0, 0);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setFixedSize(table->columnWidth(column) - 20, table->rowHeight(row) - 2);
-    label->setText(linkText(row, isDefault));
-    table->setCellWidget(row, column, label);
-    return label;
-}
-
-void renumberLink(QTableWidget* table, int row)
-{
-    if (auto* label = qobject_cast<QLabel*>(table->cellWidget(row, table->columnCount() - 1)))
-        label->setText(linkText(row, showsDefault(label)));
-}
-
-void splitLink(const QString& link, int* row, int* action)
-{
-    const QStringList parts = link.split(QLatin1Char('+'));
-    *row = parts.value(0).toInt();
-    *action = parts.value(1).toInt();
-}
 
 void setGreyText(QTableWidget* table, int row, int column, const QString& text)
 {
@@ -104,13 +62,6 @@ void setGreyText(QTableWidget* table, int row, int column, const QString& text)
     }
     item->setText(text);
     item->setForeground(QColor(85, 85, 85));
-}
-
-void addCheckItem(QTableWidget* table, int row)
-{
-    auto* item = new QTableWidgetItem;
-    item->setCheckState(Qt::Unchecked);
-    table->setItem(row, 0, item);
 }
 
 QWidget* buildFrame(QDialog* window, const QString& title, Qt::TransformationMode scaling)
@@ -176,85 +127,6 @@ QPushButton* addButton(QDialog* window, const QString& text, const QRect& geomet
     return button;
 }
 
-gui::CTableWidget* buildListWindow(QDialog* window, const QString& title, const QStringList& headers)
-{
-    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-    setWindowBasics(window, title, QSize(desktop.width() - 300, desktop.height() - 300));
-    window->setAttribute(Qt::WA_TranslucentBackground);
-    buildFrame(window, title, Qt::SmoothTransformation)->hide();
-
-    auto* table = new gui::CTableWidget(true, window);
-    table->setObjectName(QStringLiteral("m_table"));
-    table->setStyleSheet(QStringLiteral("QTableWidget{gridline-color: rgb(201, 201, 201);}"));
-    table->setColumnCount(headers.size());
-    table->setHorizontalHeaderLabels(headers);
-    table->setGeometry(10, 85, window->width() - 20, window->height() - 95);
-    // Column 0 holds the box; the named columns share the rest, the links take what is left.
-    const int rest = table->width() - 25;
-    const int shared = headers.size() - 2;
-    table->setColumnWidth(0, 25);
-    for (int column = 1; column <= shared; ++column)
-        table->setColumnWidth(column, rest / (shared + 1));
-    table->setColumnWidth(shared + 1, rest - shared * rest / (shared + 1) - (shared == 2 ? 2 : 0));
-    return table;
-}
-
-void resetTable(gui::CTableWidget* table, const QStringList& headers)
-{
-    table->clearTable();
-    table->setColumnCount(headers.size());
-    table->setHorizontalHeaderLabels(headers);
-}
-
-void showMessage(QWidget* parent, const QString& text)
-{
-    gui::CMessageBox box(QStringLiteral("信息提示"), text, 0, parent);
-    box.exec();
-}
-
-bool findStored(QWidget* parent, const QString& dbTable, const QString& name, QSqlRecord* record)
-{
-    QList<QSqlRecord> rows;
-    database()->select(dbTable, QStringLiteral("template_name=?"), QVariantList{name}, rows);
-    if (rows.isEmpty()) {
-        showMessage(parent, QStringLiteral("模板不存在！"));
-        return false;
-    }
-    *record = rows.first();
-    return true;
-}
-
-int deleteTicked(gui::CTableWidget* table, int nameColumn, const QString& dbTable)
-{
-    int deleted = 0;
-    for (int i = 0; i < table->rowCount();) {
-        const QTableWidgetItem* box = table->item(i, 0);
-        if (box && box->checkState() == Qt::Checked) {
-            const QTableWidgetItem* name = table->item(i, nameColumn);
-            if (database()->delet(dbTable, QStringLiteral("template_name=?"),
-                                  QVariantList{name ? name->text() : QString()})
-                < 0)
-                return -1;
-            table->removeRow(i);
-            ++deleted;
-            continue;
-        }
-        if (deleted > 0)
-            renumberLink(table, i);
-        ++i;
-    }
-    table->setHeadChecked(false);
-    return deleted;
-}
-
-void closeVisible(const QList<QWidget*>& windows)
-{
-    for (QWidget* window : windows) {
-        if (window->isVisible())
-            window->close();
-    }
-}
-
 void dragPress(QWidget* window, QMouseEvent* event, bool* dragging, QPoint* lastPos)
 {
     if (event->button() == Qt::LeftButton && event->pos().y() < 30) {
@@ -318,94 +190,276 @@ bool readSampleTrades(QJsonArray* trades)
 
 using namespace TemplateLists;
 
-ConfigExpressList::ConfigExpressList(QJsonArray& couriers, QWidget* parent)
-    : QDialog(parent)
-    , m_expressNetList(couriers)
-{
-    m_expressTypes << QStringLiteral("货到付款") << QStringLiteral("在线支付") << QStringLiteral("在线支付、货到付款");
-    m_table = buildListWindow(this, QStringLiteral("设置快递面单模板"), headers());
+namespace {
 
+QString linkText(int row, bool isDefault)
+{
+    const QString first = isDefault
+                              ? QStringLiteral("<font size=3 color=#568bce>默认模板</font>")
+                              : QStringLiteral("<a href ='%1+1' style='text-decoration:none;'><font size=3 "
+                                               "color=#079cb3>设置默认</font></a>");
+    const QString rest = QStringLiteral(
+        "<a href ='%1+2' style='text-decoration:none;'><font size=3 color=#079cb3>  预览</font></a>"
+        "<a href ='%1+3' style='text-decoration:none;'><font size=3 color=#079cb3>  编辑</font></a>");
+    return (first + rest).arg(row);
+}
+
+bool showsDefault(const QLabel* label)
+{
+    return label && label->text().indexOf(QStringLiteral("默认模板"), 1) > 0;
+}
+
+QLabel* addLinkLabel(QTableWidget* table, int row, bool isDefault)
+{
+    const int column = table->columnCount() - 1;
+    auto* label = new QLabel(table);
+    label->setContentsMargins(3, 0, 0, 0);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setFixedSize(table->columnWidth(column) - 20, table->rowHeight(row) - 2);
+    label->setText(linkText(row, isDefault));
+    table->setCellWidget(row, column, label);
+    return label;
+}
+
+void renumberLink(QTableWidget* table, int row)
+{
+    if (auto* label = qobject_cast<QLabel*>(table->cellWidget(row, table->columnCount() - 1)))
+        label->setText(linkText(row, showsDefault(label)));
+}
+
+void splitLink(const QString& link, int* row, int* action)
+{
+    const QStringList parts = link.split(QLatin1Char('+'));
+    *row = parts.value(0).toInt();
+    *action = parts.value(1).toInt();
+}
+
+void addCheckItem(QTableWidget* table, int row)
+{
+    auto* item = new QTableWidgetItem;
+    item->setCheckState(Qt::Unchecked);
+    table->setItem(row, 0, item);
+}
+
+gui::CTableWidget* buildListWindow(QDialog* window, const QString& title, const QStringList& headers)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    setWindowBasics(window, title, QSize(desktop.width() - 300, desktop.height() - 300));
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    buildFrame(window, title, Qt::SmoothTransformation)->hide();
+
+    auto* table = new gui::CTableWidget(true, window);
+    table->setObjectName(QStringLiteral("m_table"));
+    table->setStyleSheet(QStringLiteral("QTableWidget{gridline-color: rgb(201, 201, 201);}"));
+    table->setColumnCount(headers.size());
+    table->setHorizontalHeaderLabels(headers);
+    table->setGeometry(10, 85, window->width() - 20, window->height() - 95);
+    // Column 0 holds the box; the named columns share the rest, the links take what is left.
+    const int rest = table->width() - 25;
+    const int shared = headers.size() - 2;
+    table->setColumnWidth(0, 25);
+    for (int column = 1; column <= shared; ++column)
+        table->setColumnWidth(column, rest / (shared + 1));
+    table->setColumnWidth(shared + 1, rest - shared * rest / (shared + 1) - (shared == 2 ? 2 : 0));
+    return table;
+}
+
+void resetTable(gui::CTableWidget* table, const QStringList& headers)
+{
+    table->clearTable();
+    table->setColumnCount(headers.size());
+    table->setHorizontalHeaderLabels(headers);
+}
+
+void showMessage(QWidget* parent, const QString& text)
+{
+    gui::CMessageBox box(QStringLiteral("信息提示"), text, 0, parent);
+    box.exec();
+}
+
+int deleteTicked(gui::CTableWidget* table, int nameColumn, const QString& dbTable)
+{
+    int deleted = 0;
+    for (int i = 0; i < table->rowCount();) {
+        const QTableWidgetItem* box = table->item(i, 0);
+        if (box && box->checkState() == Qt::Checked) {
+            const QTableWidgetItem* name = table->item(i, nameColumn);
+            if (database()->delet(dbTable, QStringLiteral("template_name=?"),
+                                  QVariantList{name ? name->text() : QString()})
+                < 0)
+                return -1;
+            table->removeRow(i);
+            ++deleted;
+            continue;
+        }
+        if (deleted > 0)
+            renumberLink(table, i);
+        ++i;
+    }
+    table->setHeadChecked(false);
+    return deleted;
+}
+
+void closeVisible(const QList<QWidget*>& windows)
+{
+    for (QWidget* window : windows) {
+        if (window->isVisible())
+            window->close();
+    }
+}
+} // namespace
+
+TemplateListWindow::TemplateListWindow(const QString& title, const QStringList& headers, const QString& dbTable,
+                                       int nameColumn, QWidget* parent)
+    : QDialog(parent)
+    , m_headers(headers)
+    , m_dbTable(dbTable)
+    , m_nameColumn(nameColumn)
+{
+    m_table = buildListWindow(this, title, headers);
     QPushButton* create = addButton(this, QStringLiteral("新建"), QRect(50, 45, 55, 25));
     create->setObjectName(QStringLiteral("createButton"));
-    connect(create, &QPushButton::clicked, this, &ConfigExpressList::createButtonClicked);
+    connect(create, &QPushButton::clicked, this, &TemplateListWindow::createButtonClicked);
     QPushButton* remove = addButton(this, QStringLiteral("删除"), QRect(115, 45, 55, 25));
     remove->setObjectName(QStringLiteral("deleteButton"));
-    connect(remove, &QPushButton::clicked, this, &ConfigExpressList::deleteButtonClicked);
-    connect(m_table, &QTableWidget::cellClicked, this, &ConfigExpressList::cellClicked);
+    connect(remove, &QPushButton::clicked, this, &TemplateListWindow::deleteButtonClicked);
+    connect(m_table, &QTableWidget::cellClicked, this, &TemplateListWindow::cellClicked);
 }
 
-ConfigExpressList::~ConfigExpressList() = default;
+TemplateListWindow::~TemplateListWindow() = default;
 
-QStringList ConfigExpressList::headers()
+void TemplateListWindow::fillTable()
 {
-    return {QString(), QStringLiteral("快递公司"), QStringLiteral("快递单类型"), QStringLiteral("模板名称"),
-            QStringLiteral("操作")};
-}
-
-void ConfigExpressList::setNetCookie(QList<QNetworkCookie> cookies)
-{
-    Cookie::CookieHolder::GetInstance()->setAllCookies(cookies);
-}
-
-QString ConfigExpressList::expressType(int mark) const
-{
-    return m_expressTypes.value(mark);
-}
-
-void ConfigExpressList::fillTable()
-{
-    resetTable(m_table, headers());
+    resetTable(m_table, m_headers);
     QList<QSqlRecord> rows;
-    database()->select(QString::fromLatin1(kTable), QString(), rows);
+    database()->select(m_dbTable, QString(), rows);
     m_table->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
-        addCheckItem(m_table, r);
-        setRowTexts(r, recordText(rows[r], "company_name"), recordText(rows[r], "express_type"));
-        setGreyText(m_table, r, 3, recordText(rows[r], "template_name"));
-        QLabel* label = addLinkLabel(m_table, r, rows[r].value(QStringLiteral("default_isnot")).toInt() == 1);
-        connect(label, &QLabel::linkActivated, this, &ConfigExpressList::openLink);
+        showRecord(r, rows[r]);
+        addRowWidgets(r, rows[r].value(QStringLiteral("default_isnot")).toInt() == 1);
     }
     m_table->selectRow(0);
 }
 
-void ConfigExpressList::setRowTexts(int row, const QString& company, const QString& type)
+void TemplateListWindow::addRowWidgets(int row, bool isDefault)
 {
-    setGreyText(m_table, row, 1, company);
-    setGreyText(m_table, row, 2, type);
+    addCheckItem(m_table, row);
+    QLabel* label = addLinkLabel(m_table, row, isDefault);
+    connect(label, &QLabel::linkActivated, this, &TemplateListWindow::openLink);
 }
 
-void ConfigExpressList::showEvent(QShowEvent* event)
+int TemplateListWindow::appendRow()
+{
+    const int row = m_table->rowCount();
+    m_table->setRowCount(row + 1);
+    addRowWidgets(row, false);
+    return row;
+}
+
+int TemplateListWindow::findRow(const QString& name) const
+{
+    for (int r = 0; r < m_table->rowCount(); ++r) {
+        const QTableWidgetItem* nameItem = m_table->item(r, m_nameColumn);
+        if (nameItem && nameItem->text() == name)
+            return r;
+    }
+    return -1;
+}
+
+bool TemplateListWindow::storedTemplate(int row, QSqlRecord* record)
+{
+    const QTableWidgetItem* nameItem = m_table->item(row, m_nameColumn);
+    if (!nameItem || nameItem->text().isEmpty())
+        return false;
+    QList<QSqlRecord> rows;
+    database()->select(m_dbTable, QStringLiteral("template_name=?"), QVariantList{nameItem->text()}, rows);
+    if (rows.isEmpty()) {
+        showMessage(this, QStringLiteral("模板不存在！"));
+        return false;
+    }
+    *record = rows.first();
+    return true;
+}
+
+void TemplateListWindow::openPreview(int row, TitleView::ModelType type)
+{
+    QSqlRecord stored;
+    if (!storedTemplate(row, &stored))
+        return;
+    QJsonObject templateObject = decodeTemplate(recordText(stored, "jason_info"));
+    QJsonArray trades;
+    if (!readSampleTrades(&trades))
+        return;
+    auto* preview = new PrintPreView(templateObject, trades, type, this);
+    keepWindow(preview);
+    preview->show();
+}
+
+void TemplateListWindow::keepWindow(QWidget* window)
+{
+    m_openWindows.append(window);
+    window->move(100, 100);
+}
+
+void TemplateListWindow::showDefault(int row, int groupColumn)
+{
+    const QTableWidgetItem* group = groupColumn < 0 ? nullptr : m_table->item(row, groupColumn);
+    const int linkColumn = m_table->columnCount() - 1;
+    for (int i = 0; i < m_table->rowCount(); ++i) {
+        auto* label = qobject_cast<QLabel*>(m_table->cellWidget(i, linkColumn));
+        if (!label)
+            continue;
+        const QTableWidgetItem* other = groupColumn < 0 ? nullptr : m_table->item(i, groupColumn);
+        const bool sameGroup = groupColumn < 0 || (group && other && other->text() == group->text());
+        if (i == row)
+            label->setText(linkText(row, true));
+        else if (showsDefault(label) && sameGroup)
+            label->setText(linkText(i, false));
+    }
+}
+
+bool TemplateListWindow::written(int result, const QString& failure)
+{
+    if (result >= 0)
+        return true;
+    showMessage(this, failure);
+    fillTable();
+    return false;
+}
+
+void TemplateListWindow::showEvent(QShowEvent* event)
 {
     fillTable();
     QDialog::showEvent(event);
 }
 
-void ConfigExpressList::closeEvent(QCloseEvent* event)
+void TemplateListWindow::closeEvent(QCloseEvent* event)
 {
     closeVisible(m_openWindows);
     QDialog::closeEvent(event);
 }
 
-void ConfigExpressList::mousePressEvent(QMouseEvent* event)
+void TemplateListWindow::mousePressEvent(QMouseEvent* event)
 {
     dragPress(this, event, &m_isDragging, &m_lastDragPos);
     QDialog::mousePressEvent(event);
 }
 
-void ConfigExpressList::mouseMoveEvent(QMouseEvent* event)
+void TemplateListWindow::mouseMoveEvent(QMouseEvent* event)
 {
     dragMove(this, event, m_isDragging, &m_lastDragPos);
     QDialog::mouseMoveEvent(event);
 }
 
-void ConfigExpressList::mouseReleaseEvent(QMouseEvent* event)
+void TemplateListWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     dragRelease(this, &m_isDragging);
     QDialog::mouseReleaseEvent(event);
 }
 
-void ConfigExpressList::openLink(QString link)
+void TemplateListWindow::openLink(QString link)
 {
+    qDebug() << metaObject()->className() << "openLink" << link;
     int row = 0;
     int action = 0;
     splitLink(link, &row, &action);
@@ -417,62 +471,85 @@ void ConfigExpressList::openLink(QString link)
         editTemplate(row);
 }
 
+void TemplateListWindow::deleteButtonClicked()
+{
+    const int deleted = deleteTicked(m_table, m_nameColumn, m_dbTable);
+    if (deleted < 0)
+        written(deleted, QStringLiteral("模板删除失败！"));
+    else if (deleted == 0)
+        showMessage(this, QStringLiteral("未选择模板，请先选择需要删除的模板！"));
+}
+
+void TemplateListWindow::cellClicked(int row, int column)
+{
+    qDebug() << metaObject()->className() << "cellClicked" << row << column;
+    if (column != 0 || row < 0)
+        return;
+    const QTableWidgetItem* box = m_table->item(row, 0);
+    if (box && box->checkState() == Qt::Unchecked)
+        m_table->setHeadChecked(false);
+}
+
+ConfigExpressList::ConfigExpressList(QJsonArray& couriers, QWidget* parent)
+    : TemplateListWindow(QStringLiteral("设置快递面单模板"),
+                         {QString(), QStringLiteral("快递公司"), QStringLiteral("快递单类型"),
+                          QStringLiteral("模板名称"), QStringLiteral("操作")},
+                         QString::fromLatin1(kTable), 3, parent)
+    , m_expressNetList(couriers)
+{
+    m_expressTypes << QStringLiteral("货到付款") << QStringLiteral("在线支付") << QStringLiteral("在线支付、货到付款");
+}
+
+ConfigExpressList::~ConfigExpressList() = default;
+
+void ConfigExpressList::setNetCookie(QList<QNetworkCookie> cookies)
+{
+    Cookie::CookieHolder::GetInstance()->setAllCookies(cookies);
+}
+
+QString ConfigExpressList::expressType(int mark) const
+{
+    return m_expressTypes.value(mark);
+}
+
+void ConfigExpressList::showRecord(int row, const QSqlRecord& record)
+{
+    setRowTexts(row, recordText(record, "company_name"), recordText(record, "express_type"));
+    setGreyText(m_table, row, 3, recordText(record, "template_name"));
+}
+
+void ConfigExpressList::setRowTexts(int row, const QString& company, const QString& type)
+{
+    setGreyText(m_table, row, 1, company);
+    setGreyText(m_table, row, 2, type);
+}
+
 void ConfigExpressList::setDefaultTemplate(int row)
 {
     const QTableWidgetItem* companyItem = m_table->item(row, 1);
     const QTableWidgetItem* nameItem = m_table->item(row, 3);
     if (!companyItem || !nameItem)
         return;
-    const QString company = companyItem->text();
     const QString name = nameItem->text();
     // One statement: the company never has two defaults, nor none while the chosen row exists.
     const int result = database()->update(
         QString::fromLatin1(kTable), QStringLiteral("default_isnot=(case when template_name=? then '1' else '0' end)"),
         QStringLiteral("(company_name=? or template_name=?) and exists "
                        "(select 1 from t_express_template where template_name=?)"),
-        QVariantList{name, company, name, name});
-    if (result < 0) {
-        showMessage(this, QString::fromUtf8(kSaveFailed));
-        fillTable();
-        return;
-    }
-    for (int i = 0; i < m_table->rowCount(); ++i) {
-        auto* label = qobject_cast<QLabel*>(m_table->cellWidget(i, 4));
-        if (!label)
-            continue;
-        const QTableWidgetItem* other = m_table->item(i, 1);
-        if (i == row)
-            label->setText(linkText(row, true));
-        else if (showsDefault(label) && other && other->text() == company)
-            label->setText(linkText(i, false));
-    }
+        QVariantList{name, companyItem->text(), name, name});
+    if (written(result, QString::fromUtf8(kSaveFailed)))
+        showDefault(row, 1);
 }
 
 void ConfigExpressList::previewTemplate(int row)
 {
-    const QTableWidgetItem* nameItem = m_table->item(row, 3);
-    if (!nameItem || nameItem->text().isEmpty())
-        return;
-    QSqlRecord stored;
-    if (!findStored(this, QString::fromLatin1(kTable), nameItem->text(), &stored))
-        return;
-    QJsonObject templateObject = decodeTemplate(recordText(stored, "jason_info"));
-    QJsonArray trades;
-    if (!readSampleTrades(&trades))
-        return;
-    auto* preview = new PrintPreView(templateObject, trades, TitleView::PaperWaybill, this);
-    m_openWindows.append(preview);
-    preview->move(100, 100);
-    preview->show();
+    openPreview(row, TitleView::PaperWaybill);
 }
 
 void ConfigExpressList::editTemplate(int row)
 {
-    const QTableWidgetItem* nameItem = m_table->item(row, 3);
-    if (!nameItem || nameItem->text().isEmpty())
-        return;
     QSqlRecord stored;
-    if (!findStored(this, QString::fromLatin1(kTable), nameItem->text(), &stored))
+    if (!storedTemplate(row, &stored))
         return;
     const bool fromPublic = recordText(stored, "template_type") == QLatin1String("1");
     QJsonObject templateObject = decodeTemplate(recordText(stored, "jason_info"));
@@ -485,8 +562,7 @@ void ConfigExpressList::editTemplate(int row)
                                        fromPublic ? ExpressListEdit::PublicTemplate : ExpressListEdit::UserTemplate,
                                        this);
     connect(this, &ConfigExpressList::notifyUpdateExpressInfo, m_editEditor, &ExpressListEdit::recvUpdateExpressInfo);
-    m_openWindows.append(m_editEditor);
-    m_editEditor->move(100, 100);
+    keepWindow(m_editEditor);
     connect(m_editEditor, &ExpressListEdit::notifySaveModel, this, &ConfigExpressList::savePrintTemplate);
     m_editEditor->loadModelInfo(couriers, templateObject);
     m_editEditor->show();
@@ -501,27 +577,6 @@ void ConfigExpressList::createButtonClicked()
     m_openWindows.append(m_templatePicker);
     connect(m_templatePicker, &CreateExpressList::addExpressTemplate, this, &ConfigExpressList::createNewTemplate);
     m_templatePicker->exec();
-}
-
-void ConfigExpressList::deleteButtonClicked()
-{
-    const int deleted = deleteTicked(m_table, 3, QString::fromLatin1(kTable));
-    if (deleted < 0) {
-        showMessage(this, QString::fromUtf8(kDeleteFailed));
-        fillTable();
-    } else if (deleted == 0) {
-        showMessage(this, QStringLiteral("未选择模板，请先选择需要删除的模板！"));
-    }
-}
-
-void ConfigExpressList::cellClicked(int row, int column)
-{
-    qDebug() << "ConfigExpressList::cellClicked" << row << column;
-    if (column != 0 || row < 0)
-        return;
-    const QTableWidgetItem* box = m_table->item(row, 0);
-    if (box && box->checkState() == Qt::Unchecked)
-        m_table->setHeadChecked(false);
 }
 
 void ConfigExpressList::recvUpdateExpressInfo(QJsonArray& jaExpressList)
@@ -548,13 +603,7 @@ bool ConfigExpressList::storeTemplate(const QString& data, int type)
     const QString encoded = QString::fromLatin1(data.toUtf8().toBase64());
     const QString typeText = QString::number(type);
 
-    int found = -1;
-    for (int r = 0; r < m_table->rowCount() && found < 0; ++r) {
-        const QTableWidgetItem* nameItem = m_table->item(r, 3);
-        if (nameItem && nameItem->text() == name)
-            found = r;
-    }
-
+    const int found = findRow(name);
     if (found >= 0) {
         const QTableWidgetItem* companyItem = m_table->item(found, 1);
         // A company's default never passes to another company.
@@ -566,11 +615,8 @@ bool ConfigExpressList::storeTemplate(const QString& data, int type)
         const int result = database()->update(QString::fromLatin1(kTable), assignments,
                                               QStringLiteral("template_name=?"),
                                               QVariantList{encoded, waybillType, company, typeText, name});
-        if (result < 0) {
-            showMessage(this, QString::fromUtf8(kSaveFailed));
-            fillTable();
+        if (!written(result, QString::fromUtf8(kSaveFailed)))
             return false;
-        }
         setRowTexts(found, company, waybillType);
         if (companyChanged) {
             if (auto* label = qobject_cast<QLabel*>(m_table->cellWidget(found, 4)))
@@ -584,18 +630,11 @@ bool ConfigExpressList::storeTemplate(const QString& data, int type)
         QStringList{"template_name", "company_name", "express_type", "default_isnot", "jason_info", "template_type"},
         QVariantList{name, company, waybillType, QStringLiteral("0"), encoded, typeText});
     qDebug() << "ret=" << result;
-    if (result < 0) {
-        showMessage(this, QString::fromUtf8(kSaveFailed));
-        fillTable();
+    if (!written(result, QString::fromUtf8(kSaveFailed)))
         return false;
-    }
-    const int row = m_table->rowCount();
-    m_table->setRowCount(row + 1);
-    addCheckItem(m_table, row);
+    const int row = appendRow();
     setRowTexts(row, company, waybillType);
     setGreyText(m_table, row, 3, name);
-    QLabel* label = addLinkLabel(m_table, row, false);
-    connect(label, &QLabel::linkActivated, this, &ConfigExpressList::openLink);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #define ZORVA_PRINT_CONFIGEXPRESSLIST_H
 
 #include "quirefold_global.h"
+#include "titleview.h"
 
 #include <QDialog>
 #include <QJsonArray>
@@ -27,10 +28,73 @@ namespace Print {
 class CreateExpressList;
 class ExpressListEdit;
 
+// What both template lists are: a frameless window with the table of the
+// templates stored in one database table, each row's links, the deletion
+// of ticked rows and the windows the list opened.
+class QUIREFOLD_EXPORT TemplateListWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    ~TemplateListWindow() override;
+
+    virtual void setDefaultTemplate(int row) = 0;
+    virtual void previewTemplate(int row) = 0;
+    virtual void editTemplate(int row) = 0;
+
+public slots:
+    virtual void createButtonClicked() = 0;
+    void deleteButtonClicked();
+    void cellClicked(int row, int column);
+    void openLink(QString link);
+
+protected:
+    // nameColumn: the table column of the template name, the key of every statement.
+    TemplateListWindow(const QString& title, const QStringList& headers, const QString& dbTable, int nameColumn,
+                       QWidget* parent);
+
+    // Every stored template again, in the database's order.
+    void fillTable();
+    // The texts of one table row from its stored record.
+    virtual void showRecord(int row, const QSqlRecord& record) = 0;
+    // A new last row with its box and the plain links; its index.
+    int appendRow();
+    // The first row showing that name, or -1.
+    int findRow(const QString& name) const;
+    // The stored record of a row's template; "模板不存在！" when it has gone.
+    bool storedTemplate(int row, QSqlRecord* record);
+    // The print preview of a row's template with the sample trades.
+    void openPreview(int row, TitleView::ModelType type);
+    // The row shows the default text; any other row showing it whose text in
+    // groupColumn equals the row's (every row for -1) shows the plain links.
+    void showDefault(int row, int groupColumn);
+    // True when a write stored; else the failure is told and the table read again.
+    bool written(int result, const QString& failure);
+    // A window the list opened: kept, and placed at (100, 100).
+    void keepWindow(QWidget* window);
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+    gui::CTableWidget* m_table;
+    QList<QWidget*> m_openWindows;
+    bool m_isDragging = false;
+    QPoint m_lastDragPos;
+
+private:
+    void addRowWidgets(int row, bool isDefault);
+
+    QStringList m_headers;
+    QString m_dbTable;
+    int m_nameColumn;
+};
+
 // The waybill template list "设置快递面单模板": the templates of
 // "t_express_template", one default per courier company, with preview,
 // edit, delete and new templates made from public courier templates.
-class QUIREFOLD_EXPORT ConfigExpressList : public QDialog
+class QUIREFOLD_EXPORT ConfigExpressList : public TemplateListWindow
 {
     Q_OBJECT
 public:
@@ -41,9 +105,9 @@ public:
     // editors' background uploads carry the user's session.
     void setNetCookie(QList<QNetworkCookie> cookies);
 
-    void setDefaultTemplate(int row);
-    void previewTemplate(int row);
-    void editTemplate(int row);
+    void setDefaultTemplate(int row) override;
+    void previewTemplate(int row) override;
+    void editTemplate(int row) override;
 
 signals:
     void notifyUpdateExpressInfo(QJsonArray& jaExpressList);
@@ -55,76 +119,35 @@ public slots:
 private slots:
     void savePrintTemplate(QString data, int type);
     void createNewTemplate(QStringList& templateList);
-    void createButtonClicked();
-    void deleteButtonClicked();
-    void cellClicked(int row, int column);
-    void openLink(QString link);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void createButtonClicked() override;
 
 private:
-    static QStringList headers();
     // The template JSON made from a public template that holds only its items.
     static QString publicTemplateJson(const QSqlRecord& row, const QString& name);
-    void fillTable();
+    void showRecord(int row, const QSqlRecord& record) override;
     // The waybill-type text of a payment mark; empty outside the list.
     QString expressType(int mark) const;
     void setRowTexts(int row, const QString& company, const QString& type);
     // Stores one template JSON; false when the database refused it.
     bool storeTemplate(const QString& data, int type);
 
-    gui::CTableWidget* m_table;
     QStringList m_expressTypes;
     QJsonArray m_expressNetList;
-    QList<QWidget*> m_openWindows;
     ExpressListEdit* m_editEditor = nullptr;
     CreateExpressList* m_templatePicker = nullptr;
-    bool m_isDragging = false;
-    QPoint m_lastDragPos;
 };
 
-// What the two template lists and the public-template picker share.
+// What the template lists and the public-template picker share.
 namespace TemplateLists {
 
-// The rich text of a row's link label: "默认模板" in place of the first link
-// for the default template.
-QString linkText(int row, bool isDefault);
-// Whether a label shows the default text.
-bool showsDefault(const QLabel* label);
-// The link label of a row, placed as the cell widget of the last column.
-QLabel* addLinkLabel(QTableWidget* table, int row, bool isDefault);
-// Gives a row's label the text it shows, renumbered to its row.
-void renumberLink(QTableWidget* table, int row);
-// Row and action of a link "<row>+<action>".
-void splitLink(const QString& link, int* row, int* action);
 // A text item in the lists' grey; an empty cell gets a new item.
 void setGreyText(QTableWidget* table, int row, int column, const QString& text);
-void addCheckItem(QTableWidget* table, int row);
-
 // Size, title, icon and flags of a frameless window.
 void setWindowBasics(QDialog* window, const QString& title, const QSize& size);
 // The frame: title and body pictures, the style sheet, the title text, and
 // the minimise (returned) and close buttons.
 QWidget* buildFrame(QDialog* window, const QString& title, Qt::TransformationMode scaling);
 QPushButton* addButton(QDialog* window, const QString& text, const QRect& geometry);
-// A list window of the desktop's size less 300 with its frame and its table.
-gui::CTableWidget* buildListWindow(QDialog* window, const QString& title, const QStringList& headers);
-// No rows, the header box unticked, the headers set again.
-void resetTable(gui::CTableWidget* table, const QStringList& headers);
-
-// The modal "信息提示" box with one button.
-void showMessage(QWidget* parent, const QString& text);
-// The stored row of a template name; "模板不存在！" when there is none.
-bool findStored(QWidget* parent, const QString& dbTable, const QString& name, QSqlRecord* record);
-// Deletes the ticked rows from the table and the database and renumbers the
-// rows that moved up; the number deleted, or -1 when the database refused.
-int deleteTicked(gui::CTableWidget* table, int nameColumn, const QString& dbTable);
-void closeVisible(const QList<QWidget*>& windows);
 
 // A drag by the top 30 pixels of a frameless window.
 void dragPress(QWidget* window, QMouseEvent* event, bool* dragging, QPoint* lastPos);
