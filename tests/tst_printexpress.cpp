@@ -883,6 +883,8 @@ void TestPrintExpress::reservation()
     QCOMPARE(addresses->count(), 1);
     QCOMPARE(addresses->itemText(0), QStringLiteral("浙江省杭州市西湖区文三路100号"));
     QCOMPARE(child<QLabel>(dialog, "m_courierLabel")->text(), QStringLiteral("快递公司：SF"));
+    // The service's texts are shown as they stand, never read as markup.
+    QCOMPARE(child<QLabel>(dialog, "m_courierLabel")->textFormat(), Qt::PlainText);
     QCOMPARE(child<QLabel>(dialog, "m_branchLabel")->text(), QStringLiteral("网点信息：网点编码 571K"));
     QCOMPARE(child<QLabel>(dialog, "m_numberLabel")->text(), QStringLiteral("单号信息：可用单号： 480 (已用单号：)"));
 

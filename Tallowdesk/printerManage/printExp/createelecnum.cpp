@@ -37,6 +37,8 @@ QLabel* caption(const QString& words, QWidget* parent)
     auto* label = new QLabel(words, parent);
     label->setStyleSheet(QLatin1String(kCaptionStyle));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The service's codes and counts are shown as they stand.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 } // namespace

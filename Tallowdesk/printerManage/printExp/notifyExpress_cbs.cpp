@@ -401,6 +401,8 @@ void CNotifyExpress_CBS::recvSignReadDatas(const QByteArray& data, const QString
 
 void CNotifyExpress_CBS::resizeEvent(QResizeEvent* event)
 {
+    if (m_messageLabel)
+        m_messageLabel->setFixedWidth(width() - 100);
     if (m_memberTable) {
         m_memberTable->setFixedSize(width() - 20, height() - 240);
         const int column = (m_memberTable->width() - 35) / 4 - 1;
