@@ -105,6 +105,12 @@ void DiagramScene::setMode(Mode mode)
     m_mode = mode;
 }
 
+qreal DiagramScene::raiseNextZ()
+{
+    m_nextZ += 1;
+    return m_nextZ;
+}
+
 qreal DiagramScene::takeZ()
 {
     const qreal z = m_nextZ;

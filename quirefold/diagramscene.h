@@ -86,6 +86,11 @@ protected:
     void dragMoveEvent(QGraphicsSceneDragDropEvent* event) override;
     void dropEvent(QGraphicsSceneDragDropEvent* event) override;
 
+public:
+    // One more on the next stacking value, for an item made outside the scene;
+    // the next item the scene makes takes the same value.
+    qreal raiseNextZ();
+
 private:
     DiagramTextItem* makeTextItem(const QString& objectID);
     QGraphicsLineItem* makeLineItem(const QLineF& line, Qt::PenStyle style, const QString& kind);

@@ -321,26 +321,8 @@ void ExpressListEdit::loadModelInfo(QJsonArray& couriers, QJsonObject& templateO
 
 void ExpressListEdit::decJsonObject(QJsonObject& templateObject)
 {
-    // Guide lines stay; frame lines and the background item come back as
-    // needed; every other item is freed unless an undo command still names it.
-    QList<QGraphicsItem*> topLevel;
-    const QList<QGraphicsItem*> all = m_scene->items();
-    std::copy_if(all.begin(), all.end(), std::back_inserter(topLevel),
-                 [](const QGraphicsItem* item) { return !item->parentItem(); });
-    QList<QGraphicsItem*> kept = {m_backgroundItem};
-    for (QGraphicsLineItem* line : frameLines())
-        kept << line;
-    for (QGraphicsItem* item : topLevel) {
-        if (item->type() == QGraphicsLineItem::Type
-            && item->data(0).toString().contains(QLatin1String("FLOATINGLINE")))
-            item->show();
-        else if (kept.contains(item))
-            m_scene->removeItem(item);
-        else
-            ItemKeeper::discard(item);
-    }
-    for (QGraphicsLineItem* line : frameLines())
-        m_scene->addItem(line);
+    // The background item comes back as needed.
+    clearCanvas({m_backgroundItem});
 
     m_identifier = text(templateObject, "ID");
     m_templateWidthEdit->setText(text(templateObject, "TEMPLATEWIDTH"));
@@ -451,19 +433,9 @@ void ExpressListEdit::loadModelFinished()
     });
 }
 
-void ExpressListEdit::paintPage(QPainter* painter, const QPointF& topLeft)
+QList<QGraphicsItem*> ExpressListEdit::itemsOffThePage() const
 {
-    const QList<QGraphicsLineItem*> frames = frameLines();
-    for (QGraphicsLineItem* line : frames)
-        line->hide();
-    m_backgroundItem->hide();
-    m_scene->clearSelection();
-    painter->setRenderHints(QPainter::TextAntialiasing | QPainter::Antialiasing);
-    const QSizeF size{qreal(int(m_templateWidth)), qreal(int(m_templateHeight))};
-    m_scene->render(painter, QRectF(topLeft, size), QRectF(QPointF(0, 0), size), Qt::KeepAspectRatio);
-    m_backgroundItem->show();
-    for (QGraphicsLineItem* line : frames)
-        line->show();
+    return {m_backgroundItem};
 }
 
 void ExpressListEdit::saveToImage()
@@ -482,36 +454,7 @@ void ExpressListEdit::saveToImage()
 void ExpressListEdit::printActionTriggered()
 {
     qDebug() << "ExpressListEdit::printActionTriggered";
-    m_printError.clear();
-    QPrinter printer(QPrinter::ScreenResolution);
-    if (!m_printerName.isEmpty()) {
-        printer.setPrinterName(m_printerName);
-        if (printer.printerName() != m_printerName) {
-            m_printError = tr("打印机不存在：%1").arg(m_printerName);
-            qDebug() << "printer not found:" << m_printerName;
-            return;
-        }
-    }
-    m_printError = printOnto(printer);
-}
-
-QString ExpressListEdit::printOnto(QPrinter& printer)
-{
-    const int dx = int(m_horizontalOffsetEdit->text().toInt() * m_pixelPerCmX / 10);
-    const int dy = int(m_verticalOffsetEdit->text().toInt() * m_pixelPerCmY / 10);
-    printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QSizeF((dx + m_templateWidth) / m_pixelPerCmX * 10,
-                                                       (dy + m_templateHeight) / m_pixelPerCmY * 10),
-                                                QPageSize::Millimeter),
-                                      QPageLayout::Portrait, QMarginsF()));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        qDebug() << "printer did not start:" << printer.printerName();
-        return tr("打印机无法启动：%1").arg(printer.printerName());
-    }
-    paintPage(&painter, QPointF(dx, dy));
-    painter.end();
-    return QString();
+    m_printError = printOnPrinter();
 }
 
 void ExpressListEdit::printPreView(QPrinter* printer)
@@ -532,29 +475,16 @@ void ExpressListEdit::loadActionTriggered()
         return;
     }
     m_tradeIndex = 0;
-    const QString name = m_nameEdit->text() + QStringLiteral(".json");
     selectWithPointer();
-    QList<QSqlRecord> rows;
-    // The name is bound: a quote in it cannot change the statement.
-    sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"), QStringLiteral("template_name=?"),
-                                             QVariantList{name}, rows);
-    if (rows.isEmpty())
-        return;
-    const QByteArray json = QByteArray::fromBase64(rows.first().value(QStringLiteral("jason_info")).toByteArray());
-    m_templateObject = QJsonDocument::fromJson(json).object();
-    if (!m_templateObject.isEmpty())
+    if (storedTemplate(QStringLiteral("t_express_template"), m_nameEdit->text() + QStringLiteral(".json"),
+                       m_templateObject)
+        && !m_templateObject.isEmpty())
         decJsonObject(m_templateObject);
 }
 
 void ExpressListEdit::previewActionTriggered()
 {
-    m_templateObject = QJsonDocument::fromJson(encJsonObject()).object();
-    if (m_templateObject.isEmpty())
-        return;
-    m_preview = new EditPreView(m_mode == NewMode ? EditPreView::AskForPrinter : EditPreView::PrintAtOnce,
-                                TitleView::PaperWaybill, this);
-    m_preview->loadJsonObject(m_templateObject);
-    m_preview->show();
+    openPreview(TitleView::PaperWaybill, encJsonObject());
 }
 
 void ExpressListEdit::saveToPrintRecord()
@@ -686,20 +616,7 @@ void ExpressListEdit::slot_replyFinished(QNetworkReply* reply)
         const QPixmap picture = QPixmap::fromImage(image);
         const QString kind = reply->request().attribute(kKindAttribute).toString();
         if (kind == QLatin1String(kPixmapItem)) {
-            const QUrl address = reply->request().url();
-            const QList<QGraphicsItem*> items = m_scene->items();
-            for (QGraphicsItem* each : items) {
-                auto* item = dynamic_cast<DiagramPixmapItem*>(each);
-                if (!item || !item->pixmap().isNull() || QUrl(item->data(0).toString()) != address)
-                    continue;
-                const qreal w = item->data(2).toReal();
-                const qreal h = item->data(3).toReal();
-                const QPixmap shown = w > 0 && h > 0 ? picture.scaled(int(w), int(h), Qt::IgnoreAspectRatio,
-                                                                      Qt::FastTransformation)
-                                                     : picture;
-                item->setPixmap(shown);
-                item->setUnscaledPixmap(shown);
-            }
+            placeDownloadedPicture(reply->request().url(), picture);
         } else if (kind == QLatin1String(kExpressImage)) {
             const QString file = backgroundFile();
             if (!file.isEmpty()) {

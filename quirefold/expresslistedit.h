@@ -81,9 +81,7 @@ public slots:
 
 protected:
     QString barcodeCourierId() const override;
-    // Lays the page out by the template and its offsets and prints one copy;
-    // the reason when the printer did not start, else empty.
-    QString printOnto(QPrinter& printer);
+    QList<QGraphicsItem*> itemsOffThePage() const override;
 
 private:
     void fillCouriers(const QJsonArray& couriers);
@@ -96,8 +94,6 @@ private:
     void showUploadMessage(const QString& text);
     // Fills the trade at the current index, or ends the bare template.
     void fillCurrentTrade();
-    // Paints the filled template without frame lines, guides and background.
-    void paintPage(QPainter* painter, const QPointF& topLeft);
 
     QStringList m_courierNames;
     QStringList m_courierIds;
@@ -119,7 +115,6 @@ private:
     QString m_tradeId = QStringLiteral("0");
     QString m_templateCourier;  // the template's "EXPNETNAME"
     QString m_printError;       // why the last print did not start
-    EditPreView* m_preview = nullptr;  // the last one opened; each stays the editor's child
     int m_tradeIndex = 0;
     int m_run = 0;              // a new run drops the steps of the last one
     int m_pendingDownloads = 0;

@@ -5,6 +5,7 @@
 #include "templateeditor.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -13,14 +14,15 @@
 
 class QComboBox;
 class QLabel;
+class QNetworkAccessManager;
 class QNetworkReply;
 class QPrinter;
+class QUrl;
 
 namespace ZORVA {
 namespace Print {
 
 class DiagramProxy;
-class EditPreView;
 class TableWidget;
 
 // The packing-list template editor "新建装箱单模板": the shared editor window
@@ -89,6 +91,32 @@ protected:
     QString barcodeCourierId() const override;
 
 private:
+    // One goods column as a template read finds it, by "INDEX".
+    struct ColumnSlot
+    {
+        QString title;
+        QString key;
+        int width = 0;
+    };
+    static const int kColumnSlots = 8;
+
+    void createTable();
+    // Takes the goods table off the canvas and frees it.
+    void removeTable();
+    void readTableColumn(const QJsonObject& entry);
+    // Gives the table the columns of the filled slots, in slot order.
+    void buildTableColumns();
+    void addRunColumns();
+    void fillTable(const QJsonObject& trade);
+    void fillCurrentTrade();
+    // Saves, stores or hands on the template and closes the editor.
+    void saveTemplate();
+    // Starts one attempt of a picture download; false for an address that is not fetched.
+    bool requestPicture(const QUrl& url, const QString& kind, int attempt, QLabel* label);
+    void pictureFinished();
+    // The end of one trade's pages: its signal or its print-log row.
+    void finishTrade(int pages);
+
     QComboBox* m_paperTypeCombo = nullptr;
     QLabel* m_hintLabel = nullptr;
     QString m_identifier;
@@ -102,9 +130,18 @@ private:
     int m_tradeIndex = 0;
     int m_pendingDownloads = 0;
     int m_downloadTimeout = 30000;
-    int m_run = 0;
+    int m_run = 0;        // a new load drops the steps and downloads of the last one
+    int m_readDepth = 0;  // a base template read while a template is read nests
     QString m_printError;
-    QPointer<EditPreView> m_preview;
+
+    ColumnSlot m_columnSlots[kColumnSlots];
+    qreal m_tableMinX = 0;
+    qreal m_tableY = 0;
+    qreal m_tableZ = 0;
+    qreal m_nextZ = 0;
+
+    QNetworkAccessManager* m_downloadManager = nullptr;
+    QHash<QNetworkReply*, QPointer<QLabel>> m_pictureLabels;
 };
 
 } // namespace Print

@@ -5,17 +5,24 @@
 #include "diagrampixmapitem.h"
 #include "diagramscene.h"
 #include "drawingruler.h"
+#include "editpreview.h"
 #include "graphicsview.h"
+#include "itemkeeper.h"
+#include "pageimages.h"
+#include "public/DB/sqloperation.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDebug>
+#include <QDir>
 #include <QDrag>
 #include <QFile>
 #include <QGraphicsLineItem>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,13 +30,18 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSqlRecord>
 #include <QStyleOption>
 #include <QUndoStack>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ZORVA {
 namespace Print {
@@ -489,6 +501,136 @@ void TemplateEditor::createMessageBox(QString title, QString message)
     qDebug() << "ret:" << result;
     // Freed now rather than kept: one message box per message would pile up.
     delete guard.data();
+}
+
+void TemplateEditor::clearCanvas(const QList<QGraphicsItem*>& keptOff)
+{
+    QList<QGraphicsItem*> topLevel;
+    const QList<QGraphicsItem*> all = m_scene->items();
+    std::copy_if(all.begin(), all.end(), std::back_inserter(topLevel),
+                 [](const QGraphicsItem* item) { return !item->parentItem(); });
+    QList<QGraphicsItem*> kept = keptOff;
+    for (QGraphicsLineItem* line : frameLines())
+        kept << line;
+    for (QGraphicsItem* item : topLevel) {
+        if (item->type() == QGraphicsLineItem::Type
+            && item->data(0).toString().contains(QLatin1String("FLOATINGLINE")))
+            item->show();
+        else if (kept.contains(item))
+            m_scene->removeItem(item);
+        else
+            ItemKeeper::discard(item);
+    }
+    for (QGraphicsLineItem* line : frameLines())
+        m_scene->addItem(line);
+}
+
+QList<QGraphicsItem*> TemplateEditor::itemsOffThePage() const
+{
+    return QList<QGraphicsItem*>();
+}
+
+void TemplateEditor::paintPage(QPainter* painter, const QPointF& topLeft)
+{
+    QList<QGraphicsItem*> hidden;
+    for (QGraphicsLineItem* line : frameLines())
+        hidden << line;
+    hidden << itemsOffThePage();
+    QList<bool> wasVisible;
+    for (QGraphicsItem* item : hidden) {
+        wasVisible << item->isVisible();
+        item->hide();
+    }
+    m_scene->clearSelection();
+    painter->setRenderHints(QPainter::TextAntialiasing | QPainter::Antialiasing);
+    const QSizeF size{qreal(int(m_templateWidth)), qreal(int(m_templateHeight))};
+    m_scene->render(painter, QRectF(topLeft, size), QRectF(QPointF(0, 0), size), Qt::KeepAspectRatio);
+    for (int i = 0; i < hidden.size(); ++i)
+        hidden.at(i)->setVisible(wasVisible.at(i));
+}
+
+void TemplateEditor::writePageImage(const QString& tradeId, int page)
+{
+    const QString folder = PageImages::tradeFolder(QDir::currentPath(), tradeId);
+    if (folder.isEmpty())
+        return;
+    QImage picture(int(m_templateWidth), int(m_templateHeight), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    paintPage(&painter, QPointF());
+    painter.end();
+    PageImages::save(picture, PageImages::pageFile(folder, page));
+}
+
+QString TemplateEditor::printOnto(QPrinter& printer)
+{
+    const int dx = int(m_horizontalOffsetEdit->text().toInt() * m_pixelPerCmX / 10);
+    const int dy = int(m_verticalOffsetEdit->text().toInt() * m_pixelPerCmY / 10);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF((dx + m_templateWidth) / m_pixelPerCmX * 10,
+                                                       (dy + m_templateHeight) / m_pixelPerCmY * 10),
+                                                QPageSize::Millimeter),
+                                      QPageLayout::Portrait, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        qDebug() << "printer did not start:" << printer.printerName();
+        return tr("打印机无法启动：%1").arg(printer.printerName());
+    }
+    paintPage(&painter, QPointF(dx, dy));
+    painter.end();
+    return QString();
+}
+
+QString TemplateEditor::printOnPrinter()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    if (!m_printerName.isEmpty()) {
+        printer.setPrinterName(m_printerName);
+        if (printer.printerName() != m_printerName) {
+            qDebug() << "printer not found:" << m_printerName;
+            return tr("打印机不存在：%1").arg(m_printerName);
+        }
+    }
+    return printOnto(printer);
+}
+
+void TemplateEditor::placeDownloadedPicture(const QUrl& address, const QPixmap& picture)
+{
+    const QList<QGraphicsItem*> items = m_scene->items();
+    for (QGraphicsItem* each : items) {
+        auto* item = dynamic_cast<DiagramPixmapItem*>(each);
+        if (!item || !item->pixmap().isNull() || QUrl(item->data(0).toString()) != address)
+            continue;
+        const qreal w = item->data(2).toReal();
+        const qreal h = item->data(3).toReal();
+        const QPixmap shown =
+            w > 0 && h > 0 ? picture.scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::FastTransformation) : picture;
+        item->setPixmap(shown);
+        item->setUnscaledPixmap(shown);
+    }
+}
+
+bool TemplateEditor::storedTemplate(const QString& table, const QString& name, QJsonObject& templateObject)
+{
+    QList<QSqlRecord> rows;
+    // The name is bound: a quote in it cannot change the statement.
+    sql::sqlOperation::GetInstance()->select(table, QStringLiteral("template_name=?"), QVariantList{name}, rows);
+    if (rows.isEmpty())
+        return false;
+    const QByteArray json = QByteArray::fromBase64(rows.first().value(QStringLiteral("jason_info")).toByteArray());
+    templateObject = QJsonDocument::fromJson(json).object();
+    return true;
+}
+
+void TemplateEditor::openPreview(TitleView::ModelType modelType, const QByteArray& templateJson)
+{
+    QJsonObject templateObject = QJsonDocument::fromJson(templateJson).object();
+    if (templateObject.isEmpty())
+        return;
+    m_preview = new EditPreView(m_mode == NewMode ? EditPreView::AskForPrinter : EditPreView::PrintAtOnce, modelType,
+                                this);
+    m_preview->loadJsonObject(templateObject);
+    m_preview->show();
 }
 
 } // namespace Print

@@ -8,6 +8,8 @@
 #include <QCursor>
 #include <QDialog>
 #include <QIcon>
+#include <QJsonObject>
+#include <QList>
 #include <QPixmap>
 #include <QPointF>
 #include <QString>
@@ -24,12 +26,15 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPainter;
+class QPrinter;
 class QPushButton;
 class QSlider;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
 class QUndoStack;
+class QUrl;
 
 namespace ZORVA {
 namespace Print {
@@ -38,6 +43,7 @@ class BarCode;
 class CodeImageMaker;
 class DiagramScene;
 class DrawingRuler;
+class EditPreView;
 class GraphicsView;
 
 // What the waybill and the packing-list template editors share: the frameless
@@ -138,6 +144,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
+    // The pen width of the selected lines and rectangles; cosmeticRects makes
+    // the rectangles' pens cosmetic too.
+    void setSelectedLineWidths(int width, bool cosmeticRects);
     // Rubber-band selection with the arrow cursor and the Pointer action on.
     void selectWithPointer();
     // The four frame lines around the template size.
@@ -147,6 +156,33 @@ protected:
     void scrollToOrigin();
     // Size box and scroll bars as construction leaves them; the ruler beside the view.
     void finishConstruction();
+
+    // Takes every item off the canvas but the guide lines, which show again,
+    // and frees it unless an undo command still names it; the items of
+    // keptOff are only taken off. The frame lines go back on.
+    void clearCanvas(const QList<QGraphicsItem*>& keptOff = QList<QGraphicsItem*>());
+    // What a page leaves out besides the frame lines.
+    virtual QList<QGraphicsItem*> itemsOffThePage() const;
+    // Paints the template with its top-left corner at topLeft, without the
+    // frame lines and what itemsOffThePage names.
+    void paintPage(QPainter* painter, const QPointF& topLeft);
+    // The page as "~temp/<trade id>/<page>.png" below the working folder;
+    // nothing for a trade id that names no folder.
+    void writePageImage(const QString& tradeId, int page);
+    // Lays the page out by the template and its offsets and prints one copy;
+    // the reason when the printer did not start, else empty.
+    QString printOnto(QPrinter& printer);
+    // One copy on m_printerName, the default printer when it is empty; the
+    // reason when nothing was printed, else empty.
+    QString printOnPrinter();
+    // A downloaded picture on every picture item of that address still without one.
+    void placeDownloadedPicture(const QUrl& address, const QPixmap& picture);
+    // Decodes the first row of that name in the table into templateObject;
+    // false, leaving it alone, when there is none.
+    static bool storedTemplate(const QString& table, const QString& name, QJsonObject& templateObject);
+    // The template preview of the written template, kept in m_preview;
+    // nothing for an empty template.
+    void openPreview(TitleView::ModelType modelType, const QByteArray& templateJson);
 
     qreal m_pixelPerCmX;
     qreal m_pixelPerCmY;
@@ -222,6 +258,7 @@ protected:
 
     BarCode* m_barCode;
     std::unique_ptr<CodeImageMaker> m_codeImages;
+    EditPreView* m_preview = nullptr;  // the last one opened; each stays the editor's child
 
 private:
     void createActions();

@@ -417,6 +417,11 @@ void TemplateEditor::rightActionTriggered()
 
 void TemplateEditor::setLineWidth(int width)
 {
+    setSelectedLineWidths(width, true);
+}
+
+void TemplateEditor::setSelectedLineWidths(int width, bool cosmeticRects)
+{
     const QList<QGraphicsItem*> selected = m_scene->selectedItems();
     for (QGraphicsItem* item : selected) {
         if (auto* line = qgraphicsitem_cast<QGraphicsLineItem*>(item)) {
@@ -426,7 +431,8 @@ void TemplateEditor::setLineWidth(int width)
         } else if (auto* rect = dynamic_cast<QGraphicsRectItem*>(item)) {
             QPen pen = rect->pen();
             pen.setWidth(width);
-            pen.setCosmetic(true);
+            if (cosmeticRects)
+                pen.setCosmetic(true);
             rect->setPen(pen);
         }
     }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QGraphicsLineItem>
 #include <QPen>
+#include <QTableWidget>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -56,26 +57,6 @@ QPen penOf(const QJsonObject& entry, const char* widthKey)
         style = Qt::NoPen;
     return QPen(QBrush(QColor(text(entry, "COLOR")), Qt::SolidPattern), realOf(entry, widthKey),
                 static_cast<Qt::PenStyle>(style), Qt::SquareCap, Qt::BevelJoin);
-}
-
-// The file a template picture names, inside the working folder; empty when it
-// would lie outside it. Resource paths stay as they are.
-QString pictureFile(const QString& source)
-{
-    if (source.startsWith(QLatin1String(":/")))
-        return source;
-    QString relative = source;
-    if (relative.startsWith(QLatin1Char('.')))
-        relative = relative.mid(1);
-    while (relative.startsWith(QLatin1Char('/')))
-        relative.remove(0, 1);
-    if (relative.isEmpty() || QDir::isAbsolutePath(source) || relative.contains(QLatin1Char(':'))
-        || relative.contains(QLatin1Char('\\')))
-        return QString();
-    const QString clean = QDir::cleanPath(relative);
-    if (clean == QLatin1String("..") || clean.startsWith(QLatin1String("../")))
-        return QString();
-    return QDir::current().filePath(clean);
 }
 
 } // namespace
@@ -159,6 +140,46 @@ QJsonArray ItemWriter::encItems(const QGraphicsScene* scene)
             items.append(entry);
     }
     return items;
+}
+
+// Resource paths stay as they are.
+QString ItemReader::pictureFile(const QString& source)
+{
+    if (source.startsWith(QLatin1String(":/")))
+        return source;
+    QString relative = source;
+    if (relative.startsWith(QLatin1Char('.')))
+        relative = relative.mid(1);
+    while (relative.startsWith(QLatin1Char('/')))
+        relative.remove(0, 1);
+    if (relative.isEmpty() || QDir::isAbsolutePath(source) || relative.contains(QLatin1Char(':'))
+        || relative.contains(QLatin1Char('\\')))
+        return QString();
+    const QString clean = QDir::cleanPath(relative);
+    if (clean == QLatin1String("..") || clean.startsWith(QLatin1String("../")))
+        return QString();
+    return QDir::current().filePath(clean);
+}
+
+QJsonArray ItemWriter::encTable(const QGraphicsItem* item, const QTableWidget* table)
+{
+    QJsonArray columns;
+    qreal left = 0;
+    for (int i = 0; i < table->columnCount(); ++i) {
+        const QTableWidgetItem* header = table->horizontalHeaderItem(i);
+        QJsonObject entry;
+        entry.insert(QStringLiteral("ITEMTYPE"), QStringLiteral("TableItem"));
+        entry.insert(QStringLiteral("NAME"), header ? header->data(Qt::DecorationRole).toString() : QString());
+        entry.insert(QStringLiteral("DESC"), header ? header->text() : QString());
+        entry.insert(QStringLiteral("X"), real(left + item->pos().x()));
+        entry.insert(QStringLiteral("Y"), real(item->pos().y()));
+        entry.insert(QStringLiteral("WIDTH"), QString::number(table->columnWidth(i)));
+        entry.insert(QStringLiteral("Z"), real(item->zValue()));
+        entry.insert(QStringLiteral("INDEX"), QString::number(i));
+        columns.append(entry);
+        left += table->columnWidth(i);
+    }
+    return columns;
 }
 
 ItemReader::ItemReader(DiagramScene* scene, const CodeImageMaker* codeImages, int mode)

@@ -9,6 +9,8 @@
 
 class QGraphicsItem;
 class QGraphicsScene;
+class QString;
+class QTableWidget;
 
 namespace ZORVA {
 namespace Print {
@@ -26,6 +28,8 @@ public:
     static QJsonObject encItem(const QGraphicsItem* item);
     // Every written item, topmost first.
     static QJsonArray encItems(const QGraphicsScene* scene);
+    // One "TableItem" entry per column of the goods table that item carries, in column order.
+    static QJsonArray encTable(const QGraphicsItem* item, const QTableWidget* table);
 };
 
 // The "ITEMS" of a print template back onto the canvas, each value read as
@@ -44,6 +48,10 @@ public:
     qreal maxZ() const { return m_maxZ; }
     // Picture items whose picture loads from no file: their address is data 0.
     QList<DiagramPixmapItem*> downloads() const { return m_downloads; }
+
+    // The file a picture path names, inside the working folder ("./" and a
+    // leading "." stand for it); empty when it would lie outside.
+    static QString pictureFile(const QString& source);
 
 private:
     void readText(const QJsonObject& entry);

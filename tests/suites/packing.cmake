@@ -1,0 +1,1 @@
+tallowdesk_test(tst_packing tst_packing.cpp)

@@ -1,0 +1,1430 @@
+// The packing-list template editor: paper types and base templates, the
+// goods table, the template format and its reader, the fill with a trade,
+// pages, printing and the print log, saving, and the code tools.
+#include "diagramproxy.h"
+#include "diagramscene.h"
+#include "diagramtextitem.h"
+#include "editpreview.h"
+#include "fakeservice.h"
+#include "graphicsview.h"
+#include "modalanswerer.h"
+#include "packinglistedit.h"
+#include "printlog.h"
+#include "public/DB/sqloperation.h"
+#include "tablewidget.h"
+#include "testenv.h"
+#include "titleview.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QGraphicsLineItem>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QToolBox>
+#include <QStandardPaths>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+
+using namespace ZORVA::Print;
+
+namespace {
+
+const PackingListEdit::ModeType kEdit = PackingListEdit::EditMode;
+const PackingListEdit::ModeType kPrint = PackingListEdit::PrintMode;
+const PackingListEdit::ModeType kRender = PackingListEdit::RenderMode;
+const PackingListEdit::ModeType kNew = PackingListEdit::NewMode;
+
+QJsonObject json(const char* text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+QJsonObject column(const QString& key, const QString& desc, int index, qreal x, int width, qreal y = 100, qreal z = 4)
+{
+    return QJsonObject{{"ITEMTYPE", "TableItem"}, {"NAME", key},
+                       {"DESC", desc},            {"INDEX", QString::number(index)},
+                       {"X", QString::number(x)}, {"Y", QString::number(y)},
+                       {"WIDTH", QString::number(width)}, {"Z", QString::number(z)}};
+}
+
+QJsonObject textEntry(const QString& key, qreal x, qreal y, const QString& desc = QStringLiteral("t"))
+{
+    return QJsonObject{{"ITEMTYPE", "TextItem"}, {"NAME", key}, {"DESC", desc}, {"X", QString::number(x)},
+                       {"Y", QString::number(y)}, {"Z", "1"},   {"FONTSIZE", "12"}, {"COLOR", "#000000"}};
+}
+
+// A 1/2 A4 template with the given items.
+QJsonObject templateWith(const QJsonArray& items)
+{
+    return QJsonObject{{"ID", ""},
+                       {"TEMPLATENAME", "装箱单"},
+                       {"PAGERTYPE", "1"},
+                       {"TEMPLATEWIDTH", "210"},
+                       {"TEMPLATEHEIGHT", "148.50"},
+                       {"LEFTOFFSET", "0"},
+                       {"UPOFFSET", "0"},
+                       {"TIMEFORMSET", "yyyy-MM-dd HH:mm:ss"},
+                       {"ITEMS", items}};
+}
+
+// Three goods columns at (40, 100).
+QJsonObject goodsTemplate(const QJsonArray& extra = QJsonArray())
+{
+    QJsonArray items = {column("PRODUCTNAME", "商品名称", 0, 40, 200), column("WAREUNIT", "商品规格", 1, 240, 100),
+                        column("OUTERID", "商家编码", 2, 340, 100)};
+    for (const QJsonValue& value : extra)
+        items.append(value);
+    return templateWith(items);
+}
+
+// Two goods columns whose rows keep the table's own row height.
+QJsonObject pagesTemplate(const QJsonArray& extra = QJsonArray())
+{
+    QJsonArray items = {column("WAREUNIT", "商品规格", 0, 40, 200), column("OUTERID", "商家编码", 1, 240, 200)};
+    for (const QJsonValue& value : extra)
+        items.append(value);
+    return templateWith(items);
+}
+
+QJsonObject goods(int n, const QString& name = QString())
+{
+    return QJsonObject{{"PRODUCTNAME", name.isEmpty() ? QStringLiteral("商品%1").arg(n) : name},
+                       {"WAREUNIT", "L"},
+                       {"OUTERID", QStringLiteral("A%1").arg(n)},
+                       {"PRODUCTCOUNT", QString::number(n % 3 + 1)},
+                       {"PRODUCTPRICE", "10"},
+                       {"TRANSACTIONPRICE", "10.5"}};
+}
+
+QJsonObject tradeWith(const QString& id, int goodsCount)
+{
+    QJsonArray list;
+    for (int i = 0; i < goodsCount; ++i)
+        list.append(goods(i));
+    return QJsonObject{{"ID", id},
+                       {"TRADEIDS", "1000" + id},
+                       {"DELCMPNAME", "中通快递"},
+                       {"EXPEWAYBILLNUM", "73" + id},
+                       {"EXPNETID", "1502"},
+                       {"CUSTOMERNAME", "张三"},
+                       {"ORDERLIST", list}};
+}
+
+DiagramScene* sceneOf(PackingListEdit& editor)
+{
+    return editor.findChild<DiagramScene*>();
+}
+
+QLineEdit* field(PackingListEdit& editor, const char* name)
+{
+    return editor.findChild<QLineEdit*>(QLatin1String(name));
+}
+
+QGraphicsLineItem* frame(PackingListEdit& editor, const QString& name)
+{
+    for (QGraphicsItem* item : sceneOf(editor)->items()) {
+        if (item->data(0).toString() == name)
+            return qgraphicsitem_cast<QGraphicsLineItem*>(item);
+    }
+    return nullptr;
+}
+
+// The template's own items: neither frame lines nor guide lines.
+QList<QGraphicsItem*> templateItems(PackingListEdit& editor)
+{
+    QList<QGraphicsItem*> out;
+    for (QGraphicsItem* item : sceneOf(editor)->items()) {
+        const QString key = item->data(0).toString();
+        if (item->parentItem() || key.endsWith(QLatin1String("LINE")) || key.contains(QLatin1String("FLOATINGLINE")))
+            continue;
+        out << item;
+    }
+    return out;
+}
+
+DiagramTextItem* textItem(PackingListEdit& editor, const QString& key)
+{
+    for (QGraphicsItem* item : sceneOf(editor)->items()) {
+        if (item->data(0).toString() == key)
+            return dynamic_cast<DiagramTextItem*>(item);
+    }
+    return nullptr;
+}
+
+// The button of a goods column on the palette's goods-table page, when the palette offers that page.
+QPushButton* goodsButton(PackingListEdit& editor, const QString& key)
+{
+    auto* box = editor.findChild<TitleView*>()->findChild<QToolBox*>();
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemText(i) != QStringLiteral(" 装箱单表格"))
+            continue;
+        for (QPushButton* button : box->widget(i)->findChildren<QPushButton*>()) {
+            if (button->accessibleName() == key)
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+QStringList headers(const QTableWidget* table)
+{
+    QStringList out;
+    for (int c = 0; c < table->columnCount(); ++c)
+        out << table->horizontalHeaderItem(c)->text();
+    return out;
+}
+
+int columnSum(const QTableWidget* table)
+{
+    int sum = 0;
+    for (int c = 0; c < table->columnCount(); ++c)
+        sum += table->columnWidth(c);
+    return sum;
+}
+
+QList<QSqlRecord> rowsOf(const QString& table)
+{
+    QList<QSqlRecord> rows;
+    ZORVA::sql::sqlOperation::GetInstance()->select(table, QString(), rows);
+    return rows;
+}
+
+bool runSql(const QString& databaseFile, const QString& statement)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("packing-test"));
+        db.setDatabaseName(databaseFile);
+        ok = db.open() && QSqlQuery(db).exec(statement);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("packing-test"));
+    return ok;
+}
+
+void storeTemplate(const QString& name, const QJsonObject& templateObject, const QString& isDefault = "0")
+{
+    const QString encoded =
+        QString::fromLatin1(QJsonDocument(templateObject).toJson(QJsonDocument::Compact).toBase64());
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
+                QStringLiteral("t_pack_template"),
+                QStringList{"template_name", "paper_type", "default_isnot", "jason_info"},
+                QVariantList{name, "1", isDefault, encoded}) >= 0);
+}
+
+QByteArray png(const QSize& size, const QColor& color)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Which rows of a goods table each painting showed: one entry per page,
+// as the pages are rendered or printed.
+class PageWatcher : public QObject
+{
+public:
+    PageWatcher() { qApp->installEventFilter(this); }
+    ~PageWatcher() override { qApp->removeEventFilter(this); }
+
+    QList<QList<int>> pages;
+    QHash<int, int> heights;  // of each row as it was shown
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* table = qobject_cast<TableWidget*>(watched->parent());
+        if (!table || table->viewport() != watched)
+            return false;
+        QList<int> shown;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (!table->isRowHidden(r)) {
+                shown << r;
+                heights.insert(r, table->rowHeight(r));
+            }
+        }
+        if (pages.isEmpty() || pages.last() != shown)
+            pages << shown;
+        return false;
+    }
+};
+
+// The page's file name, its page count and size, through pdfinfo.
+struct PdfInfo
+{
+    int pages = 0;
+    QSizeF sizeMm;
+
+    static PdfInfo of(const QString& file)
+    {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {file});
+        info.waitForFinished(30000);
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        PdfInfo result;
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)")).match(text);
+        if (size.hasMatch())
+            result.sizeMm = QSizeF(size.captured(1).toDouble() * 25.4 / 72, size.captured(2).toDouble() * 25.4 / 72);
+        result.pages = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(text).captured(1).toInt();
+        return result;
+    }
+};
+
+// CUPS job ids, highest first ("all" or "not-completed").
+QList<int> cupsJobs(const QString& which)
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), which, QStringLiteral("-o")});
+    lpstat.waitForFinished(30000);
+    QList<int> ids;
+    const QRegularExpression line(QStringLiteral(R"(^\S+-(\d+)\s)"), QRegularExpression::MultilineOption);
+    QRegularExpressionMatchIterator it = line.globalMatch(QString::fromUtf8(lpstat.readAllStandardOutput()));
+    while (it.hasNext())
+        ids << it.next().captured(1).toInt();
+    std::sort(ids.begin(), ids.end(), std::greater<int>());
+    return ids;
+}
+
+// The editor's printing onto a printer the test chooses.
+class PdfEditor : public PackingListEdit
+{
+public:
+    PdfEditor() : PackingListEdit(PrintMode) {}
+    using PackingListEdit::printOnto;
+};
+
+} // namespace
+
+class TestPacking : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    // window and paper types
+    void windowAtStart();
+    void hiddenModesStayHidden();
+    void newTemplateStartsOnTheHalfA4Base();
+    void paperTypes_data();
+    void paperTypes();
+    void newTemplateFollowsThePaperBase();
+    void newModeOffersNoGoodsPage();
+
+    // goods table
+    void firstColumnMakesTheTable();
+    void columnsAppendRemoveAndComeBack();
+    void headerResizeAndMoveKeepTheLists();
+    void deletingTableAndTextUndoesTheTextOnly();
+
+    // format and reader
+    void goldenTableEntries();
+    void paperTypeWritten_data();
+    void paperTypeWritten();
+    void writeReadWrite();
+    void readerColumnsByMode_data();
+    void readerColumnsByMode();
+    void readerTitlesByKey();
+    void tableStandsAtItsSmallestX_data();
+    void tableStandsAtItsSmallestX();
+    void indexOutsideTheEightPlacesIsSkipped();
+    void readerFlagsAndGuideLines();
+    void perTradeReadFreesWhatItTakesOff();
+
+    // fill
+    void goodsRowsAndTotals();
+    void emptyOrderList();
+    void goodsPictures_data();
+    void goodsPictures();
+    void goodsMarkupStaysLiteral();
+    void datesWithoutFormatJoinByDash();
+
+    // pages and printing
+    void pagesByRows_data();
+    void pagesByRows();
+    void itemsBelowTheTableEndItsRoom_data();
+    void itemsBelowTheTableEndItsRoom();
+    void overTallRowGoesAlone();
+    void pageImagesOfALongList();
+    void printedPdfHasTheTemplateSize();
+    void printRunThroughTheQueue();
+    void unknownPrinterLogsFailure();
+
+    // saving
+    void uniqueNameSavesAtOnce();
+    void duplicateName_data();
+    void duplicateName();
+    void duplicateInNewModeOverwrites();
+    void editedTemplateAsksNothing();
+    void failedInsertKeepsEditorOpen();
+    void quoteInNameStoredAsTyped();
+
+    // tools
+    void waybillBarcode_data();
+    void waybillBarcode();
+    void noBackgroundControls();
+
+    void screenshotEditorWithBaseTemplate();
+
+private:
+    TestKit::ModalAnswerer m_answerer;
+};
+
+void TestPacking::initTestCase()
+{
+    qRegisterMetaType<QNetworkReply*>();
+    QCOMPARE(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX()), 96);
+}
+
+void TestPacking::cleanup()
+{
+    m_answerer.setEnabled(true);
+    PrintLog::setClockForTesting({});
+}
+
+// ---------------------------------------------------------------- window
+
+void TestPacking::windowAtStart()
+{
+    PackingListEdit editor(kEdit);
+    QCOMPARE(editor.windowTitle(), QStringLiteral("新建装箱单模板"));
+    QCOMPARE(editor.paperTypeCombo()->count(), 4);
+    QCOMPARE(editor.paperTypeCombo()->currentText(), QStringLiteral("1/2 A4纸"));
+    QCOMPARE(field(editor, "templateWidthEdit")->text(), QStringLiteral("210"));
+    QCOMPARE(field(editor, "templateHeightEdit")->text(), QStringLiteral("148.5"));
+    QVERIFY(!field(editor, "templateWidthEdit")->isEnabled());
+    QVERIFY(!field(editor, "templateHeightEdit")->isEnabled());
+    QVERIFY(templateItems(editor).isEmpty());
+    QVERIFY(!editor.tableWidget);
+    QVERIFY(!editor.isNewTemplate);
+    QVERIFY(editor.findChild<QLabel*>("hintLabel")->text().startsWith(QStringLiteral("*温馨提示")));
+}
+
+void TestPacking::hiddenModesStayHidden()
+{
+    TestKit::TestEnv env;
+    for (PackingListEdit::ModeType mode : {kPrint, kRender}) {
+        QWidget owner;
+        owner.show();
+        auto* editor = new PackingListEdit(mode, &owner);
+        QJsonObject templateObject = goodsTemplate();
+        QJsonArray trades = {tradeWith("1", 1)};
+        editor->m_printerName = QStringLiteral("no-such-printer");
+        editor->loadJsonObject(templateObject, trades);
+        QVERIFY(!editor->isVisible());
+    }
+}
+
+void TestPacking::newTemplateStartsOnTheHalfA4Base()
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kEdit);
+    QJsonObject empty;
+    QJsonArray none;
+    editor.loadJsonObject(empty, none);
+    QVERIFY(editor.isNewTemplate);
+    QCOMPARE(editor.paperTypeCombo()->currentIndex(), 1);
+    QVERIFY(!field(editor, "templateWidthEdit")->isEnabled());
+    QCOMPARE(field(editor, "templateHeightEdit")->text(), QStringLiteral("148.50"));
+    // The installed "系统模板1/2": a title, two fields and three goods columns.
+    QCOMPARE(field(editor, "templateNameEdit")->text(), QStringLiteral("系统模板1/2"));
+    QVERIFY(textItem(editor, "TRADEIDS"));
+    QVERIFY(editor.tableWidget);
+    QCOMPARE(editor.tableKeys, (QStringList{"PRODUCTNAME", "WAREUNIT", "DELIVERYCHARO"}));
+    QCOMPARE(editor.tableWidget->height(), 180);
+}
+
+void TestPacking::paperTypes_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<double>("pixelWidth");
+    QTest::addColumn<double>("pixelHeight");
+    QTest::addColumn<QString>("canvas");
+    QTest::newRow("A4纸") << 0 << "210" << "297" << false << 793.7 << 1122.5 << "page";
+    QTest::newRow("1/3 A4纸") << 2 << "210" << "99" << false << 793.7 << 374.2 << "window";
+    QTest::newRow("自定义") << 3 << "200" << "100" << true << 755.9 << 378.0 << "unchanged";
+}
+
+// A stored template keeps its items whatever paper is chosen; the sizes
+// follow the paper table at 96 dots per inch.
+void TestPacking::paperTypes()
+{
+    QFETCH(int, index);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(bool, enabled);
+    QFETCH(double, pixelWidth);
+    QFETCH(double, pixelHeight);
+    QFETCH(QString, canvas);
+    TestKit::TestEnv env;
+    PackingListEdit editor(kEdit);
+    QJsonObject stored = goodsTemplate({textEntry("CUSTOMERNAME", 400, 40)});
+    QJsonArray none;
+    editor.loadJsonObject(stored, none);
+    const int itemsBefore = templateItems(editor).size();
+    const QRectF before = sceneOf(editor)->sceneRect();
+
+    editor.paperTypeCombo()->setCurrentIndex(index);
+    if (enabled) {
+        field(editor, "templateWidthEdit")->setText(width);
+        field(editor, "templateHeightEdit")->setText(height);
+    }
+    QCOMPARE(field(editor, "templateWidthEdit")->text(), width);
+    QCOMPARE(field(editor, "templateHeightEdit")->text(), height);
+    QCOMPARE(field(editor, "templateWidthEdit")->isEnabled(), enabled);
+    QCOMPARE(field(editor, "templateHeightEdit")->isEnabled(), enabled);
+    const QLineF right = frame(editor, "RIGHTLINE")->line();
+    const QLineF bottom = frame(editor, "BOTTOMLINE")->line();
+    QCOMPARE(qRound(right.x1() * 10), qRound(pixelWidth * 10));
+    QCOMPARE(qRound(bottom.y1() * 10), qRound(pixelHeight * 10));
+    const QRectF rect = sceneOf(editor)->sceneRect();
+    if (canvas == QLatin1String("page"))
+        QCOMPARE(rect, QRectF(0, 0, right.x1() + 100, bottom.y1() + 100));
+    else if (canvas == QLatin1String("window"))
+        QCOMPARE(rect, QRectF(0, 0, editor.width(), editor.height()));
+    else
+        QCOMPARE(rect, before);
+    QCOMPARE(templateItems(editor).size(), itemsBefore);
+    QVERIFY(textItem(editor, "CUSTOMERNAME"));
+}
+
+void TestPacking::newTemplateFollowsThePaperBase()
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kEdit);
+    QJsonObject empty;
+    QJsonArray none;
+    editor.loadJsonObject(empty, none);
+    editor.paperTypeCombo()->setCurrentIndex(0);
+    QCOMPARE(field(editor, "templateNameEdit")->text(), QStringLiteral("系统模板A4"));
+    QCOMPARE(field(editor, "templateHeightEdit")->text(), QStringLiteral("297"));
+    editor.paperTypeCombo()->setCurrentIndex(3);
+    QCOMPARE(field(editor, "templateNameEdit")->text(), QStringLiteral("系统模板自定义"));
+    QVERIFY(field(editor, "templateWidthEdit")->isEnabled());
+    QCOMPARE(qRound(frame(editor, "BOTTOMLINE")->line().y1()), qRound(14.0 * 96 / 2.54));
+    // One table: the base template's, not one per paper chosen.
+    int tables = 0;
+    for (QGraphicsItem* item : sceneOf(editor)->items())
+        tables += item->type() == QGraphicsProxyWidget::Type ? 1 : 0;
+    QCOMPARE(tables, 1);
+}
+
+void TestPacking::newModeOffersNoGoodsPage()
+{
+    PackingListEdit edit(kEdit);
+    PackingListEdit fresh(kNew);
+    QVERIFY(goodsButton(edit, "PRODUCTNAME"));
+    QVERIFY(!goodsButton(fresh, "PRODUCTNAME"));
+}
+
+// ---------------------------------------------------------------- goods table
+
+void TestPacking::firstColumnMakesTheTable()
+{
+    PackingListEdit editor(kEdit);
+    goodsButton(editor, "PRODUCTNAME")->click();
+    QVERIFY(editor.tableWidget);
+    QVERIFY(editor.tableProxy);
+    QCOMPARE(editor.tableProxy->type(), 12);
+    QCOMPARE(editor.tableProxy->scene(), sceneOf(editor));
+    QCOMPARE(editor.tableProxy->pos(), QPointF(20, 100));
+    QCOMPARE(editor.tableWidget->rowCount(), 5);
+    QCOMPARE(editor.tableWidget->height(), 180);
+    QCOMPARE(editor.tableWidget->width(), editor.tableWidget->columnWidth(0) + 5);
+    QCOMPARE(editor.tableCaptions, QStringList{"商品名称"});
+    QCOMPARE(editor.tableKeys, QStringList{"PRODUCTNAME"});
+    QCOMPARE(sceneOf(editor)->mode(), DiagramScene::InsertTable);
+}
+
+void TestPacking::columnsAppendRemoveAndComeBack()
+{
+    PackingListEdit editor(kEdit);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto* view = editor.findChild<GraphicsView*>();
+    auto clickCanvas = [&] {
+        const QPoint at = view->mapFromScene(QPointF(60, 150));
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    goodsButton(editor, "PRODUCTNAME")->click();
+    editor.tableProxy->setPos(50, 60);
+    editor.tableProxy->setZValue(7);
+    goodsButton(editor, "PRODUCTPRICE")->click();
+    goodsButton(editor, "OUTERID")->click();
+    QCOMPARE(editor.tableCaptions, (QStringList{"商品名称", "商品价格", "商家编码"}));
+    QCOMPARE(editor.tableKeys, (QStringList{"PRODUCTNAME", "PRODUCTPRICE", "OUTERID"}));
+    QCOMPARE(headers(editor.tableWidget), editor.tableCaptions);
+    QCOMPARE(editor.tableProxy->pos(), QPointF(50, 60));
+    QCOMPARE(editor.tableProxy->zValue(), 7.0);
+
+    const int priceWidth = editor.tableWidget->columnWidth(1);
+    const int before = editor.tableWidget->width();
+    goodsButton(editor, "PRODUCTPRICE")->click();
+    QCOMPARE(editor.tableCaptions, (QStringList{"商品名称", "商家编码"}));
+    QCOMPARE(editor.tableKeys, (QStringList{"PRODUCTNAME", "OUTERID"}));
+    QCOMPARE(headers(editor.tableWidget), editor.tableCaptions);
+    QCOMPARE(editor.tableWidget->width(), before - priceWidth);
+    clickCanvas();
+
+    goodsButton(editor, "PRODUCTNAME")->click();
+    goodsButton(editor, "OUTERID")->click();
+    QVERIFY(!editor.tableWidget);
+    QVERIFY(!editor.tableProxy);
+    QVERIFY(editor.tableCaptions.isEmpty());
+    QVERIFY(editor.tableKeys.isEmpty());
+    clickCanvas();
+    for (QGraphicsItem* item : sceneOf(editor)->items())
+        QVERIFY(item->type() != QGraphicsProxyWidget::Type);
+
+    goodsButton(editor, "WAREUNIT")->click();
+    QVERIFY(editor.tableProxy);
+    QCOMPARE(editor.tableProxy->pos(), QPointF(20, 100));
+    QCOMPARE(editor.tableKeys, QStringList{"WAREUNIT"});
+    clickCanvas();
+}
+
+void TestPacking::headerResizeAndMoveKeepTheLists()
+{
+    PackingListEdit editor(kEdit);
+    for (const char* key : {"PRODUCTNAME", "WAREUNIT", "OUTERID"})
+        goodsButton(editor, key)->click();
+    QHeaderView* header = editor.tableWidget->horizontalHeader();
+    const int before = editor.tableWidget->width();
+    header->resizeSection(1, editor.tableWidget->columnWidth(1) + 40);
+    QCOMPARE(editor.tableWidget->width(), before + 40);
+    QCOMPARE(editor.tableWidget->width(), columnSum(editor.tableWidget) + 5);
+
+    const int movedWidth = editor.tableWidget->columnWidth(2);
+    header->moveSection(2, 0);
+    QCOMPARE(editor.tableCaptions, (QStringList{"商家编码", "商品名称", "商品规格"}));
+    QCOMPARE(editor.tableKeys, (QStringList{"OUTERID", "PRODUCTNAME", "WAREUNIT"}));
+    QCOMPARE(headers(editor.tableWidget), editor.tableCaptions);
+    QCOMPARE(editor.tableWidget->columnWidth(0), movedWidth);
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(header->visualIndex(c), c);
+    // What is written follows the lists.
+    const QJsonArray items = QJsonDocument::fromJson(editor.encJsonObject()).object().value("ITEMS").toArray();
+    QCOMPARE(items.at(0).toObject().value("NAME").toString(), QStringLiteral("OUTERID"));
+    QCOMPARE(items.at(0).toObject().value("WIDTH").toString(), QString::number(movedWidth));
+}
+
+void TestPacking::deletingTableAndTextUndoesTheTextOnly()
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kEdit);
+    QJsonObject stored = goodsTemplate({textEntry("CUSTOMERNAME", 400, 40)});
+    QJsonArray none;
+    editor.loadJsonObject(stored, none);
+    textItem(editor, "CUSTOMERNAME")->setSelected(true);
+    editor.tableProxy->setSelected(true);
+    editor.deleteItem();
+    QVERIFY(!editor.tableWidget);
+    QVERIFY(!editor.tableProxy);
+    QVERIFY(editor.tableKeys.isEmpty());
+    QVERIFY(!textItem(editor, "CUSTOMERNAME"));
+    editor.findChild<QUndoStack*>()->undo();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(textItem(editor, "CUSTOMERNAME"));
+    for (QGraphicsItem* item : sceneOf(editor)->items())
+        QVERIFY(item->type() != QGraphicsProxyWidget::Type);
+    QVERIFY(QJsonDocument::fromJson(editor.encJsonObject()).object().value("ITEMS").toArray().size() == 1);
+}
+
+// ---------------------------------------------------------------- format and reader
+
+void TestPacking::goldenTableEntries()
+{
+    PackingListEdit editor(kEdit);
+    goodsButton(editor, "PRODUCTNAME")->click();
+    goodsButton(editor, "PRODUCTPRICE")->click();
+    editor.tableWidget->setColumnWidth(0, 100);
+    editor.tableWidget->setColumnWidth(1, 80);
+    editor.tableProxy->setZValue(4);
+    const QJsonObject written = QJsonDocument::fromJson(editor.encJsonObject()).object();
+    const QJsonArray items = written.value("ITEMS").toArray();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.at(0).toObject(), json(R"({"ITEMTYPE":"TableItem","NAME":"PRODUCTNAME","DESC":"商品名称",
+        "X":"20","Y":"100","WIDTH":"100","Z":"4","INDEX":"0"})"));
+    QCOMPARE(items.at(1).toObject(), json(R"({"ITEMTYPE":"TableItem","NAME":"PRODUCTPRICE","DESC":"商品价格",
+        "X":"120","Y":"100","WIDTH":"80","Z":"4","INDEX":"1"})"));
+    QStringList keys = written.keys();
+    QCOMPARE(keys, (QStringList{"ID", "ITEMS", "LEFTOFFSET", "PAGERTYPE", "TEMPLATEHEIGHT", "TEMPLATENAME",
+                                "TEMPLATEWIDTH", "TIMEFORMSET", "UPOFFSET"}));
+}
+
+void TestPacking::paperTypeWritten_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("A4纸") << 0 << "0";
+    QTest::newRow("1/2 A4纸") << 1 << "1";
+    QTest::newRow("自定义") << 3 << "3";
+}
+
+void TestPacking::paperTypeWritten()
+{
+    QFETCH(int, index);
+    QFETCH(QString, written);
+    PackingListEdit editor(kEdit);
+    editor.paperTypeCombo()->setCurrentIndex(index);
+    const QJsonObject document = QJsonDocument::fromJson(editor.encJsonObject()).object();
+    QCOMPARE(document.value("PAGERTYPE").toString(), written);
+    QVERIFY(document.value("ITEMS").toArray().isEmpty());
+}
+
+void TestPacking::writeReadWrite()
+{
+    TestKit::TestEnv env;
+    QFile file(TestKit::TestEnv::distDir() + QStringLiteral("/print_packing.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject sample = QJsonDocument::fromJson(file.readAll()).object();
+    QVERIFY(!sample.isEmpty());
+    PackingListEdit first(kEdit);
+    QJsonArray none;
+    first.loadJsonObject(sample, none);
+    const QByteArray once = first.encJsonObject();
+    QJsonObject read = QJsonDocument::fromJson(once).object();
+    int columns = 0;
+    for (const QJsonValue& item : read.value("ITEMS").toArray())
+        columns += item.toObject().value("ITEMTYPE").toString() == QLatin1String("TableItem") ? 1 : 0;
+    QVERIFY(columns >= 3);
+    PackingListEdit second(kEdit);
+    second.loadJsonObject(read, none);
+    // Items of one stacking value come in the order they were made: compare them as a set.
+    auto sorted = [](const QByteArray& text) {
+        QJsonObject document = QJsonDocument::fromJson(text).object();
+        QStringList items;
+        for (const QJsonValue& item : document.take("ITEMS").toArray())
+            items << QString::fromUtf8(QJsonDocument(item.toObject()).toJson(QJsonDocument::Compact));
+        items.sort();
+        return QStringList{QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact))} + items;
+    };
+    QCOMPARE(sorted(second.encJsonObject()), sorted(once));
+}
+
+void TestPacking::readerColumnsByMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("edit") << int(kEdit) << QStringList{"商品名称", "商品规格", "商家编码"}
+                          << QStringList{"PRODUCTNAME", "WAREUNIT", "OUTERID"};
+    QTest::newRow("render") << int(kRender)
+                            << QStringList{"序号", "商品名称", "商品规格", "商家编码", "数量", "成交价格"}
+                            << QStringList{"PRODUCTNAME", "WAREUNIT", "OUTERID", "PRODUCTCOUNT", "TRANSACTIONPRICE"};
+}
+
+void TestPacking::readerColumnsByMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, keys);
+    TestKit::TestEnv env;
+    PackingListEdit editor{PackingListEdit::ModeType(mode)};
+    QSignalSpy loaded(&editor, &PackingListEdit::notifyLoadModelFinished);
+    QJsonObject templateObject = goodsTemplate();
+    editor.decJsonObject(templateObject);
+    QCOMPARE(headers(editor.tableWidget), titles);
+    QCOMPARE(editor.tableKeys, keys);
+    QCOMPARE(editor.tableWidget->width(), columnSum(editor.tableWidget) + 5);
+    QCOMPARE(editor.tableWidget->columnWidth(titles.indexOf("商品名称")), 200);
+    if (mode == kEdit) {
+        QCOMPARE(editor.tableWidget->rowCount(), 5);
+        QCOMPARE(editor.tableWidget->height(), 180);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.first().at(0).toReal(), 5.0);
+    } else {
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(editor.tableWidget->horizontalHeaderItem(0)->data(Qt::DecorationRole).toString(),
+                 QStringLiteral("NUMBER"));
+    }
+}
+
+void TestPacking::readerTitlesByKey()
+{
+    PackingListEdit editor(kEdit);
+    QJsonObject templateObject = templateWith(
+        {column("PICURL", "图", 0, 20, 80), column("OUTERID", "货号", 1, 100, 80)});
+    editor.decJsonObject(templateObject);
+    QCOMPARE(editor.tableCaptions, (QStringList{"商品图片", "货号"}));
+    QCOMPARE(editor.tableKeys, (QStringList{"PICURL", "OUTERID"}));
+}
+
+void TestPacking::tableStandsAtItsSmallestX_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("c");
+    QTest::addColumn<double>("x");
+    QTest::newRow("inside the window") << 300.0 << 120.0 << 250.0 << 120.0;
+    QTest::newRow("all right of the window") << 5300.0 << 5120.0 << 5250.0 << 5120.0;
+}
+
+// Where the table stands must not depend on the size of a window.
+void TestPacking::tableStandsAtItsSmallestX()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(double, c);
+    QFETCH(double, x);
+    for (PackingListEdit::ModeType mode : {kEdit, kRender}) {
+        PackingListEdit editor(mode);
+        QVERIFY(editor.width() < 5120);
+        QJsonObject templateObject =
+            templateWith({column("PRODUCTNAME", "", 0, a, 50, 80), column("WAREUNIT", "", 1, b, 50, 90),
+                          column("OUTERID", "", 2, c, 50, 95, 6)});
+        editor.decJsonObject(templateObject);
+        QCOMPARE(editor.tableProxy->pos(), QPointF(x, 95));
+        QCOMPARE(editor.tableProxy->zValue(), 6.0);
+    }
+}
+
+void TestPacking::indexOutsideTheEightPlacesIsSkipped()
+{
+    PackingListEdit editor(kEdit);
+    QJsonObject templateObject = templateWith({column("PRODUCTNAME", "", 0, 20, 80), column("OUTERID", "x", 9, 100, 80),
+                                               column("WAREUNIT", "", -1, 180, 80)});
+    editor.decJsonObject(templateObject);
+    QCOMPARE(editor.tableKeys, QStringList{"PRODUCTNAME"});
+    QCOMPARE(editor.tableWidget->columnCount(), 1);
+    QCOMPARE(editor.tableWidget->width(), 85);
+}
+
+void TestPacking::readerFlagsAndGuideLines()
+{
+    PackingListEdit editor(kEdit);
+    auto* guide = new QGraphicsLineItem(0, 50, 300, 50);
+    guide->setData(0, QStringLiteral("HFLOATINGLINE"));
+    guide->hide();
+    sceneOf(editor)->addItem(guide);
+    QJsonObject bold = textEntry("CUSTOMERNAME", 10, 10);
+    bold.insert("BOLD", "True");
+    QJsonObject line{{"ITEMTYPE", "LineItem"}, {"NAME", "l"}, {"X", "0"}, {"Y", "0"}, {"X1", "9"},
+                     {"Y1", "0"},              {"Z", "1"},    {"WIDTH", "1"}, {"TYPE", "1"}, {"COLOR", "#000000"}};
+    QJsonObject first = templateWith({bold, line, column("PRODUCTNAME", "", 0, 20, 80)});
+    editor.decJsonObject(first);
+    QCOMPARE(textItem(editor, "CUSTOMERNAME")->font().weight(), int(QFont::Normal));
+    auto lineOf = [&] {
+        for (QGraphicsItem* item : sceneOf(editor)->items()) {
+            if (item->data(0).toString() == QLatin1String("LINEITEM"))
+                return item;
+        }
+        return static_cast<QGraphicsItem*>(nullptr);
+    };
+    QVERIFY(lineOf());
+    QJsonObject second = templateWith({});
+    editor.decJsonObject(second);
+    QVERIFY(guide->scene() == sceneOf(editor));
+    QVERIFY(guide->isVisible());
+    QVERIFY(templateItems(editor).isEmpty());
+    QVERIFY(!lineOf());
+    QVERIFY(!editor.tableWidget);
+    QVERIFY(editor.tableKeys.isEmpty());
+}
+
+void TestPacking::perTradeReadFreesWhatItTakesOff()
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kRender);
+    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
+    QJsonObject templateObject = goodsTemplate({textEntry("CUSTOMERNAME", 400, 40)});
+    QJsonArray trades = {tradeWith("1", 1), tradeWith("2", 1)};
+    editor.loadJsonObject(templateObject, trades);
+    QCOMPARE(finished.count(), 1);
+    QPointer<TableWidget> firstTable = editor.tableWidget;
+    QPointer<DiagramTextItem> firstText = textItem(editor, "CUSTOMERNAME");
+    QVERIFY(firstTable && firstText);
+    QTRY_COMPARE(finished.count(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!firstTable);
+    QVERIFY(!firstText);
+    QVERIFY(editor.tableWidget);
+}
+
+// ---------------------------------------------------------------- fill
+
+void TestPacking::goodsRowsAndTotals()
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kRender);
+    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
+    QJsonObject templateObject = goodsTemplate();
+    QJsonObject trade = tradeWith("31", 0);
+    trade.insert("ORDERLIST", QJsonArray{json(R"({"PRODUCTNAME":"衬衫","WAREUNIT":"红","OUTERID":"S1",
+                                                   "PRODUCTCOUNT":"2","TRANSACTIONPRICE":"10"})"),
+                                         json(R"({"PRODUCTNAME":"袜子","WAREUNIT":"蓝","OUTERID":"S2",
+                                                   "PRODUCTCOUNT":"1","TRANSACTIONPRICE":"5.5"})"),
+                                         json(R"({"PRODUCTNAME":"帽子","WAREUNIT":"白","OUTERID":"S3",
+                                                   "PRODUCTCOUNT":"3","TRANSACTIONPRICE":"1"})")});
+    QJsonArray trades = {trade};
+    editor.loadJsonObject(templateObject, trades);
+    QCOMPARE(finished.count(), 1);
+    QTableWidget* table = editor.tableWidget;
+    QCOMPARE(table->rowCount(), 4);
+    const QStringList first = {"1", "衬衫", "红", "S1", "2", "10"};
+    for (int c = 0; c < first.size(); ++c)
+        QCOMPARE(table->item(0, c)->text(), first.at(c));
+    QCOMPARE(table->item(2, 1)->text(), QStringLiteral("帽子"));
+    QCOMPARE(table->item(3, 0)->text(), QStringLiteral("合计"));
+    QCOMPARE(table->item(3, 1)->text(), QStringLiteral("总数量：6"));
+    const int half = (table->columnCount() - 1) / 2;
+    QCOMPARE(table->item(3, half + 1)->text(), QStringLiteral("总成交金额：28.50"));
+    QCOMPARE(table->columnSpan(3, 1), half);
+    QCOMPARE(table->width(), columnSum(table) + 5);
+    QVERIFY(QFile::exists(env.path("~temp/31/0.png")));
+}
+
+void TestPacking::emptyOrderList()
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kRender);
+    QJsonObject templateObject = goodsTemplate();
+    QJsonArray trades = {tradeWith("32", 0)};
+    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
+    editor.loadJsonObject(templateObject, trades);
+    QCOMPARE(finished.count(), 1);
+    QTableWidget* table = editor.tableWidget;
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("合计"));
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("总数量：0"));
+    QCOMPARE(table->item(0, (table->columnCount() - 1) / 2 + 1)->text(), QStringLiteral("总成交金额：0.00"));
+    // The totals row keeps the whole width of the table.
+    QCOMPARE(table->width(), columnSum(table) + 5);
+    QVERIFY(table->columnWidth(1) >= 200);
+}
+
+void TestPacking::goodsPictures_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("gets");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("three failures, then served") << "late" << 4 << true;
+    QTest::newRow("always failing") << "failing" << 4 << false;
+    QTest::newRow("never answering") << "silent" << 4 << false;
+    QTest::newRow("not a web address") << "file" << 0 << false;
+}
+
+// A goods picture is asked for four times at most; a timed-out attempt is
+// one of them, and the pages are made whatever came back.
+void TestPacking::goodsPictures()
+{
+    QFETCH(QString, how);
+    QFETCH(int, gets);
+    QFETCH(bool, shown);
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    const QString path = QStringLiteral("/pics/goods.png");
+    if (how == QLatin1String("late")) {
+        for (int i = 0; i < 3; ++i)
+            service.queueReply(path, TestKit::ScriptedReply::httpStatus(500, "no"));
+        service.setReply(path, TestKit::ScriptedReply::raw(png(QSize(40, 40), Qt::red), "image/png"));
+    } else if (how == QLatin1String("failing")) {
+        service.setReply(path, TestKit::ScriptedReply::httpStatus(404, "missing"));
+    } else if (how == QLatin1String("silent")) {
+        service.setReply(path, TestKit::ScriptedReply::raw(png(QSize(40, 40), Qt::red), "image/png").delayed(3000));
+    }
+    PackingListEdit editor(kRender);
+    editor.setDownloadTimeout(200);
+    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
+    QJsonObject templateObject = templateWith({column("PICURL", "", 0, 20, 80), column("PRODUCTNAME", "", 1, 100, 120)});
+    QJsonObject trade = tradeWith("41", 0);
+    const QString address = how == QLatin1String("file") ? QStringLiteral("file:///etc/hostname")
+                                                          : service.baseUrl() + path;
+    trade.insert("ORDERLIST", QJsonArray{QJsonObject{{"PICURL", address}, {"PRODUCTNAME", "杯子"},
+                                                     {"PRODUCTCOUNT", "1"}, {"TRANSACTIONPRICE", "3"}}});
+    QJsonArray trades = {trade};
+    editor.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QCOMPARE(service.count(path), gets);
+    QVERIFY(QFile::exists(env.path("~temp/41/0.png")));
+    auto* label = qobject_cast<QLabel*>(editor.tableWidget->cellWidget(0, 1));
+    QVERIFY(label);
+    QCOMPARE(!label->pixmap(Qt::ReturnByValue).isNull(), shown);
+}
+
+void TestPacking::goodsMarkupStaysLiteral()
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kRender);
+    QJsonObject templateObject = goodsTemplate({textEntry("GOODS+PRODUCTNAME", 400, 20), textEntry("NOTE", 400, 60)});
+    QJsonObject trade = tradeWith("42", 0);
+    trade.insert("NOTE", "<i>a</i> & b");
+    trade.insert("ORDERLIST", QJsonArray{QJsonObject{{"PRODUCTNAME", "<b>粗</b>"}, {"PRODUCTCOUNT", "1"}}});
+    QJsonArray trades = {trade};
+    editor.loadJsonObject(templateObject, trades);
+    QCOMPARE(editor.tableWidget->item(0, 1)->text(), QStringLiteral("<b>粗</b>"));
+    QCOMPARE(textItem(editor, "GOODS+PRODUCTNAME")->toPlainText(), QStringLiteral("<b>粗</b>;"));
+    QCOMPARE(textItem(editor, "NOTE")->toPlainText(), QStringLiteral("<i>a</i> & b"));
+}
+
+void TestPacking::datesWithoutFormatJoinByDash()
+{
+    TestKit::TestEnv env;
+    PrintLog::setClockForTesting([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+    PackingListEdit editor(kRender);
+    QJsonObject templateObject = goodsTemplate({textEntry("PRINTDATEYMD", 400, 20)});
+    templateObject.remove("TIMEFORMSET");
+    QJsonArray trades = {tradeWith("43", 1)};
+    editor.loadJsonObject(templateObject, trades);
+    QCOMPARE(textItem(editor, "PRINTDATEYMD")->toPlainText(), QStringLiteral("2024-03-05"));
+}
+
+// ---------------------------------------------------------------- pages
+
+void TestPacking::pagesByRows_data()
+{
+    QTest::addColumn<int>("goodsRows");
+    QTest::addColumn<int>("limitRows");  // goods rows that fit below the header; 0 for the page's own bottom
+    QTest::addColumn<int>("pages");  // -1 for more than one
+    QTest::newRow("three rows, one page") << 3 << 0 << 1;
+    QTest::newRow("forty rows") << 40 << 0 << -1;
+    QTest::newRow("exact fit") << 9 << 9 << 2;
+}
+
+// Each page shows the header and the next rows that fit; the totals row
+// comes last; every row is on exactly one page.
+void TestPacking::pagesByRows()
+{
+    QFETCH(int, goodsRows);
+    QFETCH(int, limitRows);
+    QFETCH(int, pages);
+    TestKit::TestEnv env;
+    PackingListEdit editor(kRender);
+    QJsonArray extra;
+    const int rowHeight = TableWidget().verticalHeader()->defaultSectionSize();
+    qreal limit = 29.7 * 96 / 2.54 * 0.5;
+    if (limitRows > 0) {
+        // An item whose top ends the room exactly after limitRows rows.
+        limit = 100 + 30 + limitRows * rowHeight;
+        extra.append(textEntry("CUSTOMERNAME", 300, limit));
+    }
+    QJsonObject templateObject = pagesTemplate(extra);
+    QJsonArray trades = {tradeWith("51", goodsRows)};
+    PageWatcher watcher;
+    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
+    editor.loadJsonObject(templateObject, trades);
+    QCOMPARE(finished.count(), 1);
+
+    if (pages < 0) {
+        QVERIFY(watcher.pages.size() > 1);
+        pages = watcher.pages.size();
+    }
+    QCOMPARE(watcher.pages.size(), pages);
+    QList<int> all;
+    for (int p = 0; p < pages; ++p) {
+        const QList<int>& page = watcher.pages.at(p);
+        QVERIFY(!page.isEmpty());
+        int used = 100 + 30;
+        for (int r : page)
+            used += watcher.heights.value(r);
+        QVERIFY2(used <= limit, qPrintable(QStringLiteral("page %1 runs over").arg(p)));
+        if (p + 1 < pages)
+            QVERIFY(used + watcher.heights.value(page.last() + 1) > limit);
+        QVERIFY(QFile::exists(env.path(QStringLiteral("~temp/51/%1.png").arg(p))));
+        all << page;
+    }
+    QVERIFY(!QFile::exists(env.path(QStringLiteral("~temp/51/%1.png").arg(pages))));
+    if (limitRows > 0 && goodsRows >= limitRows)
+        QCOMPARE(watcher.pages.first().size(), limitRows);
+    QList<int> everyRow;
+    for (int r = 0; r <= goodsRows; ++r)
+        everyRow << r;
+    QCOMPARE(all, everyRow);
+    QCOMPARE(editor.tableWidget->item(goodsRows, 0)->text(), QStringLiteral("合计"));
+}
+
+void TestPacking::itemsBelowTheTableEndItsRoom_data()
+{
+    QTest::addColumn<int>("below");
+    QTest::addColumn<bool>("limits");
+    QTest::newRow("200 below the table's top") << 200 << true;
+    QTest::newRow("150 below the table's top") << 150 << false;
+}
+
+void TestPacking::itemsBelowTheTableEndItsRoom()
+{
+    QFETCH(int, below);
+    QFETCH(bool, limits);
+    TestKit::TestEnv env;
+    PackingListEdit editor(kRender);
+    const int rowHeight = TableWidget().verticalHeader()->defaultSectionSize();
+    QJsonObject templateObject = pagesTemplate({textEntry("CUSTOMERNAME", 500, 100 + below)});
+    QJsonArray trades = {tradeWith("52", 30)};
+    PageWatcher watcher;
+    editor.loadJsonObject(templateObject, trades);
+    const qreal limit = limits ? 100 + below : 29.7 * 96 / 2.54 * 0.5;
+    QCOMPARE(watcher.pages.first().size(), int((limit - 130) / rowHeight));
+}
+
+// A row taller than an empty page goes on a page of its own, and the
+// trade's pages end.
+void TestPacking::overTallRowGoesAlone()
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kRender);
+    QJsonObject templateObject = templateWith({column("PRODUCTNAME", "", 0, 20, 40)});
+    QJsonObject trade = tradeWith("53", 0);
+    trade.insert("ORDERLIST", QJsonArray{goods(1), goods(2, QString(600, QChar(0x5b57))), goods(3)});
+    QJsonArray trades = {trade};
+    PageWatcher watcher;
+    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
+    editor.loadJsonObject(templateObject, trades);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(watcher.heights.value(1) > 600);
+    QCOMPARE(watcher.pages, (QList<QList<int>>{{0}, {1}, {2, 3}}));
+}
+
+void TestPacking::pageImagesOfALongList()
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kRender);
+    QFile file(TestKit::TestEnv::distDir() + QStringLiteral("/print_packing.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject templateObject = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject trade = tradeWith("60", 40);
+    trade.insert("RECEIVERSTATE", "浙江省");
+    QJsonArray trades = {trade};
+    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
+    editor.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE(finished.count(), 1);
+    const QStringList pages = QDir(env.path("~temp/60")).entryList({"*.png"}, QDir::Files, QDir::Name);
+    QVERIFY(pages.size() > 1);
+    QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens"));
+    for (const QString& page : pages) {
+        const QImage image(env.path("~temp/60/" + page));
+        QCOMPARE(image.size(), QSize(793, 1122));
+        // The header band is the same on every page.
+        const QRect header(40, int(editor.tableProxy->y()), 300, editor.tableWidget->horizontalHeader()->height());
+        QCOMPARE(image.copy(header), QImage(env.path("~temp/60/0.png")).copy(header));
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter(&flat).drawImage(0, 0, image);
+        flat.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/packing-40-rows-page-") + page);
+    }
+}
+
+void TestPacking::printedPdfHasTheTemplateSize()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo is not installed");
+    TestKit::TestEnv env;
+    PdfEditor editor;
+    QJsonObject templateObject = goodsTemplate();
+    templateObject.insert("LEFTOFFSET", "5");
+    editor.decJsonObject(templateObject);
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(env.path("page.pdf"));
+    QCOMPARE(editor.printOnto(printer), QString());
+    const PdfInfo info = PdfInfo::of(env.path("page.pdf"));
+    QCOMPARE(info.pages, 1);
+    QVERIFY(qAbs(info.sizeMm.width() - 215) < 0.5);
+    QVERIFY(qAbs(info.sizeMm.height() - 148.5) < 0.5);
+}
+
+// A trade printed by the hidden editor on the CUPS PDF queue: one job per
+// page, each of the template's size, and one print-log row with the count.
+void TestPacking::printRunThroughTheQueue()
+{
+    const QString queue = qEnvironmentVariable("TALLOWDESK_TEST_PRINTER");
+    const QString folder = qEnvironmentVariable("TALLOWDESK_TEST_PDF_DIR");
+    if (queue.isEmpty() || folder.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("no CUPS PDF queue (scripts/test sets TALLOWDESK_TEST_PRINTER and TALLOWDESK_TEST_PDF_DIR)");
+    TestKit::TestEnv env;
+    PackingListEdit editor(kPrint);
+    editor.m_printerName = queue;
+    editor.m_operatorName = QStringLiteral("操作员");
+    QSignalSpy printed(&editor, &PackingListEdit::printFinished);
+    PageWatcher watcher;
+    const int before = cupsJobs(QStringLiteral("all")).value(0);
+    QJsonObject templateObject = pagesTemplate();
+    QJsonArray trades = {tradeWith("61", 20)};
+    editor.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE(printed.count(), 1);
+    QCOMPARE(printed.first().at(1).toBool(), true);
+    const int pages = watcher.pages.size();
+    QVERIFY(pages > 1);
+
+    QList<int> jobs = cupsJobs(QStringLiteral("all"));
+    jobs.erase(std::remove_if(jobs.begin(), jobs.end(), [before](int id) { return id <= before; }), jobs.end());
+    QCOMPARE(jobs.size(), pages);
+    for (int job : jobs) {
+        auto pdfOf = [&] {
+            if (cupsJobs(QStringLiteral("not-completed")).contains(job))
+                return QString();
+            return QDir(folder).entryList({QStringLiteral("*job_%1.pdf").arg(job)}, QDir::Files).value(0);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!pdfOf().isEmpty(), 60000);
+        const PdfInfo info = PdfInfo::of(QDir(folder).filePath(pdfOf()));
+        QCOMPARE(info.pages, 1);
+        // The PDF keeps the size in whole points.
+        QVERIFY(qAbs(info.sizeMm.width() - 210) < 0.5);
+        QVERIFY(qAbs(info.sizeMm.height() - 148.5) < 0.5);
+    }
+    const QList<QSqlRecord> rows = rowsOf(QStringLiteral("t_printrecord"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value("PRINTPAGE").toString(), QString::number(pages));
+    QCOMPARE(rows.first().value("BILLTYPE").toString(), QStringLiteral("1"));
+    QCOMPARE(rows.first().value("PRINTSTATE").toString(), QStringLiteral("0"));
+    QCOMPARE(rows.first().value("COMPNAME").toString(), QStringLiteral("中通快递"));
+    QCOMPARE(rows.first().value("EXPRESSNUM").toString(), QStringLiteral("7361"));
+    QCOMPARE(rows.first().value("PRINTMATHNAME").toString(), queue);
+    QCOMPARE(rows.first().value("PRINTER").toString(), QStringLiteral("操作员"));
+}
+
+void TestPacking::unknownPrinterLogsFailure()
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kPrint);
+    editor.m_printerName = QStringLiteral("no-such-printer");
+    QSignalSpy printed(&editor, &PackingListEdit::printFinished);
+    QJsonObject templateObject = goodsTemplate();
+    QJsonArray trades = {tradeWith("62", 3), tradeWith("63", 40)};
+    editor.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE(printed.count(), 2);
+    QCOMPARE(printed.at(0).at(0).toString(), QStringLiteral("62"));
+    QCOMPARE(printed.at(1).at(0).toString(), QStringLiteral("63"));
+    QCOMPARE(printed.at(0).at(1).toBool(), false);
+    const QList<QSqlRecord> rows = rowsOf(QStringLiteral("t_printrecord"));
+    QCOMPARE(rows.size(), 2);
+    for (const QSqlRecord& row : rows) {
+        QCOMPARE(row.value("PRINTSTATE").toString(), QStringLiteral("1"));
+        QVERIFY(row.value("ERRORDIAL").toString().contains("no-such-printer"));
+        QCOMPARE(row.value("PRINTPAGE").toString(), QStringLiteral("1"));
+    }
+}
+
+// ---------------------------------------------------------------- saving
+
+void TestPacking::uniqueNameSavesAtOnce()
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kEdit);
+    QJsonObject empty;
+    QJsonArray none;
+    editor.loadJsonObject(empty, none);
+    editor.show();
+    field(editor, "templateNameEdit")->setText(QStringLiteral("新装箱单"));
+    QSignalSpy saved(&editor, &PackingListEdit::notifySaveModel);
+    m_answerer.clear();
+    editor.saveButtonClicked();
+    QCOMPARE(m_answerer.count(), 0);
+    QCOMPARE(saved.count(), 1);
+    const QJsonObject document = QJsonDocument::fromJson(saved.first().at(0).toString().toUtf8()).object();
+    QCOMPARE(document.value("TEMPLATENAME").toString(), QStringLiteral("新装箱单"));
+    QCOMPARE(document.value("PAGERTYPE").toString(), QStringLiteral("1"));
+    QVERIFY(!editor.isVisible());
+    QVERIFY(rowsOf("t_pack_template").isEmpty());
+}
+
+void TestPacking::duplicateName_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("取消") << "取消" << false;
+    QTest::newRow("closed") << "" << false;
+    QTest::newRow("确定") << "确定" << true;
+}
+
+void TestPacking::duplicateName()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, saves);
+    TestKit::TestEnv env;
+    storeTemplate(QStringLiteral("重名"), goodsTemplate());
+    PackingListEdit editor(kEdit);
+    QJsonObject empty;
+    QJsonArray none;
+    editor.loadJsonObject(empty, none);
+    editor.show();
+    field(editor, "templateNameEdit")->setText(QStringLiteral("重名"));
+    QSignalSpy saved(&editor, &PackingListEdit::notifySaveModel);
+    m_answerer.clear();
+    if (!answer.isEmpty())
+        m_answerer.answerNext(answer);
+    editor.saveButtonClicked();
+    QCOMPARE(m_answerer.count(), 1);
+    QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
+    QVERIFY(m_answerer.last().text.contains(QStringLiteral("新建模板与已建模板重名")));
+    QCOMPARE(saved.count(), saves ? 1 : 0);
+    QCOMPARE(editor.isVisible(), !saves);
+}
+
+// In the new mode the editor stores the template itself: "确定" overwrites
+// the row of that name, keeping whether it is the default.
+void TestPacking::duplicateInNewModeOverwrites()
+{
+    TestKit::TestEnv env;
+    storeTemplate(QStringLiteral("重名"), goodsTemplate(), QStringLiteral("1"));
+    PackingListEdit editor(kNew);
+    QJsonObject empty;
+    QJsonArray none;
+    editor.loadJsonObject(empty, none);
+    editor.show();
+    editor.paperTypeCombo()->setCurrentIndex(2);
+    field(editor, "templateNameEdit")->setText(QStringLiteral("重名"));
+    m_answerer.clear();
+    m_answerer.answerNext(QStringLiteral("确定"));
+    editor.saveButtonClicked();
+    QCOMPARE(m_answerer.count(), 1);
+    QVERIFY(!editor.isVisible());
+    const QList<QSqlRecord> rows = rowsOf("t_pack_template");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value("paper_type").toString(), QStringLiteral("2"));
+    QCOMPARE(rows.first().value("default_isnot").toString(), QStringLiteral("1"));
+    const QJsonObject stored =
+        QJsonDocument::fromJson(QByteArray::fromBase64(rows.first().value("jason_info").toByteArray())).object();
+    QCOMPARE(stored.value("PAGERTYPE").toString(), QStringLiteral("2"));
+    QCOMPARE(stored.value("TEMPLATENAME").toString(), QStringLiteral("重名"));
+}
+
+void TestPacking::editedTemplateAsksNothing()
+{
+    TestKit::TestEnv env;
+    storeTemplate(QStringLiteral("其他"), goodsTemplate());
+    PackingListEdit editor(kEdit);
+    QJsonObject stored = goodsTemplate();
+    QJsonArray none;
+    editor.loadJsonObject(stored, none);
+    editor.show();
+    field(editor, "templateNameEdit")->setText(QStringLiteral("其他"));
+    QSignalSpy saved(&editor, &PackingListEdit::notifySaveModel);
+    m_answerer.clear();
+    editor.saveButtonClicked();
+    QCOMPARE(m_answerer.count(), 0);
+    QCOMPARE(saved.count(), 1);
+    QVERIFY(!editor.isVisible());
+}
+
+void TestPacking::failedInsertKeepsEditorOpen()
+{
+    TestKit::TestEnv env;
+    QVERIFY(runSql(env.path(QStringLiteral("DB/user.data")),
+                   QStringLiteral("create trigger refuse before insert on t_pack_template "
+                                  "begin select raise(abort, 'attempt to write a readonly database'); end")));
+    PackingListEdit editor(kNew);
+    editor.show();
+    field(editor, "templateNameEdit")->setText(QStringLiteral("模板"));
+    m_answerer.clear();
+    editor.saveButtonClicked();
+    QCOMPARE(m_answerer.count(), 1);
+    QVERIFY(m_answerer.last().text.contains(QStringLiteral("模板保存失败！")));
+    QVERIFY(editor.isVisible());
+    QVERIFY(rowsOf("t_pack_template").isEmpty());
+}
+
+void TestPacking::quoteInNameStoredAsTyped()
+{
+    TestKit::TestEnv env;
+    for (int round = 0; round < 2; ++round) {
+        PackingListEdit editor(kNew);
+        QJsonObject empty;
+        QJsonArray none;
+        editor.loadJsonObject(empty, none);
+        editor.show();
+        field(editor, "templateNameEdit")->setText(QStringLiteral("it's"));
+        m_answerer.clear();
+        if (round == 1)
+            m_answerer.answerNext(QStringLiteral("确定"));
+        editor.saveButtonClicked();
+        QCOMPARE(m_answerer.count(), round);
+        QVERIFY(!editor.isVisible());
+    }
+    const QList<QSqlRecord> rows = rowsOf("t_pack_template");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value("template_name").toString(), QStringLiteral("it's"));
+    PackingListEdit loader(kEdit);
+    field(loader, "templateNameEdit")->setText(QStringLiteral("it's"));
+    loader.loadActionTriggered();
+    QVERIFY(loader.tableWidget);
+}
+
+// ---------------------------------------------------------------- tools
+
+void TestPacking::waybillBarcode_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("no courier-number file") << QByteArray();
+    QTest::newRow("no entry without a courier")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ExpNetNumConfig><ExpNets><ExpNetID>1502</ExpNetID>"
+                      "<Number>731234567890</Number></ExpNets></ExpNetNumConfig>");
+}
+
+void TestPacking::waybillBarcode()
+{
+    QFETCH(QByteArray, file);
+    TestKit::TestEnv env;
+    QFile::remove(env.path("expNetNumConfig.xml"));
+    if (!file.isEmpty())
+        env.writeFile("expNetNumConfig.xml", file);
+    PackingListEdit editor(kEdit);
+    QJsonObject empty;
+    QJsonArray none;
+    editor.loadJsonObject(empty, none);
+    QSignalSpy inserted(&editor, &PackingListEdit::imageInserted);
+    editor.printCodeInserted(QStringLiteral("BARCODE(WAYBILL)"));
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.first().at(0).toString(), QStringLiteral("888888888888"));
+    QCOMPARE(inserted.first().at(1).toString(), QStringLiteral("BARCODE(WAYBILL)"));
+    editor.printCodeInserted(QStringLiteral("BARCODE(ORDER)"));
+    QCOMPARE(inserted.last().at(0).toString(), QStringLiteral("192530512848627"));
+}
+
+void TestPacking::noBackgroundControls()
+{
+    PackingListEdit editor(kEdit);
+    QVERIFY(!editor.findChild<QLineEdit*>("backgroundEdit"));
+    QVERIFY(!editor.findChild<QComboBox*>("courierCombo"));
+    for (QPushButton* button : editor.findChildren<QPushButton*>()) {
+        QVERIFY(button->text() != QStringLiteral("上传"));
+        QVERIFY(button->text() != QStringLiteral("浏览"));
+    }
+    // Pictures come in; nothing is sent up.
+    QVERIFY(!editor.findChild<QNetworkAccessManager*>("uploadManager"));
+    QVERIFY(editor.findChild<QNetworkAccessManager*>("downloadManager"));
+}
+
+void TestPacking::screenshotEditorWithBaseTemplate()
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kEdit);
+    QJsonObject empty;
+    QJsonArray none;
+    editor.loadJsonObject(empty, none);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QCOMPARE(editor.tableKeys.size(), 3);
+    QVERIFY(!TestKit::saveScreenshot(&editor, QStringLiteral("packing-editor-half-a4")).isEmpty());
+}
+
+QTEST_MAIN(TestPacking)
+#include "tst_packing.moc"
