@@ -89,11 +89,29 @@ QJsonObject sampleTemplate()
 
 } // namespace
 
-// The CUPS PDF queue that scripts/test sets up; its jobs land as PDF files
-// named "...job_<id>.pdf" in its folder.
+// The PDF's first page as a picture of the given resolution.
+QImage pdfPage(const QString& pdf, int dpi)
+{
+    QTemporaryDir dir;
+    QProcess toPng;
+    toPng.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), pdf, dir.filePath("page")});
+    toPng.waitForFinished(60000);
+    return QImage(dir.filePath("page.png"));
+}
+
+// The CUPS PDF queue that scripts/test sets up. Its jobs land as PDF files
+// "...job_<id>.pdf" in its folder. Other suites print to it at the same time,
+// so a test knows its job by the codes its page shows.
 class PdfQueue
 {
 public:
+    struct Job
+    {
+        QString queue;
+        int id;
+    };
+
     PdfQueue()
         : m_name(qEnvironmentVariable("TALLOWDESK_TEST_PRINTER")),
           m_folder(qEnvironmentVariable("TALLOWDESK_TEST_PDF_DIR"))
@@ -106,61 +124,97 @@ public:
         if (m_name.isEmpty() || m_folder.isEmpty())
             return QStringLiteral("TALLOWDESK_TEST_PRINTER and TALLOWDESK_TEST_PDF_DIR are not set (scripts/test sets them "
                                   "when CUPS runs)");
-        if (QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty())
-            return QStringLiteral("lpstat is not installed");
+        for (const char* tool : {"lpstat", "zbarimg", "pdftoppm"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                return QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
         return QString();
     }
 
-    // CUPS numbers jobs across all its queues: ids above the highest one
-    // seen before a print are the jobs it made.
-    static int lastJob() { return jobs(QStringLiteral("all")).value(0); }
-    static QList<int> jobsAfter(int before)
+    // CUPS numbers jobs across all its queues: the jobs above the highest id
+    // seen before a print came after it.
+    static int lastJob()
     {
-        QList<int> ids = jobs(QStringLiteral("all"));
-        ids.erase(std::remove_if(ids.begin(), ids.end(), [before](int id) { return id <= before; }), ids.end());
-        return ids;
+        int last = 0;
+        for (const Job& job : jobs(QStringLiteral("all")))
+            last = qMax(last, job.id);
+        return last;
+    }
+    static QList<Job> jobsSince(int before)
+    {
+        QList<Job> since;
+        for (const Job& job : jobs(QStringLiteral("all")))
+            if (job.id > before)
+                since << job;
+        return since;
     }
 
-    // The PDF of job id once CUPS has finished it; empty after timeoutMs.
-    QString waitForPdf(int job, int timeoutMs) const
+    // The PDF of the first job on this queue after job before whose page
+    // shows code, once CUPS has finished it; empty after timeoutMs. The codes
+    // of every finished job looked at on the way go to seen. Jobs of one queue
+    // finish in order, so every job sent before that one has been looked at.
+    QString waitForPage(int before, const QString& code, int timeoutMs, QStringList* seen = nullptr) const
     {
         QString found;
+        QSet<int> looked;
         QEventLoop loop;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (jobs(QStringLiteral("not-completed")).contains(job))
-                return;
-            const QStringList pdfs = QDir(m_folder).entryList({QStringLiteral("*job_%1.pdf").arg(job)}, QDir::Files);
-            if (pdfs.isEmpty())
-                return;
-            found = QDir(m_folder).filePath(pdfs.first());
-            loop.quit();
+            QSet<int> busy;
+            for (const Job& job : jobs(QStringLiteral("not-completed")))
+                busy.insert(job.id);
+            for (const Job& job : jobsSince(before)) {
+                if (job.queue != m_name || looked.contains(job.id) || busy.contains(job.id))
+                    continue;
+                const QStringList pdfs =
+                    QDir(m_folder).entryList({QStringLiteral("*job_%1.pdf").arg(job.id)}, QDir::Files);
+                if (pdfs.isEmpty())
+                    continue;
+                looked.insert(job.id);
+                const QString file = QDir(m_folder).filePath(pdfs.first());
+                // Thin bars need the finer dots to be read.
+                const QStringList codes = zbar(pdfPage(file, 200)).split(QLatin1Char('\n'));
+                if (seen)
+                    *seen << codes;
+                if (codes.contains(code)) {
+                    found = file;
+                    loop.quit();
+                    return;
+                }
+            }
         });
-        poll.start(200);
+        poll.start(250);
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         loop.exec();
         return found;
     }
 
 private:
-    // Job ids, highest first, of the given "which" (all, not-completed).
-    static QList<int> jobs(const QString& which)
+    // The jobs of "which" (all, not-completed) on every queue.
+    static QList<Job> jobs(const QString& which)
     {
         QProcess lpstat;
         lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), which, QStringLiteral("-o")});
         lpstat.waitForFinished(30000);
-        QList<int> ids;
-        const QRegularExpression line(QStringLiteral(R"(^\S+-(\d+)\s)"), QRegularExpression::MultilineOption);
+        QList<Job> found;
+        const QRegularExpression line(QStringLiteral(R"(^(\S+)-(\d+)\s)"), QRegularExpression::MultilineOption);
         QRegularExpressionMatchIterator it = line.globalMatch(QString::fromUtf8(lpstat.readAllStandardOutput()));
-        while (it.hasNext())
-            ids << it.next().captured(1).toInt();
-        std::sort(ids.begin(), ids.end(), std::greater<int>());
-        return ids;
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            found << Job{m.captured(1), m.captured(2).toInt()};
+        }
+        return found;
     }
 
     QString m_name;
     QString m_folder;
 };
+
+// Digits no other print on the queue carries: this process and a count.
+QString uniqueTradeId()
+{
+    static int count = 0;
+    return QStringLiteral("9%1%2").arg(QCoreApplication::applicationPid()).arg(++count);
+}
 
 // The editor's printing onto a printer the test chooses (a PDF file).
 class PdfEditor : public ExpressListEdit
@@ -773,6 +827,21 @@ void TestFill::editorPageHasNoFrameOrGround()
     }
 }
 
+// Prints one trade through a hidden editor on the printer of that name;
+// false unless the editor says it printed.
+bool printTrade(const QString& printer, QJsonObject templateObject, const QString& tradeId)
+{
+    ExpressListEdit editor(ExpressListEdit::PrintMode, ExpressListEdit::UserTemplate);
+    editor.m_printerName = printer;
+    editor.m_operatorName = QStringLiteral("A");
+    QSignalSpy printed(&editor, &ExpressListEdit::printFinished);
+    QJsonArray trades = tradesOf({tradeId});
+    editor.loadJsonObject(templateObject, trades);
+    if (printed.isEmpty() && !printed.wait(30000))
+        return false;
+    return printed.first().at(1).toBool();
+}
+
 void TestFill::unknownPrinterLogsFailure()
 {
     TestKit::TestEnv env;
@@ -785,16 +854,12 @@ void TestFill::unknownPrinterLogsFailure()
     templateObject.insert("EXPNETNAME", QStringLiteral("示例物流"));
     const PdfQueue queue;
     const int before = queue.missing().isEmpty() ? PdfQueue::lastJob() : 0;
-    QJsonArray trades = tradesOf({"71"});
+    const QString id = uniqueTradeId();
+    QJsonArray trades = tradesOf({id});
     editor.loadJsonObject(templateObject, trades);
     QTRY_COMPARE(spy.count(), 1);
-    QCOMPARE(spy.first().at(0).toString(), QStringLiteral("71"));
+    QCOMPARE(spy.first().at(0).toString(), id);
     QCOMPARE(spy.first().at(1).toBool(), false);
-    // Nothing went to CUPS, not even to the default printer.
-    if (queue.missing().isEmpty())
-        QCOMPARE(PdfQueue::jobsAfter(before), QList<int>());
-    else
-        qInfo("no CUPS queue to look for jobs in: %s", qPrintable(queue.missing()));
 
     QList<QSqlRecord> rows;
     ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), rows);
@@ -802,9 +867,21 @@ void TestFill::unknownPrinterLogsFailure()
     QCOMPARE(rows.first().value("PRINTSTATE").toString(), QStringLiteral("1"));
     QVERIFY(rows.first().value("ERRORDIAL").toString().contains("no-such-printer"));
     QCOMPARE(rows.first().value("COMPNAME").toString(), QStringLiteral("示例物流"));
-    QCOMPARE(rows.first().value("EXPRESSNUM").toString(), QStringLiteral("7371"));
+    QCOMPARE(rows.first().value("EXPRESSNUM").toString(), "73" + id);
     QCOMPARE(rows.first().value("PRINTER").toString(), QStringLiteral("A"));
     QCOMPARE(rows.first().value("PRINTPAGE").toString(), QStringLiteral("1"));
+
+    if (!queue.missing().isEmpty())
+        QSKIP(qPrintable("no CUPS queue to look for a stray job in: " + queue.missing()));
+    // Nothing went to CUPS, not even to the default printer: a trade printed
+    // after it comes out, and no job before it shows the first trade.
+    const QString marker = uniqueTradeId();
+    QVERIFY(printTrade(queue.name(), sampleTemplate(), marker));
+    QStringList seen;
+    QVERIFY(!queue.waitForPage(before, "73" + marker, 90000, &seen).isEmpty());
+    QVERIFY2(!seen.contains("73" + id), qPrintable(seen.join(' ')));
+    for (const PdfQueue::Job& job : PdfQueue::jobsSince(before))
+        QCOMPARE(job.queue, queue.name());
 }
 
 void TestFill::loadByNameIsBound()
@@ -902,17 +979,6 @@ QPointF inkCorner(const QImage& page, qreal dotsPerMm)
     return QPointF(left / dotsPerMm, top / dotsPerMm);
 }
 
-// The PDF's first page as a picture of the given resolution.
-QImage pdfPage(const QString& pdf, int dpi)
-{
-    QTemporaryDir dir;
-    QProcess toPng;
-    toPng.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), pdf, dir.filePath("page")});
-    toPng.waitForFinished(60000);
-    return QImage(dir.filePath("page.png"));
-}
-
 void TestFill::printOffsetsGrowThePage_data()
 {
     QTest::addColumn<QString>("left");
@@ -943,27 +1009,18 @@ void TestFill::printOffsetsGrowThePage()
     const QString missing = queue.missing();
     QString pdf;
     if (missing.isEmpty()) {
-        ExpressListEdit editor(ExpressListEdit::PrintMode, ExpressListEdit::UserTemplate);
-        editor.m_printerName = queue.name();
-        editor.m_operatorName = QStringLiteral("A");
-        QSignalSpy printed(&editor, &ExpressListEdit::printFinished);
         const int before = PdfQueue::lastJob();
-        QJsonArray trades = tradesOf({"91"});
-        editor.loadJsonObject(templateObject, trades);
-        QVERIFY(printed.count() == 1 || printed.wait(30000));
-        QCOMPARE(printed.first().at(1).toBool(), true);
-        const QList<int> jobs = PdfQueue::jobsAfter(before);
-        QCOMPARE(jobs.size(), 1);
-        const int job = jobs.first();
-        pdf = queue.waitForPdf(job, 120000);
-        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF of job %1 from %2").arg(job).arg(queue.name())));
+        const QString id = uniqueTradeId();
+        QVERIFY(printTrade(queue.name(), templateObject, id));
+        pdf = queue.waitForPage(before, "73" + id, 90000);
+        QVERIFY2(!pdf.isEmpty(), qPrintable("no page of waybill 73" + id + " from " + queue.name()));
 
         QList<QSqlRecord> rows;
         ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), rows);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().value("PRINTSTATE").toString(), QStringLiteral("0"));
         QCOMPARE(rows.first().value("PRINTMATHNAME").toString(), queue.name());
-        QCOMPARE(rows.first().value("EXPRESSNUM").toString(), QStringLiteral("7391"));
+        QCOMPARE(rows.first().value("EXPRESSNUM").toString(), "73" + id);
     } else {
         qInfo("no CUPS queue: %s; printing to a PDF file through QPrinter instead", qPrintable(missing));
         PdfEditor editor;
@@ -988,7 +1045,7 @@ void TestFill::printOffsetsGrowThePage()
     // bare page's does, shifted (and cut at the paper's edge).
     WaybillRenderer renderer;
     renderer.setTemplate(templateObject);
-    renderer.fill(json(R"({"ID":"91"})"), kNow);
+    renderer.fill(json(R"({"ID":"1"})"), kNow);
     const QPointF bare = inkCorner(renderer.pageImage(), renderer.pixelPerCmX() / 10);
     const QImage printed = pdfPage(pdf, 96);
     QVERIFY(!printed.isNull());

@@ -4,6 +4,3 @@ add_executable(bench_fill bench_fill.cpp)
 target_link_libraries(bench_fill PRIVATE quirefold)
 target_compile_definitions(bench_fill PRIVATE BENCH_DIST_DIR="${PROJECT_SOURCE_DIR}/dist")
 set_target_properties(bench_fill PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests BUILD_RPATH "${APP_DIR}")
-# Suites that print to the one CUPS PDF queue take turns, so each finds only
-# its own jobs there.
-set_tests_properties(tst_fill PROPERTIES RESOURCE_LOCK pdf_printer)
