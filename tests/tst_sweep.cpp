@@ -8,6 +8,7 @@
 #include "httpserver.h"
 #include "configexpresslist.h"
 #include "configpackinglist.h"
+#include "control_base/synctrade.h"
 #include "createexpresslist.h"
 #include "pagetable.h"
 
@@ -223,8 +224,9 @@ bool badReply(BadReply kind, const QByteArray& sample, ScriptedReply* out)
 
 // ---- the windows swept
 
-// A window the sweep drives: a page of the main window's page table, or a
-// window of the print library that asks the web service for something.
+// A window the sweep drives: a page of the main window's page table, a
+// dialog of the program, or a window of the print library, each of which asks
+// the web service for something.
 struct Swept
 {
     QString name;
@@ -246,6 +248,8 @@ const QVector<Swept>& sweptWindows()
                         },
                         entry.wiring});
         }
+        // The title bar's dialog, which asks for the shop list as it opens.
+        out.append({QStringLiteral("SyncTrade"), [] { return new SyncTrade(nullptr); }, ZORVA::gui::NoWiring});
         out.append({QStringLiteral("CreateExpressList"), [] { return new ZORVA::Print::CreateExpressList; },
                     ZORVA::gui::NoWiring});
         out.append({QStringLiteral("ConfigExpressList"),
@@ -343,6 +347,9 @@ public:
                 return false;
             if (m_service->count() > before)
                 m_requesting << name;
+            // A button that closed a dialog: the other buttons are still to be tried.
+            if (m_page && !m_page->isVisible())
+                m_page->show();
         }
         if (!m_page) {
             *failure = QStringLiteral("the page was deleted");
@@ -354,6 +361,16 @@ public:
     QWidget* page() const { return m_page; }
     QStringList actions() const { return m_actions; }
     QStringList requestingButtons() const { return m_requesting; }  // clicks that sent something
+    // How long the page must send nothing before a step counts as done.
+    void setQuietTime(int ms) { m_quietMs = ms; }
+
+    bool loadingShown() const
+    {
+        for (QLabel* label : m_page->findChildren<QLabel*>())
+            if (label->isVisible() && label->movie() && label->movie()->state() == QMovie::Running)
+                return true;
+        return false;
+    }
 
     // Controls that the page disabled when it sent the watched action and
     // that are still disabled now.
@@ -392,16 +409,22 @@ private:
     }
 
     // Waits until the page has sent nothing for a while and every delayed
-    // reply had time to arrive; a page that keeps asking has hung.
+    // reply had time to arrive. A page that keeps asking has hung; one that is
+    // only slow (10,000 rows under the sanitizers) is waited for.
     bool settle(QString* failure)
     {
-        const int quiet = m_twice ? kLateMs + 150 : 80;
+        const int quiet = m_twice ? kLateMs + 150 : m_quietMs;
+        const int before = m_service->count();
         QElapsedTimer total;
         total.start();
         m_lastRequest.restart();
         while (m_lastRequest.elapsed() < quiet) {
-            if (total.elapsed() > 15000) {
-                *failure = QStringLiteral("the page kept sending requests (%1 so far)").arg(m_service->count());
+            if (m_service->count() - before > 100) {
+                *failure = QStringLiteral("the page kept sending requests (%1 in one step)").arg(m_service->count() - before);
+                return false;
+            }
+            if (total.elapsed() > 120000) {
+                *failure = QStringLiteral("the page did not come to rest in two minutes");
                 return false;
             }
             QTest::qWait(20);
@@ -419,6 +442,7 @@ private:
     QStringList m_actions;
     QStringList m_requesting;
     QElapsedTimer m_lastRequest;
+    int m_quietMs = 80;
 };
 
 } // namespace
@@ -472,6 +496,7 @@ TestSweep::Baseline TestSweep::baselineOf(const Swept& window)
     Baseline baseline;
     {
         PageRun run(window, &service, false);
+        run.setQuietTime(300);  // each request is put down to the click that sent it
         QString failure;
         if (!run.drive(QString(), &failure))
             qWarning("%s with sample replies: %s", qPrintable(window.name), qPrintable(failure));
@@ -528,12 +553,13 @@ void TestSweep::badReplies()
             faults << where + failure;
             continue;
         }
+        // A loaded machine may still be handling the last reply.
+        (void)QTest::qWaitFor([&run] { return run.stillWaiting().isEmpty() && !run.loadingShown(); }, 3000);
         const QStringList waiting = run.stillWaiting();
         if (!waiting.isEmpty())
             faults << where + QStringLiteral("still disabled: ") + waiting.join(QStringLiteral(", "));
-        for (QLabel* label : run.page()->findChildren<QLabel*>())
-            if (label->isVisible() && label->movie() && label->movie()->state() == QMovie::Running)
-                faults << where + QStringLiteral("loading picture still running in ") + describe(label);
+        if (run.loadingShown())
+            faults << where + QStringLiteral("loading picture still running");
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top != run.page() && top->isVisible() && top->isWindow() && top->windowType() == Qt::Dialog)
                 faults << where + QStringLiteral("window left open: ") + describe(top);
