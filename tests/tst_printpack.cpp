@@ -1535,7 +1535,9 @@ QuireFold* TestPrintPack::openPrintWindow(PrintPack_CBS* page, const QList<int>&
         if (!before.contains(found))
             window = found;
     // Each trade's pages are ready: the editor reports them as it renders.
+    // What the editor says of a print is scripted by printNext, so no printer is needed.
     auto* editor = window->findChild<ZORVA::Print::PackingListEdit*>();
+    QObject::disconnect(editor, &ZORVA::Print::PackingListEdit::printFinished, window, &QuireFold::printFinished);
     for (QString id : ids)
         emit editor->loadJsonObjectFinished(id);
     if (!QTest::qWaitFor([&] { return child<QPushButton>(window, "m_startButton")->isEnabled(); }, 20000))
@@ -1555,7 +1557,7 @@ void TestPrintPack::startRun(QuireFold* window, const QString& printer)
 void TestPrintPack::printNext(QuireFold* window, const QString& id)
 {
     window->printTimerOut();
-    emit window->findChild<ZORVA::Print::PackingListEdit*>()->printFinished(id, true, QString());
+    window->printFinished(id, true, QString());
 }
 
 void TestPrintPack::printRunEndToEnd()
