@@ -144,35 +144,47 @@ public:
 
 private:
     // Unpremultiplied RGBA rows, each behind filter 2 (minus the row above),
-    // so a ground or a shape that goes on from row to row turns into zeros.
+    // so a ground or a shape that goes on from row to row turns into zeros;
+    // a pixel like the one above needs no work at all.
     static void filterRows(const QImage& page, uchar* rows, size_t rowBytes)
     {
-        const size_t pixelBytes = rowBytes - 1;
-        std::vector<uchar> buffers(2 * pixelBytes, 0);
-        uchar* above = buffers.data();
-        uchar* row = above + pixelBytes;
         const int width = page.width();
+        const QRgb* above = nullptr;
         for (int y = 0; y < page.height(); ++y) {
             const auto* pixels = reinterpret_cast<const QRgb*>(page.constScanLine(y));
-            uchar* out = row;
-            for (int x = 0; x < width; ++x, out += 4) {
-                QRgb p = pixels[x];
-                const uint alpha = p >> 24;
-                if (alpha == 0)
-                    p = 0;
-                else if (alpha != 255)
-                    p = qUnpremultiply(p);
-                out[0] = uchar(p >> 16);
-                out[1] = uchar(p >> 8);
-                out[2] = uchar(p);
-                out[3] = uchar(alpha);
-            }
             uchar* line = rows + size_t(y) * rowBytes;
             line[0] = 2;
-            for (size_t i = 0; i < pixelBytes; ++i)
-                line[i + 1] = uchar(row[i] - above[i]);
-            std::swap(above, row);
+            uchar* out = line + 1;
+            if (above && std::memcmp(pixels, above, rowBytes - 1) == 0) {
+                std::memset(out, 0, rowBytes - 1);
+            } else {
+                for (int x = 0; x < width; ++x, out += 4) {
+                    const QRgb p = pixels[x];
+                    const QRgb q = above ? above[x] : 0;
+                    if (p == q) {
+                        std::memset(out, 0, 4);
+                        continue;
+                    }
+                    uchar now[4];
+                    uchar before[4];
+                    toRgba(p, now);
+                    toRgba(q, before);
+                    for (int k = 0; k < 4; ++k)
+                        out[k] = uchar(now[k] - before[k]);
+                }
+            }
+            above = pixels;
         }
+    }
+
+    static void toRgba(QRgb premultiplied, uchar* out)
+    {
+        const uint alpha = premultiplied >> 24;
+        const QRgb p = alpha == 0 ? 0 : alpha == 255 ? premultiplied : qUnpremultiply(premultiplied);
+        out[0] = uchar(p >> 16);
+        out[1] = uchar(p >> 8);
+        out[2] = uchar(p);
+        out[3] = uchar(alpha);
     }
 
     // A zlib stream of data; its check sum is counted as the tokens go out.
