@@ -391,13 +391,13 @@ void TestPrintExpress::printStateButtons()
 
     auto* pressed = child<QPushButton>(tab, qPrintable(button));
     QTest::mouseClick(pressed, Qt::LeftButton);
-    QTest::qWait(150);
     QVERIFY(pressed->styleSheet().contains("#ffaa96"));
     if (!sends) {
+        QTest::qWait(150);
         QCOMPARE(m_service->count(), 0);
         return;
     }
-    QCOMPARE(m_service->count(kList), 1);
+    QTRY_COMPARE(m_service->count(kList), 1);
     QCOMPARE(body(m_service->last()), "type=1&rows=50&page=1&expWaybillprintMark=" + mark
                                           + "&expNetId=&shopId=&isSended=&isElec=&receiverCityId=&searchNum=");
     QStringList shown;
@@ -634,7 +634,10 @@ void TestPrintExpress::routing()
         m_boxes->answerNext(answer);
 
     child<QPushButton>(tab, action == "revoke" ? "revokeButton" : "cancelButton")->click();
-    QTest::qWait(600);
+    const bool firstSent = action == "revoke" || answer == QLatin1String("确定");
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(), next.size() + (firstSent ? 1 : 0), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->count(), texts.size(), 10000);
+    QTest::qWait(200);
     QStringList sent = actionsOf(m_service->requests());
     if (action == "revoke") {
         QCOMPARE(sent.value(0), QString::fromLatin1(kAbleMove));
@@ -968,6 +971,8 @@ void TestPrintExpress::printChecks()
         QTRY_COMPARE(m_boxes->count(), 1);
         QCOMPARE(shownText(m_boxes->last()), text);
     }
+    if (asksPrintData)
+        QTRY_COMPARE(m_service->count(kPrintData), 1);
     QTest::qWait(300);
     QCOMPARE(m_service->count(kPrintData), asksPrintData ? 1 : 0);
     if (asksPrintData) {
@@ -1010,6 +1015,7 @@ void TestPrintExpress::printReplies()
     m_boxes->clear();
     child<QPushButton>(tab, "printButton")->click();
     QTRY_COMPARE(m_service->count(), sent.size());
+    QTRY_COMPARE(m_boxes->count(), texts.size());
     QTest::qWait(400);
     QCOMPARE(actionsOf(m_service->requests()), sent);
     QStringList shown;
