@@ -9,6 +9,7 @@
 #include "packinglistedit.h"
 #include "printerstate.h"
 #include "printlog.h"
+#include "tablewidget.h"
 #include "titleview.h"
 #include "printerManage/printExp/electempset_cbs.h"
 #include "printerManage/printExp/printrecord.h"
@@ -26,6 +27,7 @@
 
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QHeaderView>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -286,6 +288,7 @@ private slots:
     void logColumnWidths();
     void logLoadBenchmark();
     void logShowsAWaybillRun();
+    void logShowsATwoPagePackingRun();
 
     // information page
     void infoSizes_data();
@@ -341,7 +344,8 @@ private:
     void queryLog(PrintRecord* page, int state, int type, const QString& company, const QString& start,
                   const QString& end);
 
-    QuireFold* openPrintWindow(PrintPack_CBS* page, const QList<int>& rows, const QStringList& ids);
+    QuireFold* openPrintWindow(PrintPack_CBS* page, const QList<int>& rows, const QStringList& ids,
+                               const QJsonArray& data = QJsonArray());
     void startRun(QuireFold* window, const QString& printer);
     void printNext(QuireFold* window, const QString& id);
 
@@ -909,6 +913,60 @@ void TestPrintPack::logShowsAWaybillRun()
     QCOMPARE(table->item(0, 4)->text(), QStringLiteral("1"));
     QCOMPARE(table->item(0, 5)->text(), QStringLiteral("2015-06-08 12:00:00"));
     QCOMPARE(table->item(0, 6)->text(), QStringLiteral("13800138000"));
+    QCOMPARE(table->item(0, 8)->text(), queue);
+}
+
+void TestPrintPack::logShowsATwoPagePackingRun()
+{
+    const QString queue = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PRINTER"));
+    if (queue.isEmpty())
+        QSKIP("no CUPS PDF queue (scripts/test sets TALLOWDESK_TEST_PRINTER): a packing list prints its second "
+              "page only on a real printer");
+    m_printers.printerNames << queue;
+    m_printers.statuses.insert(queue, FakePrinterState::make(PrinterStatus::Idle));
+    ZORVA::Print::PrintLog::setClockForTesting([] { return kNoon; });
+
+    // Goods rows at the top of a half A4; a text item ends their room after
+    // nine rows, so nine goods and their totals row take two pages.
+    const int rowHeight = ZORVA::Print::TableWidget().verticalHeader()->defaultSectionSize();
+    auto column = [](const QString& key, int index, int x) {
+        return QJsonObject{{"ITEMTYPE", "TableItem"}, {"NAME", key}, {"DESC", key}, {"INDEX", QString::number(index)},
+                           {"X", QString::number(x)}, {"Y", "100"}, {"WIDTH", "200"}, {"Z", "4"}};
+    };
+    const QJsonObject below{{"ITEMTYPE", "TextItem"}, {"NAME", "CUSTOMERNAME"}, {"DESC", "t"},
+                            {"X", "300"}, {"Y", QString::number(100 + 30 + 9 * rowHeight)}, {"Z", "1"},
+                            {"FONTSIZE", "12"}, {"COLOR", "#000000"}};
+    const QJsonObject object{{"ID", ""}, {"TEMPLATENAME", "两页装箱单"}, {"PAGERTYPE", "1"},
+                             {"TEMPLATEWIDTH", "210"}, {"TEMPLATEHEIGHT", "148.50"}, {"LEFTOFFSET", "0"},
+                             {"UPOFFSET", "0"}, {"TIMEFORMSET", "yyyy-MM-dd HH:mm:ss"},
+                             {"ITEMS", QJsonArray{column("WAREUNIT", 0, 40), column("OUTERID", 1, 240), below}}};
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
+                QStringLiteral("t_pack_template"), QStringList{"template_name", "paper_type", "default_isnot", "jason_info"},
+                QVariantList{"两页装箱单", "1", "1",
+                             QString::fromLatin1(QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64())})
+            >= 0);
+    QJsonArray goods;
+    for (int i = 0; i < 9; ++i)
+        goods.append(QJsonObject{{"PRODUCTNAME", QStringLiteral("商品%1").arg(i)}, {"WAREUNIT", "L"},
+                                 {"OUTERID", QStringLiteral("A%1").arg(i)}, {"PRODUCTCOUNT", "1"},
+                                 {"PRODUCTPRICE", "10"}, {"TRANSACTIONPRICE", "10"}});
+    const QJsonArray data{QJsonObject{{"ID", "88001"}, {"TRADEIDS", "3912004511001"}, {"DELCMPNAME", "圆通速递"},
+                                      {"EXPEWAYBILLNUM", "YT100"}, {"CUSTOMERNAME", "张三"}, {"ORDERLIST", goods}}};
+
+    PrintPack_CBS* page = makePack(packList(packTrades(1)));
+    QuireFold* window = openPrintWindow(page, {0}, {"88001"}, data);
+    QVERIFY(window);
+    startRun(window, queue);
+    QTRY_COMPARE(window->m_printerName, queue);
+    window->printTimerOut();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(kPackRecord), 1, 60000);
+
+    page->hide();
+    PrintRecord* log = makeLog();
+    queryLog(log, 0, 2, "圆通速递", "2015-06-08", "2015-06-08");
+    auto* table = child<QTableWidget>(log, "morewidget");
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(rowTexts(table, 0).mid(0, 5), (QStringList{"圆通速递", "装箱单", "正常", "", "2"}));
     QCOMPARE(table->item(0, 8)->text(), queue);
 }
 
@@ -1517,13 +1575,15 @@ void TestPrintPack::printRecordReply()
 
 // Ticks the rows, prints, and returns the page's new print-run window once
 // its trades are rendered.
-QuireFold* TestPrintPack::openPrintWindow(PrintPack_CBS* page, const QList<int>& rows, const QStringList& ids)
+QuireFold* TestPrintPack::openPrintWindow(PrintPack_CBS* page, const QList<int>& rows, const QStringList& ids,
+                                          const QJsonArray& data)
 {
     auto* table = child<CTableWidget>(page, "m_table");
     for (int row = 0; row < table->rowCount(); ++row)
         table->item(row, 0)->setCheckState(rows.contains(row) ? Qt::Checked : Qt::Unchecked);
     const auto before = page->findChildren<QuireFold*>();
-    m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", printTrades(ids)}}));
+    m_service->setReply(kPrintData,
+                        ScriptedReply::success(QJsonObject{{"LIST", data.isEmpty() ? printTrades(ids) : data}}));
     const int asked = m_service->count(kPrintData);
     child<QPushButton>(page, "m_printButton")->click();
     if (!QTest::qWaitFor([&] { return page->findChildren<QuireFold*>().size() > before.size(); }, 10000))
@@ -1535,9 +1595,12 @@ QuireFold* TestPrintPack::openPrintWindow(PrintPack_CBS* page, const QList<int>&
         if (!before.contains(found))
             window = found;
     // Each trade's pages are ready: the editor reports them as it renders.
-    // What the editor says of a print is scripted by printNext, so no printer is needed.
+    // Unless real print data is given, what the editor says of a print is
+    // scripted by printNext, so no printer is needed.
     auto* editor = window->findChild<ZORVA::Print::PackingListEdit*>();
-    QObject::disconnect(editor, &ZORVA::Print::PackingListEdit::printFinished, window, &QuireFold::printFinished);
+    if (data.isEmpty())
+        QObject::disconnect(editor, &ZORVA::Print::PackingListEdit::printFinished, window,
+                            &QuireFold::printFinished);
     for (QString id : ids)
         emit editor->loadJsonObjectFinished(id);
     if (!QTest::qWaitFor([&] { return child<QPushButton>(window, "m_startButton")->isEnabled(); }, 20000))
