@@ -1805,7 +1805,13 @@ void TestPrintPack::screenshots()
     QVERIFY(QFile::exists(TestKit::saveScreenshot(log, "print_log")));
     log->hide();
 
-    insertPackTemplate("A4装箱单", true);
+    // The installation's sample packing list, as the default template.
+    QFile sample(TestKit::TestEnv::distDir() + QStringLiteral("/print_packing.json"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
+                QStringLiteral("t_pack_template"), QStringList{"template_name", "paper_type", "default_isnot", "jason_info"},
+                QVariantList{"A4装箱单", "0", "1", QString::fromLatin1(sample.readAll().toBase64())})
+            >= 0);
     m_boxes->setEnabled(true);
     PrintPack_CBS* pack = makePack(ScriptedReply::json(standinReply(kPackList)));
     m_boxes->setEnabled(false);
