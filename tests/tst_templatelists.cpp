@@ -9,6 +9,7 @@
 #include "expresslistedit.h"
 #include "fakeservice.h"
 #include "modalanswerer.h"
+#include "mouse.h"
 #include "packinglistedit.h"
 #include "printpreview.h"
 #include "testenv.h"
@@ -364,6 +365,8 @@ private slots:
     void serviceLink();
     void activationSettles();
     void mainRoadThroughThePicker();
+    void dragByTheTopStrip_data();
+    void dragByTheTopStrip();
 
     // screenshots on the X server
     void screenshots();
@@ -1458,6 +1461,43 @@ void TestTemplateLists::mainRoadThroughThePicker()
              (QStringList{"中通快递(标准)=0", "顺丰速运(标准)=0", "申通快递(电子面单)=1"}));
     const QJsonObject zto = decoded(db.rows("select jason_info from t_express_template").first().value("jason_info"));
     QVERIFY(zto.value("TEMPLATEWIDTH").toString().toInt() > 0);
+}
+
+void TestTemplateLists::dragByTheTopStrip_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("pressY");
+    QTest::addColumn<QPoint>("moved");
+    for (const char* kind : {"waybill", "packing", "picker"}) {
+        QTest::newRow(QByteArray(kind) + " title strip") << kind << 10 << QPoint(40, 25);
+        QTest::newRow(QByteArray(kind) + " last pixel of the strip") << kind << 29 << QPoint(40, 25);
+        QTest::newRow(QByteArray(kind) + " below the strip") << kind << 30 << QPoint(0, 0);
+    }
+}
+
+void TestTemplateLists::dragByTheTopStrip()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, pressY);
+    QFETCH(QPoint, moved);
+    TestKit::TestEnv env;
+    QJsonArray none;
+    std::unique_ptr<QDialog> window;
+    if (kind == QLatin1String("waybill"))
+        window.reset(new ConfigExpressList(none));
+    else if (kind == QLatin1String("packing"))
+        window.reset(new ConfigPackingList);
+    else
+        window.reset(new CreateExpressList);
+    window->move(50, 50);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QPoint start = window->pos();
+    testkit::drag(window.get(), QPoint(200, pressY), QPoint(40, 25));
+    QCOMPARE(window->pos() - start, moved);
+    // After the release the window stays where it is.
+    testkit::sendMouse(window.get(), QEvent::MouseMove, QPoint(300, 300), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(window->pos() - start, moved);
 }
 
 // ---------------------------------------------------------------- screenshots
