@@ -255,6 +255,7 @@ private slots:
 
     void printPreviewStacksAndRemovesOnlyItsFolders();
     void printPreviewClosedBeforeRenderingKeepsOthersFolders();
+    void printPreviewShowsNothingAfterItsPrint();
     void editPreviewShowsSampleTrades();
     void editPreviewClosedEmptyKeepsTemp();
     void editPreviewPrint_data();
@@ -768,16 +769,19 @@ void TestPrintRun::pauseAndResume()
 void TestPrintRun::exitQuestion_data()
 {
     QTest::addColumn<bool>("paused");
+    QTest::addColumn<bool>("minimised");
     QTest::addColumn<QString>("answer");
-    QTest::newRow("running, 取消") << false << "取消";
-    QTest::newRow("running, 确定") << false << "确定";
-    QTest::newRow("paused, 取消") << true << "取消";
-    QTest::newRow("paused, 确定") << true << "确定";
+    QTest::newRow("running, 取消") << false << false << "取消";
+    QTest::newRow("running, 确定") << false << false << "确定";
+    QTest::newRow("paused, 取消") << true << false << "取消";
+    QTest::newRow("paused, 确定") << true << false << "确定";
+    QTest::newRow("minimised, 取消") << false << true << "取消";
 }
 
 void TestPrintRun::exitQuestion()
 {
     QFETCH(bool, paused);
+    QFETCH(bool, minimised);
     QFETCH(QString, answer);
     Run run;
     QuireFold& window = run.open({"81", "82"});
@@ -787,11 +791,14 @@ void TestPrintRun::exitQuestion()
     window.printTimerOut();
     if (paused)
         window.pauseStateLabelClick("pause");
+    if (minimised)
+        window.showMinimized();
     auto* timer = testkit::child<QTimer>(&window, "m_printTimer");
     TestKit::ModalAnswerer answerer;
     answerer.answerNext(answer);
     window.close();
     QVERIFY(window.isVisible());
+    QVERIFY(!window.isMinimized());
     QVERIFY(!timer->isActive());
     QVERIFY(answerer.waitForBoxes(1));
     QCOMPARE(answerer.last().text, QStringLiteral("还有交易尚未打印，确定要结束打印吗？"));
@@ -961,6 +968,19 @@ void TestPrintRun::printPreviewClosedBeforeRenderingKeepsOthersFolders()
     PrintPreView preview(object, batch, TitleView::PaperWaybill);
     preview.windowClose();
     QVERIFY(QFile::exists("~temp/0/0.png"));
+}
+
+void TestPrintRun::printPreviewShowsNothingAfterItsPrint()
+{
+    QJsonObject object;  // renders and prints nothing
+    QJsonArray batch;
+    PrintPreView preview(object, batch, TitleView::PaperWaybill);
+    writePages("5", 1, QSize(60, 40));
+    preview.printBtnClicked();
+    QString id = "5";
+    preview.loadJsonObjectFinished(id);
+    QCOMPARE(pages(sceneOf(&preview)).size(), 0);
+    QVERIFY(QFile::exists("~temp/5/0.png"));
 }
 
 void TestPrintRun::editPreviewShowsSampleTrades()
@@ -1202,9 +1222,20 @@ void TestPrintRun::benchRun500()
         ids << QString::number(100000 + i);
     QJsonObject object = waybillTemplate("T");
     QJsonArray batch = trades(ids);
+    // A 16 ms watchdog: the longest the event loop went without turning while
+    // the batch rendered (the editor's drawing of a trade included).
+    QElapsedTimer sinceFire;
+    qint64 longestStall = 0;
+    QTimer watchdog;
+    watchdog.setInterval(16);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        longestStall = qMax(longestStall, sinceFire.restart());
+    });
     QElapsedTimer clock;
     clock.start();
     QuireFold window(object, batch, TitleView::PaperWaybill);
+    sinceFire.start();
+    watchdog.start();
     window.setTickInterval(1);
     Run run;
     run.attach(&window);
@@ -1213,6 +1244,7 @@ void TestPrintRun::benchRun500()
     qint64 worstTick = 0;
     QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 300000);
     const qint64 rendered = clock.restart();
+    watchdog.stop();
     for (const QString& id : ids.mid(0, 50)) {
         QElapsedTimer one;
         one.start();
@@ -1238,8 +1270,9 @@ void TestPrintRun::benchRun500()
     const qint64 printedIn = clock.elapsed();
     QCOMPARE(run.statesOf(1).size(), 500);
     QCOMPARE(run.progress(), QStringLiteral("500/500 (已完成100%)"));
-    qInfo("500 trades: rendered in %lld ms, run in %lld ms; worst report %.3f ms, worst tick (window share) %.3f ms",
-          rendered, printedIn, worstReport / 1e6, worstTick / 1e6);
+    qInfo("500 trades: rendered in %lld ms, run in %lld ms; worst report %.3f ms, worst tick (window share) %.3f ms;"
+          " longest event-loop stall while rendering %lld ms",
+          rendered, printedIn, worstReport / 1e6, worstTick / 1e6, longestStall);
 }
 
 QTEST_MAIN(TestPrintRun)
