@@ -2,6 +2,7 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "sending/requestgate.h"
 #include "trade/courierchoice.h"
 
 #include <QComboBox>
@@ -16,11 +17,6 @@ namespace Print {
 namespace {
 const char kReserve[] = "getElecNumPrintAction";
 const char kCaptionStyle[] = "font-size:12px;font-family:Microsoft YaHei;color:#5a5b5c;";
-
-QString text(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
 
 QJsonObject firstAddress(const QJsonObject& account)
 {
@@ -121,7 +117,7 @@ void CreateElecNum::showSubscription(const QJsonObject& entry)
 {
     if (entry.isEmpty())
         return;
-    m_cpCode = text(entry, "CP_CODE");
+    m_cpCode = gui::textOf(entry, "CP_CODE");
     m_branchAccountArray = entry.value(QStringLiteral("BRANCH_ACCOUNT_COLS"))
                                .toObject()
                                .value(QStringLiteral("WAYBILL_BRANCH_ACCOUNT"))
@@ -132,8 +128,8 @@ void CreateElecNum::showSubscription(const QJsonObject& entry)
         const QJsonObject address = firstAddress(m_branchAccountArray.at(i).toObject());
         if (address.isEmpty())
             continue;
-        m_addressCombo->addItem(text(address, "PROVINCE") + text(address, "CITY") + text(address, "AREA")
-                                    + text(address, "ADDRESS_DETAIL"),
+        m_addressCombo->addItem(gui::textOf(address, "PROVINCE") + gui::textOf(address, "CITY") + gui::textOf(address, "AREA")
+                                    + gui::textOf(address, "ADDRESS_DETAIL"),
                                 i);
     }
     if (m_addressCombo->count() > 0) {
@@ -154,9 +150,9 @@ void CreateElecNum::currentIndexChanged(int)
     const QJsonObject account = currentAccount();
     if (account.isEmpty())
         return;
-    m_branchLabel->setText(QStringLiteral("网点信息：网点编码 %1").arg(text(account, "BRANCH_CODE")));
+    m_branchLabel->setText(QStringLiteral("网点信息：网点编码 %1").arg(gui::textOf(account, "BRANCH_CODE")));
     m_numberLabel->setText(QStringLiteral("单号信息：可用单号： %1 (已用单号：%2)")
-                               .arg(text(account, "QUANTITY"), text(account, "ALLOCATED_QUANTITY")));
+                               .arg(gui::textOf(account, "QUANTITY"), gui::textOf(account, "ALLOCATED_QUANTITY")));
 }
 
 void CreateElecNum::saveButton_clicked()
@@ -169,15 +165,15 @@ void CreateElecNum::saveButton_clicked()
         return;
     QStringList ids;
     for (const QJsonValue& trade : qAsConst(m_tradeArray))
-        ids << text(trade.toObject(), "ID");
+        ids << gui::textOf(trade.toObject(), "ID");
     m_okButton->setEnabled(false);
     m_httpBase->startRequest(trade::actionUrl(QLatin1String(kReserve)),
                              Client::formBody({{QStringLiteral("ids"), ids.join(QLatin1Char(','))},
-                                               {QStringLiteral("addsId"), text(address, "WAYBILL_ADDRESS_ID")},
-                                               {QStringLiteral("addsPro"), text(address, "PROVINCE")},
-                                               {QStringLiteral("addsCity"), text(address, "CITY")},
-                                               {QStringLiteral("addsArea"), text(address, "AREA")},
-                                               {QStringLiteral("addsDetail"), text(address, "ADDRESS_DETAIL")}}),
+                                               {QStringLiteral("addsId"), gui::textOf(address, "WAYBILL_ADDRESS_ID")},
+                                               {QStringLiteral("addsPro"), gui::textOf(address, "PROVINCE")},
+                                               {QStringLiteral("addsCity"), gui::textOf(address, "CITY")},
+                                               {QStringLiteral("addsArea"), gui::textOf(address, "AREA")},
+                                               {QStringLiteral("addsDetail"), gui::textOf(address, "ADDRESS_DETAIL")}}),
                              QLatin1String(kReserve));
 }
 

@@ -4,6 +4,7 @@
 #include "HttpBase/httpbase.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/sharedstyle.h"
+#include "sending/requestgate.h"
 #include "trade/courierchoice.h"
 #include "trade/replymark.h"
 #include "trade/tradecell.h"
@@ -27,11 +28,6 @@ const char kProposal[] = "createWaybillNumTemplateAction";
 const char kSave[] = "saveWaybillNumTemplateAction";
 const char kCaptionStyle[] = "font-size:12px;font-family:Microsoft YaHei;color:#5a5b5c;";
 const int kNumberColumn = 4;
-
-QString text(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
 
 QPushButton* arrow(const char* picture, int x, QWidget* parent)
 {
@@ -192,12 +188,12 @@ void CreateNetNum::fillTable()
     m_table->setRowCount(m_tradeArray.size());
     for (int row = 0; row < m_tradeArray.size(); ++row) {
         const QJsonObject trade = m_tradeArray.at(row).toObject();
-        m_expNetId = text(trade, "NET_ID");
-        const QString cells[] = {text(trade, "ID"), text(trade, "PRINT_SERIAL_NUM"), text(trade, "NET_NAME"),
-                                 text(trade, "TID")};
+        m_expNetId = gui::textOf(trade, "NET_ID");
+        const QString cells[] = {gui::textOf(trade, "ID"), gui::textOf(trade, "PRINT_SERIAL_NUM"), gui::textOf(trade, "NET_NAME"),
+                                 gui::textOf(trade, "TID")};
         for (int column = 0; column < 4; ++column)
             m_table->setItem(row, column, trade::tradeCell(cells[column], Qt::AlignLeft | Qt::AlignVCenter));
-        auto* cell = new NetNumControl(text(trade, "EXP_WAYBILL_NUM"), row, m_tradeArray.size());
+        auto* cell = new NetNumControl(gui::textOf(trade, "EXP_WAYBILL_NUM"), row, m_tradeArray.size());
         connect(cell, &NetNumControl::notifyButtonClicked, this, &CreateNetNum::recvButtonClicked);
         m_table->setCellWidget(row, kNumberColumn, cell);
         m_table->setRowHeight(row, 35);

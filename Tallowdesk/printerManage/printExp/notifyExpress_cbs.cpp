@@ -8,6 +8,7 @@
 #include "control_base/ctablewidget.h"
 #include "public/clock.h"
 #include "public/db/sqloperationS.h"
+#include "sending/requestgate.h"
 #include "trade/courierchoice.h"
 #include "trade/tradecell.h"
 
@@ -32,11 +33,6 @@ namespace {
 const char kActivity[] = "getConsumeWayConsumeManageAction";
 const char kSite[] = "getSiteByPhoneSetExpress";
 const char kNotice[] = "noticePickupNoticeAction";
-
-QString text(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
 
 QLabel* caption(const QString& words, QWidget* parent)
 {
@@ -83,8 +79,8 @@ CNotifyExpress_CBS::CNotifyExpress_CBS(QString netId, QJsonObject data, QWidget*
     setFixedSize(620, 520);
     setWindowTitle(QStringLiteral("通知取件提示"));
 
-    const QString memberConsume = text(m_data, "MEMBER_CONSUME");
-    const double printConsume = text(m_data, "PRING_CONSUME").toDouble();
+    const QString memberConsume = gui::textOf(m_data, "MEMBER_CONSUME");
+    const double printConsume = gui::textOf(m_data, "PRING_CONSUME").toDouble();
 
     // Reward row.
     m_moneyPicture = new QLabel(this);
@@ -162,7 +158,7 @@ CNotifyExpress_CBS::CNotifyExpress_CBS(QString netId, QJsonObject data, QWidget*
     m_addressCombo->setObjectName(QStringLiteral("m_addressCombo"));
     for (const QJsonValue& value : m_data.value(QStringLiteral("ADDRLIST")).toArray()) {
         const QJsonObject address = value.toObject();
-        m_addressCombo->addItem(text(address, "ADDR"), text(address, "ADDRID"));
+        m_addressCombo->addItem(gui::textOf(address, "ADDR"), gui::textOf(address, "ADDRID"));
     }
     connect(m_addressCombo, &QComboBox::textHighlighted, this,
             &CNotifyExpress_CBS::addressComboHighlighted);
@@ -248,17 +244,17 @@ void CNotifyExpress_CBS::fillMemberTable(const QJsonArray& members)
     auto* group = new QButtonGroup(m_memberTable);
     for (int row = 0; row < members.size(); ++row) {
         const QJsonObject member = members.at(row).toObject();
-        QRadioButton* radio = trade::choiceRadio(text(member, "ID"), nullptr);
+        QRadioButton* radio = trade::choiceRadio(gui::textOf(member, "ID"), nullptr);
         group->addButton(radio);
         m_memberTable->setCellWidget(row, 0, radio);
-        if (text(member, "FLAG") == QLatin1String("1")) {
+        if (gui::textOf(member, "FLAG") == QLatin1String("1")) {
             radio->setChecked(true);
             m_memberTable->selectRow(row);
         }
         const char* keys[] = {"EXP_NET_NAME", "MEMBER_PHONE", "EXP_SITE_NAME", "MEMBER_NAME"};
         for (int column = 1; column <= 4; ++column)
             m_memberTable->setItem(row, column,
-                                   trade::tradeCell(text(member, keys[column - 1]), Qt::AlignLeft | Qt::AlignVCenter));
+                                   trade::tradeCell(gui::textOf(member, keys[column - 1]), Qt::AlignLeft | Qt::AlignVCenter));
     }
 }
 
@@ -298,8 +294,8 @@ void CNotifyExpress_CBS::fillSiteByPhone(const QJsonObject& reply)
         return;
     }
     const QJsonObject site = sites.first().toObject();
-    m_siteEdit->setText(text(site, "COMPNAME"));
-    m_memberEdit->setText(text(site, "DELIVERNAME"));
+    m_siteEdit->setText(gui::textOf(site, "COMPNAME"));
+    m_memberEdit->setText(gui::textOf(site, "DELIVERNAME"));
     m_siteEdit->setEnabled(false);
     m_memberEdit->setEnabled(false);
 }
@@ -309,12 +305,12 @@ void CNotifyExpress_CBS::parseActivityInfo(const QJsonObject& reply)
     const QJsonArray list = reply.value(QStringLiteral("DATA")).toObject().value(QStringLiteral("LIST")).toArray();
     for (const QJsonValue& value : list) {
         const QJsonObject entry = value.toObject();
-        if (text(entry, "CONSUME_SERVICE") != QLatin1String("3"))
+        if (gui::textOf(entry, "CONSUME_SERVICE") != QLatin1String("3"))
             continue;
-        m_activityInfo.money = text(entry, "CONSUME_MONEY");
-        m_activityInfo.quota = text(entry, "CONSUME_QUOTA");
-        m_activityInfo.startTime = text(entry, "EFFECTIVE_START_TIME");
-        m_activityInfo.endTime = text(entry, "EFFECTIVE_END_TIME");
+        m_activityInfo.money = gui::textOf(entry, "CONSUME_MONEY");
+        m_activityInfo.quota = gui::textOf(entry, "CONSUME_QUOTA");
+        m_activityInfo.startTime = gui::textOf(entry, "EFFECTIVE_START_TIME");
+        m_activityInfo.endTime = gui::textOf(entry, "EFFECTIVE_END_TIME");
     }
 }
 
@@ -354,17 +350,17 @@ void CNotifyExpress_CBS::notifyButton_clicked()
             return;
         QJsonObject member;
         for (const QJsonValue& value : m_data.value(QStringLiteral("LIST")).toArray()) {
-            if (text(value.toObject(), "ID") == chosen) {
+            if (gui::textOf(value.toObject(), "ID") == chosen) {
                 member = value.toObject();
                 break;
             }
         }
-        fields << qMakePair(QStringLiteral("phone"), text(member, "MEMBER_PHONE"))
-               << qMakePair(QStringLiteral("expNetName"), text(member, "EXP_NET_NAME"))
-               << qMakePair(QStringLiteral("siteId"), text(member, "EXP_SITE_ID"))
-               << qMakePair(QStringLiteral("siteName"), text(member, "EXP_SITE_NAME"))
-               << qMakePair(QStringLiteral("takeMember"), text(member, "MEMBER_NAME"))
-               << qMakePair(QStringLiteral("takeMemberId"), text(member, "EXP_MEMBER_ID"));
+        fields << qMakePair(QStringLiteral("phone"), gui::textOf(member, "MEMBER_PHONE"))
+               << qMakePair(QStringLiteral("expNetName"), gui::textOf(member, "EXP_NET_NAME"))
+               << qMakePair(QStringLiteral("siteId"), gui::textOf(member, "EXP_SITE_ID"))
+               << qMakePair(QStringLiteral("siteName"), gui::textOf(member, "EXP_SITE_NAME"))
+               << qMakePair(QStringLiteral("takeMember"), gui::textOf(member, "MEMBER_NAME"))
+               << qMakePair(QStringLiteral("takeMemberId"), gui::textOf(member, "EXP_MEMBER_ID"));
     }
     const QString time = m_timeCombo->currentIndex() == 0
                              ? ZORVA::currentDateTime().time().toString(QStringLiteral("hh:mm"))
@@ -386,7 +382,7 @@ void CNotifyExpress_CBS::recvSignReadDatas(const QByteArray& data, const QString
             emit sendNotifyFinished();
             close();
         } else if (result == QLatin1String("error")) {
-            trade::showInformation(text(reply.value(QStringLiteral("DATA")).toObject(), "MSG"), this);
+            trade::showInformation(gui::textOf(reply.value(QStringLiteral("DATA")).toObject(), "MSG"), this);
         } else {
             trade::showInformation(QStringLiteral("通知取件失败，请重试！"), this);
         }

@@ -14,6 +14,7 @@
 #include "printerManage/printExp/togetexp.h"
 #include "printerManage/printwindows.h"
 #include "public/DB/sqloperation.h"
+#include "sending/requestgate.h"
 #include "trade/courierchoice.h"
 #include "trade/replymark.h"
 
@@ -75,22 +76,17 @@ enum Column {
     BillTypeColumn = 10,
 };
 
-QString text(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
 int number(const QJsonObject& object, const char* key)
 {
-    return text(object, key).toInt();
+    return gui::textOf(object, key).toInt();
 }
 
 QString rowKey(const QJsonObject& record)
 {
-    return text(record, "ID")
+    return gui::textOf(record, "ID")
         + QStringLiteral("+%1+%2+%3+%4+%5")
-              .arg(text(record, "TID"), text(record, "ELEC_FLAG"), text(record, "EXPRESS_BILL_TEMPLATE_ID"),
-                   text(record, "SHOP_ID"), text(record, "NET_ID"));
+              .arg(gui::textOf(record, "TID"), gui::textOf(record, "ELEC_FLAG"), gui::textOf(record, "EXPRESS_BILL_TEMPLATE_ID"),
+                   gui::textOf(record, "SHOP_ID"), gui::textOf(record, "NET_ID"));
 }
 
 QColor cellColour(const QString& cell)
@@ -576,7 +572,7 @@ void PrintExpressBase_CBS::fillShopCombo(const QJsonArray& shops)
     m_shopCombo->addItem(QStringLiteral("筛选店铺"), QString());
     for (const QJsonValue& value : shops) {
         const QJsonObject shop = value.toObject();
-        m_shopCombo->addItem(text(shop, "SHOPNAME"), text(shop, "ID"));
+        m_shopCombo->addItem(gui::textOf(shop, "SHOPNAME"), gui::textOf(shop, "ID"));
     }
 }
 
@@ -595,17 +591,17 @@ void PrintExpressBase_CBS::fillTradeTable(const QJsonArray& items)
         check->setData(Qt::UserRole, rowKey(record));
         m_tradeTable->setItem(row, CheckColumn, check);
         const QString cells[] = {
-            text(record, "EXP_WAYBILLPRINT_MARK") == QStringLiteral("1") ? QStringLiteral("已打印")
+            gui::textOf(record, "EXP_WAYBILLPRINT_MARK") == QStringLiteral("1") ? QStringLiteral("已打印")
                                                                          : QStringLiteral("未打印"),
-            text(record, "CONSIGN_TIME").isEmpty() ? QStringLiteral("未发货") : QStringLiteral("已发货"),
-            text(record, "PRINT_SERIAL_NUM"),
-            text(record, "TID"),
-            text(record, "EXP_WAYBILL_NUM"),
-            text(record, "NET_NAME"),
-            text(record, "RECEIVER_CITY"),
-            text(record, "SHOP_NAME"),
-            text(record, "PAY_TIME"),
-            text(record, "ELEC_FLAG") == QStringLiteral("1") ? QStringLiteral("电子面单")
+            gui::textOf(record, "CONSIGN_TIME").isEmpty() ? QStringLiteral("未发货") : QStringLiteral("已发货"),
+            gui::textOf(record, "PRINT_SERIAL_NUM"),
+            gui::textOf(record, "TID"),
+            gui::textOf(record, "EXP_WAYBILL_NUM"),
+            gui::textOf(record, "NET_NAME"),
+            gui::textOf(record, "RECEIVER_CITY"),
+            gui::textOf(record, "SHOP_NAME"),
+            gui::textOf(record, "PAY_TIME"),
+            gui::textOf(record, "ELEC_FLAG") == QStringLiteral("1") ? QStringLiteral("电子面单")
                                                              : QStringLiteral("传统面单"),
         };
         for (int column = PrintStateColumn; column <= BillTypeColumn; ++column)
@@ -634,7 +630,7 @@ void PrintExpressBase_CBS::updatePrintCounts(const QJsonObject& data)
     m_allNetCounts = data.value(QStringLiteral("ALLPRINTEDNETLIST")).toArray();
     m_printedNetCounts = data.value(QStringLiteral("PRINTEDNETLIST")).toArray();
     m_unprintedNetCounts = data.value(QStringLiteral("NOPRINTNETLIST")).toArray();
-    const QString count = text(data, m_payType == 0 ? "COUNTONLINE" : "COUNTHD");
+    const QString count = gui::textOf(data, m_payType == 0 ? "COUNTONLINE" : "COUNTHD");
     const QString caption = m_payType == 0 ? QStringLiteral("在线支付") : QStringLiteral("货到付款");
     setWindowTitle(count.toInt() < 1 ? caption : caption + QStringLiteral("(%1)").arg(count));
     refreshStateButtons();
@@ -659,9 +655,9 @@ void PrintExpressBase_CBS::fillExpNetList(QJsonArray counts)
     for (const QJsonValue& value : counts) {
         const QJsonObject entry = value.toObject();
         auto* item = new QListWidgetItem(
-            QStringLiteral("%1(%2)").arg(text(entry, "NETNAME"), text(entry, "COUNT")), m_expNetListWidget);
-        item->setData(Qt::UserRole, text(entry, "NETID"));
-        if (text(entry, "NETID") == m_expNetId) {
+            QStringLiteral("%1(%2)").arg(gui::textOf(entry, "NETNAME"), gui::textOf(entry, "COUNT")), m_expNetListWidget);
+        item->setData(Qt::UserRole, gui::textOf(entry, "NETID"));
+        if (gui::textOf(entry, "NETID") == m_expNetId) {
             item->setSelected(true);
             m_expNetListWidget->setCurrentItem(item);
             selected = true;
@@ -746,7 +742,7 @@ void PrintExpressBase_CBS::recvSignReadDatas(QByteArray data, QString strMark)
     QJsonObject payload = reply.value(QStringLiteral("DATA")).toObject();
     const bool success = result == QLatin1String("success");
     const bool error = result == QLatin1String("error");
-    const QString message = gui::CMessageBox::plainText(text(payload, "MSG"));
+    const QString message = gui::CMessageBox::plainText(gui::textOf(payload, "MSG"));
 
     if (action == QLatin1String(kList)) {
         // A reply to any query but the last one sent is stale.
@@ -772,7 +768,7 @@ void PrintExpressBase_CBS::recvSignReadDatas(QByteArray data, QString strMark)
         else
             tell(error ? message : QStringLiteral("撤销失败！"), this);
     } else if (strMark == QLatin1String(kMove)) {
-        if (success && text(payload, "DORESULT") == QLatin1String("true")) {
+        if (success && gui::textOf(payload, "DORESULT") == QLatin1String("true")) {
             requestPrintCounts(QLatin1String(kCountAfterMove));
             tell(QStringLiteral("撤销成功！"), this);
         } else {
@@ -829,7 +825,7 @@ void PrintExpressBase_CBS::revokeBtn_clicked()
 
 void PrintExpressBase_CBS::checkMoveToChange(QJsonObject& data)
 {
-    const QString result = text(data, "DORESULT");
+    const QString result = gui::textOf(data, "DORESULT");
     if (result == QLatin1String("1")) {
         requestMoveToChange();
     } else if (result == QLatin1String("2")) {
@@ -870,7 +866,7 @@ bool PrintExpressBase_CBS::chooseTrades(bool associate)
         const QString netId = key.value(5);
         for (const QJsonValue& value : qAsConst(m_itemsList)) {
             const QJsonObject record = value.toObject();
-            if (text(record, "ID") != id)
+            if (gui::textOf(record, "ID") != id)
                 continue;
             if (selection.isEmpty() || netId == courier) {
                 courier = netId;
@@ -946,8 +942,8 @@ void PrintExpressBase_CBS::requestElecServiceInfo(QJsonArray trades)
         return;
     const QJsonObject first = trades.first().toObject();
     post(QLatin1String(kElecInfo),
-         Client::formBody({{QStringLiteral("netId"), text(first, "NET_ID")},
-                           {QStringLiteral("shopId"), text(first, "SHOP_ID")}}),
+         Client::formBody({{QStringLiteral("netId"), gui::textOf(first, "NET_ID")},
+                           {QStringLiteral("shopId"), gui::textOf(first, "SHOP_ID")}}),
          QLatin1String(kElecInfo));
 }
 
@@ -1043,8 +1039,8 @@ void PrintExpressBase_CBS::printListBtn_clicked()
     m_courierName.clear();
     for (const QJsonValue& value : qAsConst(m_expNetIdMap)) {
         const QJsonObject entry = value.toObject();
-        if (text(entry, "NAME") == m_netId) {
-            m_courierName = text(entry, "VALUE");
+        if (gui::textOf(entry, "NAME") == m_netId) {
+            m_courierName = gui::textOf(entry, "VALUE");
             break;
         }
     }
@@ -1074,15 +1070,15 @@ void PrintExpressBase_CBS::requestPickupNotice(QJsonObject& data)
 
 void PrintExpressBase_CBS::createPrintWindow(QJsonObject& data)
 {
-    if (!data.isEmpty() && text(data, "ISNOTICE") != QLatin1String("true")) {
+    if (!data.isEmpty() && gui::textOf(data, "ISNOTICE") != QLatin1String("true")) {
         auto* prompt = new CNotifyExpress_CBS(m_netId, data, this);
         prompt->exec();
     }
     if (m_courierName.isEmpty()) {
         for (const QJsonValue& value : qAsConst(m_allNetCounts)) {
             const QJsonObject entry = value.toObject();
-            if (text(entry, "NETID") == m_netId) {
-                m_courierName = text(entry, "NETNAME");
+            if (gui::textOf(entry, "NETID") == m_netId) {
+                m_courierName = gui::textOf(entry, "NETNAME");
                 break;
             }
         }
@@ -1156,11 +1152,11 @@ void PrintExpressBase_CBS::recvSaveTemplate(QString data, int type)
 {
     const QJsonObject model = QJsonDocument::fromJson(data.toUtf8()).object();
     post(QLatin1String(kAddTemplate),
-         Client::formBody({{QStringLiteral("templateImage"), text(model, "IMAGENAME")},
+         Client::formBody({{QStringLiteral("templateImage"), gui::textOf(model, "IMAGENAME")},
                            {QStringLiteral("templateInfo"), data},
-                           {QStringLiteral("codMark"), text(model, "CODMARK")},
-                           {QStringLiteral("templateName"), text(model, "TEMPLATENAME")},
-                           {QStringLiteral("deliCompany"), text(model, "EXPNETID")},
+                           {QStringLiteral("codMark"), gui::textOf(model, "CODMARK")},
+                           {QStringLiteral("templateName"), gui::textOf(model, "TEMPLATENAME")},
+                           {QStringLiteral("deliCompany"), gui::textOf(model, "EXPNETID")},
                            {QStringLiteral("timeFormSet"), QStringLiteral("yyyy-MM-dd HH:mm:ss")},
                            {QStringLiteral("pubtempId"), QString()},
                            {QStringLiteral("isPublic"), QStringLiteral("0")},
