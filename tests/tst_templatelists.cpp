@@ -706,10 +706,19 @@ void TestTemplateLists::closingClosesChildren()
     emit linkOf(tableOf(&list), 0)->linkActivated(QStringLiteral("0+2"));
     emit linkOf(tableOf(&list), 0)->linkActivated(QStringLiteral("0+3"));
     QCOMPARE(visibleChildren<QDialog>(&list).size(), 2);
-    list.close();
+    // The list is closed while its picker runs: the picker's loop ends with it.
+    int openWhileRunning = 0;
+    QTimer::singleShot(0, this, [&]() {
+        openWhileRunning = visibleChildren<QDialog>(&list).size();
+        list.close();
+    });
+    m_answerer.setEnabled(false);
+    buttonOf(&list, QStringLiteral("新建"))->click();
+    m_answerer.setEnabled(true);
+    QCOMPARE(openWhileRunning, 3);
     QVERIFY(!list.isVisible());
     QVERIFY(visibleChildren<QDialog>(&list).isEmpty());
-    QCOMPARE(list.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);  // not deleted
+    QCOMPARE(list.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).size(), 3);  // not deleted
 
     ConfigPackingList packing;
     packing.show();
