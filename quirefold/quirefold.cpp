@@ -152,7 +152,10 @@ QuireFold::QuireFold(ModelType type, QWidget* parent) : QDialog(parent), m_model
     setFamilyCaptions();
 }
 
-QuireFold::~QuireFold() = default;
+QuireFold::~QuireFold()
+{
+    delete m_printer;
+}
 
 bool QuireFold::isWaybill() const
 {
@@ -566,7 +569,7 @@ void QuireFold::startPrint(bool start)
     m_startButton->hide();
     m_applyButton->hide();
     m_tipLabel->hide();
-    m_templateLabel->setText((m_modelType == TitleView::PackingList ? tr("装箱模板：") : tr("快递模板："))
+    m_templateLabel->setText((isWaybill() ? tr("快递模板：") : tr("装箱模板："))
                              + m_templateCombo->currentText());
     m_templateLabel->setGeometry(20, 40, 200, 20);
     m_templateCombo->hide();
@@ -635,15 +638,16 @@ void QuireFold::printTimerOut()
     }
     QJsonArray one{trade};
     m_inFlightId = id;
-    TemplateEditor* editor = m_modelType == TitleView::PackingList ? static_cast<TemplateEditor*>(m_packingEdit)
-                                                                   : static_cast<TemplateEditor*>(m_expressEdit);
+    // The editor that rendered the batch prints it.
+    TemplateEditor* editor = isWaybill() ? static_cast<TemplateEditor*>(m_expressEdit)
+                                         : static_cast<TemplateEditor*>(m_packingEdit);
     editor->m_operatorName = m_operatorName;
     editor->m_printerName = m_printerName;
     editor->m_mode = TemplateEditor::PrintMode;
-    if (m_modelType == TitleView::PackingList)
-        m_packingEdit->loadJsonObject(m_templateJson, one);
-    else
+    if (isWaybill())
         m_expressEdit->loadJsonObject(m_templateJson, one);
+    else
+        m_packingEdit->loadJsonObject(m_templateJson, one);
 }
 
 void QuireFold::printFinished(QString tradeId, bool printed, QString reason)

@@ -4,6 +4,7 @@
 #include "expresslistedit.h"
 #include "finders.h"
 #include "modalanswerer.h"
+#include "packinglistedit.h"
 #include "printerstate.h"
 #include "printpreview.h"
 #include "public/DB/sqloperation.h"
@@ -171,9 +172,11 @@ struct Run
                          [this](QWidget* object, QString) { static_cast<QuireFold*>(object)->startPrint(answer); });
         if (!scriptPrints)
             return;
-        auto* editor = w->findChild<ExpressListEdit*>();
-        QObject::disconnect(editor, &ExpressListEdit::printFinished, w, &QuireFold::printFinished);
-        QObject::connect(editor, &ExpressListEdit::printFinished, w, [this](QString id, bool, QString) {
+        auto* waybills = w->findChild<ExpressListEdit*>();
+        auto* packing = w->findChild<PackingListEdit*>();
+        QObject::disconnect(waybills, &ExpressListEdit::printFinished, w, &QuireFold::printFinished);
+        QObject::disconnect(packing, &PackingListEdit::printFinished, w, &QuireFold::printFinished);
+        auto script = [this](QString id, bool, QString) {
             handedOver << id;
             const bool printed = outcomes.isEmpty() ? true : outcomes.takeFirst();
             auto report = [this, id, printed] {
@@ -183,7 +186,9 @@ struct Run
                 QTimer::singleShot(0, window, report);
             else
                 report();
-        });
+        };
+        QObject::connect(waybills, &ExpressListEdit::printFinished, w, script);
+        QObject::connect(packing, &PackingListEdit::printFinished, w, script);
     }
     QStringList statesOf(int state) const
     {
@@ -236,6 +241,7 @@ private slots:
     void handShake();
     void runPrintsEveryRenderedTrade();
     void runReportsAndCompletes();
+    void packingListRunGoesThroughThePackingEditor();
     void printerStateAtTick_data();
     void printerStateAtTick();
     void failedPrintStaysNextInLine();
@@ -630,6 +636,29 @@ void TestPrintRun::runReportsAndCompletes()
     int printed = -1;
     QCOMPARE(window.getTradeIDList(printed).size(), 3);
     QCOMPARE(printed, 0);
+}
+
+void TestPrintRun::packingListRunGoesThroughThePackingEditor()
+{
+    QJsonObject object = readObject(m_env->path("print_packing.json"));
+    QJsonArray batch = trades({"37", "38"});
+    QuireFold window(object, batch, TitleView::PackingList);
+    window.setTickInterval(3600 * 1000);
+    window.m_operatorName = QStringLiteral("op");
+    Run run;
+    run.attach(&window);
+    QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+    QVERIFY(!pages(sceneOf(&window)).isEmpty());
+    window.startPrint(true);
+    QCOMPARE(testkit::child<QLabel>(&window, "m_templateLabel")->text().left(5), QStringLiteral("装箱模板："));
+    for (int tick = 0; tick < 3; ++tick)
+        window.printTimerOut();
+    QCOMPARE(run.handedOver, (QStringList{"37", "38"}));
+    QCOMPARE(run.statesOf(1), (QStringList{"37", "38"}));
+    auto* editor = window.findChild<PackingListEdit*>();
+    QCOMPARE(int(editor->m_mode), int(TemplateEditor::PrintMode));
+    QCOMPARE(editor->m_operatorName, QStringLiteral("op"));
+    QCOMPARE(run.stateText(), QStringLiteral("打印完成"));
 }
 
 void TestPrintRun::printerStateAtTick_data()
