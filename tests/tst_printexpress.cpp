@@ -634,7 +634,7 @@ void TestPrintExpress::routing()
         m_boxes->answerNext(answer);
 
     child<QPushButton>(tab, action == "revoke" ? "revokeButton" : "cancelButton")->click();
-    const bool firstSent = action == "revoke" || answer == QLatin1String("确定");
+    const bool firstSent = action == "revoke" || answer == QStringLiteral("确定");
     QTRY_COMPARE_WITH_TIMEOUT(m_service->count(), next.size() + (firstSent ? 1 : 0), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_boxes->count(), texts.size(), 10000);
     QTest::qWait(200);

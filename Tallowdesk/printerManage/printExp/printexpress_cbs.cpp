@@ -121,12 +121,6 @@ bool ask(const QString& question, QWidget* parent)
     return box.exec() == QMessageBox::Ok;
 }
 
-void tell(const QString& message, QWidget* parent)
-{
-    gui::CMessageBox box(QStringLiteral("信息提示"), message, 0, parent);
-    box.exec();
-}
-
 // The trade "ID"s (first field of the row key) of the ticked rows, in row
 // order, joined with ",".
 QString tickedIds(const QTableWidget* table)
@@ -742,7 +736,7 @@ void PrintExpressBase_CBS::recvSignReadDatas(QByteArray data, QString strMark)
     QJsonObject payload = reply.value(QStringLiteral("DATA")).toObject();
     const bool success = result == QLatin1String("success");
     const bool error = result == QLatin1String("error");
-    const QString message = gui::CMessageBox::plainText(gui::textOf(payload, "MSG"));
+    const QString message = gui::textOf(payload, "MSG");
 
     if (action == QLatin1String(kList)) {
         // A reply to any query but the last one sent is stale.
@@ -766,45 +760,45 @@ void PrintExpressBase_CBS::recvSignReadDatas(QByteArray data, QString strMark)
         if (success)
             checkMoveToChange(payload);
         else
-            tell(error ? message : QStringLiteral("撤销失败！"), this);
+            trade::showInformation(error ? message : QStringLiteral("撤销失败！"), this);
     } else if (strMark == QLatin1String(kMove)) {
         if (success && gui::textOf(payload, "DORESULT") == QLatin1String("true")) {
             requestPrintCounts(QLatin1String(kCountAfterMove));
-            tell(QStringLiteral("撤销成功！"), this);
+            trade::showInformation(QStringLiteral("撤销成功！"), this);
         } else {
-            tell(error ? message : QStringLiteral("撤销失败！"), this);
+            trade::showInformation(error ? message : QStringLiteral("撤销失败！"), this);
         }
     } else if (strMark == QLatin1String(kElecCancel)) {
         if (error) {
-            tell(message, this);
+            trade::showInformation(message, this);
             return;
         }
         sendSreachRequest();
         if (!success)
-            tell(QStringLiteral("取消电子面单号失败！"), this);
+            trade::showInformation(QStringLiteral("取消电子面单号失败！"), this);
     } else if (strMark == QLatin1String(kPrintData)) {
         if (success)
             requestPickupNotice(payload);
         else
-            tell(error ? message : QStringLiteral("启动打印失败！"), this);
+            trade::showInformation(error ? message : QStringLiteral("启动打印失败！"), this);
     } else if (strMark == QLatin1String(kRecord)) {
         if (success)
             return;
         // The service refused to record the print: say why, then show the
         // service's own state again.
         if (error)
-            tell(message, this);
+            trade::showInformation(message, this);
         sendSreachRequest();
     } else if (strMark == QLatin1String(kPickup)) {
         if (success)
             createPrintWindow(payload);
         else if (error)
-            tell(message, this);
+            trade::showInformation(message, this);
     } else if (strMark == QLatin1String(kElecInfo)) {
         if (success)
             openElecNumDialog(payload);
         else if (error)
-            tell(message, this);
+            trade::showInformation(message, this);
     }
 }
 
@@ -812,11 +806,11 @@ void PrintExpressBase_CBS::revokeBtn_clicked()
 {
     const QString ids = tickedIds(m_tradeTable);
     if (ids.isEmpty()) {
-        tell(QStringLiteral("请选择要进行操作的订单！"), this);
+        trade::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
     if (isTradeInPrinting(ids)) {
-        tell(QStringLiteral("包含打印中的订单，无法撤销！"), this);
+        trade::showInformation(QStringLiteral("包含打印中的订单，无法撤销！"), this);
         return;
     }
     m_operateIds = ids;
@@ -832,13 +826,13 @@ void PrintExpressBase_CBS::checkMoveToChange(QJsonObject& data)
         if (ask(QStringLiteral("选择的交易中包括已打印的交易，如果撤销，已打印的快递单将会作废，确定继续吗？"), this))
             requestMoveToChange();
     } else if (result == QLatin1String("3")) {
-        tell(QStringLiteral("交易中有打印中的交易，无法撤销！"), this);
+        trade::showInformation(QStringLiteral("交易中有打印中的交易，无法撤销！"), this);
     } else if (result == QLatin1String("4")) {
-        tell(QStringLiteral("既有已打印的交易又有打印中的交易，无法撤销！"), this);
+        trade::showInformation(QStringLiteral("既有已打印的交易又有打印中的交易，无法撤销！"), this);
     } else if (result == QLatin1String("5")) {
-        tell(QStringLiteral("含有已通知取件的交易，无法撤销！"), this);
+        trade::showInformation(QStringLiteral("含有已通知取件的交易，无法撤销！"), this);
     } else if (result == QLatin1String("6")) {
-        tell(QStringLiteral("含有已标记发货的交易，无法撤销！"), this);
+        trade::showInformation(QStringLiteral("含有已标记发货的交易，无法撤销！"), this);
     }
 }
 
@@ -882,7 +876,7 @@ bool PrintExpressBase_CBS::chooseTrades(bool associate)
         if (associate) {
             const QTableWidgetItem* kind = m_tradeTable->item(row, BillTypeColumn);
             if (kind && kind->text() == QStringLiteral("电子面单")) {
-                tell(QStringLiteral("所选交易包含电子面单，不能联想单号！"), this);
+                trade::showInformation(QStringLiteral("所选交易包含电子面单，不能联想单号！"), this);
                 return false;
             }
         } else {
@@ -898,15 +892,15 @@ bool PrintExpressBase_CBS::chooseTrades(bool associate)
         }
     }
     if (mixedCouriers) {
-        tell(QStringLiteral("请选择相同快递公司的订单！"), this);
+        trade::showInformation(QStringLiteral("请选择相同快递公司的订单！"), this);
         return false;
     }
     if (selection.isEmpty()) {
-        tell(QStringLiteral("请选择要进行操作的订单！"), this);
+        trade::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return false;
     }
     if (!associate && shop.isEmpty()) {
-        tell(QStringLiteral("请选择相同店铺的订单！"), this);
+        trade::showInformation(QStringLiteral("请选择相同店铺的订单！"), this);
         return false;
     }
     m_selectedTrades = selection;
@@ -958,7 +952,7 @@ void PrintExpressBase_CBS::openElecNumDialog(const QJsonObject& data)
                                          .value(QStringLiteral("WAYBILL_APPLY_SUBSCRIPTION_INFO"))
                                          .toArray();
     if (subscriptions.isEmpty()) {
-        tell(QStringLiteral("当前快递公司未开通电子面单服务！"), this);
+        trade::showInformation(QStringLiteral("当前快递公司未开通电子面单服务！"), this);
         return;
     }
     auto* dialog = new CreateElecNum(m_selectedTrades, subscriptions, this);
@@ -970,7 +964,7 @@ void PrintExpressBase_CBS::cancelBtn_clicked()
 {
     const QString ids = tickedIds(m_tradeTable);
     if (ids.isEmpty()) {
-        tell(QStringLiteral("请选择要进行操作的订单！"), this);
+        trade::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
     m_cancelIds = ids;
@@ -1001,7 +995,7 @@ void PrintExpressBase_CBS::printListBtn_clicked()
         if (m_netId.isEmpty() || m_netId == key.value(5)) {
             m_netId = key.value(5);
         } else {
-            tell(QStringLiteral("请选择相同快递公司的订单！"), this);
+            trade::showInformation(QStringLiteral("请选择相同快递公司的订单！"), this);
             return;
         }
         if (!m_printIds.isEmpty())
@@ -1015,20 +1009,20 @@ void PrintExpressBase_CBS::printListBtn_clicked()
         if (m_billType.isEmpty() || m_billType == kind) {
             m_billType = kind;
         } else {
-            tell(QStringLiteral("所选交易中包含多种面单类型，不能一起打印！"), this);
+            trade::showInformation(QStringLiteral("所选交易中包含多种面单类型，不能一起打印！"), this);
             return;
         }
     }
     if (!allBound) {
-        tell(QStringLiteral("请先绑定快递单号，再进行打印！"), this);
+        trade::showInformation(QStringLiteral("请先绑定快递单号，再进行打印！"), this);
         return;
     }
     if (m_printIds.isEmpty()) {
-        tell(QStringLiteral("请选择要进行操作的订单！"), this);
+        trade::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
     if (isTradeInPrinting(m_printIds)) {
-        tell(QStringLiteral("包含打印中的订单，不能重复打印！"), this);
+        trade::showInformation(QStringLiteral("包含打印中的订单，不能重复打印！"), this);
         return;
     }
     if (somePrinted
@@ -1048,7 +1042,7 @@ void PrintExpressBase_CBS::printListBtn_clicked()
     sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"), QStringLiteral("company_name=?"),
                                              QVariantList{m_courierName}, rows);
     if (rows.isEmpty()) {
-        tell(QStringLiteral("未找到打印模板，请先配置打印模板！"), this);
+        trade::showInformation(QStringLiteral("未找到打印模板，请先配置打印模板！"), this);
         return;
     }
     requestPrintData();
