@@ -906,24 +906,15 @@ void PackingListEdit::tableWidgetMoved(int logicalIndex, int oldVisualIndex, int
 {
     if (!tableWidget)
         return;
-    QHeaderView* header = tableWidget->horizontalHeader();
-    {
-        // The move is made again on the columns themselves, so column order
-        // and header order stay one.
-        const QSignalBlocker quiet(header);
-        header->moveSection(newVisualIndex, oldVisualIndex);
-    }
+    Q_UNUSED(oldVisualIndex)
     const int width = tableWidget->columnWidth(logicalIndex);
     const QTableWidgetItem* moved = tableWidget->horizontalHeaderItem(logicalIndex);
     const QString title = moved ? moved->text() : QString();
     const QString key = moved ? moved->data(Qt::DecorationRole).toString() : QString();
-    {
-        const QSignalBlocker quiet(header);
-        tableWidget->removeColumn(logicalIndex);
-        tableWidget->insertColumn(newVisualIndex);
-        tableWidget->setHorizontalHeaderItem(newVisualIndex, headerItem(title, key));
-        tableWidget->setColumnWidth(newVisualIndex, width);
-    }
+    tableWidget->removeColumn(logicalIndex);
+    tableWidget->insertColumn(newVisualIndex);
+    tableWidget->setHorizontalHeaderItem(newVisualIndex, headerItem(title, key));
+    tableWidget->setColumnWidth(newVisualIndex, width);
     tableCaptions.clear();
     tableKeys.clear();
     for (int c = 0; c < tableWidget->columnCount(); ++c) {

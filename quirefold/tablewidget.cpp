@@ -23,6 +23,9 @@ TableWidget::TableWidget(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(true);
     horizontalHeader()->setSectionsMovable(true);
+    // Pages count the header as 30 pixels: it is made that high, so no row
+    // is cut and nothing of a hidden row shows below the last one.
+    horizontalHeader()->setFixedHeight(30);
     setWordWrap(true);
     setFocusPolicy(Qt::NoFocus);
     horizontalHeader()->setStyleSheet(

@@ -354,6 +354,7 @@ private slots:
     void indexOutsideTheEightPlacesIsSkipped();
     void readerFlagsAndGuideLines();
     void perTradeReadFreesWhatItTakesOff();
+    void emptyTradeRecordIsSkipped();
 
     // fill
     void goodsRowsAndTotals();
@@ -870,6 +871,26 @@ void TestPacking::perTradeReadFreesWhatItTakesOff()
     QVERIFY(editor.tableWidget);
 }
 
+// An empty record has no id of its own: it is skipped, and no page of the
+// trade before it is written again.
+void TestPacking::emptyTradeRecordIsSkipped()
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kRender);
+    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
+    QJsonObject templateObject = goodsTemplate();
+    QJsonArray trades = {tradeWith("71", 1), QJsonObject(), tradeWith("72", 1)};
+    editor.loadJsonObject(templateObject, trades);
+    QCOMPARE(finished.count(), 1);
+    QFile::remove(env.path("~temp/71/0.png"));
+    QTRY_COMPARE(finished.count(), 2);
+    QTest::qWait(50);
+    QCOMPARE(finished.count(), 2);
+    QCOMPARE(editor.currentTradeId(), QStringLiteral("72"));
+    QVERIFY(QFile::exists(env.path("~temp/72/0.png")));
+    QVERIFY(!QFile::exists(env.path("~temp/71/0.png")));
+}
+
 // ---------------------------------------------------------------- fill
 
 void TestPacking::goodsRowsAndTotals()
@@ -1112,6 +1133,20 @@ void TestPacking::pageImagesOfALongList()
     QJsonObject templateObject = QJsonDocument::fromJson(file.readAll()).object();
     QJsonObject trade = tradeWith("60", 40);
     trade.insert("RECEIVERSTATE", "浙江省");
+    // The installation's goods pictures in some rows.
+    QJsonArray list = trade.value("ORDERLIST").toArray();
+    const QStringList pictures = {"tshirt", "sock", "cup"};
+    for (int i = 0; i < pictures.size(); ++i) {
+        QFile picture(TestKit::TestEnv::distDir() + "/goods/" + pictures.at(i) + ".png");
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        env.writeFile("goods/" + pictures.at(i) + ".png", picture.readAll());
+    }
+    for (int r = 0; r < list.size(); ++r) {
+        QJsonObject row = list.at(r).toObject();
+        row.insert("PICURL", "./goods/" + pictures.at(r % 3) + ".png");
+        list.replace(r, row);
+    }
+    trade.insert("ORDERLIST", list);
     QJsonArray trades = {trade};
     QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
     editor.loadJsonObject(templateObject, trades);
@@ -1123,7 +1158,7 @@ void TestPacking::pageImagesOfALongList()
         const QImage image(env.path("~temp/60/" + page));
         QCOMPARE(image.size(), QSize(793, 1122));
         // The header band is the same on every page.
-        const QRect header(40, int(editor.tableProxy->y()), 300, editor.tableWidget->horizontalHeader()->height());
+        const QRect header(40, int(editor.tableProxy->y()), 300, 30);
         QCOMPARE(image.copy(header), QImage(env.path("~temp/60/0.png")).copy(header));
         QImage flat(image.size(), QImage::Format_RGB32);
         flat.fill(Qt::white);
@@ -1417,12 +1452,16 @@ void TestPacking::screenshotEditorWithBaseTemplate()
 {
     TestKit::TestEnv env;
     PackingListEdit editor(kEdit);
+    editor.setFixedSize(1600, 1000);
+    editor.move(0, 0);
+    // Shown first, then given the template, as the template list does.
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QJsonObject empty;
     QJsonArray none;
     editor.loadJsonObject(empty, none);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QCOMPARE(editor.tableKeys.size(), 3);
+    QCOMPARE(editor.findChild<GraphicsView*>()->horizontalScrollBar()->value(), 0);
     QVERIFY(!TestKit::saveScreenshot(&editor, QStringLiteral("packing-editor-half-a4")).isEmpty());
 }
 
