@@ -254,6 +254,9 @@ private slots:
     void promptNoticeWaitsForItsReply();
     void activityDetailShowsTheRecord();
 
+    // the stand-in's sample replies
+    void standinRepliesFillThePage();
+
     // figures
     void fillFiveHundredRows();
     void screenshots();
@@ -1376,6 +1379,69 @@ void TestPrintExpress::activityDetailShowsTheRecord()
     QCOMPARE(child<QLabel>(&detail, "label_money")->text(), QStringLiteral("12.50"));
     QCOMPARE(child<QLabel>(&detail, "label_starTime")->text(), QStringLiteral("2026-12-01"));
     QCOMPARE(child<QLabel>(&detail, "label_endTime")->text(), QStringLiteral("2027-03-31"));
+}
+
+// ---------------------------------------------------------------- the stand-in's sample replies
+
+namespace {
+QByteArray standinReply(const QString& name)
+{
+    QFile file(QStringLiteral(STANDIN_REPLIES_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no stand-in reply %s", qPrintable(name));
+    return file.readAll();
+}
+} // namespace
+
+void TestPrintExpress::standinRepliesFillThePage()
+{
+    // What the README's run shows: trades of two couriers in the queue, with
+    // counts, the waybill kinds and print states, and the dialogs' data.
+    PrintExpressBase_CBS* tab = openTab(0);
+    QTRY_COMPARE(table(tab)->rowCount(), 0);
+    tab->recvSignReadDatas(standinReply("countPrintWaybillBSPrintAction.json"), QString(kCount));
+    tab->recvSignReadDatas(standinReply("toQueryBSPrintAction.json"), QString(kList) + "#1");
+    QCOMPARE(table(tab)->rowCount(), 7);
+    QCOMPARE(tab->windowTitle(), QStringLiteral("在线支付(7)"));
+    QCOMPARE(child<QPushButton>(tab, "m_unprintedButton")->text(), QStringLiteral("未打印(6)"));
+    QStringList kinds;
+    QStringList couriers;
+    for (int row = 0; row < 7; ++row) {
+        kinds << table(tab)->item(row, 10)->text();
+        couriers << table(tab)->item(row, 6)->text();
+    }
+    QVERIFY(kinds.contains("电子面单") && kinds.contains("传统面单"));
+    QVERIFY(couriers.contains("中通快递") && couriers.contains("顺丰速运"));
+    tab->recvSignReadDatas(standinReply("countPrintWaybillBSPrintAction/0.json"), QString(kCount));
+    QCOMPARE(tab->windowTitle(), QStringLiteral("在线支付(7)"));
+
+    const QJsonObject pickup =
+        QJsonDocument::fromJson(standinReply("getPickupMembersNoticeAction.json")).object()["DATA"].toObject();
+    QCOMPARE(pickup["ISNOTICE"].toString(), QStringLiteral("false"));
+    auto* prompt = new CNotifyExpress_CBS(QStringLiteral("1502"), pickup, nullptr);
+    m_widgets.append(prompt);
+    QCOMPARE(prompt->size(), QSize(620, 520));
+    QVERIFY(child<CTableWidget>(prompt, "m_memberTable")->rowCount() >= 2);
+
+    const QJsonArray subscriptions = QJsonDocument::fromJson(standinReply("getElecServiceInfoPrintAction.json"))
+                                         .object()["DATA"]
+                                         .toObject()["INFO"]
+                                         .toObject()["WLB_WAYBILL_I_SEARCH_RESPONSE"]
+                                         .toObject()["SUBSCRIBTIONS"]
+                                         .toObject()["WAYBILL_APPLY_SUBSCRIPTION_INFO"]
+                                         .toArray();
+    auto* reserve = new CreateElecNum({trade(88005)}, subscriptions, nullptr);
+    m_widgets.append(reserve);
+    // One of its two branch accounts has no address.
+    QCOMPARE(child<QComboBox>(reserve, "m_addressCombo")->count(), 1);
+
+    const QJsonArray printData = QJsonDocument::fromJson(standinReply("getPackageinfoServicePrintAction.json"))
+                                     .object()["DATA"]
+                                     .toObject()["LIST"]
+                                     .toArray();
+    QVERIFY(!printData.isEmpty());
+    for (const QJsonValue& value : printData)
+        QVERIFY(value.toObject().contains("EXPEWAYBILLNUM") && value.toObject().contains("CUSTOMERNAME"));
 }
 
 // ---------------------------------------------------------------- figures
