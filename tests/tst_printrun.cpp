@@ -1149,6 +1149,7 @@ void TestPrintRun::twoTradesThroughThePdfQueue()
     PrinterState::setInstance(&cups);
     const QStringList before = QDir(output).entryList({"*.pdf"}, QDir::Files);
     QJsonObject object = waybillTemplate("T");
+    object.insert("TEMPLATEHEIGHT", "185");
     QJsonArray batch = trades({"121", "122"});
     QuireFold window(object, batch, TitleView::PaperWaybill);
     window.setTickInterval(10);
@@ -1162,24 +1163,34 @@ void TestPrintRun::twoTradesThroughThePdfQueue()
     QTRY_COMPARE_WITH_TIMEOUT(run.stateText(), QStringLiteral("打印完成"), 60000);
     QCOMPARE(run.statesOf(1), (QStringList{"121", "122"}));
     QCOMPARE(printLogRows(), 2);
-    QStringList made;
-    QTRY_VERIFY_WITH_TIMEOUT((made = QDir(output).entryList({"*.pdf"}, QDir::Files, QDir::Time)).size()
-                                 >= before.size() + 2,
-                             60000);
-    // The newest job may still be being written.
-    const QString pdf = QDir(output).filePath(made.first());
-    auto pdfInfo = [&pdf] {
+    // Other suites print on the same queue: this run's PDFs are told by the
+    // template's 100 × 185 mm and their one page (a PDF may still be being written).
+    auto pdfInfo = [](const QString& pdf) {
         QProcess info;
         info.start("pdfinfo", {pdf});
         info.waitForFinished(30000);
         return QString::fromUtf8(info.readAllStandardOutput());
     };
-    QTRY_VERIFY_WITH_TIMEOUT(pdfInfo().contains(QRegularExpression(R"(Pages:\s+1\b)")), 30000);
-    // The template's 100 × 180 mm.
-    QVERIFY2(pdfInfo().contains(QRegularExpression(R"(Page size:\s+28[34](\.\d+)? x 51[01](\.\d+)? pts)")),
-             qPrintable(pdfInfo()));
+    const QRegularExpression mine(R"(Pages:\s+1\b[\s\S]*Page size:\s+28[34](\.\d+)? x 52[45](\.\d+)? pts)");
+    QStringList made;
+    QStringList decided;  // complete PDFs already judged
+    auto madeHere = [&] {
+        const QStringList now = QDir(output).entryList({"*.pdf"}, QDir::Files);
+        for (const QString& name : now) {
+            if (before.contains(name) || decided.contains(name))
+                continue;
+            const QString info = pdfInfo(QDir(output).filePath(name));
+            if (!info.contains("Pages:"))
+                continue;  // still being written
+            decided << name;
+            if (info.contains(mine))
+                made << QDir(output).filePath(name);
+        }
+        return made.size();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(madeHere(), 2, 60000);
     if (!QStandardPaths::findExecutable("pdftoppm").isEmpty())
-        QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", pdf,
+        QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", made.first(),
                                        QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/printrun-queue-page")});
 }
 
