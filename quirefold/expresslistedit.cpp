@@ -56,28 +56,11 @@ QStringList paymentTypes()
     return {QStringLiteral("货到付款"), QStringLiteral("在线支付"), QStringLiteral("在线支付、货到付款")};
 }
 
-QLabel* starLabel(const QString& caption, QWidget* parent)
-{
-    return new QLabel(QStringLiteral(" <font color=#ff0000>*</font>") + caption, parent);
-}
-
 // What a download is for travels with its request.
 const QNetworkRequest::Attribute kKindAttribute = QNetworkRequest::User;
 const QNetworkRequest::Attribute kResizeAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 const char kPixmapItem[] = "PixmapItem";
 const char kExpressImage[] = "ExpressImage";
-
-QString text(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
-int wholeNumber(const QJsonObject& object, const char* key)
-{
-    bool ok = false;
-    const int value = text(object, key).toInt(&ok, 10);
-    return ok ? value : 0;
-}
 
 // "<home>/AppData/Roaming/Zorva/template/", made when missing, or
 // "<working folder>/template/" when no home is known.
@@ -324,21 +307,18 @@ void ExpressListEdit::decJsonObject(QJsonObject& templateObject)
     // The background item comes back as needed.
     clearCanvas({m_backgroundItem});
 
-    m_identifier = text(templateObject, "ID");
-    m_templateWidthEdit->setText(text(templateObject, "TEMPLATEWIDTH"));
-    m_templateHeightEdit->setText(text(templateObject, "TEMPLATEHEIGHT"));
-    m_horizontalOffsetEdit->setText(QString::number(wholeNumber(templateObject, "LEFTOFFSET")));
-    m_verticalOffsetEdit->setText(QString::number(wholeNumber(templateObject, "UPOFFSET")));
-    m_imageName = text(templateObject, "IMAGENAME");
-    m_imagePath = text(templateObject, "IMAGEPATH");
+    m_identifier = textOf(templateObject, "ID");
+    readSizeAndOffsets(templateObject);
+    m_imageName = textOf(templateObject, "IMAGENAME");
+    m_imagePath = textOf(templateObject, "IMAGEPATH");
     const int courier =
-        m_expressCombo->findText(text(templateObject, "EXPNETNAME"), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        m_expressCombo->findText(textOf(templateObject, "EXPNETNAME"), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (courier >= 0)
         m_expressCombo->setCurrentIndex(courier);
-    m_typeCombo->setCurrentIndex(wholeNumber(templateObject, "CODMARK"));
-    m_nameEdit->setText(text(templateObject, "TEMPLATENAME"));
-    m_dateFormat = text(templateObject, "TIMEFORMSET");
-    m_templateCourier = text(templateObject, "EXPNETNAME");
+    m_typeCombo->setCurrentIndex(wholeNumberOf(templateObject, "CODMARK"));
+    m_nameEdit->setText(textOf(templateObject, "TEMPLATENAME"));
+    m_dateFormat = textOf(templateObject, "TIMEFORMSET");
+    m_templateCourier = textOf(templateObject, "EXPNETNAME");
 
     ItemReader reader(m_scene, m_codeImages.get(), m_mode);
     reader.readItems(templateObject.value(QStringLiteral("ITEMS")).toArray());
@@ -400,7 +380,7 @@ void ExpressListEdit::decJsonObjectData(QJsonObject& trade)
 {
     if (trade.isEmpty())
         return;
-    m_tradeId = text(trade, "ID");
+    m_tradeId = textOf(trade, "ID");
     TradeFill::fillScene(m_scene, trade, TradeGoods::read(trade), m_dateFormat, ZORVA::currentDateTime(),
                          m_templateWidth, *m_codeImages);
     if (m_pendingDownloads == 0 && (m_mode == PrintMode || m_mode == RenderMode))
@@ -494,7 +474,7 @@ void ExpressListEdit::saveToPrintRecord()
     row.courier = m_templateCourier;
     row.printerName = m_printerName;
     row.operatorName = m_operatorName;
-    row.waybillNumber = text(trade, "EXPEWAYBILLNUM");
+    row.waybillNumber = textOf(trade, "EXPEWAYBILLNUM");
     if (!m_printError.isEmpty()) {
         row.state = QStringLiteral("1");
         row.error = m_printError;
@@ -587,14 +567,14 @@ void ExpressListEdit::post_replyFinished(QNetworkReply* reply)
     const QString result = answer.value(QStringLiteral("RESULT")).toString();
     const QJsonObject data = answer.value(QStringLiteral("DATA")).toObject();
     if (result == QLatin1String("success")) {
-        m_imageName = text(data, "IMAGENAME");
-        m_imagePath = text(data, "IMAGEPATH");
+        m_imageName = textOf(data, "IMAGENAME");
+        m_imagePath = textOf(data, "IMAGEPATH");
         // Only the picture of this upload gives the template its size.
         if (!m_imagePath.isEmpty())
             requestDownload(backgroundUrl(m_imagePath), QString::fromLatin1(kExpressImage), true);
         answerUpload(tr("上传图片成功！"));
     } else if (result == QLatin1String("error")) {
-        answerUpload(gui::CMessageBox::plainText(text(data, "MSG")));
+        answerUpload(gui::CMessageBox::plainText(textOf(data, "MSG")));
     } else {
         answerUpload(tr("上传图片失败，请重试！"));
     }

@@ -60,30 +60,11 @@ const int kEditRows = 5;
 // Items further below the table's top than this end its room on each page.
 const qreal kBelowTable = 180;
 
-QString text(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
-int wholeNumber(const QJsonObject& object, const char* key, bool* ok = nullptr)
-{
-    bool parsed = false;
-    const int value = text(object, key).toInt(&parsed, 10);
-    if (ok)
-        *ok = parsed;
-    return parsed ? value : 0;
-}
-
 double number(const QString& value)
 {
     bool ok = false;
     const double n = value.toDouble(&ok);
     return ok ? n : 0.0;
-}
-
-QLabel* starLabel(const QString& caption, QWidget* parent)
-{
-    return new QLabel(QStringLiteral(" <font color=#ff0000>*</font>") + caption, parent);
 }
 
 // The caption of a goods column by its key; other keys keep the template's.
@@ -307,21 +288,18 @@ void PackingListEdit::decJsonObject(QJsonObject& templateObject)
     m_nextZ = 0;
     clearCanvas();
 
-    m_identifier = text(templateObject, "ID");
-    m_templateWidthEdit->setText(text(templateObject, "TEMPLATEWIDTH"));
-    m_templateHeightEdit->setText(text(templateObject, "TEMPLATEHEIGHT"));
-    m_horizontalOffsetEdit->setText(QString::number(wholeNumber(templateObject, "LEFTOFFSET")));
-    m_verticalOffsetEdit->setText(QString::number(wholeNumber(templateObject, "UPOFFSET")));
+    m_identifier = textOf(templateObject, "ID");
+    readSizeAndOffsets(templateObject);
     // A base template read from here leaves its items and columns; this read adds its own.
-    m_paperTypeCombo->setCurrentIndex(wholeNumber(templateObject, "PAGERTYPE"));
-    m_nameEdit->setText(text(templateObject, "TEMPLATENAME"));
-    m_timeFormat = text(templateObject, "TIMEFORMSET");
+    m_paperTypeCombo->setCurrentIndex(wholeNumberOf(templateObject, "PAGERTYPE"));
+    m_nameEdit->setText(textOf(templateObject, "TEMPLATENAME"));
+    m_timeFormat = textOf(templateObject, "TIMEFORMSET");
 
     ItemReader reader(m_scene, m_codeImages.get(), m_mode);
     const QJsonArray items = templateObject.value(QStringLiteral("ITEMS")).toArray();
     for (const QJsonValue& value : items) {
         const QJsonObject entry = value.toObject();
-        if (text(entry, "ITEMTYPE") == QLatin1String("TableItem"))
+        if (textOf(entry, "ITEMTYPE") == QLatin1String("TableItem"))
             readTableColumn(entry);
         else
             reader.readItem(entry);
@@ -352,20 +330,20 @@ void PackingListEdit::decJsonObject(QJsonObject& templateObject)
 void PackingListEdit::readTableColumn(const QJsonObject& entry)
 {
     bool ok = false;
-    const int index = wholeNumber(entry, "INDEX", &ok);
+    const int index = wholeNumberOf(entry, "INDEX", &ok);
     // Only eight places: an entry outside them is no column.
     if (!ok || index < 0 || index >= kColumnSlots) {
-        qDebug() << "goods column skipped, index" << text(entry, "INDEX");
+        qDebug() << "goods column skipped, index" << textOf(entry, "INDEX");
         return;
     }
-    const QString key = text(entry, "NAME");
+    const QString key = textOf(entry, "NAME");
     ColumnSlot& slot = m_columnSlots[index];
-    slot.title = columnTitle(key, text(entry, "DESC"));
+    slot.title = columnTitle(key, textOf(entry, "DESC"));
     slot.key = key;
-    slot.width = int(qRound(number(text(entry, "WIDTH"))));
-    m_tableMinX = qMin(m_tableMinX, number(text(entry, "X")));
-    m_tableY = number(text(entry, "Y"));
-    m_tableZ = number(text(entry, "Z"));
+    slot.width = int(qRound(number(textOf(entry, "WIDTH"))));
+    m_tableMinX = qMin(m_tableMinX, number(textOf(entry, "X")));
+    m_tableY = number(textOf(entry, "Y"));
+    m_tableZ = number(textOf(entry, "Z"));
     m_nextZ = qMax(m_nextZ, m_tableZ + 1);
     if (!tableWidget) {
         createTable();
@@ -452,8 +430,8 @@ void PackingListEdit::decJsonObjectData(QJsonObject& trade)
 {
     if (trade.isEmpty())
         return;
-    m_tradeId = text(trade, "ID");
-    m_courierId = text(trade, "EXPNETID");
+    m_tradeId = textOf(trade, "ID");
+    m_courierId = textOf(trade, "EXPNETID");
     TradeFill::fillScene(m_scene, trade, TradeGoods::read(trade), m_timeFormat, ZORVA::currentDateTime(),
                          m_templateWidth, *m_codeImages);
     if (tableWidget)
@@ -695,10 +673,10 @@ void PackingListEdit::saveToPrintRecord(int pages)
 {
     const QJsonObject trade = m_trades.at(m_tradeIndex).toObject();
     PrintLogRow row;
-    row.courier = text(trade, "DELCMPNAME");
+    row.courier = textOf(trade, "DELCMPNAME");
     row.printerName = m_printerName;
     row.operatorName = m_operatorName;
-    row.waybillNumber = text(trade, "EXPEWAYBILLNUM");
+    row.waybillNumber = textOf(trade, "EXPEWAYBILLNUM");
     row.billType = QStringLiteral("1");
     row.pages = QString::number(pages);
     if (!m_printError.isEmpty()) {

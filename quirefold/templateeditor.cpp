@@ -503,6 +503,33 @@ void TemplateEditor::createMessageBox(QString title, QString message)
     delete guard.data();
 }
 
+QString TemplateEditor::textOf(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+int TemplateEditor::wholeNumberOf(const QJsonObject& object, const char* key, bool* ok)
+{
+    bool parsed = false;
+    const int value = textOf(object, key).toInt(&parsed, 10);
+    if (ok)
+        *ok = parsed;
+    return parsed ? value : 0;
+}
+
+QLabel* TemplateEditor::starLabel(const QString& caption, QWidget* parent)
+{
+    return new QLabel(QStringLiteral(" <font color=#ff0000>*</font>") + caption, parent);
+}
+
+void TemplateEditor::readSizeAndOffsets(const QJsonObject& templateObject)
+{
+    m_templateWidthEdit->setText(textOf(templateObject, "TEMPLATEWIDTH"));
+    m_templateHeightEdit->setText(textOf(templateObject, "TEMPLATEHEIGHT"));
+    m_horizontalOffsetEdit->setText(QString::number(wholeNumberOf(templateObject, "LEFTOFFSET")));
+    m_verticalOffsetEdit->setText(QString::number(wholeNumberOf(templateObject, "UPOFFSET")));
+}
+
 void TemplateEditor::clearCanvas(const QList<QGraphicsItem*>& keptOff)
 {
     QList<QGraphicsItem*> topLevel;

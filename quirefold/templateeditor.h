@@ -144,6 +144,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
+    // A template value read as text; any other JSON type or a missing key is empty.
+    static QString textOf(const QJsonObject& object, const char* key);
+    // A template value read as a decimal whole number; 0 for text that is none.
+    static int wholeNumberOf(const QJsonObject& object, const char* key, bool* ok = nullptr);
+    // A caption with the red star of a required field.
+    static QLabel* starLabel(const QString& caption, QWidget* parent);
+    // The size and offset fields from a template's "TEMPLATEWIDTH", "TEMPLATEHEIGHT",
+    // "LEFTOFFSET" and "UPOFFSET".
+    void readSizeAndOffsets(const QJsonObject& templateObject);
     // The pen width of the selected lines and rectangles; cosmeticRects makes
     // the rectangles' pens cosmetic too.
     void setSelectedLineWidths(int width, bool cosmeticRects);
