@@ -2,6 +2,7 @@
 // goods table, the template format and its reader, the fill with a trade,
 // pages, printing and the print log, saving, and the code tools.
 #include "diagramproxy.h"
+#include "diagramrectitem.h"
 #include "diagramscene.h"
 #include "diagramtextitem.h"
 #include "editpreview.h"
@@ -388,6 +389,10 @@ private slots:
     void waybillBarcode_data();
     void waybillBarcode();
     void noBackgroundControls();
+    void lineWidthKeepsTheRectanglesPen();
+    void pointerResetsTheWindowCursor();
+    void previewOfThePackingList_data();
+    void previewOfThePackingList();
 
     void screenshotEditorWithBaseTemplate();
 
@@ -1446,6 +1451,70 @@ void TestPacking::noBackgroundControls()
     // Pictures come in; nothing is sent up.
     QVERIFY(!editor.findChild<QNetworkAccessManager*>("uploadManager"));
     QVERIFY(editor.findChild<QNetworkAccessManager*>("downloadManager"));
+}
+
+void TestPacking::lineWidthKeepsTheRectanglesPen()
+{
+    PackingListEdit editor(kEdit);
+    auto* line = new QGraphicsLineItem(0, 0, 50, 0);
+    line->setFlag(QGraphicsItem::ItemIsSelectable);
+    auto* rect = new DiagramRectItem;
+    rect->setRect(0, 0, 20, 20);
+    QPen pen = rect->pen();
+    pen.setCosmetic(false);
+    rect->setPen(pen);
+    DiagramTextItem* text = nullptr;
+    QJsonObject withText = templateWith({textEntry("CUSTOMERNAME", 10, 10)});
+    editor.decJsonObject(withText);
+    text = textItem(editor, "CUSTOMERNAME");
+    sceneOf(editor)->addItem(line);
+    sceneOf(editor)->addItem(rect);
+    for (QGraphicsItem* item : {static_cast<QGraphicsItem*>(line), static_cast<QGraphicsItem*>(rect),
+                                static_cast<QGraphicsItem*>(text)})
+        item->setSelected(true);
+    const QFont before = text->font();
+    editor.setLineWidth(4);
+    QCOMPARE(line->pen().width(), 4);
+    QCOMPARE(rect->pen().width(), 4);
+    QVERIFY(!rect->pen().isCosmetic());
+    QCOMPARE(text->font(), before);
+}
+
+void TestPacking::pointerResetsTheWindowCursor()
+{
+    PackingListEdit editor(kEdit);
+    editor.setCursor(Qt::SizeHorCursor);
+    editor.pointerActionTriggered(false);
+    QCOMPARE(editor.cursor().shape(), Qt::SizeHorCursor);
+    editor.pointerActionTriggered(true);
+    QCOMPARE(editor.cursor().shape(), Qt::ArrowCursor);
+    auto* view = editor.findChild<GraphicsView*>();
+    QCOMPARE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(view->dragMode(), QGraphicsView::RubberBandDrag);
+    QCOMPARE(sceneOf(editor)->mode(), DiagramScene::MoveItem);
+}
+
+void TestPacking::previewOfThePackingList_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("printType");
+    QTest::newRow("edit") << int(kEdit) << int(EditPreView::PrintAtOnce);
+    QTest::newRow("new") << int(kNew) << int(EditPreView::AskForPrinter);
+}
+
+void TestPacking::previewOfThePackingList()
+{
+    QFETCH(int, mode);
+    QFETCH(int, printType);
+    TestKit::TestEnv env;
+    PackingListEdit editor{PackingListEdit::ModeType(mode)};
+    QJsonObject templateObject = goodsTemplate();
+    editor.decJsonObject(templateObject);
+    editor.previewActionTriggered();
+    auto* preview = editor.findChild<EditPreView*>();
+    QVERIFY(preview);
+    QCOMPARE(int(preview->printType()), printType);
+    QCOMPARE(int(preview->modelType()), int(TitleView::PackingList));
 }
 
 void TestPacking::screenshotEditorWithBaseTemplate()
