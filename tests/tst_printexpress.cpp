@@ -223,6 +223,7 @@ private slots:
     void routing_data();
     void routing();
     void cancelDuringRevokeKeepsTheRevokedIds();
+    void oneClickSendsOnce();
 
     // waybill numbers
     void numberSelections_data();
@@ -677,6 +678,40 @@ void TestPrintExpress::cancelDuringRevokeKeepsTheRevokedIds()
     QCOMPARE(body(m_service->requests(kCancel).first()), QStringLiteral("ids=22,23"));
     QTRY_COMPARE(m_service->count(kMove), 1);
     QCOMPARE(body(m_service->requests(kMove).first()), QStringLiteral("ids=21"));
+}
+
+void TestPrintExpress::oneClickSendsOnce()
+{
+    PrintExpressBase_CBS* tab = openTab(0);
+    answerList(tab, {trade(24), trade(25)});
+    tick(tab, {0, 1});
+    auto* revoke = child<QPushButton>(tab, "revokeButton");
+    auto* cancel = child<QPushButton>(tab, "cancelButton");
+    m_service->setReply(kAbleMove, ScriptedReply::success(QJsonObject{{"DORESULT", "1"}}).delayed(300));
+    m_service->setReply(kMove, ScriptedReply::success(QJsonObject{{"DORESULT", "false"}}).delayed(300));
+    revoke->click();
+    revoke->click();
+    QVERIFY(!revoke->isEnabled());
+    // Still waiting while the move itself is on its way.
+    QTRY_COMPARE(m_service->count(kMove), 1);
+    QVERIFY(!revoke->isEnabled());
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QVERIFY(revoke->isEnabled());
+    QCOMPARE(m_service->count(kAbleMove), 1);
+
+    m_service->setReply(kCancel, ScriptedReply::success(QJsonObject()).delayed(300));
+    m_boxes->answerNext(QStringLiteral("确定"));
+    cancel->click();
+    cancel->click();
+    QVERIFY(!cancel->isEnabled());
+    QTRY_VERIFY(cancel->isEnabled());
+    QCOMPARE(m_service->count(kCancel), 1);
+
+    // A failed transfer gives the button back.
+    m_service->setReply(kAbleMove, ScriptedReply::dropped());
+    revoke->click();
+    QVERIFY(!revoke->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(revoke->isEnabled(), 8000);
 }
 
 // ---------------------------------------------------------------- waybill numbers

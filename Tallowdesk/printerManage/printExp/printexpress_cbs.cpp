@@ -155,6 +155,13 @@ PrintExpressBase_CBS::PrintExpressBase_CBS(QString account, int payType, QWidget
 
     m_httpBase = new Client::CHttpBase(this);
     connect(m_httpBase, &Client::CHttpBase::signReadDatas, this, &PrintExpressBase_CBS::recvSignReadDatas);
+    // A failed transfer gives back the button that waited for it.
+    connect(m_httpBase, &Client::CHttpBase::signRequestFailed, this, [this](const QString& mark) {
+        if (mark == QLatin1String(kAbleMove) || mark == QLatin1String(kMove))
+            m_revokeButton->setEnabled(true);
+        else if (mark == QLatin1String(kElecCancel))
+            m_cancelButton->setEnabled(true);
+    });
 
     requestPrintCounts(QLatin1String(kCount));
 }
@@ -280,6 +287,10 @@ void PrintExpressBase_CBS::buildControls()
         auto* button = named(actionButton(QString::fromUtf8(action.caption), 93, 25, this), action.name);
         actionRow->addWidget(button);
         connect(button, &QPushButton::clicked, this, action.slot);
+        if (action.slot == &PrintExpressBase_CBS::revokeBtn_clicked)
+            m_revokeButton = button;
+        else if (action.slot == &PrintExpressBase_CBS::cancelBtn_clicked)
+            m_cancelButton = button;
     }
     auto* templateLink = named(new QLabel(QStringLiteral("<a href ='set' style='text-decoration:underline;font:13px;"
                                                          "color:#079cab'>设置快递单模板</a>"),
@@ -757,11 +768,13 @@ void PrintExpressBase_CBS::recvSignReadDatas(QByteArray data, QString strMark)
         if (success)
             fillShopCombo(payload.value(QStringLiteral("SHOPLIST")).toArray());
     } else if (strMark == QLatin1String(kAbleMove)) {
+        m_revokeButton->setEnabled(true);
         if (success)
             checkMoveToChange(payload);
         else
             trade::showInformation(error ? message : QStringLiteral("撤销失败！"), this);
     } else if (strMark == QLatin1String(kMove)) {
+        m_revokeButton->setEnabled(true);
         if (success && gui::textOf(payload, "DORESULT") == QLatin1String("true")) {
             requestPrintCounts(QLatin1String(kCountAfterMove));
             trade::showInformation(QStringLiteral("撤销成功！"), this);
@@ -769,6 +782,7 @@ void PrintExpressBase_CBS::recvSignReadDatas(QByteArray data, QString strMark)
             trade::showInformation(error ? message : QStringLiteral("撤销失败！"), this);
         }
     } else if (strMark == QLatin1String(kElecCancel)) {
+        m_cancelButton->setEnabled(true);
         if (error) {
             trade::showInformation(message, this);
             return;
@@ -814,6 +828,8 @@ void PrintExpressBase_CBS::revokeBtn_clicked()
         return;
     }
     m_operateIds = ids;
+    // The revoke moves trades: its button waits for the last answer.
+    m_revokeButton->setEnabled(false);
     post(QLatin1String(kAbleMove), Client::formBody({{QStringLiteral("ids"), ids}}), QLatin1String(kAbleMove));
 }
 
@@ -838,6 +854,7 @@ void PrintExpressBase_CBS::checkMoveToChange(QJsonObject& data)
 
 void PrintExpressBase_CBS::requestMoveToChange()
 {
+    m_revokeButton->setEnabled(false);
     post(QLatin1String(kMove), Client::formBody({{QStringLiteral("ids"), m_operateIds}}), QLatin1String(kMove));
 }
 
@@ -968,9 +985,11 @@ void PrintExpressBase_CBS::cancelBtn_clicked()
         return;
     }
     m_cancelIds = ids;
-    if (ask(QStringLiteral("电子面单号取消之后，需要重新预约单号才能打印，<br>取消的单号作废！您确定要取消吗？"), this))
-        post(QLatin1String(kElecCancel), Client::formBody({{QStringLiteral("ids"), m_cancelIds}}),
-             QLatin1String(kElecCancel));
+    if (!ask(QStringLiteral("电子面单号取消之后，需要重新预约单号才能打印，<br>取消的单号作废！您确定要取消吗？"), this))
+        return;
+    m_cancelButton->setEnabled(false);
+    post(QLatin1String(kElecCancel), Client::formBody({{QStringLiteral("ids"), m_cancelIds}}),
+         QLatin1String(kElecCancel));
 }
 
 // ---------------------------------------------------------------- print road

@@ -168,6 +168,9 @@ private:
     // so a cancel pressed while a revoke waits for its permission never
     // changes which trades the revoke moves.
     QString m_cancelIds;
+    // The buttons that wait for their state-changing requests.
+    QPushButton* m_revokeButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
     // Only the list query sent last fills the table.
     int m_listSerial = 0;
 };
