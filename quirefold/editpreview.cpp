@@ -20,20 +20,6 @@
 namespace ZORVA {
 namespace Print {
 
-namespace {
-
-// The sample trades; false when the file cannot be read.
-bool readSampleTrades(QJsonArray& trades)
-{
-    QFile file(QStringLiteral("tradelist.config"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    trades = QJsonDocument::fromJson(file.readAll()).array();
-    return true;
-}
-
-} // namespace
-
 EditPreView::EditPreView(PrintType printType, ModelType modelType, QWidget* parent)
     : QDialog(parent), m_modelType(modelType), m_printType(printType)
 {
@@ -94,13 +80,10 @@ void EditPreView::loadJsonObject(QJsonObject& templateObject)
 {
     m_template = templateObject;
     QJsonArray trades;
-    if (!readSampleTrades(trades))
+    if (!PrintFrame::readSampleTrades(trades))
         return;
-    renderer()->m_mode = TemplateEditor::RenderMode;
-    if (isWaybill())
-        m_waybillRenderer->loadJsonObject(m_template, trades);
-    else
-        m_packingRenderer->loadJsonObject(m_template, trades);
+    PrintFrame::runEditor(isWaybill(), m_waybillRenderer, m_packingRenderer, TemplateEditor::RenderMode, m_template,
+                          trades);
 }
 
 void EditPreView::loadJsonObjectFinished(QString& id)
@@ -121,7 +104,7 @@ void EditPreView::loadJsonObjectFinished(QString& id)
 void EditPreView::printBtnClicked()
 {
     QJsonArray trades;
-    if (!readSampleTrades(trades))
+    if (!PrintFrame::readSampleTrades(trades))
         return;
     TemplateEditor* editor = renderer();
     if (m_printType == AskForPrinter) {
@@ -137,11 +120,8 @@ void EditPreView::printBtnClicked()
             return;
         editor->m_printerName = printer.printerName();
     }
-    editor->m_mode = TemplateEditor::PrintMode;
-    if (isWaybill())
-        m_waybillRenderer->loadJsonObject(m_template, trades);
-    else
-        m_packingRenderer->loadJsonObject(m_template, trades);
+    PrintFrame::runEditor(isWaybill(), m_waybillRenderer, m_packingRenderer, TemplateEditor::PrintMode, m_template,
+                          trades);
 }
 
 void EditPreView::windowClose()

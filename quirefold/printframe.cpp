@@ -1,5 +1,7 @@
 #include "printframe.h"
 
+#include "expresslistedit.h"
+#include "packinglistedit.h"
 #include "pageimages.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -158,6 +161,39 @@ void showBackground(QGraphicsPixmapItem* item, const QString& imageName)
         item->setPixmap(picture);
         item->show();
     }
+}
+
+void runEditor(bool waybill, ExpressListEdit* waybills, PackingListEdit* packing, TemplateEditor::ModeType mode,
+               QJsonObject& templateObject, QJsonArray& trades)
+{
+    if (waybill) {
+        waybills->m_mode = mode;
+        waybills->loadJsonObject(templateObject, trades);
+    } else {
+        packing->m_mode = mode;
+        packing->loadJsonObject(templateObject, trades);
+    }
+}
+
+bool readSampleTrades(QJsonArray& trades)
+{
+    QFile file(QStringLiteral("tradelist.config"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    trades = QJsonDocument::fromJson(file.readAll()).array();
+    return true;
+}
+
+bool readSamples(bool waybill, QJsonObject& templateObject, QJsonArray& trades)
+{
+    QFile file(waybill ? QStringLiteral("print_express.json") : QStringLiteral("print_packing.json"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QJsonObject read = QJsonDocument::fromJson(file.readAll()).object();
+    if (!readSampleTrades(trades))
+        return false;
+    templateObject = read;
+    return true;
 }
 
 QString pageFolder(const QString& tradeId)

@@ -1,6 +1,10 @@
 #ifndef ZORVA_PRINT_PRINTFRAME_H
 #define ZORVA_PRINT_PRINTFRAME_H
 
+#include "templateeditor.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -17,6 +21,9 @@ class QWidget;
 
 namespace ZORVA {
 namespace Print {
+
+class ExpressListEdit;
+class PackingListEdit;
 
 // What the print-run window and the two previews share: their frameless
 // frame, the page display, the page-image folders and window dragging.
@@ -48,6 +55,16 @@ QString backgroundFile(const QString& imageName);
 // The waybill template's background picture on the item: hidden for no
 // name, kept as it was when the picture does not load.
 void showBackground(QGraphicsPixmapItem* item, const QString& imageName);
+
+// Runs the family's hidden editor (the waybill one for a waybill) in the
+// mode on the template and trades.
+void runEditor(bool waybill, ExpressListEdit* waybills, PackingListEdit* packing, TemplateEditor::ModeType mode,
+               QJsonObject& templateObject, QJsonArray& trades);
+// The sample trades of "tradelist.config"; false when it cannot be read.
+bool readSampleTrades(QJsonArray& trades);
+// The family's sample template ("print_express.json" or "print_packing.json")
+// and the sample trades; false, and nothing changed, when either cannot be read.
+bool readSamples(bool waybill, QJsonObject& templateObject, QJsonArray& trades);
 
 // "<working folder>/~temp/<id>", or empty for an id that names no page folder.
 QString pageFolder(const QString& tradeId);

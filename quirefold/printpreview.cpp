@@ -96,27 +96,14 @@ void PrintPreView::createPrintImage(QJsonObject& templateObject, QJsonArray& tra
 void PrintPreView::createPrintImage()
 {
     m_lastTradeId = QStringLiteral("0");
-    QFile templateFile(isWaybill() ? QStringLiteral("print_express.json") : QStringLiteral("print_packing.json"));
-    if (!templateFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    const QByteArray templateText = templateFile.readAll();
-    QFile tradesFile(QStringLiteral("tradelist.config"));
-    if (!tradesFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    m_templateJson = QJsonDocument::fromJson(templateText).object();
-    m_tradeArray = QJsonDocument::fromJson(tradesFile.readAll()).array();
-    renderStep();
+    if (PrintFrame::readSamples(isWaybill(), m_templateJson, m_tradeArray))
+        renderStep();
 }
 
 void PrintPreView::renderStep()
 {
-    if (isWaybill()) {
-        m_expressEdit->m_mode = TemplateEditor::RenderMode;
-        m_expressEdit->loadJsonObject(m_templateJson, m_tradeArray);
-    } else {
-        m_packingEdit->m_mode = TemplateEditor::RenderMode;
-        m_packingEdit->loadJsonObject(m_templateJson, m_tradeArray);
-    }
+    PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::RenderMode, m_templateJson,
+                          m_tradeArray);
 }
 
 void PrintPreView::loadJsonObjectFinished(QString& id)
@@ -134,13 +121,8 @@ void PrintPreView::loadJsonObjectFinished(QString& id)
 void PrintPreView::printBtnClicked()
 {
     m_isPrinting = true;
-    if (isWaybill()) {
-        m_expressEdit->m_mode = TemplateEditor::PrintMode;
-        m_expressEdit->loadJsonObject(m_templateJson, m_tradeArray);
-    } else {
-        m_packingEdit->m_mode = TemplateEditor::PrintMode;
-        m_packingEdit->loadJsonObject(m_templateJson, m_tradeArray);
-    }
+    PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::PrintMode, m_templateJson,
+                          m_tradeArray);
 }
 
 void PrintPreView::windowClose()

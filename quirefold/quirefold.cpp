@@ -396,19 +396,8 @@ void QuireFold::createPrintImage(QJsonObject& templateObject)
 void QuireFold::createPrintImage()
 {
     m_tradeIdList.clear();
-    QFile templateFile(isWaybill() ? QStringLiteral("print_express.json") : QStringLiteral("print_packing.json"));
-    if (!templateFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    const QByteArray templateText = templateFile.readAll();
-    templateFile.close();
-    QFile tradesFile(QStringLiteral("tradelist.config"));
-    if (!tradesFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    const QByteArray tradesText = tradesFile.readAll();
-    tradesFile.close();
-    m_templateJson = QJsonDocument::fromJson(templateText).object();
-    m_tradeArray = QJsonDocument::fromJson(tradesText).array();
-    renderStep();
+    if (PrintFrame::readSamples(isWaybill(), m_templateJson, m_tradeArray))
+        renderStep();
 }
 
 void QuireFold::renderStep()
@@ -423,13 +412,8 @@ void QuireFold::renderStep()
             m_expectedIds.append(id);
     }
     updateStartButton();
-    if (isWaybill()) {
-        m_expressEdit->m_mode = TemplateEditor::RenderMode;
-        m_expressEdit->loadJsonObject(m_templateJson, m_tradeArray);
-    } else {
-        m_packingEdit->m_mode = TemplateEditor::RenderMode;
-        m_packingEdit->loadJsonObject(m_templateJson, m_tradeArray);
-    }
+    PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::RenderMode, m_templateJson,
+                          m_tradeArray);
     updateProgressLabel();
 }
 
@@ -643,11 +627,7 @@ void QuireFold::printTimerOut()
                                          : static_cast<TemplateEditor*>(m_packingEdit);
     editor->m_operatorName = m_operatorName;
     editor->m_printerName = m_printerName;
-    editor->m_mode = TemplateEditor::PrintMode;
-    if (isWaybill())
-        m_expressEdit->loadJsonObject(m_templateJson, one);
-    else
-        m_packingEdit->loadJsonObject(m_templateJson, one);
+    PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::PrintMode, m_templateJson, one);
 }
 
 void QuireFold::printFinished(QString tradeId, bool printed, QString reason)

@@ -229,6 +229,8 @@ private slots:
     void templateChoice_data();
     void templateChoice();
     void applyAfterTheTemplateWentCloses();
+    void sampleFilesRender_data();
+    void sampleFilesRender();
     void tipShowsOnlyPicturesInTheTemplateFolder_data();
     void tipShowsOnlyPicturesInTheTemplateFolder();
 
@@ -401,6 +403,34 @@ void TestPrintRun::applyAfterTheTemplateWentCloses()
     QCOMPARE(run.closes, 1);
     QVERIFY(!QFile::exists("~temp/601"));
     QVERIFY(!QFile::exists("~temp"));
+}
+
+void TestPrintRun::sampleFilesRender_data()
+{
+    QTest::addColumn<QString>("missing");  // a sample file taken away
+    QTest::addColumn<QStringList>("rendered");
+    QTest::newRow("both files") << "" << QStringList{"9001", "9002"};
+    QTest::newRow("no template") << "print_express.json" << QStringList{};
+    QTest::newRow("no trades") << "tradelist.config" << QStringList{};
+}
+
+void TestPrintRun::sampleFilesRender()
+{
+    QFETCH(QString, missing);
+    QFETCH(QStringList, rendered);
+    if (!missing.isEmpty())
+        QVERIFY(QFile::remove(missing));
+    QuireFold window(TitleView::PaperWaybill);
+    QVERIFY(!window.isVisible());
+    QVERIFY(testkit::child<QComboBox>(&window, "m_templateCombo")->isHidden());
+    PrintPreView preview(TitleView::PaperWaybill);
+    QCOMPARE(preview.windowTitle(), QStringLiteral("预览快递单模版"));
+    int printed = -1;
+    if (!rendered.isEmpty())
+        QTRY_COMPARE(window.getTradeIDList(printed), rendered);
+    QTRY_COMPARE(pages(sceneOf(&preview)).size(), rendered.size());
+    QTest::qWait(20);
+    QCOMPARE(window.getTradeIDList(printed), rendered);
 }
 
 void TestPrintRun::tipShowsOnlyPicturesInTheTemplateFolder_data()
