@@ -17,10 +17,12 @@
 #include "testenv.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -350,6 +352,25 @@ public:
             // A button that closed a dialog: the other buttons are still to be tried.
             if (m_page && !m_page->isVisible())
                 m_page->show();
+        }
+        // Each list the page shows: its second row clicked, then its first,
+        // so a reply about the second row may come after the first is chosen.
+        const QList<QAbstractItemView*> views = m_page ? m_page->findChildren<QAbstractItemView*>() : QList<QAbstractItemView*>();
+        QList<QPointer<QAbstractItemView>> lists;
+        for (QAbstractItemView* v : views)
+            if (!qobject_cast<QHeaderView*>(v) && !v->objectName().isEmpty())
+                lists << v;
+        for (const QPointer<QAbstractItemView>& v : qAsConst(lists)) {
+            for (int row : {1, 0}) {
+                if (!m_page || !v || !v->isVisible() || !v->model() || v->model()->rowCount() <= row)
+                    break;
+                const QModelIndex cell = v->model()->index(row, qMin(1, v->model()->columnCount() - 1));
+                v->scrollTo(cell);
+                takeSnapshot();
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(cell).center());
+            }
+            if (!settle(failure))
+                return false;
         }
         if (!m_page) {
             *failure = QStringLiteral("the page was deleted");
