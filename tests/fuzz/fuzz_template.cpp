@@ -1,4 +1,6 @@
-// A print template's JSON onto the canvas, as the template editors read it.
+// A print template's JSON onto the canvas, as the template editors read it:
+// the waybill items through the item reader in each editor mode, a packing
+// list through the packing-list editor's whole reader (goods table included).
 // Besides crashes it watches the picture names: a picture outside the working
 // folder must never be loaded.
 #include "fuzzapp.h"
@@ -8,6 +10,11 @@
 #include "diagrampixmapitem.h"
 #include "diagramscene.h"
 #include "templateitems.h"
+#ifdef FUZZ_PACKING_TEMPLATE
+#include "packinglistedit.h"
+#endif
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QImage>
@@ -24,6 +31,21 @@ namespace {
 ZORVA::Print::BarCode* barCode = nullptr;
 ZORVA::Print::CodeImageMaker* codeImages = nullptr;
 const QRgb kOutside = qRgb(255, 0, 255);
+#ifdef FUZZ_PACKING_TEMPLATE
+ZORVA::Print::PackingListEdit* editor = nullptr;
+#endif
+
+// Aborts when a picture item shows the picture from outside the working folder.
+void checkPictures(const QGraphicsScene* scene)
+{
+    for (QGraphicsItem* item : scene->items()) {
+        auto* picture = dynamic_cast<ZORVA::Print::DiagramPixmapItem*>(item);
+        if (!picture || picture->pixmap().isNull())
+            continue;
+        if (picture->pixmap().toImage().pixel(0, 0) == kOutside)
+            abort();
+    }
+}
 
 } // namespace
 
@@ -41,6 +63,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     outside.save(work + QStringLiteral("/../outside.png"));
     barCode = new ZORVA::Print::BarCode;
     codeImages = new ZORVA::Print::CodeImageMaker(barCode, 96, 96 / 2.54);
+#ifdef FUZZ_PACKING_TEMPLATE
+    editor = new ZORVA::Print::PackingListEdit(ZORVA::Print::TemplateEditor::EditMode);
+#endif
     return 0;
 }
 
@@ -48,22 +73,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    // The first byte picks the editor's mode: edit, print, render or new.
+    // The first byte picks the mode the waybill items are read in: edit, print, render or new.
     const int mode = data[0] % 4;
     const QJsonDocument document = QJsonDocument::fromJson(
         QByteArray(reinterpret_cast<const char*>(data) + 1, int(size - 1)));
     const QJsonArray items = document.isArray() ? document.array()
                                                 : document.object().value(QStringLiteral("ITEMS")).toArray();
+#ifdef FUZZ_PACKING_TEMPLATE
+    (void)mode;
+    QJsonObject object = document.object();
+    if (document.isArray())
+        object.insert(QStringLiteral("ITEMS"), items);
+    editor->decJsonObject(object);
+    QCoreApplication::processEvents();  // picture downloads fail at once
+    for (const QGraphicsScene* scene : editor->findChildren<QGraphicsScene*>())
+        checkPictures(scene);
+#else
     ZORVA::Print::DiagramScene scene;
     ZORVA::Print::ItemReader reader(&scene, codeImages, mode);
     reader.readItems(items);
     (void)ZORVA::Print::ItemWriter::encItems(&scene);
-    for (QGraphicsItem* item : scene.items()) {
-        auto* picture = dynamic_cast<ZORVA::Print::DiagramPixmapItem*>(item);
-        if (!picture || picture->pixmap().isNull())
-            continue;
-        if (picture->pixmap().toImage().pixel(0, 0) == kOutside)
-            abort();
-    }
+    checkPictures(&scene);
+#endif
     return 0;
 }
