@@ -1207,6 +1207,9 @@ void TestPacking::printRunThroughTheQueue()
     PageWatcher watcher;
     const int before = cupsJobs(QStringLiteral("all")).value(0);
     QJsonObject templateObject = pagesTemplate();
+    templateObject.insert("PAGERTYPE", "3");
+    templateObject.insert("TEMPLATEWIDTH", "123");
+    templateObject.insert("TEMPLATEHEIGHT", "77");
     QJsonArray trades = {tradeWith("61", 20)};
     editor.loadJsonObject(templateObject, trades);
     QTRY_COMPARE(printed.count(), 1);
@@ -1214,22 +1217,34 @@ void TestPacking::printRunThroughTheQueue()
     const int pages = watcher.pages.size();
     QVERIFY(pages > 1);
 
+    // Others may print on the shared queue meanwhile: this run's PDFs are
+    // told by the page size no other suite uses.
     QList<int> jobs = cupsJobs(QStringLiteral("all"));
     jobs.erase(std::remove_if(jobs.begin(), jobs.end(), [before](int id) { return id <= before; }), jobs.end());
-    QCOMPARE(jobs.size(), pages);
+    QVERIFY(jobs.size() >= pages);
+    auto finished = [&] {
+        const QList<int> open = cupsJobs(QStringLiteral("not-completed"));
+        return std::none_of(jobs.begin(), jobs.end(), [&](int job) { return open.contains(job); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(finished(), 60000);
+    int ours = 0;
     for (int job : jobs) {
-        auto pdfOf = [&] {
-            if (cupsJobs(QStringLiteral("not-completed")).contains(job))
-                return QString();
-            return QDir(folder).entryList({QStringLiteral("*job_%1.pdf").arg(job)}, QDir::Files).value(0);
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(!pdfOf().isEmpty(), 60000);
-        const PdfInfo info = PdfInfo::of(QDir(folder).filePath(pdfOf()));
-        QCOMPARE(info.pages, 1);
+        QString pdf;
+        for (int wait = 0; wait < 50 && pdf.isEmpty(); ++wait) {
+            pdf = QDir(folder).entryList({QStringLiteral("*job_%1.pdf").arg(job)}, QDir::Files).value(0);
+            if (pdf.isEmpty())
+                QTest::qWait(100);
+        }
+        if (pdf.isEmpty())
+            continue;
+        const PdfInfo info = PdfInfo::of(QDir(folder).filePath(pdf));
         // The PDF keeps the size in whole points.
-        QVERIFY(qAbs(info.sizeMm.width() - 210) < 0.5);
-        QVERIFY(qAbs(info.sizeMm.height() - 148.5) < 0.5);
+        if (qAbs(info.sizeMm.width() - 123) < 0.5 && qAbs(info.sizeMm.height() - 77) < 0.5) {
+            QCOMPARE(info.pages, 1);
+            ++ours;
+        }
     }
+    QCOMPARE(ours, pages);
     const QList<QSqlRecord> rows = rowsOf(QStringLiteral("t_printrecord"));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value("PRINTPAGE").toString(), QString::number(pages));
