@@ -420,15 +420,7 @@ QList<QGraphicsItem*> ExpressListEdit::itemsOffThePage() const
 
 void ExpressListEdit::saveToImage()
 {
-    const QString folder = PageImages::tradeFolder(QDir::currentPath(), m_tradeId);
-    if (folder.isEmpty())
-        return;
-    QImage page(int(m_templateWidth), int(m_templateHeight), QImage::Format_ARGB32_Premultiplied);
-    page.fill(Qt::transparent);
-    QPainter painter(&page);
-    paintPage(&painter, QPointF());
-    painter.end();
-    PageImages::save(page, PageImages::pageFile(folder, 0));
+    writePageImage(m_tradeId, 0);
 }
 
 void ExpressListEdit::printActionTriggered()

@@ -17,6 +17,7 @@
 #include "templateitems.h"
 #include "tradefill.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QComboBox>
 #include <QDebug>
@@ -592,7 +593,8 @@ void PackingListEdit::createPrintImage()
     const QList<QGraphicsItem*> items = m_scene->items();
     for (QGraphicsItem* item : items) {
         if (item == tableProxy || item->parentItem()
-            || frames.contains(static_cast<QGraphicsLineItem*>(item))
+            || std::any_of(frames.cbegin(), frames.cend(),
+                           [item](const QGraphicsLineItem* line) { return line == item; })
             || item->data(0).toString().contains(QLatin1String("FLOATINGLINE")))
             continue;
         const qreal top = item->y() + item->boundingRect().y();

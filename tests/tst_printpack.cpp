@@ -1531,7 +1531,7 @@ void TestPrintPack::printStates()
     page->recvNotifyPrintState(nullptr, "88002", 1, 1);
     QCOMPARE(table->item(1, 2)->text(), QStringLiteral("已打印"));
     QTRY_COMPARE(m_service->count(kPackRecord), 1);
-    QCOMPARE(m_service->last().body, QByteArray("ids=88002&flag=1"));
+    QCOMPARE(m_service->requests(kPackRecord).last().body, QByteArray("ids=88002&flag=1"));
     // A trade no longer on the page is still recorded.
     page->recvNotifyPrintState(nullptr, "99999", 1, 1);
     QTRY_COMPARE(m_service->count(kPackRecord), 2);
