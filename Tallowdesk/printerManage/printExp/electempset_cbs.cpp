@@ -1,6 +1,7 @@
 #include "electempset_cbs.h"
 
 #include "control_base/sharedstyle.h"
+#include "public/config/creadconfig.h"
 #include "sending/pageparts.h"
 
 #include <QDebug>
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QResizeEvent>
-#include <QSettings>
 #include <QTextCodec>
 #include <QUrlQuery>
 
@@ -75,8 +75,7 @@ ElecTempSet_CBS::ElecTempSet_CBS(QWidget* parent)
 
 QUrl ElecTempSet_CBS::activationUrl()
 {
-    const QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
-    QUrl url(settings.value(QStringLiteral("Path/elecServiceHost")).toString().trimmed());
+    QUrl url(config::readConfig::GetInstance()->readElecServiceHost().trimmed());
     if (url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
         qWarning() << "elecServiceHost is not an https address; the activation link opens nothing";
         return QUrl();

@@ -42,6 +42,7 @@ QString readConfig::readVerifyServiceUrl()
     return url.isEmpty() ? QStringLiteral("https://verify.tallowdesk.com") : url;
 }
 
+QString readConfig::readElecServiceHost() { return readKey(QStringLiteral("elecServiceHost")); }
 QString readConfig::readShowActivityFlag() { return readKey(QStringLiteral("ActivityDlg"), true); }
 
 bool readConfig::writeShowActivityFlag(const QString& flag)

@@ -29,6 +29,8 @@ public:
     // Base address of the account-verification service ("verifyUrl"); the
     // service's own secure address when the key is missing.
     QString readVerifyServiceUrl();
+    // Address of the electronic-waybill activation page's host.
+    QString readElecServiceHost();
     QString readShowActivityFlag();
     bool writeShowActivityFlag(const QString& flag);
 
