@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 namespace ZORVA {
 namespace Print {
 
@@ -14,6 +16,11 @@ const int kCode128Symbology = 20;
 const int kCodeImageHeight = 150;
 const int kTextBand = 15;
 } // namespace
+
+bool isPictureSide(double side)
+{
+    return std::isfinite(side) && side > 0 && side <= kMaxPictureSide;
+}
 
 CodeImageMaker::CodeImageMaker(BarCode* barCode, qreal logicalDpiX, qreal pixelsPerCmY)
     : m_barCode(barCode)
@@ -29,14 +36,17 @@ int CodeImageMaker::barcodeWidth(int characters, qreal logicalDpiX)
         factor = 0.75;
     else if (characters >= 16)
         factor = 0.74;
-    const int modules = 11 * characters + 35;
-    return int(logicalDpiX * modules * 0.01639 * factor);
+    const double modules = 11.0 * characters + 35;
+    const double width = logicalDpiX * modules * 0.01639 * factor;
+    return isPictureSide(width) ? int(width) : 0;
 }
 
 QPixmap CodeImageMaker::createCodeImage(const QString& text, const QString& kind, double width,
                                         double height) const
 {
     if (kind == QLatin1String("QRCODE")) {
+        if (!isPictureSide(width) || !isPictureSide(height))
+            return QPixmap();
         const int w = int(width);
         const int h = int(height);
         if (w <= 0 || h <= 0)
@@ -53,7 +63,10 @@ QPixmap CodeImageMaker::createCodeImage(const QString& text, const QString& kind
         return cropped.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
 
+    // A long text would make the bars as wide as it likes.
     const int w = barcodeWidth(text.length(), m_logicalDpiX);
+    if (w <= 0)
+        return QPixmap();
     const double h = 1.2 * m_pixelsPerCmY;
     QImage bars(w, kCodeImageHeight, QImage::Format_ARGB32);
     bars.fill(QColor(255, 255, 255, 0));

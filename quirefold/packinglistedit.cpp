@@ -2,6 +2,7 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/securepost.h"
+#include "codeimagemaker.h"
 #include "commands.h"
 #include "control_base/cmessagebox.h"
 #include "diagrampixmapitem.h"
@@ -341,7 +342,9 @@ void PackingListEdit::readTableColumn(const QJsonObject& entry)
     ColumnSlot& slot = m_columnSlots[index];
     slot.title = columnTitle(key, textOf(entry, "DESC"));
     slot.key = key;
-    slot.width = int(qRound(number(textOf(entry, "WIDTH"))));
+    // A width beyond the bound leaves the column empty rather than overflowing.
+    const double width = number(textOf(entry, "WIDTH"));
+    slot.width = isPictureSide(width) ? qRound(width) : 0;
     m_tableMinX = qMin(m_tableMinX, number(textOf(entry, "X")));
     m_tableY = number(textOf(entry, "Y"));
     m_tableZ = number(textOf(entry, "Z"));

@@ -6,6 +6,7 @@
 #include "diagramscene.h"
 #include "diagramtextitem.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QGraphicsLineItem>
 #include <QPen>
@@ -302,24 +303,29 @@ void ItemReader::readPixmap(const QJsonObject& entry)
     item->setData(1, kind);
     item->setData(2, w);
     item->setData(3, h);
-    if (kind == QLatin1String("CHECKNUMBER") || kind == QLatin1String("PICTURE")) {
+    const bool barcode = kind == QLatin1String("BARCODE(ORDER)") || kind == QLatin1String("BARCODE(WAYBILL)");
+    // A size given beyond the bound leaves the item empty: nothing is loaded,
+    // scaled or downloaded for it. A barcode takes no size.
+    const bool sized = w > 0 && h > 0;
+    if (sized && !barcode && !(isPictureSide(w) && isPictureSide(h))) {
+        qDebug() << "picture size refused:" << w << h;
+    } else if (kind == QLatin1String("CHECKNUMBER") || kind == QLatin1String("PICTURE")) {
         const QString file = pictureFile(source);
         QPixmap picture;
         if (!file.isEmpty())
             picture.load(file);
         if (!picture.isNull()) {
-            if (w > 0 && h > 0)
+            if (sized)
                 picture = picture.scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::FastTransformation);
             item->setPixmap(picture);
             item->setUnscaledPixmap(picture);
         } else {
             m_downloads.append(item);
         }
-    } else if (kind == QLatin1String("QRCODE") || kind == QLatin1String("BARCODE(ORDER)")
-               || kind == QLatin1String("BARCODE(WAYBILL)")) {
+    } else if (kind == QLatin1String("QRCODE") || barcode) {
         QPixmap picture = m_codeImages->createCodeImage(source, kind, w, h);
         if (!picture.isNull()) {
-            if (kind == QLatin1String("QRCODE") && w > 0 && h > 0)
+            if (kind == QLatin1String("QRCODE") && sized)
                 picture = picture.scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::FastTransformation);
             item->setPixmap(picture);
             item->setUnscaledPixmap(picture);

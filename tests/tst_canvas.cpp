@@ -257,6 +257,8 @@ private slots:
     void writeReadWriteKeepsItems();
     void readingRules();
     void picturesThatLoadFromNoFileAreReported();
+    void picturesBeyondTheBoundStayEmpty_data();
+    void picturesBeyondTheBoundStayEmpty();
 
     // codes
     void barcodeSizes_data();
@@ -1542,6 +1544,49 @@ void TestCanvas::picturesThatLoadFromNoFileAreReported()
         QVERIFY(item->pixmap().isNull());
 }
 
+void TestCanvas::picturesBeyondTheBoundStayEmpty_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QSize>("size");  // the picture made; invalid for none
+    const QByteArray qr = R"({"ITEMTYPE":"PixmapItem","NAME":"QRCODE","DESC":"x",)";
+    const QByteArray logo = R"({"ITEMTYPE":"PixmapItem","NAME":"PICTURE","DESC":"logo.png",)";
+    const QByteArray check = R"({"ITEMTYPE":"PixmapItem","NAME":"CHECKNUMBER","DESC":":/images/ap.bmp",)";
+    QTest::newRow("QR 1e20 wide") << qr + R"("WIDTH":"1e20","HEIGHT":"5"})" << QSize();
+    QTest::newRow("QR 1e20 high") << qr + R"("WIDTH":"5","HEIGHT":"1e20"})" << QSize();
+    QTest::newRow("QR past the bound") << qr + R"("WIDTH":"10001","HEIGHT":"5"})" << QSize();
+    QTest::newRow("QR infinite") << qr + R"("WIDTH":"inf","HEIGHT":"5"})" << QSize();
+    QTest::newRow("QR at the bound") << qr + R"("WIDTH":"10000","HEIGHT":"5"})" << QSize(10000, 5);
+    QTest::newRow("picture 1e20 wide") << logo + R"("WIDTH":"1e20","HEIGHT":"5"})" << QSize();
+    QTest::newRow("picture past the bound") << logo + R"("WIDTH":"5","HEIGHT":"20000"})" << QSize();
+    QTest::newRow("picture infinite") << logo + R"("WIDTH":"5","HEIGHT":"inf"})" << QSize();
+    QTest::newRow("picture unsized") << logo + R"("WIDTH":"0","HEIGHT":"1e20"})" << QSize(4, 4);
+    QTest::newRow("check number past the bound") << check + R"("WIDTH":"20000","HEIGHT":"5"})" << QSize();
+    QTest::newRow("barcode ignores the size")
+        << QByteArray(R"j({"ITEMTYPE":"PixmapItem","NAME":"BARCODE(ORDER)","DESC":"1","WIDTH":"1e20","HEIGHT":"1e20"})j")
+        << QSize(55, 45);
+}
+
+// A template's sizes are outside input: no picture beyond the bound is made
+// or fetched, and the item stays on the canvas, empty.
+void TestCanvas::picturesBeyondTheBoundStayEmpty()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QSize, size);
+    TestKit::TestEnv env;
+    QVERIFY(filled(4, 4, Qt::green).save(env.path("logo.png"), "PNG"));
+    Codes codes;
+    DiagramScene scene;
+    ItemReader reader(&scene, &codes.maker, 0);
+    QVERIFY(reader.readItem(QJsonDocument::fromJson(entry).object()));
+    QCOMPARE(scene.items().size(), 1);
+    auto* item = static_cast<DiagramPixmapItem*>(scene.items().constFirst());
+    QCOMPARE(item->pixmap().isNull(), !size.isValid());
+    QCOMPARE(item->unscaledPixmap().isNull(), !size.isValid());
+    if (size.isValid())
+        QCOMPARE(item->pixmap().size(), size);
+    QVERIFY(reader.downloads().isEmpty());
+}
+
 // --- codes ---------------------------------------------------------------
 
 void TestCanvas::barcodeSizes_data()
@@ -1553,6 +1598,9 @@ void TestCanvas::barcodeSizes_data()
     QTest::newRow("13") << "1234567890123" << 210;
     QTest::newRow("15") << "192530512848627" << 236;
     QTest::newRow("16") << "1234567890123456" << 245;
+    // Wider than the bound: no picture.
+    QTest::newRow("too long") << QString(778, QLatin1Char('1')) << 0;
+    QTest::newRow("huge") << QString(1 << 20, QLatin1Char('1')) << 0;
 }
 
 void TestCanvas::barcodeSizes()
@@ -1561,8 +1609,12 @@ void TestCanvas::barcodeSizes()
     QFETCH(int, width);
     Codes codes;
     const QPixmap picture = codes.maker.createCodeImage(text, QStringLiteral("BARCODE(WAYBILL)"), 999, 999);
-    QCOMPARE(picture.size(), QSize(width, 45));
     QCOMPARE(CodeImageMaker::barcodeWidth(text.size(), 96), width);
+    if (width == 0) {
+        QVERIFY(picture.isNull());
+        return;
+    }
+    QCOMPARE(picture.size(), QSize(width, 45));
     // Bars above, the bold text line in the bottom 15 pixels, transparent around.
     const QImage image = picture.toImage();
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
@@ -1589,6 +1641,11 @@ void TestCanvas::qrSizes_data()
     QTest::newRow("width 0") << 0.0 << 80.0 << QSize();
     QTest::newRow("below 1") << 80.0 << 0.9 << QSize();
     QTest::newRow("negative") << -5.0 << 80.0 << QSize();
+    QTest::newRow("1e20 wide") << 1e20 << 5.0 << QSize();
+    QTest::newRow("past the bound") << 5.0 << 10000.5 << QSize();
+    QTest::newRow("at the bound") << 10000.0 << 5.0 << QSize(10000, 5);
+    QTest::newRow("infinite") << qInf() << 5.0 << QSize();
+    QTest::newRow("not a number") << 5.0 << qQNaN() << QSize();
 }
 
 void TestCanvas::qrSizes()

@@ -353,6 +353,9 @@ private slots:
     void tableStandsAtItsSmallestX_data();
     void tableStandsAtItsSmallestX();
     void indexOutsideTheEightPlacesIsSkipped();
+    void columnWidthsBeyondTheBound_data();
+    void columnWidthsBeyondTheBound();
+    void readingAgainLeavesNothingBehind();
     void readerFlagsAndGuideLines();
     void perTradeReadFreesWhatItTakesOff();
     void emptyTradeRecordIsSkipped();
@@ -823,6 +826,59 @@ void TestPacking::indexOutsideTheEightPlacesIsSkipped()
     QCOMPARE(editor.tableKeys, QStringList{"PRODUCTNAME"});
     QCOMPARE(editor.tableWidget->columnCount(), 1);
     QCOMPARE(editor.tableWidget->width(), 85);
+}
+
+void TestPacking::columnWidthsBeyondTheBound_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("1e20") << "1e20" << 0;
+    QTest::newRow("past the bound") << "20000" << 0;
+    QTest::newRow("infinite") << "inf" << 0;
+    QTest::newRow("negative") << "-5" << 0;
+    QTest::newRow("at the bound") << "10000" << 10000;
+    QTest::newRow("rounded") << "80.6" << 81;
+}
+
+// A column asked wider than any picture may be stays, empty.
+void TestPacking::columnWidthsBeyondTheBound()
+{
+    QFETCH(QString, width);
+    QFETCH(int, shown);
+    PackingListEdit editor(kEdit);
+    QByteArray json = R"({"ITEMS":[{"ITEMTYPE":"TableItem","INDEX":"0","NAME":"PRODUCTNAME","WIDTH":"@","X":"1","Y":"1","Z":"1"}]})";
+    json.replace('@', width.toUtf8());
+    QJsonObject templateObject = QJsonDocument::fromJson(json).object();
+    editor.decJsonObject(templateObject);
+    QVERIFY(editor.tableWidget);
+    QCOMPARE(editor.tableKeys, QStringList{"PRODUCTNAME"});
+    QCOMPARE(editor.tableWidget->columnWidth(0), shown);
+    QCOMPARE(editor.tableWidget->width(), shown + 5);
+}
+
+// One editor reads template after template: what a read takes off the canvas
+// is freed once the event loop delivers its deferred deletions, so nothing
+// piles up in a long-lived editor.
+void TestPacking::readingAgainLeavesNothingBehind()
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kEdit);
+    QJsonObject picture{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"}, {"DESC", "http://127.0.0.1:1/a.png"},
+                        {"WIDTH", "10"}, {"HEIGHT", "10"}};
+    QJsonObject qr{{"ITEMTYPE", "PixmapItem"}, {"NAME", "QRCODE"}, {"DESC", "x"}, {"WIDTH", "1e20"}, {"HEIGHT", "5"}};
+    QJsonObject templateObject = goodsTemplate({textEntry("CUSTOMERNAME", 400, 40), picture, qr});
+    auto read = [&] {
+        editor.decJsonObject(templateObject);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    read();
+    const int items = sceneOf(editor)->items().size();
+    const int widgets = QApplication::allWidgets().size();
+    for (int i = 0; i < 20; ++i)
+        read();
+    QCOMPARE(sceneOf(editor)->items().size(), items);
+    QCOMPARE(QApplication::allWidgets().size(), widgets);
 }
 
 void TestPacking::readerFlagsAndGuideLines()
