@@ -8,6 +8,7 @@
 #include "expresslistedit.h"
 #include "printpreview.h"
 #include "public/DB/sqloperation.h"
+#include "public/config/roaming.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -149,27 +150,6 @@ void dragRelease(QWidget* window, bool* dragging)
     *dragging = false;
     QApplication::restoreOverrideCursor();
     window->setCursor(Qt::ArrowCursor);
-}
-
-QString roamingFolder()
-{
-    const QStringList homes = QStandardPaths::standardLocations(QStandardPaths::HomeLocation);
-    return homes.isEmpty() ? QDir::currentPath() : homes.first() + QStringLiteral("/AppData/Roaming/Zorva");
-}
-
-QString roamingFile(const QString& relative)
-{
-    QString path = relative;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (path.startsWith(QLatin1Char('/')))
-        path.remove(0, 1);
-    // A path from the table must stay below the roaming folder.
-    if (path.isEmpty() || path.contains(QLatin1Char(':'))
-        || path.split(QLatin1Char('/')).contains(QStringLiteral("..")))
-        return QString();
-    const QString base = QDir::cleanPath(roamingFolder());
-    const QString full = QDir::cleanPath(base + QLatin1Char('/') + path);
-    return full.startsWith(base + QLatin1Char('/')) ? full : QString();
 }
 
 QJsonObject decodeTemplate(const QString& base64)
@@ -646,7 +626,7 @@ QString ConfigExpressList::publicTemplateJson(const QSqlRecord& row, const QStri
 
     QString width = QStringLiteral("0");
     QString height = QStringLiteral("0");
-    const QString pictureFile = roamingFile(urlPath);
+    const QString pictureFile = ZORVA::config::roamingFile(urlPath);
     QImage picture;
     if (!pictureFile.isEmpty() && picture.load(pictureFile) && picture.dotsPerMeterX() > 0
         && picture.dotsPerMeterY() > 0) {

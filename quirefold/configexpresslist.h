@@ -154,11 +154,6 @@ void dragPress(QWidget* window, QMouseEvent* event, bool* dragging, QPoint* last
 void dragMove(QWidget* window, QMouseEvent* event, bool dragging, QPoint* lastPos);
 void dragRelease(QWidget* window, bool* dragging);
 
-// "<home>/AppData/Roaming/Zorva", or the working folder without a home.
-QString roamingFolder();
-// The file of a relative path below the roaming folder; empty for a path
-// that would leave it.
-QString roamingFile(const QString& relative);
 // The JSON object of Base64 text; empty when it does not parse.
 QJsonObject decodeTemplate(const QString& base64);
 // The sample trades of "tradelist.config"; false when the file does not open.

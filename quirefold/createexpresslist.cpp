@@ -6,6 +6,7 @@
 #include "pageimages.h"
 #include "public/DB/sqloperation.h"
 #include "public/config/pathsettings.h"
+#include "public/config/roaming.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -190,7 +191,7 @@ void CreateExpressList::showPreview(int row)
         previewTemplate(row);
         return;
     }
-    const QString file = roamingFile(m_imagePaths.value(row));
+    const QString file = ZORVA::config::roamingFile(m_imagePaths.value(row));
     const QPixmap picture(file);
     if (!file.isEmpty() && !picture.isNull())
         showPicture(picture);

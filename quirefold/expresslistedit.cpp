@@ -16,6 +16,7 @@
 #include "securerequest.h"
 #include "templateitems.h"
 #include "tradefill.h"
+#include "public/config/roaming.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -61,31 +62,6 @@ const QNetworkRequest::Attribute kKindAttribute = QNetworkRequest::User;
 const QNetworkRequest::Attribute kResizeAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 const char kPixmapItem[] = "PixmapItem";
 const char kExpressImage[] = "ExpressImage";
-
-// "<home>/AppData/Roaming/Zorva/template/", made when missing, or
-// "<working folder>/template/" when no home is known.
-QString templateFolder()
-{
-    const QStringList homes = QStandardPaths::standardLocations(QStandardPaths::HomeLocation);
-    if (!homes.isEmpty() && !homes.first().isEmpty()) {
-        const QString folder = homes.first() + QStringLiteral("/AppData/Roaming/Zorva/template/");
-        QDir().mkpath(folder);
-        return folder;
-    }
-    return QDir::currentPath() + QStringLiteral("/template/");
-}
-
-// A picture name from outside (an upload reply, a template) as a path below
-// the template folder; empty when it would leave it.
-QString cleanPictureName(QString name)
-{
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char(':'))
-        || name.split(QLatin1Char('/')).contains(QStringLiteral("..")))
-        return QString();
-    const QString clean = QDir::cleanPath(name);
-    return clean == QLatin1String(".") ? QString() : clean;
-}
 
 // The background picture's address: the service's base, "/", the path,
 // backslashes as slashes; refused when it would leave the service.
@@ -476,13 +452,10 @@ void ExpressListEdit::saveToPrintRecord()
 
 QString ExpressListEdit::backgroundFile() const
 {
-    const QString name = cleanPictureName(m_imageName);
-    if (name.isEmpty()) {
-        if (!m_imageName.isEmpty())
-            qDebug() << "background picture name refused:" << m_imageName;
-        return QString();
-    }
-    return templateFolder() + name;
+    const QString file = ZORVA::config::fileBelow(ZORVA::config::templateFolder(), m_imageName);
+    if (file.isEmpty() && !m_imageName.isEmpty())
+        qDebug() << "background picture name refused:" << m_imageName;
+    return file;
 }
 
 bool ExpressListEdit::requestDownload(const QUrl& url, const QString& kind, bool resizeTemplate)

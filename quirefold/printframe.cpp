@@ -3,6 +3,7 @@
 #include "expresslistedit.h"
 #include "packinglistedit.h"
 #include "pageimages.h"
+#include "public/config/roaming.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -126,28 +127,12 @@ void setupView(QGraphicsView* view)
     view->setCursor(Qt::OpenHandCursor);
 }
 
-QString templateFolder()
-{
-    const QStringList homes = QStandardPaths::standardLocations(QStandardPaths::HomeLocation);
-    if (!homes.isEmpty() && !homes.first().isEmpty()) {
-        const QString folder = homes.first() + QStringLiteral("/AppData/Roaming/Zorva/template/");
-        QDir().mkpath(folder);
-        return folder;
-    }
-    return QDir::currentPath() + QStringLiteral("/template/");
-}
-
 QString backgroundFile(const QString& imageName)
 {
-    QString name = imageName;
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char(':'))
-        || name.split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
-        if (!name.isEmpty())
-            qDebug() << "template picture outside the template folder refused:" << imageName;
-        return QString();
-    }
-    return templateFolder() + QDir::cleanPath(name);
+    const QString file = ZORVA::config::fileBelow(ZORVA::config::templateFolder(), imageName);
+    if (file.isEmpty() && !imageName.isEmpty())
+        qDebug() << "template picture outside the template folder refused:" << imageName;
+    return file;
 }
 
 void showBackground(QGraphicsPixmapItem* item, const QString& imageName)

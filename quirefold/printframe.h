@@ -45,9 +45,6 @@ QPushButton* makeButton(QWidget* parent, const QRect& geometry, const QString& s
 // The page display's view settings.
 void setupView(QGraphicsView* view);
 
-// "<home>/AppData/Roaming/Zorva/template/" (made when missing), or
-// "<working folder>/template/" when no home is known.
-QString templateFolder();
 // A template's background picture in the template folder; empty for an
 // empty name or one that would leave the folder.
 QString backgroundFile(const QString& imageName);

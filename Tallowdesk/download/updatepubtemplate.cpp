@@ -6,6 +6,7 @@
 #include "HttpBase/networkcookie.h"
 #include "public/DB/sqloperation.h"
 #include "readconfiginfo.h"
+#include "public/config/roaming.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -41,12 +42,6 @@ QString text(const QJsonObject& object, const char* key)
     return object.value(QLatin1String(key)).toString();
 }
 
-QString roamingBase()
-{
-    const QStringList homes = QStandardPaths::standardLocations(QStandardPaths::HomeLocation);
-    return homes.isEmpty() ? QDir::currentPath() + QLatin1Char('/')
-                           : homes.first() + QStringLiteral("/AppData/Roaming/Zorva/");
-}
 } // namespace
 
 UpdatePubTemplate::UpdatePubTemplate(QObject* parent)
@@ -78,19 +73,7 @@ UpdatePubTemplate::~UpdatePubTemplate()
 
 QString UpdatePubTemplate::picturePath(const QString& urlPath)
 {
-    QString relative = urlPath;
-    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // The path is joined to the base folder; from a reply it must stay below it.
-    while (relative.startsWith(QLatin1Char('/')))
-        relative.remove(0, 1);
-    if (relative.isEmpty() || relative.contains(QLatin1Char(':'))
-        || relative.split(QLatin1Char('/')).contains(QStringLiteral("..")))
-        return QString();
-    const QString base = roamingBase();
-    const QString full = QDir::cleanPath(base + relative);
-    if (!full.startsWith(QDir::cleanPath(base) + QLatin1Char('/')))
-        return QString();
-    return full;
+    return config::roamingFile(urlPath);
 }
 
 void UpdatePubTemplate::getWithSession(const QUrl& address, const QString& mark, const QString& urlPath)
