@@ -630,6 +630,8 @@ void TemplateEditor::placeDownloadedPicture(const QUrl& address, const QPixmap& 
             continue;
         const qreal w = item->data(2).toReal();
         const qreal h = item->data(3).toReal();
+        if (w > 0 && h > 0 && !(isPictureSide(w) && isPictureSide(h)))
+            continue;  // a size past the bound stays empty, as when read
         const QPixmap shown =
             w > 0 && h > 0 ? picture.scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::FastTransformation) : picture;
         item->setPixmap(shown);

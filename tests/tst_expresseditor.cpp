@@ -372,6 +372,8 @@ private slots:
 
     // window
     void windowAtStart();
+    void downloadedPictureKeepsTheBound_data();
+    void downloadedPictureKeepsTheBound();
     void couriersAtStart();
     void hiddenModesStayHidden_data();
     void hiddenModesStayHidden();
@@ -475,6 +477,49 @@ void TestExpressEditor::cleanup()
 }
 
 // ---------------------------------------------------------------- window
+
+// A picture that arrives for an item whose stored size is past the bound
+// leaves that item empty, as the reader does; a sane size scales it.
+namespace {
+class PictureProbe : public ExpressListEdit
+{
+public:
+    PictureProbe() : ExpressListEdit(kEdit, ExpressListEdit::UserTemplate) {}
+    using TemplateEditor::m_scene;
+    using TemplateEditor::placeDownloadedPicture;
+};
+} // namespace
+
+void TestExpressEditor::downloadedPictureKeepsTheBound_data()
+{
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<qreal>("height");
+    QTest::addColumn<QSize>("shown");  // invalid: no picture
+    QTest::newRow("sized") << qreal(20) << qreal(10) << QSize(20, 10);
+    QTest::newRow("unsized keeps its own") << qreal(0) << qreal(0) << QSize(4, 3);
+    QTest::newRow("1e20 wide") << qreal(1e20) << qreal(5) << QSize();
+    QTest::newRow("past the bound") << qreal(5) << qreal(10001) << QSize();
+}
+
+void TestExpressEditor::downloadedPictureKeepsTheBound()
+{
+    QFETCH(qreal, width);
+    QFETCH(qreal, height);
+    QFETCH(QSize, shown);
+    PictureProbe editor;
+    const QUrl address(QStringLiteral("http://127.0.0.1:1/logo.png"));
+    auto* item = new DiagramPixmapItem;
+    item->setData(0, address.toString());
+    item->setData(2, width);
+    item->setData(3, height);
+    editor.m_scene->addItem(item);
+    QPixmap picture(4, 3);
+    picture.fill(Qt::red);
+    editor.placeDownloadedPicture(address, picture);
+    QCOMPARE(item->pixmap().isNull(), !shown.isValid());
+    if (shown.isValid())
+        QCOMPARE(item->pixmap().size(), shown);
+}
 
 void TestExpressEditor::windowAtStart()
 {

@@ -86,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         object.insert(QStringLiteral("ITEMS"), items);
     editor->decJsonObject(object);
     QCoreApplication::processEvents();  // picture downloads fail at once
+    // Items a read took off are freed later; free them now, or each run keeps them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QGraphicsScene* scene : editor->findChildren<QGraphicsScene*>())
         checkPictures(scene);
 #else
