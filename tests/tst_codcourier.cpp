@@ -229,14 +229,9 @@ cashondeliveryselexp* TestCodCourier::shownPage(const QJsonArray& orders, const 
     return page;
 }
 
-// Message boxes by their text, other dialogs by title and text.
 QStringList TestCodCourier::boxTexts() const
 {
-    QStringList texts;
-    for (const TestKit::ModalAnswerer::Box& box : m_boxes->boxes())
-        texts << (box.className == QLatin1String("ZORVA::gui::CMessageBox") ? box.text
-                                                                             : box.title + ": " + box.text);
-    return texts;
+    return m_boxes->texts();
 }
 
 // ---------------------------------------------------------------- page and list

@@ -845,14 +845,9 @@ OnLinePaySelecExpress* TestCourierChoice::shownPage(const QJsonArray& orders, co
     return page;
 }
 
-// Message boxes by their text, other dialogs by title and text.
 QStringList TestCourierChoice::boxTexts() const
 {
-    QStringList texts;
-    for (const TestKit::ModalAnswerer::Box& box : m_boxes->boxes())
-        texts << (box.className == QLatin1String("ZORVA::gui::CMessageBox") ? box.text
-                                                                             : box.title + ": " + box.text);
-    return texts;
+    return m_boxes->texts();
 }
 
 void TestCourierChoice::firstListBodyAndRows()

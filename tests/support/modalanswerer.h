@@ -2,6 +2,7 @@
 #define TESTKIT_MODALANSWERER_H
 
 #include <QList>
+#include <QStringList>
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
@@ -33,6 +34,15 @@ public:
     void setEnabled(bool enabled);
 
     QList<Box> boxes() const { return m_boxes; }
+    // Message boxes by their text, other dialogs by title and text.
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const Box& box : m_boxes)
+            all << (box.className == QLatin1String("ZORVA::gui::CMessageBox") ? box.text
+                                                                             : box.title + ": " + box.text);
+        return all;
+    }
     int count() const { return m_boxes.size(); }
     Box last() const { return m_boxes.isEmpty() ? Box() : m_boxes.last(); }
     void clear() { m_boxes.clear(); }
