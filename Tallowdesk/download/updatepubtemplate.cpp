@@ -4,6 +4,7 @@
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
 #include "HttpBase/networkcookie.h"
+#include "HttpBase/securepost.h"
 #include "public/DB/sqloperation.h"
 #include "readconfiginfo.h"
 #include "public/config/roaming.h"
@@ -78,7 +79,7 @@ QString UpdatePubTemplate::picturePath(const QString& urlPath)
 
 void UpdatePubTemplate::getWithSession(const QUrl& address, const QString& mark, const QString& urlPath)
 {
-    QNetworkRequest request(address);
+    QNetworkRequest request = Client::secureRequest(address);
     request.setAttribute(QNetworkRequest::CustomVerbAttribute, mark);
     request.setAttribute(kUrlPathAttribute, urlPath);
     Cookie::CookieHolder::GetInstance()->copyInto(m_manager->cookieJar(), address);

@@ -7,8 +7,24 @@
 #include <QNetworkReply>
 #include <QSslConfiguration>
 
+#include <atomic>
+
 namespace ZORVA {
 namespace Client {
+
+namespace {
+std::atomic<int> g_transferTimeout{30000};
+}
+
+int transferTimeout()
+{
+    return g_transferTimeout.load();
+}
+
+void setTransferTimeout(int msecs)
+{
+    g_transferTimeout.store(msecs);
+}
 
 QNetworkRequest secureRequest(const QUrl& url)
 {
@@ -17,6 +33,7 @@ QNetworkRequest secureRequest(const QUrl& url)
     tls.setProtocol(QSsl::SecureProtocols);
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
+    request.setTransferTimeout(transferTimeout());
     return request;
 }
 

@@ -13,7 +13,14 @@ namespace Client {
 
 // A request that keeps Qt's secure protocols and verifies the peer: a
 // certificate error fails it like a network error.
+// It also carries the transfer time-out below.
 QNetworkRequest secureRequest(const QUrl& url);
+
+// How long a request to the web service, or a download, may go without any
+// data before it fails like a dropped connection (30 s unless set; tests set
+// it short). One setting for every request.
+int transferTimeout();
+void setTransferTimeout(int msecs);
 
 // Posts the form content (built with formBody) as form-encoded UTF-8 on a
 // secure request, the mark kept in the request; the debug stream sees the
