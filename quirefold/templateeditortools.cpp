@@ -348,14 +348,18 @@ void TemplateEditor::itemSelected(QGraphicsItem* item)
     auto* text = dynamic_cast<DiagramTextItem*>(item);
     if (!text)
         return;
+    // Showing the item's font in the tools must not give it to the rest of
+    // the selection.
     const QFont font = text->font();
-    m_fontCombo->setCurrentFont(font);
-    m_fontSizeCombo->setEditText(QString::number(font.pixelSize()));
+    {
+        const QSignalBlocker fontBlock(m_fontCombo);
+        const QSignalBlocker sizeBlock(m_fontSizeCombo);
+        m_fontCombo->setCurrentFont(font);
+        m_fontSizeCombo->setEditText(QString::number(font.pixelSize()));
+    }
     m_boldAction->setChecked(font.weight() == 75);
     m_italicAction->setChecked(font.style() != QFont::StyleNormal);
     m_underlineAction->setChecked(font.underline());
-    // The font box's own signal gave the selection the box's font.
-    text->setFont(font);
     if (text->isSelected() && text->data(0).toString() == QLatin1String("CUSTOM"))
         emit customItemSelected(text->toPlainText().replace(QLatin1String("\n"), QLatin1String("<br>")));
 }

@@ -386,6 +386,7 @@ private slots:
 
     // tools
     void fontToolsOnSelection();
+    void selectingKeepsEachFont();
     void colourMenusAndOthersCancelled();
     void alignment_data();
     void alignment();
@@ -792,6 +793,45 @@ void TestExpressEditor::fontToolsOnSelection()
     QVERIFY(!p.action(QStringLiteral("倾斜"))->isChecked());
     QCOMPARE(untouched->font(), own);
     QCOMPARE(a->font().pixelSize(), 20);
+}
+
+// Selecting items of different fonts, as a rubber band or Ctrl-clicks do, only
+// shows a font in the tools: no item takes another's family or weight.
+void TestExpressEditor::selectingKeepsEachFont()
+{
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    auto relayed = [&p](const QString& key, const QString& family, int weight, const QPointF& pos) {
+        DiagramTextItem* item = addText(p.scene, key, key, pos);
+        QFont font(family);
+        font.setPixelSize(18);
+        font.setWeight(weight);
+        item->setFont(font);
+        QObject::connect(item, &DiagramTextItem::selectedChange, p.scene, &DiagramScene::itemSelected);
+        return item;
+    };
+    DiagramTextItem* bold = relayed(QStringLiteral("RECEIVERNAME"), QStringLiteral("DejaVu Sans"), 75, QPointF(10, 10));
+    DiagramTextItem* plain = relayed(QStringLiteral("SENDERNAME"), QStringLiteral("DejaVu Serif"), 50, QPointF(10, 60));
+    const QFont boldFont = bold->font();
+    const QFont plainFont = plain->font();
+
+    QPainterPath area;
+    area.addRect(QRectF(0, 0, 400, 200));
+    p.scene->setSelectionArea(area);
+    QCOMPARE(p.scene->selectedItems().size(), 2);
+    QCOMPARE(bold->font(), boldFont);
+    QCOMPARE(plain->font(), plainFont);
+
+    bold->setSelected(false);
+    plain->setSelected(false);
+    plain->setSelected(true);
+    bold->setSelected(true);
+    QCOMPARE(bold->font(), boldFont);
+    QCOMPARE(plain->font(), plainFont);
+
+    p.scene->clearSelection();
+    QCOMPARE(bold->font(), boldFont);
+    QCOMPARE(plain->font(), plainFont);
 }
 
 void TestExpressEditor::colourMenusAndOthersCancelled()
