@@ -9,6 +9,8 @@ DiagramPixmapItem::DiagramPixmapItem(QGraphicsItem* parent)
     setAcceptDrops(true);
     setFlag(QGraphicsItem::ItemIsMovable);
     setFlag(QGraphicsItem::ItemIsSelectable);
+    // Grabbed anywhere inside its rectangle, between a code's bars too.
+    setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
 }
 
 } // namespace Print

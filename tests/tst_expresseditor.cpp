@@ -1270,6 +1270,18 @@ void TestExpressEditor::barcodesFromThePalette()
         if (item->data(0).toString() == QLatin1String("731234567890"))
             QCOMPARE(static_cast<DiagramPixmapItem*>(item)->pixmap().size(), QSize(199, 45));
     }
+    // A press between the bars grabs the code, as on a bar: no rubber band.
+    for (QGraphicsItem* item : p.templateItems()) {
+        const QImage bars = static_cast<DiagramPixmapItem*>(item)->pixmap().toImage();
+        const int row = bars.height() / 2;
+        int gap = -1;
+        for (int x = bars.width() / 4; x < bars.width() && gap < 0; ++x) {
+            if (qAlpha(bars.pixel(x, row)) == 0)
+                gap = x;
+        }
+        QVERIFY2(gap >= 0, "the code has clear space between its bars");
+        QVERIFY(p.scene->items(item->mapToScene(QPointF(gap + 0.5, row + 0.5))).contains(item));
+    }
 }
 
 // ---------------------------------------------------------------- saving
