@@ -3,6 +3,7 @@
 // the safety check of a risky login.
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/securepost.h"
 #include "control_base/modifypassword.h"
 #include "login/Login_POP_SafeVerified.h"
 #include "login/credentialstore.h"
@@ -30,6 +31,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QtTest>
@@ -65,6 +67,45 @@ QJsonObject postTo(const QUrl& url, const QString& content)
     return object;
 }
 
+// A silent server is given up on soon.
+struct ShortTransferTimeout
+{
+    ShortTransferTimeout() { Client::setTransferTimeout(300); }
+    ~ShortTransferTimeout() { Client::setTransferTimeout(kept); }
+    const int kept = Client::transferTimeout();
+};
+
+// What the network makes of one request answered so: the words a form shows
+// for a failed transfer, and how often the request reached the server (the
+// network layer posts once more when the server closes without an answer).
+struct TransferProbe
+{
+    QString errorText;
+    int posts = 0;
+};
+
+TransferProbe probeTransfer(const ScriptedReply& reply)
+{
+    ShortTransferTimeout timeout;
+    TestKit::FakeService probe;
+    probe.setReply(QStringLiteral("probe"), reply);
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> answer(Client::postForm(&manager, probe.url(QStringLiteral("probe")), QString()));
+    QSignalSpy done(answer.get(), &QNetworkReply::finished);
+    done.wait(5000);
+    return {answer->errorString(), probe.count()};
+}
+
+QString transferErrorText(const ScriptedReply& reply)
+{
+    return probeTransfer(reply).errorText;
+}
+
+int postsOf(const ScriptedReply& reply)
+{
+    return probeTransfer(reply).posts;
+}
+
 } // namespace
 
 class AccountSuite : public QObject
@@ -84,6 +125,8 @@ private slots:
     void passwordChangeRules_data();
     void passwordChangeRules();
     void passwordChangeBodyAndRelay();
+    void passwordChangeFailedTransfer_data();
+    void passwordChangeFailedTransfer();
     void passwordChangeTriggersReLogin();
     void passwordChangeRefused_data();
     void passwordChangeRefused();
@@ -106,13 +149,19 @@ private slots:
     void registrationCompanyCheck();
     void registrationNumberCheck_data();
     void registrationNumberCheck();
+    void registrationCodeFailures_data();
+    void registrationCodeFailures();
     void registrationReportFailure();
 
     void riskyRoadEndToEnd();
+    void riskyLoginWithoutVerifyAddress_data();
+    void riskyLoginWithoutVerifyAddress();
     void tokenReplies_data();
     void tokenReplies();
     void safetyCheckReplies_data();
     void safetyCheckReplies();
+    void safetyCheckWaitsForItsAnswer_data();
+    void safetyCheckWaitsForItsAnswer();
     void maskedAccount_data();
     void maskedAccount();
     void screenshots();
@@ -322,19 +371,57 @@ void AccountSuite::passwordChangeBodyAndRelay()
     PasswordDialog form(dialog);
     form.fill(QStringLiteral("old-1"), QStringLiteral("first-1"), QStringLiteral("first-1"));
     form.save->click();
+    // "保存" waits for its answer: a second save starts no second change and
+    // no second re-login.
+    QVERIFY(!form.save->isEnabled());
     form.fill(QStringLiteral("old-1"), QStringLiteral("second-2"), QStringLiteral("second-2"));
     form.save->click();
-    QVERIFY(m_service->waitForRequests(2));
+    QTRY_COMPARE(modified.count(), 1);
+    QCOMPARE(m_service->count(), 1);
     QCOMPARE(m_service->requests().first().body,
              QByteArray("phone=13800138000&newPassword=first-1&oldPassword=old-1"));
-    QTRY_COMPARE(modified.count(), 2);
-    // Each success shows its box first, then announces the latest password.
-    QCOMPARE(m_boxes->count(), 2);
-    QCOMPARE(m_boxes->boxes().at(0).text, QStringLiteral("修改密码成功！"));
-    QCOMPARE(modified.at(0).at(0).toString(), QStringLiteral("second-2"));
-    QCOMPARE(modified.at(1).at(0).toString(), QStringLiteral("second-2"));
+    // The success shows its box first, then announces the password it sent.
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().text, QStringLiteral("修改密码成功！"));
+    QCOMPARE(modified.first().first().toString(), QStringLiteral("first-1"));
     QVERIFY(!dialog->isVisible());
+    QTest::qWait(20);
+    QCOMPARE(m_service->count(), 1);
+    QCOMPARE(modified.count(), 1);
     delete dialog;
+}
+
+void AccountSuite::passwordChangeFailedTransfer_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::newRow("connection dropped") << ScriptedReply::dropped();
+    QTest::newRow("server never answers") << ScriptedReply::silent();
+    QTest::newRow("http 500") << ScriptedReply::httpStatus(500);
+}
+
+// A change that fails on the way is told by the client, and "保存" comes back.
+void AccountSuite::passwordChangeFailedTransfer()
+{
+    QFETCH(ScriptedReply, reply);
+    ShortTransferTimeout timeout;
+    m_service->setReply(QStringLiteral("updateUserPasswordBasUser"), reply);
+    ModifyPassword dialog(QStringLiteral("13800138000"), nullptr);
+    QSignalSpy modified(&dialog, &ModifyPassword::notifyPasswordModified);
+    PasswordDialog form(&dialog);
+    form.fill(QStringLiteral("old-1"), QStringLiteral("abcdef"), QStringLiteral("abcdef"));
+    form.save->click();
+    form.save->click();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QTRY_VERIFY(form.save->isEnabled());
+    const int posts = postsOf(reply);
+    QCOMPARE(m_service->count(), posts);
+    QCOMPARE(modified.count(), 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(form.fresh->text(), QStringLiteral("abcdef"));
+    // And the user may save again.
+    form.save->click();
+    QVERIFY(m_service->waitForRequests(posts + 1));
 }
 
 void AccountSuite::passwordChangeTriggersReLogin()
@@ -506,7 +593,12 @@ void AccountSuite::recoveryCodeFailures_data()
     QTest::newRow("not registered") << ScriptedReply::success(QJsonObject{{"ISEXIST", "false"}}) << sent
                                     << "当前手机号码错误或未注册！";
     QTest::newRow("check error") << ScriptedReply::error(QStringLiteral("忙")) << sent << "当前手机号码错误或未注册！";
-    QTest::newRow("check unreachable") << ScriptedReply::dropped() << sent << "当前手机号码错误或未注册！";
+    QTest::newRow("check unreachable") << ScriptedReply::dropped() << sent
+                                       << transferErrorText(ScriptedReply::dropped());
+    QTest::newRow("check never answered") << ScriptedReply::silent() << sent
+                                          << transferErrorText(ScriptedReply::silent());
+    QTest::newRow("code unreachable") << known << ScriptedReply::dropped()
+                                      << transferErrorText(ScriptedReply::dropped());
     QTest::newRow("code error") << known << ScriptedReply::error(QStringLiteral("发送太频繁")) << "发送太频繁";
     QTest::newRow("code other") << known << ScriptedReply::json(QByteArray(R"({"RESULT":"busy"})"))
                                 << "发送验证码失败，请重试！";
@@ -517,6 +609,7 @@ void AccountSuite::recoveryCodeFailures()
     QFETCH(ScriptedReply, check);
     QFETCH(ScriptedReply, code);
     QFETCH(QString, message);
+    ShortTransferTimeout timeout;
     m_service->setReply(QStringLiteral("checkMobielExistRegister"), check);
     m_service->setReply(QStringLiteral("verificationCode"), code);
     RecoveryForm f;
@@ -524,6 +617,7 @@ void AccountSuite::recoveryCodeFailures()
     f.codeButton->click();
     QVERIFY(!f.codeButton->isEnabled());
     QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, message);
     // The button is given back at once.
     QTRY_VERIFY(f.codeButton->isEnabled());
@@ -575,13 +669,15 @@ void AccountSuite::recoveryUpdateFailures_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("wrong code") << ScriptedReply::error(QStringLiteral("验证码错误")) << "验证码错误";
     QTest::newRow("other") << ScriptedReply::json(QByteArray(R"({"RESULT":"busy"})")) << "修改密码失败，请重试！";
-    QTest::newRow("unreachable") << ScriptedReply::dropped() << "修改密码失败，请重试！";
+    QTest::newRow("unreachable") << ScriptedReply::dropped() << transferErrorText(ScriptedReply::dropped());
+    QTest::newRow("never answered") << ScriptedReply::silent() << transferErrorText(ScriptedReply::silent());
 }
 
 void AccountSuite::recoveryUpdateFailures()
 {
     QFETCH(ScriptedReply, reply);
     QFETCH(QString, message);
+    ShortTransferTimeout timeout;
     m_service->setReply(QStringLiteral("updateUserPasswordBasUser"), reply);
     RecoveryForm f;
     QSignalSpy back(&f.form, &gui::RecoveryPwd::backLoadSignal);
@@ -590,9 +686,17 @@ void AccountSuite::recoveryUpdateFailures()
     f.password->setText(QStringLiteral("abc123"));
     f.confirm->setText(QStringLiteral("abc123"));
     f.submit->click();
+    // "提 交" waits for its answer: one click, one change.
+    QVERIFY(!f.submit->isEnabled());
+    f.submit->click();
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().text, message);
     QCOMPARE(back.count(), 0);
+    QTRY_VERIFY(f.submit->isEnabled());
+    const int posts = postsOf(reply);
+    QCOMPARE(m_service->count(), posts);
+    f.submit->click();
+    QVERIFY(m_service->waitForRequests(posts + 1));
 }
 
 // ---- registration
@@ -789,18 +893,23 @@ void AccountSuite::registrationCompanyCheck_data()
     QTest::newRow("free") << ScriptedReply::success(QJsonObject{{"FLAG", "false"}}) << "";
     QTest::newRow("flag missing") << ScriptedReply::success(QJsonObject()) << "";
     QTest::newRow("error") << ScriptedReply::error(QStringLiteral("公司名称含敏感词")) << "公司名称含敏感词";
-    QTest::newRow("unreachable") << ScriptedReply::dropped() << "注册失败，请重试！";
+    QTest::newRow("unreachable") << ScriptedReply::dropped() << transferErrorText(ScriptedReply::dropped());
+    QTest::newRow("never answered") << ScriptedReply::silent() << transferErrorText(ScriptedReply::silent());
 }
 
 void AccountSuite::registrationCompanyCheck()
 {
     QFETCH(ScriptedReply, reply);
     QFETCH(QString, message);
+    ShortTransferTimeout timeout;
     m_service->setReply(QStringLiteral("checkCompNameExist"), reply);
     m_service->setReply(QStringLiteral("saveOptionPromotionAction"), ScriptedReply::success(QJsonObject()));
     m_service->setReply(QStringLiteral("registerCompMsgBS"), ScriptedReply::error(QStringLiteral("验证码错误")));
     RegisterForm f;
     f.fillAll();
+    f.submit->click();
+    // "立即注册" waits for the check and the registration it leads to.
+    QVERIFY(!f.submit->isEnabled());
     f.submit->click();
     QVERIFY(m_boxes->waitForBoxes(1));
     if (message.isEmpty()) {
@@ -812,39 +921,87 @@ void AccountSuite::registrationCompanyCheck()
         QTest::qWait(20);
         QCOMPARE(m_service->count(QStringLiteral("registerCompMsgBS")), 0);
     }
+    QTRY_VERIFY(f.submit->isEnabled());
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_service->count(QStringLiteral("checkCompNameExist")), postsOf(reply));
+    QCOMPARE(m_service->count(QStringLiteral("saveOptionPromotionAction")), 1);
 }
 
 void AccountSuite::registrationNumberCheck_data()
 {
     QTest::addColumn<ScriptedReply>("check");
-    QTest::addColumn<bool>("codeSent");
-    QTest::newRow("registered") << ScriptedReply::success(QJsonObject{{"ISEXIST", "true"}}) << false;
-    QTest::newRow("free") << ScriptedReply::success(QJsonObject{{"ISEXIST", "false"}}) << true;
-    QTest::newRow("flag as boolean") << ScriptedReply::success(QJsonObject{{"ISEXIST", true}}) << true;
-    QTest::newRow("error") << ScriptedReply::error(QStringLiteral("忙")) << true;
+    QTest::addColumn<QString>("message");  // empty: the code is asked for
+    QTest::newRow("registered") << ScriptedReply::success(QJsonObject{{"ISEXIST", "true"}})
+                                << "该手机号已在Shopwarden中注册，请登录！";
+    QTest::newRow("free") << ScriptedReply::success(QJsonObject{{"ISEXIST", "false"}}) << "";
+    QTest::newRow("flag as boolean") << ScriptedReply::success(QJsonObject{{"ISEXIST", true}}) << "";
+    QTest::newRow("error") << ScriptedReply::error(QStringLiteral("忙")) << "忙";
+    QTest::newRow("other word") << ScriptedReply::json(QByteArray(R"({"RESULT":"busy"})")) << "发送验证码失败，请重试！";
+    QTest::newRow("not json") << ScriptedReply::raw("<html>busy</html>", "text/html") << "发送验证码失败，请重试！";
+    QTest::newRow("unreachable") << ScriptedReply::dropped() << transferErrorText(ScriptedReply::dropped());
+    QTest::newRow("never answered") << ScriptedReply::silent() << transferErrorText(ScriptedReply::silent());
 }
 
+// The code is asked for only after a check that answered; any other end of
+// the check is told and gives the button back.
 void AccountSuite::registrationNumberCheck()
 {
     QFETCH(ScriptedReply, check);
-    QFETCH(bool, codeSent);
+    QFETCH(QString, message);
+    ShortTransferTimeout timeout;
     m_service->setReply(QStringLiteral("checkMobielExistRegister"), check);
     m_service->setReply(QStringLiteral("verificationCode"), ScriptedReply::success(QJsonObject()));
     RegisterForm f;
     f.set("手机号", QStringLiteral("13600136000"));
     f.codeButton->click();
     QCOMPARE(f.codeButton->text(), QStringLiteral("重新发送(60)"));
-    if (codeSent) {
+    if (message.isEmpty()) {
         QVERIFY(m_service->waitForRequests(2));
         QCOMPARE(m_service->last().body, QByteArray("phone=13600136000&flag=1"));
         QTest::qWait(20);
         QVERIFY(!f.codeButton->isEnabled());
+        QCOMPARE(m_boxes->count(), 0);
     } else {
         QVERIFY(m_boxes->waitForBoxes(1));
-        QCOMPARE(m_boxes->last().text, QStringLiteral("该手机号已在Shopwarden中注册，请登录！"));
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().text, message);
         QTRY_VERIFY(f.codeButton->isEnabled());
-        QCOMPARE(m_service->count(), 1);
+        QCOMPARE(f.codeButton->text(), QStringLiteral("获取短信验证码"));
+        QTest::qWait(20);
+        QCOMPARE(m_service->count(), postsOf(check));
+        QCOMPARE(m_service->count(QStringLiteral("verificationCode")), 0);
     }
+}
+
+void AccountSuite::registrationCodeFailures_data()
+{
+    QTest::addColumn<ScriptedReply>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("error") << ScriptedReply::error(QStringLiteral("发送太频繁")) << "发送太频繁";
+    QTest::newRow("other word") << ScriptedReply::json(QByteArray(R"({"RESULT":"busy"})")) << "发送验证码失败，请重试！";
+    QTest::newRow("unreachable") << ScriptedReply::dropped() << transferErrorText(ScriptedReply::dropped());
+    QTest::newRow("never answered") << ScriptedReply::silent() << transferErrorText(ScriptedReply::silent());
+}
+
+// A code request that failed says so and ends the wait: no code is coming.
+void AccountSuite::registrationCodeFailures()
+{
+    QFETCH(ScriptedReply, code);
+    QFETCH(QString, message);
+    ShortTransferTimeout timeout;
+    m_service->setReply(QStringLiteral("checkMobielExistRegister"),
+                        ScriptedReply::success(QJsonObject{{"ISEXIST", "false"}}));
+    m_service->setReply(QStringLiteral("verificationCode"), code);
+    RegisterForm f;
+    f.set("手机号", QStringLiteral("13600136000"));
+    f.codeButton->click();
+    QVERIFY(!f.codeButton->isEnabled());
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().text, message);
+    QTRY_VERIFY(f.codeButton->isEnabled());
+    QCOMPARE(f.codeButton->text(), QStringLiteral("获取短信验证码"));
+    QCOMPARE(m_service->count(QStringLiteral("verificationCode")), postsOf(code));
 }
 
 void AccountSuite::registrationReportFailure()
@@ -1015,6 +1172,51 @@ void AccountSuite::tokenReplies()
     QVERIFY(rememberedPhones().isEmpty());
 }
 
+void AccountSuite::riskyLoginWithoutVerifyAddress_data()
+{
+    QTest::addColumn<QString>("address");  // "Path/verifyUrl"; null: the key is missing
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("key missing") << QString() << "verifyUrl is missing";
+    QTest::newRow("not a web address") << "file:///tmp" << "verifyUrl is not an http(s) address";
+}
+
+// Without the service's address the session, ati, number and user id go
+// nowhere: the risky login ends with a message and the error log names the key.
+void AccountSuite::riskyLoginWithoutVerifyAddress()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, logged);
+    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
+    {
+        QSettings config(m_env->path(QStringLiteral("config.ini")), QSettings::IniFormat);
+        if (address.isNull())
+            config.remove(QStringLiteral("Path/verifyUrl"));
+        else
+            config.setValue(QStringLiteral("Path/verifyUrl"), address);
+    }
+    gui::Login form;
+    QSignalSpy announced(&form, &gui::Login::loginSignal);
+    form.findChild<QComboBox*>()->setCurrentText(QStringLiteral("13700137000"));
+    const auto edits = form.findChildren<QLineEdit*>();
+    for (QLineEdit* edit : edits)
+        if (edit->echoMode() == QLineEdit::Password)
+            edit->setText(QStringLiteral("demo1234"));
+    QPushButton* login = buttonWithText(&form, QStringLiteral("登 录"));
+    login->click();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->last().text, QStringLiteral("未配置安全验证服务地址，无法完成登录！"));
+    QTest::qWait(50);
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_service->count(QStringLiteral("loginSystemBs")), 1);
+    QCOMPARE(m_service->count(), 1);
+    QVERIFY(!openSafetyCheck());
+    QCOMPARE(announced.count(), 0);
+    QVERIFY(login->isEnabled());
+    QFile errorLog(Client::CHttpBase::errorLogPath());
+    QVERIFY(errorLog.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(errorLog.readAll()).contains(logged));
+}
+
 void AccountSuite::safetyCheckReplies_data()
 {
     QTest::addColumn<QString>("path");
@@ -1060,6 +1262,56 @@ void AccountSuite::safetyCheckReplies()
     QCOMPARE(m_service->requests(QStringLiteral("/checkVerifyCode")).first().field("captcha"), QStringLiteral("  "));
     QCOMPARE(verified.count(), 0);
     QVERIFY(dialog.isVisible());
+}
+
+void AccountSuite::safetyCheckWaitsForItsAnswer_data()
+{
+    QTest::addColumn<ScriptedReply>("check");
+    QTest::addColumn<bool>("codePasses");
+    QTest::addColumn<ScriptedReply>("passed");
+    const ScriptedReply good = ScriptedReply::json(QByteArray(R"({"result":"success","verifyResult":"success"})"));
+    const ScriptedReply wrong = ScriptedReply::json(QByteArray(R"({"result":"success","verifyResult":"fail"})"));
+    const ScriptedReply unused = ScriptedReply::success(QJsonObject());
+    QTest::newRow("check dropped") << ScriptedReply::dropped() << false << unused;
+    QTest::newRow("check never answered") << ScriptedReply::silent() << false << unused;
+    QTest::newRow("wrong code") << wrong << false << unused;
+    QTest::newRow("not passed") << good << true << ScriptedReply::error(QStringLiteral("验证未通过"));
+    QTest::newRow("pass dropped") << good << true << ScriptedReply::dropped();
+    QTest::newRow("pass never answered") << good << true << ScriptedReply::silent();
+}
+
+// "确定" sends one check and waits for it, through the web service's answer;
+// whatever ends it, one box tells it and "确定" comes back.
+void AccountSuite::safetyCheckWaitsForItsAnswer()
+{
+    QFETCH(ScriptedReply, check);
+    QFETCH(bool, codePasses);
+    QFETCH(ScriptedReply, passed);
+    ShortTransferTimeout timeout;
+    m_service->setReply(QStringLiteral("/checkVerifyCode"), check);
+    m_service->setReply(QStringLiteral("isVerifyPassed"), passed);
+    Login_POP_SafeVerified dialog(QStringLiteral("k"), QStringLiteral("s"), QStringLiteral("ati"),
+                                  QStringLiteral("13700137000"), QStringLiteral("tok"));
+    dialog.setModal(false);
+    dialog.show();
+    QSignalSpy verified(&dialog, &Login_POP_SafeVerified::loginSafeVerifySignal);
+    QPushButton* ok = buttonWithText(&dialog, QStringLiteral("确定"));
+    dialog.findChild<QLineEdit*>()->setText(QStringLiteral("123456"));
+    ok->click();
+    QVERIFY(!ok->isEnabled());
+    ok->click();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QTRY_VERIFY(ok->isEnabled());
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    const int checks = postsOf(check);
+    QCOMPARE(m_service->count(QStringLiteral("/checkVerifyCode")), checks);
+    QCOMPARE(m_service->count(QStringLiteral("isVerifyPassed")), codePasses ? postsOf(passed) : 0);
+    QCOMPARE(verified.count(), 0);
+    QVERIFY(dialog.isVisible());
+    // Another try sends another check.
+    ok->click();
+    QTRY_VERIFY(m_service->count(QStringLiteral("/checkVerifyCode")) > checks);
 }
 
 void AccountSuite::maskedAccount_data()

@@ -199,7 +199,9 @@ private slots:
     void statesAndImageWidgets();
     void aboutBox_data();
     void aboutBox();
+    void webViewKeepsLinksInside_data();
     void webViewKeepsLinksInside();
+    void webViewRefusesLocalAddress();
 
     void screenshots();
 
@@ -998,15 +1000,35 @@ void TitleBarSuite::aboutBox()
     QVERIFY(!about.isVisible());
 }
 
+void TitleBarSuite::webViewKeepsLinksInside_data()
+{
+    QTest::addColumn<QString>("page");      // "web": served by the service; "local": a file
+    QTest::addColumn<QString>("link");      // id of the link clicked
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("web link asking for a new window") << "web" << "two" << true;
+    QTest::newRow("file link of a local page") << "local" << "two" << false;
+    QTest::newRow("resource link of a local page") << "local" << "qrc" << false;
+}
+
+// A link that asks for a new window opens in the same view; only web
+// addresses are followed, never a local file or a resource of the program.
 void TitleBarSuite::webViewKeepsLinksInside()
 {
-    m_env->writeFile("pages/one.html",
-                     "<html><body><a id='away' href='two.html' target='_blank'>two</a></body></html>");
-    m_env->writeFile("pages/two.html", "<html><body>second</body></html>");
-    const QUrl one = QUrl::fromLocalFile(m_env->path("pages/one.html"));
-    const QUrl two = QUrl::fromLocalFile(m_env->path("pages/two.html"));
+    QFETCH(QString, page);
+    QFETCH(QString, link);
+    QFETCH(bool, followed);
+    const QByteArray html = "<html><body><a id='two' href='two.html' target='_blank'>two</a> "
+                            "<a id='qrc' href='qrc:/images/style.qss'>qrc</a></body></html>";
+    const QByteArray second = "<html><body>second</body></html>";
+    m_service->setReply("/pages/one.html", TestKit::ScriptedReply::raw(html, "text/html; charset=utf-8"));
+    m_service->setReply("/pages/two.html", TestKit::ScriptedReply::raw(second, "text/html; charset=utf-8"));
+    m_env->writeFile("pages/one.html", html);
+    m_env->writeFile("pages/two.html", second);
+    const QUrl web = m_service->url("/pages/one.html");
+    const QUrl local = QUrl::fromLocalFile(m_env->path("pages/one.html"));
+    const QUrl one = page == QLatin1String("web") ? web : local;
 
-    auto* view = new webViewDialog(nullptr, one.toString());
+    auto* view = new webViewDialog(nullptr, web.toString());
     view->setAttribute(Qt::WA_DeleteOnClose);
     // An ordinary top-level window with minimise, maximise and close buttons.
     const Qt::WindowFlags flags = view->windowFlags();
@@ -1015,23 +1037,46 @@ void TitleBarSuite::webViewKeepsLinksInside()
             && flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::FramelessWindowHint));
     view->show();
-    QWebView* web = view->findChild<QWebView*>("m_webView");
-    QVERIFY(web);
-    QTRY_COMPARE(web->url(), one);
-    QTRY_VERIFY(web->page()->mainFrame()->toPlainText().contains("two"));
+    QWebView* webView = view->findChild<QWebView*>("m_webView");
+    QVERIFY(webView);
+    QTRY_COMPARE(webView->url(), web);
+    if (one != web)
+        webView->load(one);
+    QTRY_COMPARE(webView->url(), one);
+    QTRY_VERIFY(webView->page()->mainFrame()->toPlainText().contains("two"));
 
-    // A link that asks for a new window opens in the same view.
-    const QRect link = web->page()->mainFrame()->findFirstElement("#away").geometry();
-    QTest::mouseClick(web, Qt::LeftButton, Qt::NoModifier, link.center());
-    QTRY_COMPARE(web->url(), two);
-    QTRY_VERIFY(web->page()->mainFrame()->toPlainText().contains("second"));
+    QSignalSpy started(webView, &QWebView::loadStarted);
+    const QRect area = webView->page()->mainFrame()->findFirstElement("#" + link).geometry();
+    QTest::mouseClick(webView, Qt::LeftButton, Qt::NoModifier, area.center());
+    if (followed) {
+        QTRY_COMPARE(webView->url(), one.resolved(QUrl("two.html")));
+        QTRY_VERIFY(webView->page()->mainFrame()->toPlainText().contains("second"));
+    } else {
+        QTest::qWait(100);
+        QCOMPARE(started.count(), 0);
+        QCOMPARE(webView->url(), one);
+        QVERIFY(!webView->page()->mainFrame()->toPlainText().contains("second"));
+    }
     QCOMPARE(webViews().size(), 1);
 
     // A page that fails leaves the dialog open.
-    QSignalSpy finished(web, &QWebView::loadFinished);
-    web->load(QUrl::fromLocalFile(m_env->path("pages/missing.html")));
+    QSignalSpy finished(webView, &QWebView::loadFinished);
+    webView->load(m_service->url("/pages/missing.html"));
     QTRY_COMPARE(finished.count(), 1);
     QVERIFY(view->isVisible());
+}
+
+void TitleBarSuite::webViewRefusesLocalAddress()
+{
+    m_env->writeFile("pages/one.html", "<html><body>local</body></html>");
+    const QUrl address = QUrl::fromLocalFile(m_env->path("pages/one.html"));
+    auto* view = new webViewDialog(nullptr, address.toString());
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->show();
+    QWebView* webView = view->findChild<QWebView*>("m_webView");
+    QTest::qWait(100);
+    QVERIFY(webView->url() != address);
+    QVERIFY(!webView->page()->mainFrame()->toPlainText().contains("local"));
 }
 
 void TitleBarSuite::screenshots()

@@ -3,6 +3,7 @@
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
 #include "HttpBase/networkcookie.h"
+#include "HttpBase/securepost.h"
 #include "control_base/cmessagebox.h"
 #include "fakeservice.h"
 #include "login/ReportActionToToTaoBao.h"
@@ -19,6 +20,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -68,6 +71,8 @@ private slots:
     void pcOutOnRefusedPort();
     void transferFailureShowsBoxAndSignals_data();
     void transferFailureShowsBoxAndSignals();
+    void silentServerTimesOut_data();
+    void silentServerTimesOut();
     void expireShowsMessageAndDeliversNothing_data();
     void expireShowsMessageAndDeliversNothing();
     void failedReplyIsLoggedAndDelivered();
@@ -356,6 +361,56 @@ void TestWebClient::transferFailureShowsBoxAndSignals()
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QCOMPARE(data.count(), 0);
     QVERIFY(!QFile::exists(CHttpBase::errorLogPath()));
+}
+
+void TestWebClient::silentServerTimesOut_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("form post") << "post";
+    QTest::newRow("photo upload") << "upload";
+    QTest::newRow("secure post of a form's own manager") << "direct";
+}
+
+// A server that takes the request and never answers fails it once the
+// transfer time-out has passed, as a dropped connection does.
+void TestWebClient::silentServerTimesOut()
+{
+    QFETCH(QString, road);
+    const int kept = Client::transferTimeout();
+    Client::setTransferTimeout(200);
+    const auto restore = qScopeGuard([kept] { Client::setTransferTimeout(kept); });
+    QCOMPARE(Client::secureRequest(m_service->url("act")).transferTimeout(), 200);
+    m_service->setReply("act", ScriptedReply::silent());
+
+    if (road == QLatin1String("direct")) {
+        QNetworkAccessManager manager;
+        QNetworkReply* reply = Client::postForm(&manager, m_service->url("act"), "x=1");
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        QCOMPARE(m_service->count("act"), 1);
+        delete reply;
+        return;
+    }
+    CHttpBase client;
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    QSignalSpy failed(&client, &CHttpBase::signRequestFailed);
+    int boxesAtFailure = -1;
+    connect(&client, &CHttpBase::signRequestFailed, this, [&] { boxesAtFailure = m_boxes->count(); });
+    if (road == QLatin1String("upload")) {
+        m_env->writeFile("pics/a.jpg", "jpeg");
+        client.uploadFileRequest(m_service->url("act"), m_env->path("pics/a.jpg"), "act");
+    } else {
+        client.startRequest(m_service->url("act"), "x=1", "act");
+    }
+    QVERIFY(failed.wait(5000));
+    QCOMPARE(failed.first().at(0).toString(), QStringLiteral("act"));
+    QCOMPARE(m_service->count("act"), 1);
+    // The box comes first, then the page hears of the failure.
+    QCOMPARE(boxesAtFailure, 1);
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QCOMPARE(data.count(), 0);
 }
 
 // What a label in automatic text format shows of a text, and its links.

@@ -185,6 +185,18 @@ void CHttpBase::appendErrorLog(const QString& url, const QByteArray& body)
     file.write("\n");
 }
 
+void CHttpBase::appendErrorLine(const QString& text)
+{
+    QMutexLocker lock(&g_logLock);
+    const QString path = errorLogPath();
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    const QString stamp = currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    file.write((stamp + QLatin1Char(' ') + maskSecretText(text) + QStringLiteral("\r\n")).toUtf8());
+}
+
 void CHttpBase::deliver(const QByteArray& body, const QString& mark)
 {
     if (mark.isEmpty())

@@ -36,6 +36,8 @@ public:
     static const QStringList& listedActions();
     // "<home>/AppData/Roaming/Zorva/LOG/error.log", else "./LOG/error.log".
     static QString errorLogPath();
+    // One stamped line of the program's own to the error log, secrets masked.
+    static void appendErrorLine(const QString& text);
 
 signals:
     void signReadDatas(const QByteArray& data, const QString& strMark);

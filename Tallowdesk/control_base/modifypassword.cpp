@@ -50,19 +50,24 @@ ModifyPassword::ModifyPassword(const QString& phone, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* save = new QPushButton(QStringLiteral("保存"), this);
+    m_saveButton = new QPushButton(QStringLiteral("保存"), this);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    for (QPushButton* button : {save, cancel}) {
+    for (QPushButton* button : {m_saveButton, cancel}) {
         button->setFixedSize(55, 25);
         button->setCursor(Qt::PointingHandCursor);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
-    connect(save, &QPushButton::clicked, this, &ModifyPassword::saveButton_clicked);
+    connect(m_saveButton, &QPushButton::clicked, this, &ModifyPassword::saveButton_clicked);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
 
     m_http = new CHttpBase(this);
     connect(m_http, &CHttpBase::signReadDatas, this, &ModifyPassword::recvSignReadDatas);
+    // A change that failed on the way (the client has told why) may be saved again.
+    connect(m_http, &CHttpBase::signRequestFailed, this, [this](const QString& mark) {
+        if (mark == QLatin1String("updateUserPasswordBasUser"))
+            m_saveButton->setEnabled(true);
+    });
 }
 
 ModifyPassword::~ModifyPassword()
@@ -104,6 +109,8 @@ void ModifyPassword::saveButton_clicked()
         return;
     }
     m_newPassword = newPassword;
+    // One click, one change (and one re-login): "保存" waits for the answer.
+    m_saveButton->setEnabled(false);
     const QUrl url(ZORVA::config::readConfig::GetInstance()->readConfigWebUrl()
                    + QStringLiteral("/updateUserPasswordBasUser.aspx"));
     m_http->startRequest(url,
@@ -117,6 +124,7 @@ void ModifyPassword::recvSignReadDatas(const QByteArray& data, const QString& st
 {
     if (strMark != QLatin1String("updateUserPasswordBasUser"))
         return;
+    m_saveButton->setEnabled(true);
     const QJsonObject reply = QJsonDocument::fromJson(data).object();
     const QString result = reply.value(QStringLiteral("RESULT")).toString();
     if (result == QLatin1String("success")) {

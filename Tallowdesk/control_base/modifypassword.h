@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLineEdit;
+class QPushButton;
 
 namespace ZORVA {
 namespace Client {
@@ -38,6 +39,7 @@ private:
     QLineEdit* m_currentPwdEdit = nullptr;
     QLineEdit* m_newPwdEdit = nullptr;
     QLineEdit* m_confirmPwdEdit = nullptr;
+    QPushButton* m_saveButton = nullptr;  // waits for the reply of its change
     ZORVA::Client::CHttpBase* m_http = nullptr;
 };
 

@@ -1,8 +1,20 @@
 #include "webviewdialog.h"
 #include "ui_webviewdialog.h"
 
+#include <QDebug>
 #include <QWebPage>
 #include <QWebView>
+
+namespace {
+
+// Only web addresses are shown: a page's link never opens a local file or a
+// resource of the program.
+bool isWebAddress(const QUrl& url)
+{
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
+
+} // namespace
 
 webViewDialog::webViewDialog(QWidget* parent, QString url)
     : QDialog(parent)
@@ -10,7 +22,11 @@ webViewDialog::webViewDialog(QWidget* parent, QString url)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-    ui->m_webView->load(QUrl(url, QUrl::TolerantMode));
+    const QUrl address(url, QUrl::TolerantMode);
+    if (isWebAddress(address))
+        ui->m_webView->load(address);
+    else
+        qWarning() << "web view address refused:" << address.toString();
     connect(ui->m_webView, &QWebView::loadFinished, this, &webViewDialog::loadWebFinished);
     ui->m_webView->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
     connect(ui->m_webView->page(), &QWebPage::linkClicked, this, &webViewDialog::openUrlSlot);
@@ -33,5 +49,9 @@ void webViewDialog::loadWebFinished(bool ok)
 
 void webViewDialog::openUrlSlot(QUrl url)
 {
+    if (!isWebAddress(url)) {
+        qWarning() << "web view link refused:" << url.toString();
+        return;
+    }
     ui->m_webView->load(url);
 }

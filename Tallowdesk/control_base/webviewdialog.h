@@ -9,7 +9,8 @@ namespace Ui {
 class webViewDialog;
 }
 
-// A plain window with one web view; every clicked link opens in place.
+// A plain window with one web view; a clicked web (http, https) link opens in
+// place, any other is refused.
 class webViewDialog : public QDialog
 {
     Q_OBJECT

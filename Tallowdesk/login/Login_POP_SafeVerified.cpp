@@ -5,6 +5,7 @@
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
 #include "control_base/cmessagebox.h"
+#include "login/directrequest.h"
 #include "login/smscountdown.h"
 #include "public/clock.h"
 #include "public/config/creadconfig.h"
@@ -28,6 +29,13 @@ void showMessage(const QString& text)
 QString requestTime()
 {
     return ZORVA::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The marks of a check: "确定" waits from the code check through the web
+// service's answer.
+bool isCheckMark(const QString& mark)
+{
+    return mark == QLatin1String("checkVerifyCode") || mark == QLatin1String("isVerifyPassed");
 }
 
 } // namespace
@@ -63,6 +71,11 @@ void Login_POP_SafeVerified::InitDialog()
     m_webUrl = ZORVA::config::readConfig::GetInstance()->readConfigWebUrl();
     m_http = new CHttpBase(this);
     connect(m_http, &CHttpBase::signReadDatas, this, &Login_POP_SafeVerified::recvInterfaceData);
+    // A check that failed on the way (the client has told why) may be tried again.
+    connect(m_http, &CHttpBase::signRequestFailed, this, [this](const QString& mark) {
+        if (isCheckMark(mark))
+            m_ui->m_pushButton_OK->setEnabled(true);
+    });
     m_countdown = ZORVA::gui::kCodeWaitSeconds;
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &Login_POP_SafeVerified::GetSMSVerifyCode);
@@ -88,7 +101,9 @@ void Login_POP_SafeVerified::OnClickSendVeriCode()
     const Verify::Params params{{QStringLiteral("appKey"), m_appKey},
                                 {QStringLiteral("time"), requestTime()},
                                 {QStringLiteral("token"), m_token}};
-    const QString base = ZORVA::config::readConfig::GetInstance()->readVerifyServiceUrl();
+    const QString base = ZORVA::gui::verifyServiceBase();
+    if (base.isEmpty())
+        return;
     m_http->startRequest(Verify::requestUrl(base, QStringLiteral("/sendVerifyCode")),
                          Verify::signedContent(params, m_secret), QStringLiteral("sendVerifyCode"));
 
@@ -123,7 +138,11 @@ void Login_POP_SafeVerified::OnClickBtnOK()
                                 {QStringLiteral("captcha"), code},
                                 {QStringLiteral("time"), time},
                                 {QStringLiteral("token"), m_token}};
-    const QString base = ZORVA::config::readConfig::GetInstance()->readVerifyServiceUrl();
+    const QString base = ZORVA::gui::verifyServiceBase();
+    if (base.isEmpty())
+        return;
+    // One click, one check: "确定" waits for its answer.
+    m_ui->m_pushButton_OK->setEnabled(false);
     m_http->startRequest(Verify::requestUrl(base, QStringLiteral("/checkVerifyCode")),
                          Verify::signedContent(params, m_secret), QStringLiteral("checkVerifyCode"));
 }
@@ -135,6 +154,7 @@ void Login_POP_SafeVerified::OnClickBtnCancel()
 
 void Login_POP_SafeVerified::IsVerifyPassed()
 {
+    m_ui->m_pushButton_OK->setEnabled(false);
     m_http->startRequest(QUrl(m_webUrl + QStringLiteral("/isVerifyPassed.aspx")),
                          ZORVA::Client::formBody({{QStringLiteral("ati"), m_ati}, {QStringLiteral("token"), m_token}}),
                          QStringLiteral("isVerifyPassed"));
@@ -142,6 +162,9 @@ void Login_POP_SafeVerified::IsVerifyPassed()
 
 void Login_POP_SafeVerified::recvInterfaceData(const QByteArray& data, const QString& mark)
 {
+    // The check ends with this answer, unless a passed code goes on to the web service.
+    if (isCheckMark(mark))
+        m_ui->m_pushButton_OK->setEnabled(true);
     const QJsonObject reply = QJsonDocument::fromJson(data).object();
     // The web service answers with "RESULT", the verification service with "result".
     QString result = reply.value(QStringLiteral("RESULT")).toString();

@@ -1,6 +1,7 @@
 #include "directrequest.h"
 
 #include "HttpBase/formbody.h"
+#include "HttpBase/httpbase.h"
 #include "control_base/cmessagebox.h"
 #include "public/config/creadconfig.h"
 #include "sending/requestgate.h"
@@ -18,6 +19,15 @@ QByteArray readReply(QNetworkReply* reply, const char* caption)
     const QByteArray body = reply->readAll();
     qDebug() << Client::maskSecretText(body);
     return body;
+}
+
+bool transferFailed(QNetworkReply* reply)
+{
+    if (reply->error() == QNetworkReply::NoError)
+        return false;
+    qWarning() << "transfer failed:" << Client::maskSecretText(reply->url().toString()) << reply->errorString();
+    showInformation(reply->errorString());
+    return true;
 }
 
 bool acceptReply(const QJsonObject& reply, const QString& failure)
@@ -39,6 +49,21 @@ QUrl actionUrl(const QString& action)
 {
     return QUrl(config::readConfig::GetInstance()->readConfigWebUrl() + QLatin1Char('/') + action
                 + QStringLiteral(".aspx"));
+}
+
+QString verifyServiceBase()
+{
+    const QString base = config::readConfig::GetInstance()->readVerifyServiceUrl().trimmed();
+    const QUrl url(base);
+    if (!base.isEmpty() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        && !url.host().isEmpty())
+        return base;
+    const QString problem = base.isEmpty() ? QStringLiteral("is missing") : QStringLiteral("is not an http(s) address");
+    const QString line = QStringLiteral("config.ini [Path] verifyUrl %1: the risky login is not verified").arg(problem);
+    qWarning() << line;
+    Client::CHttpBase::appendErrorLine(line);
+    showInformation(QStringLiteral("未配置安全验证服务地址，无法完成登录！"));
+    return QString();
 }
 
 } // namespace gui

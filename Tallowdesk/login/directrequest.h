@@ -20,6 +20,12 @@ namespace gui {
 // Reads the whole reply and writes it, secrets masked, to the debug stream.
 QByteArray readReply(QNetworkReply* reply, const char* caption);
 
+// True when the transfer failed (refused, dropped, timed out, an HTTP error):
+// the user is told so with the network's own words, in the box the common
+// client shows for a failed transfer, and no form reads the empty body as
+// the service's answer.
+bool transferFailed(QNetworkReply* reply);
+
 // True for a reply whose "RESULT" is "success". Otherwise tells the user: the
 // "MSG" of an "error", else the form's failure text.
 bool acceptReply(const QJsonObject& reply, const QString& failure);
@@ -29,6 +35,11 @@ void showInformation(const QString& text);
 
 // The form's base address followed by "/<action>.aspx".
 QUrl actionUrl(const QString& action);
+
+// The account-verification service's base address ("Path/verifyUrl"). When
+// the key is missing, or is not an http(s) address, nothing may be sent:
+// the error log names the key, the user is told, and the text is empty.
+QString verifyServiceBase();
 
 } // namespace gui
 } // namespace ZORVA

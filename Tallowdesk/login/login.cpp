@@ -11,7 +11,6 @@
 #include "login/Login_POP_SafeVerified.h"
 #include "login/loginface.h"
 #include "public/clock.h"
-#include "public/config/creadconfig.h"
 #include "verifyservice.h"
 #include "processlauncher.h"
 #include "public/DB/sqloperation.h"
@@ -338,6 +337,10 @@ QString Login::GetLocalIPAddress()
 bool Login::RickControlOperator()
 {
     namespace Verify = platform::VerifyService;
+    // Without the service's address the session and the account go nowhere.
+    const QString base = verifyServiceBase();
+    if (base.isEmpty())
+        return true;
     // The service's "time" is eight hours behind UTC milliseconds.
     const QString time = QString::number(currentDateTime().toMSecsSinceEpoch() - 28800000);
     const Verify::Params params{{QStringLiteral("appKey"), m_appKey},    {QStringLiteral("appName"), m_appName},
@@ -345,7 +348,6 @@ bool Login::RickControlOperator()
                                 {QStringLiteral("sessionId"), m_sessionId}, {QStringLiteral("time"), time},
                                 {QStringLiteral("topAppKey"), m_topAppKey}, {QStringLiteral("userId"), m_accId},
                                 {QStringLiteral("userIp"), GetLocalIPAddress()}};
-    const QString base = config::readConfig::GetInstance()->readVerifyServiceUrl();
     m_http->startRequest(Verify::requestUrl(base, QStringLiteral("/getVerifyToken")),
                          Verify::signedContent(params, m_secret), QStringLiteral("getVerifyToken"));
     return true;

@@ -107,6 +107,8 @@ void RecoveryPwd::registeredBtn_clicked()
         showInformation(refusal);
         return;
     }
+    // One click, one change: "提 交" waits for the answer.
+    m_submitButton->setEnabled(false);
     startRequest(actionUrl(QStringLiteral("updateUserPasswordBasUser")),
                  Client::formBody({{QStringLiteral("userPhone"), phone},
                                    {QStringLiteral("newPassword"), password},
@@ -117,11 +119,17 @@ void RecoveryPwd::slot_replyFinished(QNetworkReply* reply)
 {
     const QByteArray body = readReply(reply, "slot_replyFinished::");
     const QString address = reply->url().toString();
+    // A failed transfer is told as such, never as the service's refusal.
+    const bool failed = transferFailed(reply);
     reply->deleteLater();
     const QJsonObject object = replyObject(body);
     const QString result = object.value(QStringLiteral("RESULT")).toString();
 
     if (address.contains(QLatin1String("checkMobielExistRegister"))) {
+        if (failed) {
+            resetCountdown();
+            return;
+        }
         QString registered = QStringLiteral("false");
         if (result == QLatin1String("success"))
             registered = object.value(QStringLiteral("DATA")).toObject().value(QStringLiteral("ISEXIST")).toString();
@@ -134,9 +142,16 @@ void RecoveryPwd::slot_replyFinished(QNetworkReply* reply)
                                            {QStringLiteral("flag"), QStringLiteral("1")}}));
         }
     } else if (address.contains(QLatin1String("updateUserPasswordBasUser"))) {
+        m_submitButton->setEnabled(true);
+        if (failed)
+            return;
         if (acceptReply(object, QStringLiteral("修改密码失败，请重试！")))
             emit backLoadSignal(m_phoneEdit->text());
     } else if (address.contains(QLatin1String("verificationCode"))) {
+        if (failed) {
+            resetCountdown();
+            return;
+        }
         if (result == QLatin1String("success"))
             return;
         showInformation(result == QLatin1String("error") ? replyMessage(object)

@@ -242,6 +242,9 @@ void Registered::registeredBtn_clicked()
         showInformation(refusal);
         return;
     }
+    // One click, one registration: "立即注册" waits for the company check and
+    // the registration it leads to.
+    m_registerButton->setEnabled(false);
     startRequest(actionUrl(QStringLiteral("checkCompNameExist")),
                  Client::formBody({{QStringLiteral("compName"), m_companyEdit->text()}}));
     const QString source = config::readConfig::GetInstance()->readInstallSourceFlag();
@@ -270,16 +273,22 @@ void Registered::slot_replyFinished(QNetworkReply* reply)
 {
     const QByteArray body = readReply(reply, "slot_replyFinished::");
     const QString address = reply->url().toString();
+    // A failed transfer is told as such, never read as the service's answer.
+    const bool failed = transferFailed(reply);
     reply->deleteLater();
     const QJsonObject object = replyObject(body);
     const QString result = object.value(QStringLiteral("RESULT")).toString();
     const QJsonObject data = object.value(QStringLiteral("DATA")).toObject();
+    const QString codeFailure = QStringLiteral("发送验证码失败，请重试！");
 
     if (address.contains(QLatin1String("checkMobielExistRegister"))) {
-        QString registered = QStringLiteral("false");
-        if (result == QLatin1String("success"))
-            registered = data.value(QStringLiteral("ISEXIST")).toString();
-        if (registered == QLatin1String("true")) {
+        // The code is asked for only after a check that answered.
+        if (failed) {
+            resetCountdown();
+        } else if (result != QLatin1String("success")) {
+            acceptReply(object, codeFailure);
+            resetCountdown();
+        } else if (data.value(QStringLiteral("ISEXIST")).toString() == QLatin1String("true")) {
             showInformation(QStringLiteral("该手机号已在Shopwarden中注册，请登录！"));
             resetCountdown();
         } else {
@@ -288,19 +297,23 @@ void Registered::slot_replyFinished(QNetworkReply* reply)
                                            {QStringLiteral("flag"), QStringLiteral("1")}}));
         }
     } else if (address.contains(QLatin1String("verificationCode"))) {
-        if (result == QLatin1String("error")) {
-            showInformation(replyMessage(object));
+        // No code is coming: the user is told and need not wait it out.
+        if (failed || !acceptReply(object, codeFailure))
             resetCountdown();
-        }
     } else if (address.contains(QLatin1String("checkCompNameExist"))) {
-        if (!acceptReply(object, QStringLiteral("注册失败，请重试！")))
+        if (failed || !acceptReply(object, QStringLiteral("注册失败，请重试！"))) {
+            m_registerButton->setEnabled(true);
             return;
-        if (data.value(QStringLiteral("FLAG")).toString() == QLatin1String("true"))
+        }
+        if (data.value(QStringLiteral("FLAG")).toString() == QLatin1String("true")) {
             showInformation(QStringLiteral("使用的公司已被注册！"));
-        else
+            m_registerButton->setEnabled(true);
+        } else {
             sendRegistration();
+        }
     } else if (address.contains(QLatin1String("registerCompMsgBS"))) {
-        if (acceptReply(object, QStringLiteral("注册失败，请重试！")))
+        m_registerButton->setEnabled(true);
+        if (!failed && acceptReply(object, QStringLiteral("注册失败，请重试！")))
             emit backLoadSignal(m_phoneEdit->text());
     }
 }

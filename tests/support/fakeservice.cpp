@@ -63,6 +63,13 @@ ScriptedReply ScriptedReply::dropped()
     return r;
 }
 
+ScriptedReply ScriptedReply::silent()
+{
+    ScriptedReply r;
+    r.unanswered = true;
+    return r;
+}
+
 ScriptedReply ScriptedReply::delayed(int ms) const
 {
     ScriptedReply r = *this;
@@ -193,6 +200,8 @@ void FakeService::handle(const Standin::HttpRequest& request, const Standin::Res
         reply = ScriptedReply::error(QStringLiteral("未知的请求：%1").arg(request.path));
     }
 
+    if (reply.unanswered)
+        return;  // the connection stays open until the client gives up
     auto answer = [reply, responder] {
         if (reply.drop) {
             responder.drop();

@@ -36,6 +36,7 @@ struct ScriptedReply
     Standin::HeaderList headers;
     int delayMs = 0;
     bool drop = false;  // close the connection without an answer
+    bool unanswered = false;  // take the request and never answer it
 
     static ScriptedReply json(const QByteArray& body);
     static ScriptedReply json(const QJsonObject& object);
@@ -44,6 +45,7 @@ struct ScriptedReply
     static ScriptedReply raw(const QByteArray& body, const QByteArray& contentType);
     static ScriptedReply httpStatus(int status, const QByteArray& body = QByteArray());
     static ScriptedReply dropped();
+    static ScriptedReply silent();  // a server that accepts and never answers
     ScriptedReply delayed(int ms) const;
     ScriptedReply withHeader(const QByteArray& name, const QByteArray& value) const;
 };

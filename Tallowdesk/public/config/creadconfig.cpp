@@ -36,11 +36,7 @@ QString readConfig::readPubTemplModifiedUrl() { return PathSettings().joined(QSt
 QString readConfig::readOAuthUrl() { return readKey(QStringLiteral("oauthUrl")); }
 QString readConfig::readApiUrl() { return readKey(QStringLiteral("apiUrl")); }
 QString readConfig::readInstallSourceFlag() { return readKey(QStringLiteral("PlatformSource"), true); }
-QString readConfig::readVerifyServiceUrl()
-{
-    const QString url = readKey(QStringLiteral("verifyUrl"));
-    return url.isEmpty() ? QStringLiteral("https://verify.tallowdesk.com") : url;
-}
+QString readConfig::readVerifyServiceUrl() { return readKey(QStringLiteral("verifyUrl")); }
 
 QString readConfig::readElecServiceHost() { return readKey(QStringLiteral("elecServiceHost")); }
 QString readConfig::readShowActivityFlag() { return readKey(QStringLiteral("ActivityDlg"), true); }

@@ -26,8 +26,8 @@ public:
     QString readOAuthUrl();
     QString readApiUrl();
     QString readInstallSourceFlag();
-    // Base address of the account-verification service ("verifyUrl"); the
-    // service's own secure address when the key is missing.
+    // Base address of the account-verification service ("verifyUrl"); empty
+    // when the key is missing, so nothing goes to a host nobody configured.
     QString readVerifyServiceUrl();
     // Address of the electronic-waybill activation page's host.
     QString readElecServiceHost();
