@@ -441,6 +441,7 @@ void TestShell::firstWindowLoadsOnlyWhatItShows_data()
 {
     QTest::addColumn<QByteArray>("library");
     QTest::newRow("OpenGL driver") << QByteArray("libGLX_mesa");
+    QTest::newRow("web engine") << QByteArray("libQt5WebKit");
 }
 
 void TestShell::firstWindowLoadsOnlyWhatItShows()
