@@ -45,8 +45,8 @@ void keepWindowsOffOpenGl()
 {
     // No window of the program draws with OpenGL; binding X windows to GLX
     // would load the GL driver (Mesa with its LLVM) before the first window.
-    // A value set by the user still wins.
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+    // A value the user sets still wins.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
 }
 
