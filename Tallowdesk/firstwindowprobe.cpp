@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QWindow>
 
 #include <chrono>
@@ -11,6 +12,22 @@ namespace ZORVA {
 namespace startup {
 
 namespace {
+// The resident set of this process in KiB ("VmRSS" of /proc/self/status), or -1.
+long long residentKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmRSS:")) {
+            bool ok = false;
+            const long long kib = line.mid(6).trimmed().split(' ').value(0).toLongLong(&ok);
+            return ok ? kib : -1;
+        }
+    }
+    return -1;
+}
+
 class FirstWindowProbe : public QObject
 {
 public:
@@ -31,6 +48,7 @@ protected:
                                           std::chrono::system_clock::now().time_since_epoch())
                                           .count();
                 std::fprintf(stderr, "first-window-ms %.1f\n", double(now - m_launchNs) / 1e6);
+                std::fprintf(stderr, "first-window-rss-kib %lld\n", residentKib());
                 std::fflush(stderr);
                 // Queued: the window may show before the event loop runs.
                 QMetaObject::invokeMethod(QCoreApplication::instance(), "quit", Qt::QueuedConnection);

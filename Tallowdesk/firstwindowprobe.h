@@ -6,7 +6,8 @@ namespace startup {
 
 // For the start-up bench. When TALLOWDESK_BENCH_T0 holds the launch time in
 // nanoseconds since the epoch, the first window to reach the screen prints
-// "first-window-ms <elapsed>" to stderr and the program ends with 0.
+// "first-window-ms <elapsed>" and "first-window-rss-kib <resident set>" to
+// stderr and the program ends with 0.
 // Without the variable it does nothing.
 void installFirstWindowProbe();
 

@@ -199,6 +199,8 @@ private slots:
     void secondInstanceIsRefused();
     void updaterStartsByAbsolutePath();
     void programReachesItsFirstWindow();
+    void firstWindowLoadsOnlyWhatItShows_data();
+    void firstWindowLoadsOnlyWhatItShows();
 
     // Navigation frame
     void frameSelectsAndFolds();
@@ -433,6 +435,41 @@ void TestShell::programReachesItsFirstWindow()
     QVERIFY2(probe >= 0, errors.constData());
     qInfo("%s", errors.mid(probe, errors.indexOf('\n', probe) - probe).constData());
     QVERIFY2(errors.contains(QString(TestKit::TestEnv::appDir() + "/Upcrest.exe").toUtf8()), errors.constData());
+}
+
+void TestShell::firstWindowLoadsOnlyWhatItShows_data()
+{
+    QTest::addColumn<QByteArray>("library");
+    QTest::newRow("OpenGL driver") << QByteArray("libGLX_mesa");
+    QTest::newRow("web engine") << QByteArray("libQt5WebKit");
+}
+
+void TestShell::firstWindowLoadsOnlyWhatItShows()
+{
+    // The dynamic loader names every library it opens; the run ends at the
+    // login window, so what it names was loaded for that window.
+    QFETCH(QByteArray, library);
+    QProcess program;
+    program.setWorkingDirectory(m_env->workDir());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TALLOWDESK_BENCH_T0"),
+                       QString::number(QDateTime::currentMSecsSinceEpoch() * 1000000LL));
+    environment.insert(QStringLiteral("HOME"), m_env->homeDir());
+    // A lock folder of its own: no instance elsewhere refuses this one.
+    const QString lockFolder = m_env->workDir() + QStringLiteral("/firstwindow-tmp");
+    QVERIFY(QDir().mkpath(lockFolder));
+    environment.insert(QStringLiteral("TMPDIR"), lockFolder);
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    environment.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
+    program.setProcessEnvironment(environment);
+    program.start(TestKit::TestEnv::appDir() + QStringLiteral("/Tallowdesk"), QStringList());
+    QVERIFY(program.waitForFinished(30000));
+    const QByteArray errors = program.readAllStandardError();
+    QCOMPARE(program.exitCode(), 0);
+    const int probe = errors.indexOf("first-window-ms ");
+    QVERIFY2(probe >= 0, errors.right(4000).constData());
+    const int opened = errors.left(probe).indexOf("file=" + library);
+    QVERIFY2(opened < 0, errors.mid(opened, errors.indexOf('\n', opened) - opened).constData());
 }
 
 // --- Navigation frame -------------------------------------------------------

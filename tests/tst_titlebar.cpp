@@ -10,6 +10,7 @@
 #include "control_base/synctrade.h"
 #include "control_base/toolbutton.h"
 #include "control_base/webviewdialog.h"
+#include "control_base/webviewlibrary.h"
 #include "helpopener.h"
 #include "public/clock.h"
 
@@ -222,6 +223,8 @@ private:
 void TitleBarSuite::initTestCase()
 {
     qRegisterMetaType<ScriptedReply>();
+    // The suite runs from its own folder; the library is beside the program.
+    ZORVA::webview::setFolderForTesting(QStringLiteral(TESTKIT_APP_DIR));
 }
 
 void TitleBarSuite::init()

@@ -9,7 +9,7 @@
 #include "control_base/modifypassword.h"
 #include "control_base/synctrade.h"
 #include "control_base/toolbutton.h"
-#include "control_base/webviewdialog.h"
+#include "control_base/webviewlibrary.h"
 #include "helpopener.h"
 #include "public/clock.h"
 #include "public/config/creadconfig.h"
@@ -459,7 +459,9 @@ void CTitleWidget::mouseMoveEvent(QMouseEvent* event)
 void CTitleWidget::slotRecommApp(const QString&)
 {
     const QString base = ZORVA::config::readConfig::GetInstance()->readConfigWebUrl();
-    auto* view = new webViewDialog(nullptr, base + QStringLiteral("/application/index.jsp"));
+    QDialog* view = ZORVA::webview::makeDialog(nullptr, base + QStringLiteral("/application/index.jsp"));
+    if (!view)
+        return;
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setWindowTitle(QStringLiteral("推荐应用"));
     view->resize(900, 700);
@@ -482,7 +484,9 @@ void CTitleWidget::slotReadNumber(QByteArray data)
             qWarning() << "questionnaire address refused:" << address;
             return;
         }
-        auto* view = new webViewDialog(nullptr, address);
+        QDialog* view = ZORVA::webview::makeDialog(nullptr, address);
+        if (!view)
+            return;
         view->setAttribute(Qt::WA_DeleteOnClose);
         view->setWindowTitle(QStringLiteral("问卷调查"));
         view->setModal(true);

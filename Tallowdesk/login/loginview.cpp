@@ -84,7 +84,8 @@ LoginView::LoginView(QWidget* parent)
     m_logoItem->setZValue(1);
     m_titleItem = m_scene->addPixmap(QPixmap(QStringLiteral(":/images/title_0.png")));
     m_titleItem->setZValue(1);
-    layOut();
+    // Laid out by the resize event that showing sends, once, at the window's
+    // real size: the pictures are decoded and stretched only for that size.
 
     m_webClient = new Client::CHttpBase(this);
     connect(m_webClient, &Client::CHttpBase::signReadDatas, this, &LoginView::recvSignReadDatas);
