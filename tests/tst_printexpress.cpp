@@ -1242,7 +1242,7 @@ void TestPrintExpress::printRecordError()
     // A report for a trade no longer in the table is still recorded.
     tab->recvNotifyPrintState(nullptr, QStringLiteral("999"), 1, 0);
     QTRY_COMPARE(m_service->count(kRecord), 1);
-    QCOMPARE(body(m_service->last()), QStringLiteral("ids=999&flag=1"));
+    QCOMPARE(body(m_service->requests(kRecord).last()), QStringLiteral("ids=999&flag=1"));
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(shownText(m_boxes->last()), QStringLiteral("记录失败"));
     QTRY_COMPARE(m_service->count(kList), before + 1);

@@ -5,6 +5,7 @@
 // running, must tell the seller in words when it tells anything, and must
 // write nothing to the local databases on a reply that confirmed nothing.
 #include "HttpBase/formbody.h"
+#include "HttpBase/securepost.h"
 #include "httpserver.h"
 #include "configexpresslist.h"
 #include "configpackinglist.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMovie>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -78,6 +80,44 @@ const BadReplyKind kKinds[] = {
 };
 
 const int kLateMs = 300;
+// A step is done when no request is in flight and none was sent for this
+// long and this many turns of the event loop.
+const int kQuietMs = 15;
+const int kQuietTurns = 3;
+// A reply the service holds back fails the request after this long instead
+// of the program's 30 s.
+const int kTransferTimeoutMs = 5000;
+
+// The sweep runs in parts that CTest runs side by side: with
+// TALLOWDESK_SWEEP_PART=k/n, rows k, k+n, k+2n ... (counting from 1) of the
+// window-and-kind table are swept; without it, every row. Rows are taken by
+// their number, so a window added to the table joins a part by itself.
+struct SweepPart
+{
+    int index = 0;  // from 0
+    int count = 1;
+    bool valid = true;
+};
+
+SweepPart sweepPart()
+{
+    SweepPart part;
+    const QString text = qEnvironmentVariable("TALLOWDESK_SWEEP_PART");
+    if (text.isEmpty())
+        return part;
+    const QStringList numbers = text.split(QLatin1Char('/'));
+    bool indexOk = false;
+    bool countOk = false;
+    const int index = numbers.value(0).toInt(&indexOk) - 1;
+    const int count = numbers.value(1).toInt(&countOk);
+    if (numbers.size() == 2 && indexOk && countOk && count > 0 && index >= 0 && index < count) {
+        part.index = index;
+        part.count = count;
+    } else {
+        part.valid = false;
+    }
+    return part;
+}
 
 // ---- the sample replies and what is made of them
 
@@ -382,8 +422,6 @@ public:
     QWidget* page() const { return m_page; }
     QStringList actions() const { return m_actions; }
     QStringList requestingButtons() const { return m_requesting; }  // clicks that sent something
-    // How long the page must send nothing before a step counts as done.
-    void setQuietTime(int ms) { m_quietMs = ms; }
 
     bool loadingShown() const
     {
@@ -422,6 +460,7 @@ private:
         if (!m_actions.contains(action) && path.endsWith(QLatin1String(".aspx")))
             m_actions << action;
         m_lastRequest.restart();
+        m_turnsSinceRequest = 0;
         if (path != m_watchedPath)
             return;
         for (const QPointer<QWidget>& w : qAsConst(m_enabled))
@@ -429,17 +468,35 @@ private:
                 m_waited << w;
     }
 
-    // Waits until the page has sent nothing for a while and every delayed
-    // reply had time to arrive. A page that keeps asking has hung; one that is
-    // only slow (10,000 rows under the sanitizers) is waited for.
+    // Requests sent and not yet answered, by any window on screen.
+    static bool requestInFlight()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QNetworkReply* reply : top->findChildren<QNetworkReply*>())
+                if (!reply->isFinished())
+                    return true;
+        return false;
+    }
+
+    // Waits until no request is in flight and the page has sent nothing for
+    // the quiet time, over a few turns of the event loop, so a loaded machine
+    // still sends what a reply or a zero timer starts. A page that keeps
+    // asking has hung; one that is only slow (10,000 rows under the
+    // sanitizers) is waited for.
     bool settle(QString* failure)
     {
-        const int quiet = m_twice ? kLateMs + 150 : m_quietMs;
         const int before = m_service->count();
         QElapsedTimer total;
         total.start();
         m_lastRequest.restart();
-        while (m_lastRequest.elapsed() < quiet) {
+        m_turnsSinceRequest = 0;
+        for (;;) {
+            if (requestInFlight()) {
+                m_lastRequest.restart();
+                m_turnsSinceRequest = 0;
+            } else if (m_lastRequest.elapsed() >= kQuietMs && m_turnsSinceRequest >= kQuietTurns) {
+                return true;
+            }
             if (m_service->count() - before > 100) {
                 *failure = QStringLiteral("the page kept sending requests (%1 in one step)").arg(m_service->count() - before);
                 return false;
@@ -448,9 +505,9 @@ private:
                 *failure = QStringLiteral("the page did not come to rest in two minutes");
                 return false;
             }
-            QTest::qWait(20);
+            QTest::qWait(5);
+            ++m_turnsSinceRequest;
         }
-        return true;
     }
 
     const Swept& m_window;
@@ -463,7 +520,7 @@ private:
     QStringList m_actions;
     QStringList m_requesting;
     QElapsedTimer m_lastRequest;
-    int m_quietMs = 80;
+    int m_turnsSinceRequest = 0;
 };
 
 } // namespace
@@ -499,7 +556,9 @@ void TestSweep::initTestCase()
 {
     // Thousands of requests: their debug lines would bury the faults.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
+    ZORVA::Client::setTransferTimeout(kTransferTimeoutMs);
     QVERIFY(!sweptWindows().isEmpty());
+    QVERIFY2(sweepPart().valid, "TALLOWDESK_SWEEP_PART is \"<part>/<parts>\", the part from 1");
 }
 
 // What a window does when every reply is its sample, learnt once: the
@@ -517,7 +576,6 @@ TestSweep::Baseline TestSweep::baselineOf(const Swept& window)
     Baseline baseline;
     {
         PageRun run(window, &service, false);
-        run.setQuietTime(300);  // each request is put down to the click that sent it
         QString failure;
         if (!run.drive(QString(), &failure))
             qWarning("%s with sample replies: %s", qPrintable(window.name), qPrintable(failure));
@@ -533,10 +591,13 @@ void TestSweep::badReplies_data()
 {
     QTest::addColumn<int>("window");
     QTest::addColumn<int>("kind");
+    const SweepPart part = sweepPart();
+    const int kinds = int(sizeof kKinds / sizeof kKinds[0]);
     for (int w = 0; w < sweptWindows().size(); ++w)
-        for (int k = 0; k < int(sizeof kKinds / sizeof kKinds[0]); ++k)
-            QTest::newRow(qPrintable(sweptWindows().at(w).name + QLatin1Char('/') + QLatin1String(kKinds[k].name)))
-                << w << k;
+        for (int k = 0; k < kinds; ++k)
+            if ((w * kinds + k) % part.count == part.index)
+                QTest::newRow(qPrintable(sweptWindows().at(w).name + QLatin1Char('/') + QLatin1String(kKinds[k].name)))
+                    << w << k;
 }
 
 void TestSweep::badReplies()

@@ -4,10 +4,34 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace TestKit {
+
+namespace {
+// The client writes a post's header and its body apart, and the body waits
+// for the acknowledgement of the header, which the kernel holds back 40 ms:
+// every post would take that long. The service acknowledges at once; Linux
+// forgets the setting, so it is made again after each read.
+void acknowledgeAtOnce(QTcpSocket* socket)
+{
+#if defined(Q_OS_LINUX) && defined(TCP_QUICKACK)
+    const int on = 1;
+    setsockopt(int(socket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#else
+    Q_UNUSED(socket);
+#endif
+}
+} // namespace
 
 QStringList RecordedRequest::keys() const
 {
@@ -93,6 +117,20 @@ FakeService::FakeService(QObject* parent)
     });
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         qFatal("FakeService: cannot listen on 127.0.0.1");
+    // The server has taken each new connection's socket by the time this runs.
+    if (auto* listener = m_server->findChild<QTcpServer*>()) {
+        connect(listener, &QTcpServer::newConnection, this, [this] {
+            const auto sockets = m_server->findChildren<QTcpSocket*>();
+            for (QTcpSocket* socket : sockets) {
+                if (socket->property("testkitAckAtOnce").toBool())
+                    continue;
+                socket->setProperty("testkitAckAtOnce", true);
+                socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                acknowledgeAtOnce(socket);
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] { acknowledgeAtOnce(socket); });
+            }
+        });
+    }
 }
 
 FakeService::~FakeService() = default;
