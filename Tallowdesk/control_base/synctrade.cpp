@@ -2,12 +2,12 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/cdateedit.h"
 #include "control_base/cmessagebox.h"
 #include "public/clock.h"
 #include "public/config/creadconfig.h"
 #include "sending/pageparts.h"
-#include "sending/requestgate.h"
 
 #include <QComboBox>
 #include <QDebug>

@@ -3,7 +3,7 @@
 #include "HttpBase/formbody.h"
 #include "control_base/cmessagebox.h"
 #include "public/config/creadconfig.h"
-#include "sending/requestgate.h"
+#include "HttpBase/requestgate.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>

@@ -2,6 +2,7 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "configpackinglist.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
@@ -11,7 +12,6 @@
 #include "public/DB/sqloperation.h"
 #include "quirefold.h"
 #include "sending/pageparts.h"
-#include "sending/requestgate.h"
 #include "trade/courierchoice.h"
 #include "trade/replymark.h"
 

@@ -2,9 +2,9 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/sharedstyle.h"
-#include "sending/requestgate.h"
 #include "trade/courierchoice.h"
 #include "trade/replymark.h"
 #include "trade/tradecell.h"

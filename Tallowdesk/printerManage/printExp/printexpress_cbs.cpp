@@ -3,6 +3,7 @@
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
 #include "HttpBase/networkcookie.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/caddressedit.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/cnofocusdelegate.h"
@@ -14,7 +15,6 @@
 #include "printerManage/printExp/togetexp.h"
 #include "printerManage/printwindows.h"
 #include "public/DB/sqloperation.h"
-#include "sending/requestgate.h"
 #include "trade/courierchoice.h"
 #include "trade/replymark.h"
 

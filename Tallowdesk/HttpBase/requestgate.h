@@ -1,5 +1,5 @@
-#ifndef ZORVA_GUI_REQUESTGATE_H
-#define ZORVA_GUI_REQUESTGATE_H
+#ifndef ZORVA_HTTPBASE_REQUESTGATE_H
+#define ZORVA_HTTPBASE_REQUESTGATE_H
 
 #include <QByteArray>
 #include <QJsonObject>
