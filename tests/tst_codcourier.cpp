@@ -352,7 +352,16 @@ void TestCodCourier::earlierListReplyNeverOverwritesLater()
 
 void TestCodCourier::emptyListClearsPanel()
 {
+    // The first trade's detail offers a courier.
+    m_service->setReply(kDetail, ScriptedReply::success(QJsonObject{
+                                     {"FREIGHTLIST", QJsonArray{QJsonObject{{"EXPID", "1502"}, {"EXPNAME", "中通快递"}}}},
+                                     {"ORDERLIST", QJsonArray{QJsonObject{{"ID", "990001"}, {"SHOP_NAME", "示例旗舰店"}}}}}));
     cashondeliveryselexp* page = shownPage({order(1), order(2)});
+    auto* panel = page->findChild<expdetail*>();
+    QVERIFY(panel);
+    auto* couriers = child<QTableWidget>(panel, "expTable");
+    QTRY_COMPARE(couriers->rowCount(), 1);
+    QVERIFY(couriers->isEnabled());
     auto* table = child<CTableWidget>(page, "expOfDelInfo");
     // A refused list keeps the rows; an empty one clears the table.
     m_service->setReply(kList, ScriptedReply::error("稍后再试"));
@@ -365,7 +374,11 @@ void TestCodCourier::emptyListClearsPanel()
     child<QPushButton>(page, "resetBtn")->click();
     QTRY_COMPARE(table->rowCount(), 0);
     QCOMPARE(m_service->count(kDetail), 1);
-    QVERIFY(page->findChild<QLabel*>() != nullptr);
+    // The panel shows no trade and offers no courier for one.
+    QCOMPARE(child<QLabel>(panel, "shoplbl")->text(), QStringLiteral("店铺："));
+    QCOMPARE(child<QLabel>(panel, "billNumlbl")->text(), QStringLiteral("订单编号："));
+    QCOMPARE(couriers->rowCount(), 0);
+    QVERIFY(!couriers->isEnabled());
     bool footer = false;
     for (QLabel* label : page->findChildren<QLabel*>())
         footer = footer || label->text() == QStringLiteral("无数据显示");

@@ -265,6 +265,14 @@ void expdetail::clearTradeDetail()
         caption.first->setText(QString::fromUtf8(caption.second));
     ui->goodsTable->clearContents();
     ui->matTable->clearContents();
+    // No trade is shown, so none can be given a courier, and a detail answer
+    // still on its way brings none back.
+    m_detailGate->dropPending();
+    m_tradeId.clear();
+    m_tradeInfo.clear();
+    m_detailLoaded = false;
+    fillCouriers(QJsonArray());
+    updateControls();
 }
 
 // ---------------------------------------------------------------- changes
