@@ -985,14 +985,27 @@ void TestCourierChoice::queryAndReset()
     const QByteArray searched = m_service->last().body;
     QVERIFY(searched.contains("qubeginTime=2024-05-31&quendTime=" + QDate::currentDate().toString("yyyy-MM-dd").toUtf8()));
 
-    // Reset empties the filters and lists the last search again.
+    // Reset empties the filters and lists what they show.
     child<QPushButton>(page, "resetBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 3);
-    QCOMPARE(m_service->last().body, searched);
+    QCOMPARE(m_service->last().body, firstListBody().toUtf8());
     QCOMPARE(child<QLineEdit>(page, "m_StartTime_lineEdit")->text(), QString());
     child<QPushButton>(page, "queryBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 4);
     QCOMPARE(m_service->last().body, firstListBody().toUtf8());
+
+    // So does showing the page again after a filtered search.
+    child<QLineEdit>(page, "m_TradeID_lineEdit")->setText("3912004500001");
+    child<QComboBox>(page, "m_dealStatuscom_comboBox")->setCurrentText("已选快递");
+    child<QPushButton>(page, "queryBtn")->click();
+    QTRY_COMPARE(m_service->count(kList), 5);
+    QVERIFY(m_service->requests(kList).last().body.contains("matchexpMark=1&"));
+    page->hide();
+    page->show();
+    QTRY_COMPARE(m_service->count(kList), 6);
+    QCOMPARE(m_service->requests(kList).last().body, firstListBody().toUtf8());
+    QCOMPARE(child<QLineEdit>(page, "m_TradeID_lineEdit")->text(), QString());
+    QCOMPARE(child<QComboBox>(page, "m_dealStatuscom_comboBox")->currentText(), QStringLiteral("全部"));
 }
 
 void TestCourierChoice::actions_data()

@@ -334,6 +334,9 @@ void OnLinePaySelecExpress::showEvent(QShowEvent* event)
     refillShopCombo();
     initQueryParams();
     initFilterWidgets();
+    // The list follows the filters as the base resets them.
+    m_rebuildQuery = true;
+    setResetPaging(1);
     gui::CenterWidgetBase::showEvent(event);
 }
 
@@ -352,8 +355,10 @@ void OnLinePaySelecExpress::slotQueryBtn()
 
 void OnLinePaySelecExpress::slotResetBtn()
 {
+    // The list follows the filters as they now show, emptied.
     resetFilterControls();
-    m_rebuildQuery = false;
+    m_rebuildQuery = true;
+    setResetPaging(1);
     queryList();
 }
 
