@@ -31,6 +31,7 @@ public:
     // Replies and failures of every request sent so far are dropped.
     void dropPending();
     Client::CHttpBase* client() const { return m_client; }
+    const QString& action() const { return m_action; }
 
 signals:
     void replied(const QByteArray& data, int serial);
