@@ -162,6 +162,7 @@ private slots:
     void badges();
     void rowCellsAndKey();
     void chosenTradeFollowsAcrossRefills();
+    void openSidePanelComesBackWithItsTrade();
     void buyerNickShownLiterallyAndSentIntact();
     void buyerIconClickOpensTheChat();
 
@@ -628,6 +629,33 @@ void TestPendingTrades::chosenTradeFollowsAcrossRefills()
     fill(tab, {});
     QVERIFY(child<QWidget>(tab, "m_floatingWidget")->isHidden());
     QCOMPARE(detail->expressBillId(), QStringLiteral("880040"));
+}
+
+void TestPendingTrades::openSidePanelComesBackWithItsTrade()
+{
+    PendingTradeBase_CBS* tab = makeTab(0);
+    tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tab));
+    fill(tab, trades(2));
+    auto* panel = child<ZORVA::gui::FloatingWidgetBase>(tab, "m_floatingWidget");
+    auto* detail = panel->findChild<PendingTradeDetail_CBS*>();
+    panel->findChild<QPushButton*>()->click();
+    QVERIFY(detail->isVisible());
+    const int openWidth = panel->width();
+
+    // The list empties and fills again: the panel comes back as it was left,
+    // open with the detail of the trade chosen.
+    fill(tab, {});
+    QVERIFY(panel->isHidden());
+    fill(tab, trades(2, 10));
+    QVERIFY(panel->isVisible());
+    QVERIFY(detail->isVisible());
+    QCOMPARE(panel->width(), openWidth);
+    QCOMPARE(detail->expressBillId(), QStringLiteral("880010"));
+
+    // One click folds it.
+    panel->findChild<QPushButton*>()->click();
+    QVERIFY(!detail->isVisible());
 }
 
 void TestPendingTrades::buyerNickShownLiterallyAndSentIntact()

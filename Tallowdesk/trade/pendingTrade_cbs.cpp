@@ -658,8 +658,8 @@ void PendingTradeBase_CBS::fillTradeList(const QJsonObject& data)
         m_detail->queryTradeDetail(chosenId, chosenTime);
         m_table->selectRow(chosenRow);
     } else {
+        // The panel goes as it is: open or folded, it comes back so.
         m_floatingWidget->hide();
-        m_detail->hide();
     }
 
     if (!m_isSearched)
