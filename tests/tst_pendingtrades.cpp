@@ -1362,7 +1362,7 @@ void TestPendingTrades::mergeDialogBodyAndSignal()
     QCOMPARE(first->text(), QStringLiteral("收件人1,13912345678,广东省深圳市南山区科技园1号,518000"));
     QCOMPARE(child<QLineEdit>(&dialog, "m_postFeeEdit")->text(), QStringLiteral("10.50"));
     QCOMPARE(child<QTextEdit>(&dialog, "m_memoEdit")->toPlainText(), QStringLiteral("A&B;C"));
-    QVERIFY(ZORVA::trade::SetMergedInfo_CBS::staticMetaObject.className());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("请选择合并后交易的收货信息"));
     QVERIFY(TestKit::ModalAnswerer::visibleText(&dialog).contains(QStringLiteral("买家留言：快点;谢谢")));
 
     qobject_cast<QRadioButton*>(receivers->cellWidget(3, 1))->setChecked(true);
