@@ -1,7 +1,9 @@
 // Courier choice for cash-on-delivery trades: the page with its list,
 // conditions, checks and side-panel changes, its change-courier dialog,
 // the packing-material picker of one trade and the call-a-courier form.
+#include "HttpBase/httpbase.h"
 #include "HttpBase/networkcookie.h"
+#include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/floatingwidgetbase.h"
 #include "fakeservice.h"
@@ -158,6 +160,7 @@ private slots:
     void changeCourierListAndSave();
     void changeCourierSaveReplies_data();
     void changeCourierSaveReplies();
+    void changeCourierOpeningsKeepTheirOwnSave();
 
     // packing-material picker
     void pickerBodies_data();
@@ -349,7 +352,16 @@ void TestCodCourier::earlierListReplyNeverOverwritesLater()
 
 void TestCodCourier::emptyListClearsPanel()
 {
+    // The first trade's detail offers a courier.
+    m_service->setReply(kDetail, ScriptedReply::success(QJsonObject{
+                                     {"FREIGHTLIST", QJsonArray{QJsonObject{{"EXPID", "1502"}, {"EXPNAME", "中通快递"}}}},
+                                     {"ORDERLIST", QJsonArray{QJsonObject{{"ID", "990001"}, {"SHOP_NAME", "示例旗舰店"}}}}}));
     cashondeliveryselexp* page = shownPage({order(1), order(2)});
+    auto* panel = page->findChild<expdetail*>();
+    QVERIFY(panel);
+    auto* couriers = child<QTableWidget>(panel, "expTable");
+    QTRY_COMPARE(couriers->rowCount(), 1);
+    QVERIFY(couriers->isEnabled());
     auto* table = child<CTableWidget>(page, "expOfDelInfo");
     // A refused list keeps the rows; an empty one clears the table.
     m_service->setReply(kList, ScriptedReply::error("稍后再试"));
@@ -362,7 +374,11 @@ void TestCodCourier::emptyListClearsPanel()
     child<QPushButton>(page, "resetBtn")->click();
     QTRY_COMPARE(table->rowCount(), 0);
     QCOMPARE(m_service->count(kDetail), 1);
-    QVERIFY(page->findChild<QLabel*>() != nullptr);
+    // The panel shows no trade and offers no courier for one.
+    QCOMPARE(child<QLabel>(panel, "shoplbl")->text(), QStringLiteral("店铺："));
+    QCOMPARE(child<QLabel>(panel, "billNumlbl")->text(), QStringLiteral("订单编号："));
+    QCOMPARE(couriers->rowCount(), 0);
+    QVERIFY(!couriers->isEnabled());
     bool footer = false;
     for (QLabel* label : page->findChildren<QLabel*>())
         footer = footer || label->text() == QStringLiteral("无数据显示");
@@ -613,10 +629,15 @@ void TestCodCourier::changeCourierSaveReplies_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("finished");
     QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("success") << QByteArray(R"({"RESULT":"success","DATA":{"MSG":"ok"}})") << 1 << QStringList{};
+    QTest::addColumn<bool>("stays");  // not saved: the dialog stays for another try
+    QTest::newRow("success") << QByteArray(R"({"RESULT":"success","DATA":{"MSG":"ok"}})") << 1 << QStringList{}
+                             << false;
     QTest::newRow("error") << QByteArray(R"({"RESULT":"error","DATA":{"MSG":"超出服务范围"}})") << 0
-                           << QStringList{"超出服务范围"};
-    QTest::newRow("other") << QByteArray(R"({"RESULT":"busy","DATA":{}})") << 0 << QStringList{};
+                           << QStringList{"超出服务范围"} << true;
+    QTest::newRow("error without message") << QByteArray(R"({"RESULT":"error","DATA":{}})") << 0 << QStringList{""}
+                                           << true;
+    QTest::newRow("other") << QByteArray(R"({"RESULT":"busy","DATA":{}})") << 0 << QStringList{"保存失败！"}
+                           << true;
 }
 
 void TestCodCourier::changeCourierSaveReplies()
@@ -624,6 +645,7 @@ void TestCodCourier::changeCourierSaveReplies()
     QFETCH(QByteArray, reply);
     QFETCH(int, finished);
     QFETCH(QStringList, boxes);
+    QFETCH(bool, stays);
     m_service->setReply(kChangeCourier, ScriptedReply::json(reply));
     auto* dialog = new selectexponcash(nullptr);
     m_widgets.append(dialog);
@@ -633,21 +655,78 @@ void TestCodCourier::changeCourierSaveReplies()
     auto* combo = child<QComboBox>(dialog, "expcmb");
     QTRY_COMPARE(combo->count(), 3);
     combo->setCurrentIndex(1);
-    m_boxes->setEnabled(false);
+    // Shown without a modal loop of its own, so the answerer leaves it be.
+    dialog->setWindowModality(Qt::NonModal);
     dialog->show();
-    m_boxes->setEnabled(true);
     child<QPushButton>(dialog, "savebtn")->click();
     QTRY_COMPARE(m_service->count(kChangeCourier), 1);
     QCOMPARE(m_service->last().body,
              QByteArray("ids=990001,990003&expNetId=1502&onlineordelivery=0&expNetName=中通快递&force=1"));
-    QTRY_VERIFY(!dialog->isVisible());
+    const auto messages = [this] {
+        QStringList texts;
+        for (const TestKit::ModalAnswerer::Box& box : m_boxes->boxes())
+            if (box.className == QLatin1String("ZORVA::gui::CMessageBox"))
+                texts << box.text;
+        return texts;
+    };
+    QTRY_VERIFY(child<QPushButton>(dialog, "savebtn")->isEnabled());
+    QTRY_COMPARE(messages(), boxes);
+    // The box has gone and the dialog has done what follows it.
+    QTRY_VERIFY(!qobject_cast<ZORVA::gui::CMessageBox*>(QApplication::activeModalWidget()));
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog->isVisible(), stays);
     QCOMPARE(done.count(), finished);
-    QStringList messages;
-    for (const TestKit::ModalAnswerer::Box& box : m_boxes->boxes())
-        if (box.className == QLatin1String("ZORVA::gui::CMessageBox"))
-            messages << box.text;
-    QCOMPARE(messages, boxes);
-    QVERIFY(child<QPushButton>(dialog, "savebtn")->isEnabled());
+    m_boxes->setEnabled(false);
+    dialog->close();
+    m_boxes->setEnabled(true);
+}
+
+void TestCodCourier::changeCourierOpeningsKeepTheirOwnSave()
+{
+    // The page keeps one dialog and opens it again for other trades.
+    auto* dialog = new selectexponcash(nullptr);
+    m_widgets.append(dialog);
+    QSignalSpy done(dialog, &selectexponcash::finished);
+    int delivered = 0;
+    for (auto* client : dialog->findChildren<ZORVA::Client::CHttpBase*>()) {
+        connect(client, &ZORVA::Client::CHttpBase::signReadDatas, this, [&delivered] { ++delivered; });
+        connect(client, &ZORVA::Client::CHttpBase::signReadNumbers, this, [&delivered] { ++delivered; });
+    }
+    auto* combo = child<QComboBox>(dialog, "expcmb");
+    auto* save = child<QPushButton>(dialog, "savebtn");
+    dialog->setWindowModality(Qt::NonModal);
+    const auto open = [&](const QString& ids) {
+        dialog->setTradeIDs(ids);
+        dialog->requestExpList();
+        dialog->show();
+    };
+
+    open("990001");
+    QTRY_COMPARE(delivered, 1);
+    combo->setCurrentIndex(1);
+    m_service->queueReply(kChangeCourier, ScriptedReply::success(QJsonObject()).delayed(300));
+    save->click();
+    QVERIFY(!save->isEnabled());
+    QTRY_COMPARE(m_service->count(kChangeCourier), 1);
+    child<QPushButton>(dialog, "cancelbtn")->click();
+    QVERIFY(!dialog->isVisible());
+
+    // The next opening saves at once; the late answer for the first one
+    // neither closes it nor tells the page of a save.
+    open("990002");
+    QVERIFY(save->isEnabled());
+    QTRY_COMPARE(delivered, 3);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(done.count(), 0);
+    QVERIFY(save->isEnabled());
+    QCOMPARE(m_boxes->count(), 0);
+
+    combo->setCurrentIndex(2);
+    save->click();
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(m_service->last().field("ids"), QStringLiteral("990002"));
+    QCOMPARE(m_service->last().field("expNetName"), QStringLiteral("顺丰速运"));
 }
 
 // ---------------------------------------------------------------- packing-material picker

@@ -1,6 +1,7 @@
 // Courier choice for online-paid trades: the page with its list, filters and
 // actions, the trade detail panel, the packing-material dialog, the
 // change-courier dialog and the missing-weight prompt.
+#include "HttpBase/httpbase.h"
 #include "HttpBase/networkcookie.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/cexplistedit.h"
@@ -206,6 +207,7 @@ private slots:
     // detail panel
     void detailFillsItsThreeTables();
     void detailEdgeReplies();
+    void clearedPanelOffersNoCourier();
     void courierTableWaitsForItsTrade();
     void edits_data();
     void edits();
@@ -519,6 +521,32 @@ void TestCourierChoice::detailEdgeReplies()
     panel->clearTradeDetail();
     QCOMPARE(labelText(panel, "shoplbl"), QStringLiteral("店铺："));
     QCOMPARE(labelText(panel, "sellerContentlbl"), QStringLiteral("卖家备注"));
+}
+
+void TestCourierChoice::clearedPanelOffersNoCourier()
+{
+    expdetail* panel = loadedPanel(detailTrade());
+    auto* table = child<QTableWidget>(panel, "expTable");
+    QCOMPARE(table->rowCount(), 2);
+
+    // The list has emptied: no courier may be given to a trade it no longer shows.
+    panel->clearTradeDetail();
+    QCOMPARE(table->rowCount(), 0);
+    QVERIFY(!table->isEnabled());
+    QCOMPARE(labelText(panel, "shoplbl"), QStringLiteral("店铺："));
+
+    // Nor does an answer still on its way bring the trade back.
+    int delivered = 0;
+    for (auto* client : panel->findChildren<ZORVA::Client::CHttpBase*>())
+        connect(client, &ZORVA::Client::CHttpBase::signReadDatas, this, [&delivered] { ++delivered; });
+    m_service->queueReply(kDetail, detailReply(detailTrade({{"ID", "770003"}, {"SHOP_NAME", "乙店"}})).delayed(100));
+    panel->queryTradeDetail("770003", "1");
+    panel->clearTradeDetail();
+    QTRY_COMPARE(delivered, 1);
+    QCOMPARE(table->rowCount(), 0);
+    QVERIFY(!table->isEnabled());
+    QCOMPARE(labelText(panel, "shoplbl"), QStringLiteral("店铺："));
+    QCOMPARE(m_service->count(kCourier), 0);
 }
 
 void TestCourierChoice::courierTableWaitsForItsTrade()
@@ -957,14 +985,27 @@ void TestCourierChoice::queryAndReset()
     const QByteArray searched = m_service->last().body;
     QVERIFY(searched.contains("qubeginTime=2024-05-31&quendTime=" + QDate::currentDate().toString("yyyy-MM-dd").toUtf8()));
 
-    // Reset empties the filters and lists the last search again.
+    // Reset empties the filters and lists what they show.
     child<QPushButton>(page, "resetBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 3);
-    QCOMPARE(m_service->last().body, searched);
+    QCOMPARE(m_service->last().body, firstListBody().toUtf8());
     QCOMPARE(child<QLineEdit>(page, "m_StartTime_lineEdit")->text(), QString());
     child<QPushButton>(page, "queryBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 4);
     QCOMPARE(m_service->last().body, firstListBody().toUtf8());
+
+    // So does showing the page again after a filtered search.
+    child<QLineEdit>(page, "m_TradeID_lineEdit")->setText("3912004500001");
+    child<QComboBox>(page, "m_dealStatuscom_comboBox")->setCurrentText("已选快递");
+    child<QPushButton>(page, "queryBtn")->click();
+    QTRY_COMPARE(m_service->count(kList), 5);
+    QVERIFY(m_service->requests(kList).last().body.contains("matchexpMark=1&"));
+    page->hide();
+    page->show();
+    QTRY_COMPARE(m_service->count(kList), 6);
+    QCOMPARE(m_service->requests(kList).last().body, firstListBody().toUtf8());
+    QCOMPARE(child<QLineEdit>(page, "m_TradeID_lineEdit")->text(), QString());
+    QCOMPARE(child<QComboBox>(page, "m_dealStatuscom_comboBox")->currentText(), QStringLiteral("全部"));
 }
 
 void TestCourierChoice::actions_data()

@@ -162,6 +162,7 @@ private slots:
     void badges();
     void rowCellsAndKey();
     void chosenTradeFollowsAcrossRefills();
+    void openSidePanelComesBackWithItsTrade();
     void buyerNickShownLiterallyAndSentIntact();
     void buyerIconClickOpensTheChat();
 
@@ -628,6 +629,33 @@ void TestPendingTrades::chosenTradeFollowsAcrossRefills()
     fill(tab, {});
     QVERIFY(child<QWidget>(tab, "m_floatingWidget")->isHidden());
     QCOMPARE(detail->expressBillId(), QStringLiteral("880040"));
+}
+
+void TestPendingTrades::openSidePanelComesBackWithItsTrade()
+{
+    PendingTradeBase_CBS* tab = makeTab(0);
+    tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tab));
+    fill(tab, trades(2));
+    auto* panel = child<ZORVA::gui::FloatingWidgetBase>(tab, "m_floatingWidget");
+    auto* detail = panel->findChild<PendingTradeDetail_CBS*>();
+    panel->findChild<QPushButton*>()->click();
+    QVERIFY(detail->isVisible());
+    const int openWidth = panel->width();
+
+    // The list empties and fills again: the panel comes back as it was left,
+    // open with the detail of the trade chosen.
+    fill(tab, {});
+    QVERIFY(panel->isHidden());
+    fill(tab, trades(2, 10));
+    QVERIFY(panel->isVisible());
+    QVERIFY(detail->isVisible());
+    QCOMPARE(panel->width(), openWidth);
+    QCOMPARE(detail->expressBillId(), QStringLiteral("880010"));
+
+    // One click folds it.
+    panel->findChild<QPushButton*>()->click();
+    QVERIFY(!detail->isVisible());
 }
 
 void TestPendingTrades::buyerNickShownLiterallyAndSentIntact()
@@ -1334,7 +1362,7 @@ void TestPendingTrades::mergeDialogBodyAndSignal()
     QCOMPARE(first->text(), QStringLiteral("收件人1,13912345678,广东省深圳市南山区科技园1号,518000"));
     QCOMPARE(child<QLineEdit>(&dialog, "m_postFeeEdit")->text(), QStringLiteral("10.50"));
     QCOMPARE(child<QTextEdit>(&dialog, "m_memoEdit")->toPlainText(), QStringLiteral("A&B;C"));
-    QVERIFY(ZORVA::trade::SetMergedInfo_CBS::staticMetaObject.className());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("请选择合并后交易的收货信息"));
     QVERIFY(TestKit::ModalAnswerer::visibleText(&dialog).contains(QStringLiteral("买家留言：快点;谢谢")));
 
     qobject_cast<QRadioButton*>(receivers->cellWidget(3, 1))->setChecked(true);

@@ -1435,7 +1435,7 @@ void TestPrintExpress::standinRepliesFillThePage()
     PrintExpressBase_CBS* tab = openTab(0);
     QTRY_COMPARE(table(tab)->rowCount(), 0);
     tab->recvSignReadDatas(standinReply("countPrintWaybillBSPrintAction.json"), QString(kCount));
-    tab->recvSignReadDatas(standinReply("toQueryBSPrintAction.json"), QString(kList) + "#1");
+    tab->recvSignReadDatas(standinReply("toQueryBSPrintAction.json"), QString(kList));
     QCOMPARE(table(tab)->rowCount(), 7);
     QCOMPARE(tab->windowTitle(), QStringLiteral("在线支付(7)"));
     QCOMPARE(child<QPushButton>(tab, "m_unprintedButton")->text(), QStringLiteral("未打印(6)"));
@@ -1491,11 +1491,10 @@ void TestPrintExpress::fillFiveHundredRows()
     child<QComboBox>(tab, "m_pageSizeCombo")->setCurrentText(QStringLiteral("500"));
     QTRY_COMPARE(table(tab)->rowCount(), 500);
     QCOMPARE(child<QLabel>(tab, "m_rangeLabel")->text(), QStringLiteral("1-500   共 500 条"));
-    // The size box's query was the tab's second list query: its reply refills.
     const QByteArray reply = listReply(items, 500, 1).body;
     testkit::printFillFigures(
         "waybill print page, 500 rows",
-        [tab, reply] { tab->recvSignReadDatas(reply, QStringLiteral("toQueryBSPrintAction#2")); },
+        [tab, reply] { tab->recvSignReadDatas(reply, QStringLiteral("toQueryBSPrintAction")); },
         table(tab)->viewport());
     QCOMPARE(table(tab)->rowCount(), 500);
     // A state report touches its own row only.

@@ -1,6 +1,8 @@
 // Scan-to-verify with weight and cost, the shipping page with its shipment
-// confirmation, and the trade-synchronisation dialog, against the
-// in-process web service.
+// confirmation, the trade-synchronisation dialog and the reply matcher they
+// share, against the in-process web service.
+#include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/cdateedit.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
@@ -39,6 +41,7 @@
 
 using TestKit::RecordedRequest;
 using TestKit::ScriptedReply;
+using ZORVA::gui::RequestGate;
 using ZORVA::gui::CTableWidget;
 using ZORVA::gui::SendScan;
 using ZORVA::gui::SendSync;
@@ -180,6 +183,12 @@ private slots:
     void init();
     void cleanup();
 
+    // reply matcher
+    void gatePolicies_data();
+    void gatePolicies();
+    void gateDropsWhatCameBefore();
+    void gatesOfOneClientKeepToTheirAction();
+
     // trade synchronisation
     void syncCount_data();
     void syncCount();
@@ -297,6 +306,115 @@ void TestSending::cleanup()
     delete m_boxes;
     delete m_env;
     delete m_service;
+}
+
+// ---------------------------------------------------------------- reply matcher
+
+namespace {
+const char kGateAction[] = "gateProbeAction";
+
+// Counts what a client has delivered, matched or not.
+struct Delivered
+{
+    explicit Delivered(ZORVA::Client::CHttpBase* client)
+        : replies(client, &ZORVA::Client::CHttpBase::signReadDatas)
+        , failures(client, &ZORVA::Client::CHttpBase::signRequestFailed)
+    {
+    }
+    int count() const { return replies.count() + failures.count(); }
+    QSignalSpy replies;
+    QSignalSpy failures;
+};
+
+QList<int> serialsOf(const QSignalSpy& spy, int argument)
+{
+    QList<int> serials;
+    for (const QList<QVariant>& call : spy)
+        serials << call.at(argument).toInt();
+    return serials;
+}
+} // namespace
+
+void TestSending::gatePolicies_data()
+{
+    QTest::addColumn<int>("policy");
+    QTest::addColumn<QList<int>>("answered");  // in the order the answers came
+    QTest::newRow("latest only") << int(RequestGate::LatestOnly) << QList<int>{2};
+    QTest::newRow("every") << int(RequestGate::Every) << QList<int>{2, 1};
+}
+
+void TestSending::gatePolicies()
+{
+    QFETCH(int, policy);
+    QFETCH(QList<int>, answered);
+    ZORVA::Client::CHttpBase client;
+    Delivered delivered(&client);
+    RequestGate gate(&client, kGateAction, RequestGate::Policy(policy), nullptr);
+    QSignalSpy replied(&gate, &RequestGate::replied);
+    m_service->queueReply(kGateAction, ScriptedReply::success(QJsonObject{{"N", "1"}}).delayed(200));
+    m_service->queueReply(kGateAction, ScriptedReply::success(QJsonObject{{"N", "2"}}));
+    QCOMPARE(gate.post("a=1"), 1);
+    QTRY_COMPARE(m_service->count(kGateAction), 1);
+    QCOMPARE(gate.post("a=2"), 2);
+    QTRY_COMPARE(delivered.count(), 2);
+    QCOMPARE(serialsOf(replied, 1), answered);
+    QCOMPARE(replied.first().at(0).toByteArray(), ScriptedReply::success(QJsonObject{{"N", "2"}}).body);
+    // The wire form is the plain action and the body as given.
+    QCOMPARE(m_service->requests(kGateAction).at(1).target, QByteArray("/gateProbeAction.aspx"));
+    QCOMPARE(m_service->requests(kGateAction).at(1).body, QByteArray("a=2"));
+}
+
+void TestSending::gateDropsWhatCameBefore()
+{
+    ZORVA::Client::CHttpBase client;
+    Delivered delivered(&client);
+    RequestGate gate(&client, kGateAction, RequestGate::Every, nullptr);
+    QSignalSpy replied(&gate, &RequestGate::replied);
+    QSignalSpy failed(&gate, &RequestGate::failed);
+
+    // An answer and a failure to requests sent before the drop count no more.
+    m_service->queueReply(kGateAction, ScriptedReply::success(QJsonObject()).delayed(150));
+    m_service->queueReply(kGateAction, ScriptedReply::httpStatus(500).delayed(150));
+    gate.post(QString());
+    gate.post(QString());
+    QTRY_COMPARE(m_service->count(kGateAction), 2);
+    gate.dropPending();
+    m_service->queueReply(kGateAction, ScriptedReply::httpStatus(500));
+    m_service->queueReply(kGateAction, ScriptedReply::success(QJsonObject()).delayed(50));
+    QCOMPARE(gate.post(QString()), 3);
+    QTRY_COMPARE(m_service->count(kGateAction), 3);
+    QCOMPARE(gate.post(QString()), 4);
+    QTRY_COMPARE(delivered.count(), 4);
+    QCOMPARE(serialsOf(failed, 0), QList<int>{3});
+    QCOMPARE(serialsOf(replied, 1), QList<int>{4});
+}
+
+void TestSending::gatesOfOneClientKeepToTheirAction()
+{
+    ZORVA::Client::CHttpBase client;
+    Delivered delivered(&client);
+    // One action's name begins the other's.
+    RequestGate shorter(&client, kGateAction, RequestGate::Every, nullptr);
+    RequestGate longer(&client, QStringLiteral("gateProbeActionMore"), RequestGate::Every, nullptr);
+    longer.setEmptyQuery(true);
+    QSignalSpy shorterReplied(&shorter, &RequestGate::replied);
+    QSignalSpy longerReplied(&longer, &RequestGate::replied);
+    m_service->setReply(kGateAction, ScriptedReply::success(QJsonObject{{"TO", "shorter"}}));
+    m_service->setReply("gateProbeActionMore", ScriptedReply::success(QJsonObject{{"TO", "longer"}}));
+    longer.post("b=1");
+    shorter.post("a=1");
+    longer.post("b=2");
+    QTRY_COMPARE(delivered.count(), 3);
+    QCOMPARE(serialsOf(shorterReplied, 1), QList<int>{1});
+    QList<int> longerSerials = serialsOf(longerReplied, 1);
+    std::sort(longerSerials.begin(), longerSerials.end());
+    QCOMPARE(longerSerials, (QList<int>{1, 2}));
+    QVERIFY(shorterReplied.first().at(0).toByteArray().contains("shorter"));
+    for (const QList<QVariant>& call : longerReplied)
+        QVERIFY(call.at(0).toByteArray().contains("longer"));
+    // Some actions are posted with an empty query.
+    QCOMPARE(m_service->requests("gateProbeActionMore").first().target, QByteArray("/gateProbeActionMore.aspx?"));
+    QCOMPARE(m_service->requests(kGateAction).first().target, QByteArray("/gateProbeAction.aspx"));
 }
 
 // ---------------------------------------------------------------- trade synchronisation

@@ -2,12 +2,11 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/cdateedit.h"
 #include "control_base/cmessagebox.h"
 #include "public/clock.h"
-#include "public/config/creadconfig.h"
 #include "sending/pageparts.h"
-#include "sending/requestgate.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -20,12 +19,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using ZORVA::Client::CHttpBase;
 using ZORVA::gui::CMessageBox;
 using ZORVA::gui::named;
+using ZORVA::gui::RequestGate;
 using ZORVA::gui::textOf;
 
 namespace {
@@ -114,8 +113,16 @@ SyncTrade::SyncTrade(QWidget* parent)
     connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::close);
 
     m_http = new CHttpBase(this);
-    connect(m_http, &CHttpBase::signReadDatas, this, &SyncTrade::recvSignReadDatas);
-    connect(m_http, &CHttpBase::signRequestFailed, this, &SyncTrade::recvRequestFailed);
+    m_shopGate = new RequestGate(m_http, QLatin1String(kShopAction), RequestGate::Every, this);
+    connect(m_shopGate, &RequestGate::replied, this, &SyncTrade::shopListReplied);
+    connect(m_shopGate, &RequestGate::failed, this, &SyncTrade::shopListFailed);
+    m_pullGate = new RequestGate(m_http, QLatin1String(kPullAction), RequestGate::Every, this);
+    m_historyPullGate = new RequestGate(m_http, QLatin1String(kHistoryPullAction), RequestGate::Every, this);
+    for (RequestGate* gate : {m_pullGate, m_historyPullGate}) {
+        connect(gate, &RequestGate::replied, this,
+                [this, gate](const QByteArray& data, int serial) { pullReplied(gate, data, serial); });
+        connect(gate, &RequestGate::failed, this, [this, gate](int serial) { pullFailed(gate, serial); });
+    }
     requestShopList();
 }
 
@@ -145,19 +152,10 @@ void SyncTrade::resetDialog()
     setWindowTitle(QStringLiteral("同步交易"));
 }
 
-int SyncTrade::sendRequest(const QString& action, const QString& content)
-{
-    const int serial = ++m_requestSerial;
-    const QUrl url(ZORVA::config::readConfig::GetInstance()->readConfigWebUrl() + QLatin1Char('/') + action
-                   + QStringLiteral(".aspx"));
-    m_http->startRequest(url, content, action + QLatin1Char('#') + QString::number(serial));
-    return serial;
-}
-
 void SyncTrade::requestShopList()
 {
     m_isLoadShop = true;
-    m_fillSerial = sendRequest(QLatin1String(kShopAction), QString());
+    m_fillSerial = m_shopGate->post(QString());
 }
 
 void SyncTrade::startAnimation()
@@ -244,7 +242,7 @@ void SyncTrade::saveButton_clicked()
     }
     // The pull is decided on fresh authorisation data.
     m_isLoadShop = false;
-    m_decideSerial = sendRequest(QLatin1String(kShopAction), QString());
+    m_decideSerial = m_shopGate->post(QString());
 
     setWindowTitle(QStringLiteral("提示信息"));
     for (QWidget* widget : std::initializer_list<QWidget*>{m_shopLabel, m_shopCombo, m_timeRadio, m_tidRadio,
@@ -294,8 +292,9 @@ void SyncTrade::decShopInfoAndSync(QJsonArray& shopList)
                    << qMakePair(QStringLiteral("end"), m_endDate->text() + QStringLiteral(" 23:59:59"));
         }
         m_syncTime = ZORVA::currentDateTime().toString(QLatin1String(kTimeFormat));
-        m_pullSerial = sendRequest(QLatin1String(m_isHistory ? kHistoryPullAction : kPullAction),
-                                   ZORVA::Client::formBody(fields));
+        RequestGate* gate = m_isHistory ? m_historyPullGate : m_pullGate;
+        m_pullSentOn = gate;
+        m_pullSerial = gate->post(ZORVA::Client::formBody(fields));
     }
 
     if (!found) {
@@ -309,43 +308,40 @@ void SyncTrade::decShopInfoAndSync(QJsonArray& shopList)
     }
 }
 
-void SyncTrade::recvSignReadDatas(const QByteArray& data, const QString& strMark)
+void SyncTrade::shopListReplied(const QByteArray& data, int serial)
 {
-    const int hash = strMark.lastIndexOf(QLatin1Char('#'));
-    const QString action = strMark.left(hash);
-    const int serial = hash < 0 ? 0 : strMark.mid(hash + 1).toInt();
+    // Only the list asked for last of each kind counts: a late list for
+    // the box neither fills it during a pull nor pulls a second time.
+    const bool forBox = m_isLoadShop && serial == m_fillSerial;
+    const bool forPull = serial != 0 && serial == m_decideSerial;
+    if (!forBox && !forPull)
+        return;
+    if (forPull)
+        m_decideSerial = 0;
     const QJsonObject reply = ZORVA::gui::replyObject(data);
     const QString result = textOf(reply, "RESULT");
     const QJsonObject content = ZORVA::gui::replyData(reply);
-
-    if (action == QLatin1String(kShopAction)) {
-        // Only the list asked for last of each kind counts: a late list for
-        // the box neither fills it during a pull nor pulls a second time.
-        const bool forBox = m_isLoadShop && serial == m_fillSerial;
-        const bool forPull = serial != 0 && serial == m_decideSerial;
-        if (!forBox && !forPull)
-            return;
-        if (forPull)
-            m_decideSerial = 0;
-        if (result == QLatin1String("success")) {
-            QJsonArray shops = content.value(QStringLiteral("SHOPLIST")).toArray();
-            decShopInfoAndSync(shops);
-        } else {
-            // The box runs a loop of its own, in which the dialog may go.
-            const QPointer<SyncTrade> alive(this);
-            showInfo(result == QLatin1String("error") ? CMessageBox::plainText(textOf(content, "MSG"))
-                                                      : QStringLiteral("获取店铺信息失败！"));
-            if (alive)
-                close();
-        }
-        return;
+    if (result == QLatin1String("success")) {
+        QJsonArray shops = content.value(QStringLiteral("SHOPLIST")).toArray();
+        decShopInfoAndSync(shops);
+    } else {
+        // The box runs a loop of its own, in which the dialog may go.
+        const QPointer<SyncTrade> alive(this);
+        showInfo(result == QLatin1String("error") ? CMessageBox::plainText(textOf(content, "MSG"))
+                                                  : QStringLiteral("获取店铺信息失败！"));
+        if (alive)
+            close();
     }
+}
 
-    if (action != QLatin1String(kPullAction) && action != QLatin1String(kHistoryPullAction))
-        return;
-    if (serial == 0 || serial != m_pullSerial)
+void SyncTrade::pullReplied(const RequestGate* gate, const QByteArray& data, int serial)
+{
+    if (gate != m_pullSentOn || serial == 0 || serial != m_pullSerial)
         return;
     m_pullSerial = 0;
+    const QJsonObject reply = ZORVA::gui::replyObject(data);
+    const QString result = textOf(reply, "RESULT");
+    const QJsonObject content = ZORVA::gui::replyData(reply);
     if (result == QLatin1String("success")) {
         bool ok = false;
         int count = textOf(content, "COUNT").toInt(&ok);
@@ -363,12 +359,19 @@ void SyncTrade::recvSignReadDatas(const QByteArray& data, const QString& strMark
     }
 }
 
-void SyncTrade::recvRequestFailed(QString mark)
+// Without an answer the progress view would wait for ever.
+void SyncTrade::shopListFailed(int serial)
 {
-    // Without an answer the progress view would wait for ever.
-    const int hash = mark.lastIndexOf(QLatin1Char('#'));
-    const int serial = hash < 0 ? 0 : mark.mid(hash + 1).toInt();
-    if (serial == 0 || (serial != m_decideSerial && serial != m_pullSerial))
+    if (serial == 0 || serial != m_decideSerial)
+        return;
+    m_decideSerial = 0;
+    m_pullSerial = 0;
+    showFinishedView(QStringLiteral("同步交易失败！"));
+}
+
+void SyncTrade::pullFailed(const RequestGate* gate, int serial)
+{
+    if (gate != m_pullSentOn || serial == 0 || serial != m_pullSerial)
         return;
     m_decideSerial = 0;
     m_pullSerial = 0;

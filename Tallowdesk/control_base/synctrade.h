@@ -20,6 +20,7 @@ class CHttpBase;
 }
 namespace gui {
 class CDateEdit;
+class RequestGate;
 }
 }
 
@@ -47,14 +48,13 @@ private slots:
     void tradeTimeBtn_clicked();
     void tradeNoBtn_clicked();
     void saveButton_clicked();
-    void recvSignReadDatas(const QByteArray& data, const QString& strMark);
     void decShopInfoAndSync(QJsonArray& shopList);
-    void recvRequestFailed(QString mark);
 
 private:
-    // Posts an action with a mark of its name and a request number, which
-    // tells later which request a reply answers; returns the number.
-    int sendRequest(const QString& action, const QString& content);
+    void shopListReplied(const QByteArray& data, int serial);
+    void pullReplied(const ZORVA::gui::RequestGate* gate, const QByteArray& data, int serial);
+    void shopListFailed(int serial);
+    void pullFailed(const ZORVA::gui::RequestGate* gate, int serial);
     void requestShopList();
     void startAnimation();
     void stopAnimation();
@@ -83,10 +83,14 @@ private:
     QPushButton* m_cancelButton = nullptr;
     ZORVA::Client::CHttpBase* m_http = nullptr;
     QMovie* m_movie = nullptr;
+    ZORVA::gui::RequestGate* m_shopGate = nullptr;
+    ZORVA::gui::RequestGate* m_pullGate = nullptr;
+    ZORVA::gui::RequestGate* m_historyPullGate = nullptr;
 
     // Request numbers: the shop list meant for the box, the shop list that
-    // decides the pull, and the pull itself; 0 when none is awaited.
-    int m_requestSerial = 0;
+    // decides the pull, and the pull itself (sent through m_pullSentOn); 0
+    // when none is awaited.
+    const ZORVA::gui::RequestGate* m_pullSentOn = nullptr;
     int m_fillSerial = 0;
     int m_decideSerial = 0;
     int m_pullSerial = 0;

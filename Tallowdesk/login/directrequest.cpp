@@ -4,7 +4,7 @@
 #include "HttpBase/httpbase.h"
 #include "control_base/cmessagebox.h"
 #include "public/config/creadconfig.h"
-#include "sending/requestgate.h"
+#include "HttpBase/requestgate.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>

@@ -14,7 +14,7 @@ namespace gui {
 
 // What the login window's forms share when they post to the web service
 // through managers of their own instead of the common client. Their replies
-// are read with replyObject and replyMessage (sending/requestgate.h).
+// are read with replyObject and replyMessage (HttpBase/requestgate.h).
 
 
 // Reads the whole reply and writes it, secrets masked, to the debug stream.

@@ -7,7 +7,7 @@
 #include "login/credentialstore.h"
 #include "HttpBase/securepost.h"
 #include "login/directrequest.h"
-#include "sending/requestgate.h"
+#include "HttpBase/requestgate.h"
 #include "login/Login_POP_SafeVerified.h"
 #include "login/loginface.h"
 #include "public/clock.h"

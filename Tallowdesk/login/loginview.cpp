@@ -7,7 +7,7 @@
 #include "control_base/sharedstyle.h"
 #include "HttpBase/securepost.h"
 #include "login/directrequest.h"
-#include "sending/requestgate.h"
+#include "HttpBase/requestgate.h"
 #include "login/logincontrol.h"
 #include "login/seletecompany.h"
 #include "widget.h"

@@ -7,7 +7,7 @@
 #include "login/loginface.h"
 #include "login/smscountdown.h"
 #include "public/clock.h"
-#include "sending/requestgate.h"
+#include "HttpBase/requestgate.h"
 
 #include <QJsonObject>
 #include <QLineEdit>

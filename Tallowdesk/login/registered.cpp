@@ -11,7 +11,7 @@
 #include "public/clock.h"
 #include "public/config/creadconfig.h"
 #include "public/db/sqloperationS.h"
-#include "sending/requestgate.h"
+#include "HttpBase/requestgate.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "HttpBase/networkcookie.h"
 #include "HttpBase/securepost.h"
 #include "login/directrequest.h"
-#include "sending/requestgate.h"
+#include "HttpBase/requestgate.h"
 #include "login/loginface.h"
 
 #include <QComboBox>

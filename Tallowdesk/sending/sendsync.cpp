@@ -2,12 +2,12 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/editdialog.h"
 #include "control_base/sharedstyle.h"
 #include "sending/pageparts.h"
-#include "sending/requestgate.h"
 
 #include <QColor>
 #include <QComboBox>

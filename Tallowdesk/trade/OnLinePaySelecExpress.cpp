@@ -2,6 +2,7 @@
 #include "ui_OnLinePaySelecExpress.h"
 
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/floatingwidgetbase.h"
@@ -10,7 +11,6 @@
 #include "trade/courierchoice.h"
 #include "trade/exhangematerial.h"
 #include "trade/expdetail.h"
-#include "trade/replymark.h"
 #include "trade/richtextdelegate.h"
 #include "trade/selectexp.h"
 #include "trade/setWeightToolTipDlg.h"
@@ -88,7 +88,9 @@ OnLinePaySelecExpress::OnLinePaySelecExpress(QWidget* parent)
     initFilterWidgets();
 
     m_listClient = new Client::CHttpBase(this);
-    connect(m_listClient, &Client::CHttpBase::signReadDatas, this, &OnLinePaySelecExpress::listReplyArrived);
+    m_listGate = new gui::RequestGate(m_listClient, QLatin1String(kListAction), gui::RequestGate::LatestOnly, this);
+    m_listGate->setEmptyQuery(true);
+    connect(m_listGate, &gui::RequestGate::replied, this, &OnLinePaySelecExpress::slotReadNumber);
     m_matchClient = new Client::CHttpBase(this);
     m_buttonOf.insert(m_matchClient, m_ui->m_SelectExpres_Btn);
     connect(m_matchClient, &Client::CHttpBase::signReadNumbers, this, &OnLinePaySelecExpress::actionReplyArrived);
@@ -209,17 +211,7 @@ void OnLinePaySelecExpress::queryList()
         m_lastQuery = buildQueryString();
         m_rebuildQuery = false;
     }
-    m_listClient->startRequest(actionUrl(QLatin1String(kListAction), true), m_lastQuery,
-                               taggedMark(QLatin1String(kListAction), QString::number(++m_listSerial)));
-}
-
-void OnLinePaySelecExpress::listReplyArrived(const QByteArray& data, const QString& mark)
-{
-    if (markTag(mark) != QString::number(m_listSerial)) {
-        qDebug() << "OnLinePaySelecExpress: reply of an earlier list request dropped";
-        return;
-    }
-    slotReadNumber(data);
+    m_listGate->post(m_lastQuery);
 }
 
 void OnLinePaySelecExpress::slotReadNumber(QByteArray data)
@@ -342,6 +334,9 @@ void OnLinePaySelecExpress::showEvent(QShowEvent* event)
     refillShopCombo();
     initQueryParams();
     initFilterWidgets();
+    // The list follows the filters as the base resets them.
+    m_rebuildQuery = true;
+    setResetPaging(1);
     gui::CenterWidgetBase::showEvent(event);
 }
 
@@ -360,8 +355,10 @@ void OnLinePaySelecExpress::slotQueryBtn()
 
 void OnLinePaySelecExpress::slotResetBtn()
 {
+    // The list follows the filters as they now show, emptied.
     resetFilterControls();
-    m_rebuildQuery = false;
+    m_rebuildQuery = true;
+    setResetPaging(1);
     queryList();
 }
 

@@ -21,6 +21,7 @@ class CHttpBase;
 namespace gui {
 class CTableWidget;
 class FloatingWidgetBase;
+class RequestGate;
 }
 
 namespace trade {
@@ -78,7 +79,6 @@ protected:
     void afterShowQuery() override;
 
 private slots:
-    void listReplyArrived(const QByteArray& data, const QString& mark);
     void actionReplyArrived(const QByteArray& data);
     void requestFailed();
 
@@ -126,7 +126,7 @@ private:
     int m_autoSelectDone = 0;
 
     // Only the list request sent last fills the table.
-    int m_listSerial = 0;
+    gui::RequestGate* m_listGate = nullptr;
     // The button of each action client; a button waits while any of its
     // clients has a request on its way.
     QHash<Client::CHttpBase*, QPushButton*> m_buttonOf;

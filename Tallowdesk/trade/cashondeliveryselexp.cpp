@@ -2,6 +2,7 @@
 #include "ui_cashondeliveryselexp.h"
 
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/floatingwidgetbase.h"
@@ -9,7 +10,6 @@
 #include "trade/courierchoice.h"
 #include "trade/exhangematerial.h"
 #include "trade/expdetail.h"
-#include "trade/replymark.h"
 #include "trade/selectexponcash.h"
 #include "trade/tradecell.h"
 
@@ -125,7 +125,8 @@ cashondeliveryselexp::cashondeliveryselexp(QWidget* parent)
     m_shopClient = new Client::CHttpBase(this);
     connect(m_shopClient, &Client::CHttpBase::signReadNumbers, this, &cashondeliveryselexp::ParseJSONofShopList);
     m_listClient = new Client::CHttpBase(this);
-    connect(m_listClient, &Client::CHttpBase::signReadDatas, this, &cashondeliveryselexp::listReplyArrived);
+    m_listGate = new gui::RequestGate(m_listClient, QLatin1String(kListAction), gui::RequestGate::LatestOnly, this);
+    connect(m_listGate, &gui::RequestGate::replied, this, &cashondeliveryselexp::ParseJSONofExpInfo);
     m_actionClient = new Client::CHttpBase(this);
     connect(m_actionClient, &Client::CHttpBase::signReadNumbers, this, &cashondeliveryselexp::ParseSuccess);
     connect(m_actionClient, &Client::CHttpBase::signRequestFailed, this, &cashondeliveryselexp::actionFailed);
@@ -151,8 +152,9 @@ cashondeliveryselexp::cashondeliveryselexp(QWidget* parent)
     connect(m_detail, &expdetail::SigChangeExp, this, &cashondeliveryselexp::EditExp);
     // The panel's detail replies tell which trade it has on screen; they
     // reach the panel first, as it connected first.
-    for (Client::CHttpBase* client : m_detail->findChildren<Client::CHttpBase*>())
-        connect(client, &Client::CHttpBase::signReadDatas, this, &cashondeliveryselexp::panelDetailArrived);
+    for (gui::RequestGate* gate : m_detail->findChildren<gui::RequestGate*>())
+        if (gate->action() == QLatin1String(kDetailAction))
+            connect(gate, &gui::RequestGate::replied, this, &cashondeliveryselexp::panelDetailArrived);
 
     ui->receiverZonelineEdt->setAreaLevel(3);
     connect(m_table, &QTableWidget::cellClicked, this, &cashondeliveryselexp::cellClicked);
@@ -299,8 +301,7 @@ Client::FormFields cashondeliveryselexp::conditionFields() const
 
 void cashondeliveryselexp::postList(const QString& content)
 {
-    m_listClient->startRequest(actionUrl(QLatin1String(kListAction)), content,
-                               taggedMark(QLatin1String(kListAction), QString::number(++m_listSerial)));
+    m_listGate->post(content);
 }
 
 QString cashondeliveryselexp::SearchRow(const QString& text) const
@@ -361,15 +362,6 @@ void cashondeliveryselexp::ParseJSONofShopList(const QByteArray& data)
             break;
         }
     }
-}
-
-void cashondeliveryselexp::listReplyArrived(const QByteArray& data, const QString& mark)
-{
-    if (markTag(mark) != QString::number(m_listSerial)) {
-        qDebug() << "cashondeliveryselexp: reply of an earlier list request dropped";
-        return;
-    }
-    ParseJSONofExpInfo(data);
 }
 
 void cashondeliveryselexp::ParseJSONofExpInfo(const QByteArray& data)
@@ -454,10 +446,8 @@ void cashondeliveryselexp::showInPanel(const QString& tradeId)
     m_detail->queryTradeDetail(tradeId, QStringLiteral("0"));
 }
 
-void cashondeliveryselexp::panelDetailArrived(const QByteArray& data, const QString& mark)
+void cashondeliveryselexp::panelDetailArrived(const QByteArray& data)
 {
-    if (markAction(mark) != QLatin1String(kDetailAction))
-        return;
     const ServiceReply reply = ServiceReply::parse(data);
     const QJsonArray orders = reply.data.value(QStringLiteral("ORDERLIST")).toArray();
     if (!reply.success() || orders.isEmpty())

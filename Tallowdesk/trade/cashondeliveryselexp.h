@@ -18,6 +18,7 @@ class CHttpBase;
 namespace gui {
 class CTableWidget;
 class FloatingWidgetBase;
+class RequestGate;
 }
 
 namespace trade {
@@ -95,8 +96,7 @@ protected:
     void initFilterWidgets() override;
 
 private slots:
-    void listReplyArrived(const QByteArray& data, const QString& mark);
-    void panelDetailArrived(const QByteArray& data, const QString& mark);
+    void panelDetailArrived(const QByteArray& data);
     void actionFailed();
     void weightFailed();
 
@@ -151,7 +151,7 @@ private:
     gui::FloatingWidgetBase* m_floatingPanel = nullptr;
 
     // Only the list request sent last fills the table.
-    int m_listSerial = 0;
+    gui::RequestGate* m_listGate = nullptr;
     // The trade last handed to the panel, and the trade whose detail the
     // panel has on screen: its memo and address changes speak of that one.
     QString m_panelTradeId;

@@ -2,9 +2,9 @@
 #include "ui_exhangematerial.h"
 
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/sharedstyle.h"
 #include "trade/courierchoice.h"
-#include "trade/replymark.h"
 #include "trade/tradecell.h"
 
 #include <QButtonGroup>
@@ -42,9 +42,11 @@ exhangematerial::exhangematerial(QWidget* parent)
     connect(ui->querybtn, &QPushButton::clicked, this, &exhangematerial::queryBtn_clicked);
     connect(ui->savebtn, &QPushButton::clicked, this, &exhangematerial::saveBtn_clicked);
     connect(ui->cancelbtn, &QPushButton::clicked, this, &exhangematerial::cancelBtn_clicked);
-    connect(m_queryClient, &Client::CHttpBase::signReadDatas, this, &exhangematerial::listReplyArrived);
-    connect(m_saveClient, &Client::CHttpBase::signReadDatas, this, &exhangematerial::saveReplyArrived);
-    connect(m_saveClient, &Client::CHttpBase::signRequestFailed, this, &exhangematerial::saveFailed);
+    m_listGate = new gui::RequestGate(m_queryClient, QLatin1String(kListAction), gui::RequestGate::LatestOnly, this);
+    m_saveGate = new gui::RequestGate(m_saveClient, QLatin1String(kSaveAction), gui::RequestGate::Every, this);
+    connect(m_listGate, &gui::RequestGate::replied, this, &exhangematerial::ParseJSONofList);
+    connect(m_saveGate, &gui::RequestGate::replied, this, &exhangematerial::ParseJSONofSuccess);
+    connect(m_saveGate, &gui::RequestGate::failed, this, &exhangematerial::saveFailed);
 }
 
 exhangematerial::~exhangematerial()
@@ -57,7 +59,7 @@ void exhangematerial::queryMaterials(const QString& tradeIds)
     clearFilters();
     m_tradeIds = tradeIds;
     // A save still on its way belongs to the use before.
-    ++m_useSerial;
+    m_saveGate->dropPending();
     ui->savebtn->setEnabled(true);
     postList(QString());
 }
@@ -70,8 +72,7 @@ void exhangematerial::clearFilters()
 
 void exhangematerial::postList(const QString& content)
 {
-    m_queryClient->startRequest(actionUrl(QLatin1String(kListAction)), content,
-                                taggedMark(QLatin1String(kListAction), QString::number(++m_listSerial)));
+    m_listGate->post(content);
 }
 
 void exhangematerial::queryBtn_clicked()
@@ -94,15 +95,6 @@ void exhangematerial::queryMaterialList(const QString& name, const QString& sort
     if (sort != QString::fromUtf8(kAll))
         fields.append({QStringLiteral("materialSort"), sort});
     postList(Client::formBody(fields));
-}
-
-void exhangematerial::listReplyArrived(const QByteArray& data, const QString& mark)
-{
-    if (markTag(mark) != QString::number(m_listSerial)) {
-        qDebug() << "exhangematerial: reply of an earlier list query dropped";
-        return;
-    }
-    ParseJSONofList(data);
 }
 
 void exhangematerial::ParseJSONofList(QByteArray data)
@@ -165,19 +157,8 @@ void exhangematerial::saveMaterial(const QString& materialId, const QString& tra
 {
     // One click saves once: the button waits for the answer.
     ui->savebtn->setEnabled(false);
-    m_saveClient->startRequest(
-        actionUrl(QLatin1String(kSaveAction)),
-        Client::formBody({{QStringLiteral("materId"), materialId}, {QStringLiteral("orderId"), tradeIds}}),
-        taggedMark(QLatin1String(kSaveAction), QString::number(m_useSerial)));
-}
-
-void exhangematerial::saveReplyArrived(const QByteArray& data, const QString& mark)
-{
-    if (markTag(mark) != QString::number(m_useSerial)) {
-        qDebug() << "exhangematerial: save reply of an earlier use dropped";
-        return;
-    }
-    ParseJSONofSuccess(data);
+    m_saveGate->post(
+        Client::formBody({{QStringLiteral("materId"), materialId}, {QStringLiteral("orderId"), tradeIds}}));
 }
 
 void exhangematerial::ParseJSONofSuccess(QByteArray data)
@@ -194,10 +175,9 @@ void exhangematerial::ParseJSONofSuccess(QByteArray data)
     close();
 }
 
-void exhangematerial::saveFailed(QString mark)
+void exhangematerial::saveFailed()
 {
-    if (markTag(mark) == QString::number(m_useSerial))
-        ui->savebtn->setEnabled(true);
+    ui->savebtn->setEnabled(true);
 }
 
 void exhangematerial::cancelBtn_clicked()

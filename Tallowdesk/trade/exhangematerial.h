@@ -14,6 +14,9 @@ namespace ZORVA {
 namespace Client {
 class CHttpBase;
 }
+namespace gui {
+class RequestGate;
+}
 
 namespace trade {
 
@@ -41,9 +44,7 @@ private slots:
     void cancelBtn_clicked();
     void ParseJSONofList(QByteArray data);
     void ParseJSONofSuccess(QByteArray data);
-    void listReplyArrived(const QByteArray& data, const QString& mark);
-    void saveReplyArrived(const QByteArray& data, const QString& mark);
-    void saveFailed(QString mark);
+    void saveFailed();
 
 private:
     void clearFilters();
@@ -60,8 +61,8 @@ private:
     Client::CHttpBase* m_saveClient = nullptr;
     Ui_exhangematerial* ui = nullptr;
     // Replies count only for the latest list query and for the current use.
-    int m_listSerial = 0;
-    int m_useSerial = 0;
+    gui::RequestGate* m_listGate = nullptr;
+    gui::RequestGate* m_saveGate = nullptr;
 };
 
 } // namespace trade

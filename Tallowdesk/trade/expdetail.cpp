@@ -2,12 +2,12 @@
 #include "ui_expdetail.h"
 
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/editdialog.h"
 #include "trade/courierchoice.h"
 #include "trade/exhangematerial.h"
 #include "trade/messengerlink.h"
-#include "trade/replymark.h"
 #include "trade/tradecell.h"
 
 #include <QButtonGroup>
@@ -97,10 +97,11 @@ expdetail::expdetail(QWidget* parent)
     connect(m_addrDialog, &control_base::edtaddrdialog::editfinish, this, &expdetail::setAddrContent);
 
     m_detailClient = new Client::CHttpBase(this);
-    connect(m_detailClient, &Client::CHttpBase::signReadDatas, this, &expdetail::detailReplyArrived);
+    m_detailGate =
+        new gui::RequestGate(m_detailClient, QLatin1String(kDetailAction), gui::RequestGate::LatestOnly, this);
+    connect(m_detailGate, &gui::RequestGate::replied, this, &expdetail::ParseJSONofDetail);
     m_editClient = new Client::CHttpBase(this);
-    connect(m_editClient, &Client::CHttpBase::signReadDatas, this, &expdetail::changeReplyArrived);
-    connect(m_editClient, &Client::CHttpBase::signRequestFailed, this, &expdetail::changeFailed);
+    m_editGate = changeGate(m_editClient, kEditAction);
 
     m_materialDialog = new exhangematerial(this);
     connect(m_materialDialog, &exhangematerial::finishedInDetail, this, &expdetail::finishedInDetail);
@@ -129,19 +130,7 @@ void expdetail::queryTradeDetail(const QString& tradeId, const QString& flag)
     m_tradeId = tradeId;
     m_detailLoaded = false;
     updateControls();
-    m_detailClient->startRequest(
-        actionUrl(QLatin1String(kDetailAction)),
-        Client::formBody({{QStringLiteral("tradeId"), tradeId}, {QStringLiteral("flag"), flag}}),
-        taggedMark(QLatin1String(kDetailAction), QString::number(++m_detailSerial)));
-}
-
-void expdetail::detailReplyArrived(const QByteArray& data, const QString& mark)
-{
-    if (markTag(mark) != QString::number(m_detailSerial)) {
-        qDebug() << "expdetail: reply of an earlier detail query dropped";
-        return;
-    }
-    ParseJSONofDetail(data);
+    m_detailGate->post(Client::formBody({{QStringLiteral("tradeId"), tradeId}, {QStringLiteral("flag"), flag}}));
 }
 
 void expdetail::ParseJSONofDetail(const QByteArray& data)
@@ -276,6 +265,14 @@ void expdetail::clearTradeDetail()
         caption.first->setText(QString::fromUtf8(caption.second));
     ui->goodsTable->clearContents();
     ui->matTable->clearContents();
+    // No trade is shown, so none can be given a courier, and a detail answer
+    // still on its way brings none back.
+    m_detailGate->dropPending();
+    m_tradeId.clear();
+    m_tradeInfo.clear();
+    m_detailLoaded = false;
+    fillCouriers(QJsonArray());
+    updateControls();
 }
 
 // ---------------------------------------------------------------- changes
@@ -290,12 +287,22 @@ void expdetail::updateControls()
         label->setEnabled(!m_changePending);
 }
 
-void expdetail::beginChange(const QString& tradeId)
+gui::RequestGate* expdetail::changeGate(Client::CHttpBase* client, const char* action)
+{
+    auto* gate = new gui::RequestGate(client, QLatin1String(action), gui::RequestGate::Every, this);
+    connect(gate, &gui::RequestGate::replied, this,
+            [this, gate](const QByteArray& data, int serial) { changeReplyArrived(gate, data, serial); });
+    connect(gate, &gui::RequestGate::failed, this, [this, gate](int serial) { changeFailed(gate, serial); });
+    return gate;
+}
+
+void expdetail::beginChange(const QString& tradeId, gui::RequestGate* gate, const QString& body)
 {
     m_changePending = true;
     m_changeTradeId = tradeId;
-    ++m_changeSerial;
     updateControls();
+    m_changeGate = gate;
+    m_changeSerial = gate->post(body);
 }
 
 void expdetail::slotRadioBtn(bool)
@@ -312,16 +319,13 @@ void expdetail::slotRadioBtn(bool)
     m_changeKind = QString::fromLatin1(kCourierChange);
     if (!m_expClient) {
         m_expClient = new Client::CHttpBase(this);
-        connect(m_expClient, &Client::CHttpBase::signReadDatas, this, &expdetail::changeReplyArrived);
-        connect(m_expClient, &Client::CHttpBase::signRequestFailed, this, &expdetail::changeFailed);
+        m_expGate = changeGate(m_expClient, kCourierAction);
+        m_expGate->setEmptyQuery(true);
     }
     m_beforeChange = m_tradeInfo;
-    beginChange(m_tradeId);
-    m_expClient->startRequest(actionUrl(QLatin1String(kCourierAction), true),
-                              Client::formBody({{QStringLiteral("value"), expId + QLatin1Char('/') + m_expName
-                                                                               + QStringLiteral("///")},
-                                                {QStringLiteral("expressBillId"), m_tradeId}}),
-                              taggedMark(QLatin1String(kCourierAction), QString::number(m_changeSerial)));
+    beginChange(m_tradeId, m_expGate,
+                Client::formBody({{QStringLiteral("value"), expId + QLatin1Char('/') + m_expName + QStringLiteral("///")},
+                                  {QStringLiteral("expressBillId"), m_tradeId}}));
 }
 
 void expdetail::linkActivated(const QString& link)
@@ -417,14 +421,12 @@ void expdetail::sendEdit()
     Client::FormFields fields;
     for (const auto& field : kEditFields)
         fields.append({QLatin1String(field[0]), info(field[1])});
-    beginChange(info("ID"));
-    m_editClient->startRequest(actionUrl(QLatin1String(kEditAction)), Client::formBody(fields),
-                               taggedMark(QLatin1String(kEditAction), QString::number(m_changeSerial)));
+    beginChange(info("ID"), m_editGate, Client::formBody(fields));
 }
 
-void expdetail::changeReplyArrived(const QByteArray& data, const QString& mark)
+void expdetail::changeReplyArrived(const gui::RequestGate* gate, const QByteArray& data, int serial)
 {
-    if (!m_changePending || markTag(mark) != QString::number(m_changeSerial))
+    if (!m_changePending || gate != m_changeGate || serial != m_changeSerial)
         return;
     const ServiceReply reply = ServiceReply::parse(data);
     if (reply.success()) {
@@ -435,10 +437,10 @@ void expdetail::changeReplyArrived(const QByteArray& data, const QString& mark)
     }
 }
 
-void expdetail::changeFailed(QString mark)
+void expdetail::changeFailed(const gui::RequestGate* gate, int serial)
 {
     // The client has told of the failure; the change was not saved.
-    if (m_changePending && markTag(mark) == QString::number(m_changeSerial))
+    if (m_changePending && gate == m_changeGate && serial == m_changeSerial)
         endChange(false, QString());
 }
 

@@ -21,6 +21,9 @@ class CHttpBase;
 namespace control_base {
 class editdialog;
 }
+namespace gui {
+class RequestGate;
+}
 
 namespace trade {
 
@@ -59,12 +62,10 @@ public slots:
     void slotRadioBtn(bool);
     void slotChangeExpress(QByteArray data);
 
-private slots:
-    void detailReplyArrived(const QByteArray& data, const QString& mark);
-    void changeReplyArrived(const QByteArray& data, const QString& mark);
-    void changeFailed(QString mark);
-
 private:
+    void changeReplyArrived(const gui::RequestGate* gate, const QByteArray& data, int serial);
+    void changeFailed(const gui::RequestGate* gate, int serial);
+    gui::RequestGate* changeGate(Client::CHttpBase* client, const char* action);
     void fillCouriers(const QJsonArray& couriers);
     void fillGoods(const QJsonArray& goods);
     void fillMaterials(const QJsonArray& materials);
@@ -74,7 +75,7 @@ private:
     void saveMemo(const QString& memo);
     void saveReceiverValue(const char* key, QLabel* label, const char* caption, const QString& value);
     void sendEdit();
-    void beginChange(const QString& tradeId);
+    void beginChange(const QString& tradeId, gui::RequestGate* gate, const QString& body);
     void endChange(bool keep, const QString& message);
     void updateControls();
 
@@ -87,6 +88,9 @@ private:
     Client::CHttpBase* m_detailClient = nullptr;
     Client::CHttpBase* m_editClient = nullptr;
     Client::CHttpBase* m_expClient = nullptr;
+    gui::RequestGate* m_detailGate = nullptr;
+    gui::RequestGate* m_editGate = nullptr;
+    gui::RequestGate* m_expGate = nullptr;
     QButtonGroup* m_radioGroup = nullptr;
     control_base::editdialog* m_editDialog = nullptr;
     control_base::edtaddrdialog* m_addrDialog = nullptr;
@@ -94,11 +98,12 @@ private:
 
     // Detail replies count only for the latest query; the courier table
     // waits for it, so a click never gives one trade the couriers of another.
-    int m_detailSerial = 0;
     bool m_detailLoaded = false;
-    // One change at a time; the trade it was made for and the trade as it
-    // stood before, put back when the change is refused.
+    // One change at a time, answered through its gate under its number; the
+    // trade it was made for and the trade as it stood before, put back when
+    // the change is refused.
     bool m_changePending = false;
+    const gui::RequestGate* m_changeGate = nullptr;
     int m_changeSerial = 0;
     QString m_changeTradeId;
     QMap<QString, QString> m_beforeChange;

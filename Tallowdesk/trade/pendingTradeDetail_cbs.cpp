@@ -1,13 +1,12 @@
 #include "pendingTradeDetail_cbs.h"
 
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/caddressedit.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/sharedstyle.h"
-#include "public/config/creadconfig.h"
 #include "trade/messengerlink.h"
-#include "trade/replymark.h"
 #include "trade/setMaterial_cbs.h"
 #include "trade/tradecell.h"
 
@@ -17,7 +16,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +23,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextCodec>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace ZORVA {
@@ -174,8 +171,22 @@ PendingTradeDetail_CBS::PendingTradeDetail_CBS(QWidget* parent)
         name.first->setObjectName(QLatin1String(name.second));
 
     m_http = new Client::CHttpBase(this);
-    connect(m_http, &Client::CHttpBase::signReadDatas, this, &PendingTradeDetail_CBS::recvSignReadDatas);
-    connect(m_http, &Client::CHttpBase::signRequestFailed, this, &PendingTradeDetail_CBS::recvRequestFailed);
+    m_detailGate = new gui::RequestGate(m_http, QLatin1String(kDetailAction), gui::RequestGate::LatestOnly, this);
+    connect(m_detailGate, &gui::RequestGate::replied, this, &PendingTradeDetail_CBS::detailReplied);
+    connect(m_detailGate, &gui::RequestGate::failed, this, &PendingTradeDetail_CBS::detailFailed);
+    m_logGate = new gui::RequestGate(m_http, QLatin1String(kLogAction), gui::RequestGate::LatestOnly, this);
+    connect(m_logGate, &gui::RequestGate::replied, this, &PendingTradeDetail_CBS::logReplied);
+    m_editGate = saveGate(kEditAction);
+    m_materialGate = saveGate(kMaterialAction);
+}
+
+gui::RequestGate* PendingTradeDetail_CBS::saveGate(const char* action)
+{
+    auto* gate = new gui::RequestGate(m_http, QLatin1String(action), gui::RequestGate::Every, this);
+    connect(gate, &gui::RequestGate::replied, this,
+            [this, gate](const QByteArray& data, int serial) { saveReplied(gate, serial, data); });
+    connect(gate, &gui::RequestGate::failed, this, [this, gate](int serial) { saveFailed(gate, serial); });
+    return gate;
 }
 
 PendingTradeDetail_CBS::~PendingTradeDetail_CBS() = default;
@@ -372,21 +383,15 @@ void PendingTradeDetail_CBS::queryTradeDetail(const QString& expressBillId, cons
         clearDisplay();
     m_expressBillId = expressBillId;
     m_created = created;
-    ++m_loadSerial;
-    const QUrl url(config::readConfig::GetInstance()->readConfigWebUrl()
-                   + QStringLiteral("/getTradeAndItemDetailOrderProcessMainAction.aspx"));
-    m_http->startRequest(url,
-                         Client::formBody({{QStringLiteral("expressBillId"), expressBillId},
-                                           {QStringLiteral("created"), created}}),
-                         taggedMark(QLatin1String(kDetailAction), QString::number(m_loadSerial)));
+    // The log asked for after an earlier load belongs to that load.
+    m_logGate->dropPending();
+    m_detailGate->post(Client::formBody(
+        {{QStringLiteral("expressBillId"), expressBillId}, {QStringLiteral("created"), created}}));
 }
 
 void PendingTradeDetail_CBS::postLogQuery()
 {
-    const QUrl url(config::readConfig::GetInstance()->readConfigWebUrl()
-                   + QStringLiteral("/queryLogsListExpressLogAction.aspx"));
-    m_http->startRequest(url, Client::formBody({{QStringLiteral("waybillId"), m_expressBillId}}),
-                         taggedMark(QLatin1String(kLogAction), QString::number(m_loadSerial)));
+    m_logGate->post(Client::formBody({{QStringLiteral("waybillId"), m_expressBillId}}));
 }
 
 void PendingTradeDetail_CBS::clearDisplay()
@@ -442,64 +447,70 @@ void PendingTradeDetail_CBS::showMessage(const QString& text)
     box.exec();
 }
 
-void PendingTradeDetail_CBS::recvSignReadDatas(const QByteArray& data, const QString& mark)
+void PendingTradeDetail_CBS::detailReplied(const QByteArray& data)
 {
-    const QString action = markAction(mark);
-    const QString tag = markTag(mark);
-    const QJsonObject reply = QJsonDocument::fromJson(data).object();
-    const QString result = reply.value(QStringLiteral("RESULT")).toString();
-    const QJsonObject payload = reply.value(QStringLiteral("DATA")).toObject();
-    const QString message = payload.value(QStringLiteral("MSG")).toString();
+    const QJsonObject reply = gui::replyObject(data);
+    const QString result = gui::textOf(reply, "RESULT");
+    const QJsonObject payload = gui::replyData(reply);
+    if (result == QLatin1String("success")) {
+        showMaterialList(payload.value(QStringLiteral("MATERIALLIST")).toArray());
+        showTradeInfo(payload.value(QStringLiteral("ORDERLIST")).toArray());
+        showItemList(payload.value(QStringLiteral("ITEMLIST")).toArray());
+    }
+    // The reload after a save is in: edits are built from the new record.
+    m_savePending = false;
+    setEditsEnabled(true);
+    postLogQuery();
+    if (result == QLatin1String("error"))
+        showMessage(gui::textOf(payload, "MSG"));
+}
 
-    if (action == QLatin1String(kDetailAction)) {
-        if (tag != QString::number(m_loadSerial)) {
-            qDebug() << "PendingTradeDetail_CBS: reply of an earlier detail query dropped";
-            return;
-        }
-        if (result == QLatin1String("success")) {
-            showMaterialList(payload.value(QStringLiteral("MATERIALLIST")).toArray());
-            showTradeInfo(payload.value(QStringLiteral("ORDERLIST")).toArray());
-            showItemList(payload.value(QStringLiteral("ITEMLIST")).toArray());
-        }
-        // The reload after a save is in: edits are built from the new record.
+void PendingTradeDetail_CBS::logReplied(const QByteArray& data)
+{
+    const QJsonObject reply = gui::replyObject(data);
+    const QString result = gui::textOf(reply, "RESULT");
+    const QJsonObject payload = gui::replyData(reply);
+    if (result == QLatin1String("success"))
+        showLogList(payload.value(QStringLiteral("LOGLIST")).toArray());
+    else if (result == QLatin1String("error"))
+        showMessage(gui::textOf(payload, "MSG"));
+}
+
+void PendingTradeDetail_CBS::detailFailed()
+{
+    m_savePending = false;
+    setEditsEnabled(true);
+}
+
+bool PendingTradeDetail_CBS::saveIsForTheTradeShown(const gui::RequestGate* gate, int serial)
+{
+    return m_saveTrades.take({gate, serial}) == m_expressBillId;
+}
+
+void PendingTradeDetail_CBS::saveReplied(const gui::RequestGate* gate, int serial, const QByteArray& data)
+{
+    if (!saveIsForTheTradeShown(gate, serial)) {
+        qDebug() << "PendingTradeDetail_CBS: save reply of another trade dropped";
+        return;
+    }
+    const QJsonObject reply = gui::replyObject(data);
+    const QString result = gui::textOf(reply, "RESULT");
+    if (result == QLatin1String("success")) {
+        // Edits stay closed until the reload is in.
+        queryTradeDetail(QString(m_expressBillId), QString(m_created));
+        emit notifyRefreshPage();
+        showMessage(QStringLiteral("保存成功！"));
+    } else {
         m_savePending = false;
         setEditsEnabled(true);
-        postLogQuery();
-        if (result == QLatin1String("error"))
-            showMessage(message);
-    } else if (action == QLatin1String(kLogAction)) {
-        if (tag != QString::number(m_loadSerial))
-            return;
-        if (result == QLatin1String("success"))
-            showLogList(payload.value(QStringLiteral("LOGLIST")).toArray());
-        else if (result == QLatin1String("error"))
-            showMessage(message);
-    } else if (action == QLatin1String(kEditAction) || action == QLatin1String(kMaterialAction)) {
-        if (tag != m_expressBillId) {
-            qDebug() << "PendingTradeDetail_CBS: save reply of another trade dropped";
-            return;
-        }
-        if (result == QLatin1String("success")) {
-            // Edits stay closed until the reload is in.
-            queryTradeDetail(QString(m_expressBillId), QString(m_created));
-            emit notifyRefreshPage();
-            showMessage(QStringLiteral("保存成功！"));
-        } else {
-            m_savePending = false;
-            setEditsEnabled(true);
-            showMessage(result == QLatin1String("error") ? message : QStringLiteral("保存失败！"));
-        }
+        showMessage(result == QLatin1String("error") ? gui::textOf(gui::replyData(reply), "MSG")
+                                                     : QStringLiteral("保存失败！"));
     }
 }
 
-void PendingTradeDetail_CBS::recvRequestFailed(QString mark)
+void PendingTradeDetail_CBS::saveFailed(const gui::RequestGate* gate, int serial)
 {
-    const QString action = markAction(mark);
-    const QString tag = markTag(mark);
-    const bool reload = action == QLatin1String(kDetailAction) && tag == QString::number(m_loadSerial);
-    const bool save = (action == QLatin1String(kEditAction) || action == QLatin1String(kMaterialAction))
-                      && tag == m_expressBillId;
-    if (reload || save) {
+    if (saveIsForTheTradeShown(gate, serial)) {
         m_savePending = false;
         setEditsEnabled(true);
     }
@@ -709,13 +720,11 @@ void PendingTradeDetail_CBS::boxCancelBtn_1_clicked()
     m_addressDialog->hide();
 }
 
-void PendingTradeDetail_CBS::sendSave(const QString& action, const Client::FormFields& fields)
+void PendingTradeDetail_CBS::sendSave(gui::RequestGate* gate, const Client::FormFields& fields)
 {
     m_savePending = true;
     setEditsEnabled(false);
-    const QUrl url(config::readConfig::GetInstance()->readConfigWebUrl() + QLatin1Char('/') + action
-                   + QStringLiteral(".aspx"));
-    m_http->startRequest(url, Client::formBody(fields), taggedMark(action, m_expressBillId));
+    m_saveTrades.insert({gate, gate->post(Client::formBody(fields))}, m_expressBillId);
 }
 
 namespace {
@@ -746,7 +755,7 @@ bool PendingTradeDetail_CBS::acceptedInput(const QString& pattern, const QString
 
 bool PendingTradeDetail_CBS::editSellerMemo(const QString& memo)
 {
-    sendSave(QLatin1String(kEditAction),
+    sendSave(m_editGate,
              editFields(m_tradeInfo, {kId, kState, kCity, kDistrict, kAddress, kMobile, kName, kPhone, kZip, kMemo},
                         {{QLatin1String(kMemo.key), memo}}));
     return true;
@@ -754,7 +763,7 @@ bool PendingTradeDetail_CBS::editSellerMemo(const QString& memo)
 
 bool PendingTradeDetail_CBS::editReceiverName(const QString& name)
 {
-    sendSave(QLatin1String(kEditAction),
+    sendSave(m_editGate,
              editFields(m_tradeInfo, {kId, kState, kCity, kDistrict, kAddress, kMobile, kPhone, kZip, kMemo, kName},
                         {{QLatin1String(kName.key), name}}));
     return true;
@@ -764,7 +773,7 @@ bool PendingTradeDetail_CBS::editReceiverMobile(const QString& mobile)
 {
     if (!acceptedInput(QStringLiteral("^1[34578]\\d{9}$"), mobile, QStringLiteral("输入手机号码格式错误！")))
         return false;
-    sendSave(QLatin1String(kEditAction),
+    sendSave(m_editGate,
              editFields(m_tradeInfo, {kId, kState, kCity, kDistrict, kAddress, kPhone, kZip, kMemo, kName, kMobile},
                         {{QLatin1String(kMobile.key), mobile}}));
     return true;
@@ -774,7 +783,7 @@ bool PendingTradeDetail_CBS::editReceiverZip(const QString& zip)
 {
     if (!acceptedInput(QStringLiteral("[1-9]\\d{5}(?!\\d)"), zip, QStringLiteral("输入邮编格式错误！")))
         return false;
-    sendSave(QLatin1String(kEditAction),
+    sendSave(m_editGate,
              editFields(m_tradeInfo, {kId, kState, kCity, kDistrict, kAddress, kPhone, kMobile, kMemo, kName, kZip},
                         {{QLatin1String(kZip.key), zip}}));
     return true;
@@ -804,7 +813,7 @@ bool PendingTradeDetail_CBS::editReceiverAddress(const QString& address)
         showMessage(QStringLiteral("选择省市区错误！"));
         return false;
     }
-    sendSave(QLatin1String(kEditAction),
+    sendSave(m_editGate,
              editFields(m_tradeInfo, {kId, kState, kCity, kDistrict, kAddress, kMobile, kName, kPhone, kZip, kMemo},
                         {{QLatin1String(kState.key), state},
                          {QLatin1String(kCity.key), city},
@@ -830,7 +839,7 @@ void PendingTradeDetail_CBS::recvSelectMaterial(QString materialId)
     qDebug() << "SelectMaterial:" << materialId;
     if (m_savePending)
         return;
-    sendSave(QLatin1String(kMaterialAction),
+    sendSave(m_materialGate,
              {{QStringLiteral("orderId"), m_expressBillId}, {QStringLiteral("materId"), materialId}});
 }
 

@@ -4,8 +4,10 @@
 #include "HttpBase/formbody.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -22,6 +24,7 @@ class CHttpBase;
 namespace gui {
 class CAddressEdit;
 class CTableWidget;
+class RequestGate;
 }
 
 namespace trade {
@@ -46,7 +49,6 @@ signals:
 
 public slots:
     void recvSelectMaterial(QString materialId);
-    void recvSignReadDatas(const QByteArray& data, const QString& mark);
     void linkActivated(const QString& link);
     void materialLinkActivated(const QString& link);
     void boxOkBtn_1_clicked();
@@ -57,8 +59,15 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private slots:
-    void recvRequestFailed(QString mark);
+private:
+    void detailReplied(const QByteArray& data);
+    void logReplied(const QByteArray& data);
+    void detailFailed();
+    // A save's answer or failure counts only while its trade is on screen.
+    void saveReplied(const gui::RequestGate* gate, int serial, const QByteArray& data);
+    void saveFailed(const gui::RequestGate* gate, int serial);
+    bool saveIsForTheTradeShown(const gui::RequestGate* gate, int serial);
+    gui::RequestGate* saveGate(const char* action);
 
 private:
     void initTradeInfoTab(QWidget* page);
@@ -83,7 +92,7 @@ private:
     void clearDisplay();
     void setMaterialLink(bool change);
     void setEditsEnabled(bool enabled);
-    void sendSave(const QString& action, const Client::FormFields& fields);
+    void sendSave(gui::RequestGate* gate, const Client::FormFields& fields);
     void postLogQuery();
     void showMessage(const QString& text);
     static void placeDialog(QWidget* dialog, const QPoint& offset);
@@ -120,7 +129,12 @@ private:
     QLineEdit* m_addressLine = nullptr;
 
     // Detail and log replies count only for the latest detail query.
-    int m_loadSerial = 0;
+    gui::RequestGate* m_detailGate = nullptr;
+    gui::RequestGate* m_logGate = nullptr;
+    // The saves, and the trade each save on its way was made for.
+    gui::RequestGate* m_editGate = nullptr;
+    gui::RequestGate* m_materialGate = nullptr;
+    QHash<QPair<const gui::RequestGate*, int>, QString> m_saveTrades;
     // A save is on its way or the trade is being reloaded after it: edits
     // wait, so none is built from the record as it was before the save.
     bool m_savePending = false;

@@ -2,6 +2,7 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/caddressedit.h"
 #include "control_base/cdateedit.h"
 #include "control_base/clineedit.h"
@@ -9,10 +10,8 @@
 #include "control_base/ctablewidget.h"
 #include "control_base/floatingwidgetbase.h"
 #include "control_base/sharedstyle.h"
-#include "public/config/creadconfig.h"
 #include "trade/messengerlink.h"
 #include "trade/pendingTradeDetail_cbs.h"
-#include "trade/replymark.h"
 #include "trade/richtextdelegate.h"
 #include "trade/setMergedInfo_cbs.h"
 #include "trade/tradecell.h"
@@ -34,7 +33,6 @@
 #include <QTabWidget>
 #include <QTextCodec>
 #include <QToolTip>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -196,8 +194,17 @@ PendingTradeBase_CBS::PendingTradeBase_CBS(int mode, QWidget* parent)
     buildPagingBar();
 
     m_webClient = new Client::CHttpBase(this);
-    connect(m_webClient, &Client::CHttpBase::signReadDatas, this, &PendingTradeBase_CBS::recvSignReadDatas);
-    connect(m_webClient, &Client::CHttpBase::signRequestFailed, this, &PendingTradeBase_CBS::recvRequestFailed);
+    const auto gate = [this](const QString& action, gui::RequestGate::Policy policy) {
+        auto* gate = new gui::RequestGate(m_webClient, action, policy, this);
+        connect(gate, &gui::RequestGate::replied, this,
+                [this, action](const QByteArray& data) { recvSignReadDatas(data, action); });
+        connect(gate, &gui::RequestGate::failed, this, [this, action] { recvRequestFailed(action); });
+        return gate;
+    };
+    m_listGate = gate(QLatin1String(kListAction), gui::RequestGate::LatestOnly);
+    m_shopGate = gate(QLatin1String(kShopAction), gui::RequestGate::LatestOnly);
+    for (auto it = m_actionButtons.cbegin(); it != m_actionButtons.cend(); ++it)
+        m_actionGates.insert(it.key(), gate(it.key(), gui::RequestGate::Every));
 
     m_detail = new PendingTradeDetail_CBS(nullptr);
     connect(m_detail, &PendingTradeDetail_CBS::notifyRefreshPage, this, &PendingTradeBase_CBS::recvRefreshPage);
@@ -463,15 +470,12 @@ void PendingTradeBase_CBS::queryTradeList(const QString& postData)
         fields.append({QStringLiteral("postData"), QString()});
         content = Client::formBody(fields) + postData;
     }
-    const QUrl url(config::readConfig::GetInstance()->readConfigWebUrl()
-                   + QStringLiteral("/queryWaitSendGoodsOrderProcessMainAction.aspx"));
-    m_webClient->startRequest(url, content, taggedMark(QLatin1String(kListAction), QString::number(++m_listSerial)));
+    m_listGate->post(content);
 }
 
 void PendingTradeBase_CBS::requestShopList()
 {
-    const QUrl url(config::readConfig::GetInstance()->readConfigWebUrl() + QStringLiteral("/queryShopInfo.aspx"));
-    m_webClient->startRequest(url, QString(), taggedMark(QLatin1String(kShopAction), QString::number(++m_shopSerial)));
+    m_shopGate->post(QString());
 }
 
 void PendingTradeBase_CBS::fillShopCombo(const QJsonArray& shops)
@@ -497,17 +501,11 @@ void PendingTradeBase_CBS::showMessage(const QString& text)
 
 void PendingTradeBase_CBS::recvSignReadDatas(const QByteArray& data, const QString& strMark)
 {
-    const QString action = markAction(strMark);
-    const QString tag = markTag(strMark);
+    const QString& action = strMark;
     const bool isList = action == QLatin1String(kListAction);
     const bool isShops = action == QLatin1String(kShopAction);
     if (!isList && !isShops && !m_actionButtons.contains(action))
         return;
-    // An answer to an earlier query is dropped: the latest decides.
-    if ((isList && tag != QString::number(m_listSerial)) || (isShops && tag != QString::number(m_shopSerial))) {
-        qDebug() << "PendingTradeBase_CBS: reply of an earlier query dropped" << strMark;
-        return;
-    }
 
     const QJsonObject reply = QJsonDocument::fromJson(data).object();
     const QString result = reply.value(QStringLiteral("RESULT")).toString();
@@ -551,9 +549,9 @@ void PendingTradeBase_CBS::recvSignReadDatas(const QByteArray& data, const QStri
         showMessage(QStringLiteral("交易已成功转移到选快递区！"));
 }
 
-void PendingTradeBase_CBS::recvRequestFailed(QString mark)
+void PendingTradeBase_CBS::recvRequestFailed(QString action)
 {
-    if (QPushButton* button = m_actionButtons.value(markAction(mark)))
+    if (QPushButton* button = m_actionButtons.value(action))
         button->setEnabled(true);
 }
 
@@ -660,8 +658,8 @@ void PendingTradeBase_CBS::fillTradeList(const QJsonObject& data)
         m_detail->queryTradeDetail(chosenId, chosenTime);
         m_table->selectRow(chosenRow);
     } else {
+        // The panel goes as it is: open or folded, it comes back so.
         m_floatingWidget->hide();
-        m_detail->hide();
     }
 
     if (!m_isSearched)
@@ -958,9 +956,7 @@ void PendingTradeBase_CBS::sendAction(const QString& action, const QString& idFi
     // One click sends once: the button waits for the answer.
     if (QPushButton* button = m_actionButtons.value(action))
         button->setEnabled(false);
-    const QUrl url(config::readConfig::GetInstance()->readConfigWebUrl() + QLatin1Char('/') + action
-                   + QStringLiteral(".aspx"));
-    m_webClient->startRequest(url, Client::formBody(fields), action);
+    m_actionGates.value(action)->post(Client::formBody(fields));
 }
 
 void PendingTradeBase_CBS::mergeBtn_clicked()

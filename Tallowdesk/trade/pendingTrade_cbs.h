@@ -22,6 +22,7 @@ namespace Client {
 class CHttpBase;
 }
 namespace gui {
+class RequestGate;
 class CAddressEdit;
 class CDateEdit;
 class CLineEdit;
@@ -71,6 +72,7 @@ public slots:
     void shopNameComboHighlighted(const QString& shopName);
     void recvCellPressed(int row, int column);
     void recvCellClicked(int row, int column);
+    // A reply, matched by its gate, to the request of the named action.
     void recvSignReadDatas(const QByteArray& data, const QString& strMark);
     void recvWinSizeChange(int width, int height);
     void SelectExpMess_clicked(QWidget* box, QString text);
@@ -84,7 +86,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private slots:
-    void recvRequestFailed(QString mark);
+    void recvRequestFailed(QString action);
 
 private:
     // What the actions read of a ticked row.
@@ -122,9 +124,11 @@ private:
     QJsonArray m_orderList;
     QString m_selectExpIds;
 
-    // List and shop replies count only for the latest query of their kind.
-    int m_listSerial = 0;
-    int m_shopSerial = 0;
+    // List and shop replies count only for the latest query of their kind;
+    // each action has a gate of its own.
+    gui::RequestGate* m_listGate = nullptr;
+    gui::RequestGate* m_shopGate = nullptr;
+    QHash<QString, gui::RequestGate*> m_actionGates;
 
     QComboBox* m_shopNameCombo = nullptr;
     QLineEdit* m_tidEdit = nullptr;

@@ -2,9 +2,9 @@
 #include "ui_selectexponcash.h"
 
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/sharedstyle.h"
 #include "trade/courierchoice.h"
-#include "trade/replymark.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -32,10 +32,12 @@ selectexponcash::selectexponcash(QWidget* parent)
     connect(ui->cancelbtn, &QPushButton::clicked, this, &selectexponcash::cancelBtn_clicked);
 
     m_listClient = new Client::CHttpBase(this);
-    connect(m_listClient, &Client::CHttpBase::signReadDatas, this, &selectexponcash::listReplyArrived);
+    m_listGate = new gui::RequestGate(m_listClient, QLatin1String(kListAction), gui::RequestGate::LatestOnly, this);
+    connect(m_listGate, &gui::RequestGate::replied, this, &selectexponcash::ParseJSONofExpList);
     m_saveClient = new Client::CHttpBase(this);
-    connect(m_saveClient, &Client::CHttpBase::signReadNumbers, this, &selectexponcash::ParseJSONofSave);
-    connect(m_saveClient, &Client::CHttpBase::signRequestFailed, this, &selectexponcash::saveFailed);
+    m_saveGate = new gui::RequestGate(m_saveClient, QLatin1String(kSaveAction), gui::RequestGate::Every, this);
+    connect(m_saveGate, &gui::RequestGate::replied, this, &selectexponcash::ParseJSONofSave);
+    connect(m_saveGate, &gui::RequestGate::failed, this, &selectexponcash::saveFailed);
 }
 
 selectexponcash::~selectexponcash()
@@ -46,19 +48,13 @@ selectexponcash::~selectexponcash()
 void selectexponcash::setTradeIDs(const QString& ids)
 {
     m_strIDs = ids;
+    m_saveGate->dropPending();
+    ui->savebtn->setEnabled(true);
 }
 
 void selectexponcash::requestExpList()
 {
-    m_listClient->startRequest(actionUrl(QLatin1String(kListAction)),
-                               Client::formBody({{QStringLiteral("type"), QStringLiteral("0")}}),
-                               taggedMark(QLatin1String(kListAction), QString::number(++m_listSerial)));
-}
-
-void selectexponcash::listReplyArrived(const QByteArray& data, const QString& mark)
-{
-    if (markTag(mark) == QString::number(m_listSerial))
-        ParseJSONofExpList(data);
+    m_listGate->post(Client::formBody({{QStringLiteral("type"), QStringLiteral("0")}}));
 }
 
 void selectexponcash::ParseJSONofExpList(const QByteArray& data)
@@ -92,21 +88,20 @@ void selectexponcash::requestSave()
     qDebug() << "requestSave expNetId" << netId;
     // One click saves once: the button waits for the answer.
     ui->savebtn->setEnabled(false);
-    m_saveClient->startRequest(actionUrl(QLatin1String(kSaveAction)),
-                               Client::formBody(courierChangeFields(m_strIDs, netId, ui->expcmb->currentText())),
-                               QString());
+    m_saveGate->post(Client::formBody(courierChangeFields(m_strIDs, netId, ui->expcmb->currentText())));
 }
 
 void selectexponcash::ParseJSONofSave(const QByteArray& data)
 {
     ui->savebtn->setEnabled(true);
     const ServiceReply reply = ServiceReply::parse(data);
-    if (reply.success()) {
-        qDebug() << "success";
-        emit finished();
-    } else if (reply.error()) {
-        showInformation(reply.message(), this);
+    if (!reply.success()) {
+        // Not saved: the dialog stays, so the user can try again or cancel.
+        showInformation(saveFailureText(reply), this);
+        return;
     }
+    qDebug() << "success";
+    emit finished();
     close();
 }
 

@@ -12,6 +12,9 @@ namespace ZORVA {
 namespace Client {
 class CHttpBase;
 }
+namespace gui {
+class RequestGate;
+}
 
 namespace trade {
 
@@ -25,6 +28,8 @@ public:
     explicit selectexponcash(QWidget* parent = nullptr);
     ~selectexponcash() override;
 
+    // Begins an opening for the trades (ids joined with ","): a save still on
+    // its way belongs to the opening before and is dropped.
     void setTradeIDs(const QString& ids);
     void requestExpList();
 
@@ -38,7 +43,6 @@ public slots:
     void ParseJSONofSave(const QByteArray& data);
 
 private slots:
-    void listReplyArrived(const QByteArray& data, const QString& mark);
     void saveFailed();
 
 private:
@@ -49,7 +53,8 @@ private:
     Client::CHttpBase* m_saveClient = nullptr;
     Ui_selectexponcash* ui = nullptr;
     // Only the list asked for last fills the combo.
-    int m_listSerial = 0;
+    gui::RequestGate* m_listGate = nullptr;
+    gui::RequestGate* m_saveGate = nullptr;
 };
 
 } // namespace trade

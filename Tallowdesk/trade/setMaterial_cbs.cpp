@@ -2,12 +2,11 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
-#include "public/config/creadconfig.h"
 #include "trade/courierchoice.h"
 #include "trade/materialrecord.h"
-#include "trade/replymark.h"
 #include "trade/tradecell.h"
 
 #include <QAbstractButton>
@@ -22,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace ZORVA {
@@ -122,7 +120,8 @@ SetMaterial_CBS::SetMaterial_CBS(QWidget* parent)
     m_radioGroup->setExclusive(true);
 
     m_client = new Client::CHttpBase(this);
-    connect(m_client, &Client::CHttpBase::signReadDatas, this, &SetMaterial_CBS::recvSignReadDatas);
+    m_queryGate = new gui::RequestGate(m_client, QLatin1String(kMark), gui::RequestGate::LatestOnly, this);
+    connect(m_queryGate, &gui::RequestGate::replied, this, &SetMaterial_CBS::recvSignReadDatas);
 
     postQuery(QString());
 }
@@ -134,9 +133,7 @@ SetMaterial_CBS::~SetMaterial_CBS()
 
 void SetMaterial_CBS::postQuery(const QString& content)
 {
-    const QUrl url(config::readConfig::GetInstance()->readConfigWebUrl()
-                   + QStringLiteral("/queryMaterialsShopMaterials.aspx"));
-    m_client->startRequest(url, content, taggedMark(QLatin1String(kMark), QString::number(++m_querySerial)));
+    m_queryGate->post(content);
 }
 
 void SetMaterial_CBS::searchButton_clicked()
@@ -167,11 +164,8 @@ void SetMaterial_CBS::saveButton_clicked()
     box.exec();
 }
 
-void SetMaterial_CBS::recvSignReadDatas(QByteArray data, QString strMark)
+void SetMaterial_CBS::recvSignReadDatas(QByteArray data)
 {
-    // Only the query sent last fills the table.
-    if (markAction(strMark) != QLatin1String(kMark) || markTag(strMark) != QString::number(m_querySerial))
-        return;
     const QJsonObject reply = QJsonDocument::fromJson(data).object();
     const QString result = reply.value(QStringLiteral("RESULT")).toString();
     const QJsonObject payload = reply.value(QStringLiteral("DATA")).toObject();

@@ -18,6 +18,7 @@ class CHttpBase;
 }
 namespace gui {
 class CTableWidget;
+class RequestGate;
 }
 
 namespace trade {
@@ -38,7 +39,7 @@ private slots:
     void searchButton_clicked();
     void resetButton_clicked();
     void saveButton_clicked();
-    void recvSignReadDatas(QByteArray data, QString strMark);
+    void recvSignReadDatas(QByteArray data);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -53,7 +54,8 @@ private:
     gui::CTableWidget* m_table = nullptr;
     Client::CHttpBase* m_client = nullptr;
     QButtonGroup* m_radioGroup = nullptr;
-    int m_querySerial = 0;
+    // Only the query sent last fills the table.
+    gui::RequestGate* m_queryGate = nullptr;
 };
 
 } // namespace trade

@@ -3,12 +3,12 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/floatingwidgetbase.h"
 #include "control_base/sharedstyle.h"
 #include "download/cgetshopinfo.h"
 #include "public/config/creadconfig.h"
-#include "trade/replymark.h"
 #include "trade/tradecell.h"
 #include "trade/unpaidTrad_Detail.h"
 
@@ -79,7 +79,9 @@ unpaidTrad::unpaidTrad(QWidget* parent)
     initFilterWidgets();
 
     m_webClient = new Client::CHttpBase(this);
-    connect(m_webClient, &Client::CHttpBase::signReadDatas, this, &unpaidTrad::slotReadNumber);
+    m_listGate = new gui::RequestGate(m_webClient, QLatin1String(kListAction), gui::RequestGate::LatestOnly, this);
+    m_listGate->setEmptyQuery(true);
+    connect(m_listGate, &gui::RequestGate::replied, this, &unpaidTrad::slotReadNumber);
 
     m_detail = new unpaidTrad_Detail(nullptr);
     m_floatingWidget = new gui::FloatingWidgetBase(m_detail, this);
@@ -181,8 +183,7 @@ void unpaidTrad::queryList()
         m_lastQuery = buildQueryString();
         m_rebuildQuery = false;
     }
-    m_webClient->startRequest(actionUrl(kListAction), m_lastQuery,
-                              taggedMark(QLatin1String(kListAction), QString::number(++m_listSerial)));
+    m_listGate->post(m_lastQuery);
 }
 
 void unpaidTrad::queryInfoToTabelWgt()
@@ -232,12 +233,8 @@ void unpaidTrad::slotResetBtn()
     queryList();
 }
 
-void unpaidTrad::slotReadNumber(const QByteArray& data, const QString& mark)
+void unpaidTrad::slotReadNumber(const QByteArray& data)
 {
-    if (markTag(mark) != QString::number(m_listSerial)) {
-        qDebug() << "unpaidTrad: reply of an earlier list query dropped" << mark;
-        return;
-    }
     QJsonObject payload;
     if (successData(data, &payload))
         fillTradeList(payload);
@@ -300,7 +297,10 @@ void unpaidTrad::itemClickSlot(QTableWidgetItem* item)
         return;
     if (!m_detailClient) {
         m_detailClient = new Client::CHttpBase(this);
-        connect(m_detailClient, &Client::CHttpBase::signReadDatas, this, &unpaidTrad::slotReadDetailInfo);
+        m_detailGate =
+            new gui::RequestGate(m_detailClient, QLatin1String(kDetailAction), gui::RequestGate::LatestOnly, this);
+        m_detailGate->setEmptyQuery(true);
+        connect(m_detailGate, &gui::RequestGate::replied, this, &unpaidTrad::slotReadDetailInfo);
     }
     QString id;
     QString created;
@@ -311,38 +311,28 @@ void unpaidTrad::itemClickSlot(QTableWidgetItem* item)
             break;
         }
     }
-    const QString tag = QString::number(++m_detailSerial);
-    m_detailClient->startRequest(
-        actionUrl(kDetailAction),
-        Client::formBody({{QStringLiteral("expressBillId"), id}, {QStringLiteral("created"), created}}),
-        taggedMark(QLatin1String(kDetailAction), tag));
+    m_detailGate->post(
+        Client::formBody({{QStringLiteral("expressBillId"), id}, {QStringLiteral("created"), created}}));
 
     if (!m_logClient) {
         m_logClient = new Client::CHttpBase(this);
-        connect(m_logClient, &Client::CHttpBase::signReadDatas, this, &unpaidTrad::slotOperytLog);
+        m_logGate = new gui::RequestGate(m_logClient, QLatin1String(kLogAction), gui::RequestGate::LatestOnly, this);
+        m_logGate->setEmptyQuery(true);
+        connect(m_logGate, &gui::RequestGate::replied, this, &unpaidTrad::slotOperytLog);
     }
-    m_logClient->startRequest(actionUrl(kLogAction), Client::formBody({{QStringLiteral("waybillId"), id}}),
-                              taggedMark(QLatin1String(kLogAction), tag));
+    m_logGate->post(Client::formBody({{QStringLiteral("waybillId"), id}}));
 }
 
-void unpaidTrad::slotReadDetailInfo(const QByteArray& data, const QString& mark)
+void unpaidTrad::slotReadDetailInfo(const QByteArray& data)
 {
     qDebug() << "OperatLog:::::::::::::::::" << Client::maskSecretText(data);
-    if (markTag(mark) != QString::number(m_detailSerial)) {
-        qDebug() << "unpaidTrad: detail of an earlier row dropped" << mark;
-        return;
-    }
     QJsonObject payload;
     if (successData(data, &payload))
         m_detail->readDetailInfo(payload);
 }
 
-void unpaidTrad::slotOperytLog(const QByteArray& data, const QString& mark)
+void unpaidTrad::slotOperytLog(const QByteArray& data)
 {
-    if (markTag(mark) != QString::number(m_detailSerial)) {
-        qDebug() << "unpaidTrad: log of an earlier row dropped" << mark;
-        return;
-    }
     QJsonObject payload;
     if (successData(data, &payload))
         m_detail->readOperateLog(payload.value(QStringLiteral("LOGLIST")).toArray());

@@ -18,6 +18,7 @@ class CHttpBase;
 }
 namespace gui {
 class FloatingWidgetBase;
+class RequestGate;
 }
 
 namespace trade {
@@ -52,13 +53,13 @@ protected:
     void afterShowQuery() override;
 
 public slots:
-    void slotReadNumber(const QByteArray& data, const QString& mark);
-    void slotReadDetailInfo(const QByteArray& data, const QString& mark);
+    void slotReadNumber(const QByteArray& data);
+    void slotReadDetailInfo(const QByteArray& data);
     void recvWinSizeChange(int width, int height);
     void cellClicked(int row, int column);
     void queryInfoToTabelWgt();
     void itemClickSlot(QTableWidgetItem* item);
-    void slotOperytLog(const QByteArray& data, const QString& mark);
+    void slotOperytLog(const QByteArray& data);
     void slotQueryBtn();
     void slotResetBtn();
     void slotTradeDumming();
@@ -89,8 +90,9 @@ private:
     int m_firstRowLoaded = 0;
 
     // Replies count only for the latest list query and the latest row click.
-    int m_listSerial = 0;
-    int m_detailSerial = 0;
+    gui::RequestGate* m_listGate = nullptr;
+    gui::RequestGate* m_detailGate = nullptr;
+    gui::RequestGate* m_logGate = nullptr;
 };
 
 } // namespace trade

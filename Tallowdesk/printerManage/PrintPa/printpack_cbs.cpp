@@ -2,6 +2,7 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "configpackinglist.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
@@ -11,9 +12,7 @@
 #include "public/DB/sqloperation.h"
 #include "quirefold.h"
 #include "sending/pageparts.h"
-#include "sending/requestgate.h"
 #include "trade/courierchoice.h"
-#include "trade/replymark.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -101,11 +100,17 @@ PrintPack_CBS::PrintPack_CBS(QString account, QWidget* parent)
     gui::applySharedStyleSheet(this);
     buildWidgets();
     m_http = new Client::CHttpBase(this);
-    connect(m_http, &Client::CHttpBase::signReadDatas, this, &PrintPack_CBS::recvSignReadDatas);
-    connect(m_http, &Client::CHttpBase::signRequestFailed, this, [this](const QString& mark) {
-        if (trade::markAction(mark) == QLatin1String(kPrintDataAction))
-            m_printButton->setEnabled(true);
-    });
+    for (const char* action : {kShopAction, kListAction, kPrintDataAction, kRecordAction}) {
+        const QString name = QLatin1String(action);
+        const bool latest = name == QLatin1String(kShopAction) || name == QLatin1String(kListAction);
+        auto* gate = new gui::RequestGate(m_http, name, latest ? gui::RequestGate::LatestOnly : gui::RequestGate::Every,
+                                          this);
+        m_gates.insert(name, gate);
+        connect(gate, &gui::RequestGate::replied, this,
+                [this, name](const QByteArray& data) { recvSignReadDatas(data, name); });
+    }
+    connect(m_gates.value(QLatin1String(kPrintDataAction)), &gui::RequestGate::failed, m_printButton,
+            [this] { m_printButton->setEnabled(true); });
 }
 
 PrintPack_CBS::~PrintPack_CBS()
@@ -258,29 +263,27 @@ void PrintPack_CBS::buildWidgets()
 
 // ---- requests --------------------------------------------------------------
 
-void PrintPack_CBS::post(const char* action, const QString& body, int serial)
+void PrintPack_CBS::post(const char* action, const QString& body)
 {
-    const QString name = QLatin1String(action);
-    m_http->startRequest(trade::actionUrl(name), body,
-                         serial > 0 ? trade::taggedMark(name, QString::number(serial)) : name);
+    m_gates.value(QLatin1String(action))->post(body);
 }
 
 void PrintPack_CBS::requestShopInfo()
 {
-    post(kShopAction, QString(), ++m_shopSerial);
+    post(kShopAction, QString());
 }
 
 void PrintPack_CBS::requestPrintList()
 {
     const QString body = m_queryText + QStringLiteral("&rows=%2").arg(m_pageSizeCombo->currentText())
                          + QStringLiteral("&page=%1").arg(m_curPage);
-    post(kListAction, body, ++m_listSerial);
+    post(kListAction, body);
 }
 
 void PrintPack_CBS::recordPackPrinted(const QString& tradeId, int flag)
 {
     post(kRecordAction,
-         Client::formBody({{QStringLiteral("ids"), tradeId}, {QStringLiteral("flag"), QString::number(flag)}}), 0);
+         Client::formBody({{QStringLiteral("ids"), tradeId}, {QStringLiteral("flag"), QString::number(flag)}}));
 }
 
 // ---- initialisation, search, paging -----------------------------------------
@@ -392,21 +395,19 @@ void PrintPack_CBS::showEvent(QShowEvent* event)
 
 void PrintPack_CBS::recvSignReadDatas(const QByteArray& data, const QString& strMark)
 {
-    const QString action = trade::markAction(strMark);
-    const QString tag = trade::markTag(strMark);
+    const QString& action = strMark;
     const QJsonObject reply = gui::replyObject(data);
     const bool success = gui::replySucceeded(reply);
     const QString result = gui::textOf(reply, "RESULT");
     const QJsonObject content = gui::replyData(reply);
 
     if (action == QLatin1String(kShopAction)) {
-        if (tag != QString::number(m_shopSerial) || !success)
+        if (!success)
             return;
         m_shopList = content.value(QStringLiteral("SHOPLIST")).toArray();
         fillShopCombo();
     } else if (action == QLatin1String(kListAction)) {
-        // The request sent last decides what the page shows.
-        if (tag != QString::number(m_listSerial) || !success)
+        if (!success)
             return;
         m_expNetList = content.value(QStringLiteral("EXPNETIDMAP")).toArray();
         m_itemsList = content.value(QStringLiteral("ITEMSLIST")).toArray();
@@ -612,7 +613,7 @@ void PrintPack_CBS::printListBtn_clicked()
     }
     // One click, one print-data request: the button waits for the answer.
     m_printButton->setEnabled(false);
-    post(kPrintDataAction, Client::formBody({{QStringLiteral("ids"), m_selectIds}}), 0);
+    post(kPrintDataAction, Client::formBody({{QStringLiteral("ids"), m_selectIds}}));
 }
 
 bool PrintPack_CBS::isInPrinting(const QString& ids)

@@ -2,6 +2,7 @@
 #define ZORVA_PRINT_PRINTPACK_CBS_H
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -21,6 +22,7 @@ class CHttpBase;
 }
 namespace gui {
 class CTableWidget;
+class RequestGate;
 }
 namespace Print {
 
@@ -47,6 +49,7 @@ public slots:
     void printListBtn_clicked();
     void setTempBtn_clicked();
     void cellClicked(int row, int column);
+    // A reply, matched by its gate, to the named action.
     void recvSignReadDatas(const QByteArray& data, const QString& strMark);
     void checkPrinterState(QWidget* window, QString printerName);
     void recvPrintWindowClose(QWidget* window);
@@ -65,8 +68,8 @@ private:
     void buildWidgets();
     void requestShopInfo();
     void requestPrintList();
-    // Posts through m_http; the mark names the action and the request.
-    void post(const char* action, const QString& body, int serial);
+    // Posts through the action's gate.
+    void post(const char* action, const QString& body);
     void fillShopCombo();
     void fillExpCombo();
     void fillPrintTable();
@@ -106,9 +109,9 @@ private:
     QJsonArray m_itemsList;
 
     QPushButton* m_printButton = nullptr;
-    // Only the reply to the list or shop request sent last is shown.
-    int m_shopSerial = 0;
-    int m_listSerial = 0;
+    // A gate per action: only the reply to the list or shop request sent
+    // last is shown.
+    QHash<QString, gui::RequestGate*> m_gates;
 };
 
 } // namespace Print

@@ -2,7 +2,7 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
-#include "sending/requestgate.h"
+#include "HttpBase/requestgate.h"
 #include "trade/courierchoice.h"
 
 #include <QComboBox>

@@ -2,11 +2,10 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/sharedstyle.h"
-#include "sending/requestgate.h"
 #include "trade/courierchoice.h"
-#include "trade/replymark.h"
 #include "trade/tradecell.h"
 
 #include <QHBoxLayout>
@@ -164,12 +163,13 @@ CreateNetNum::CreateNetNum(QJsonArray trades, QWidget* parent)
     connect(m_resetButton, &QPushButton::clicked, this, &CreateNetNum::resetButton_clicked);
     connect(m_saveButton, &QPushButton::clicked, this, &CreateNetNum::saveButton_clicked);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_httpBase, &Client::CHttpBase::signReadDatas, this, &CreateNetNum::recvSignReadDatas);
+    m_proposalGate = new gui::RequestGate(m_httpBase, QLatin1String(kProposal), gui::RequestGate::Every, this);
+    connect(m_proposalGate, &gui::RequestGate::replied, this, &CreateNetNum::proposalReplied);
+    connect(m_proposalGate, &gui::RequestGate::failed, this, [this](int serial) { m_presses.remove(serial); });
+    m_saveGate = new gui::RequestGate(m_httpBase, QLatin1String(kSave), gui::RequestGate::Every, this);
+    connect(m_saveGate, &gui::RequestGate::replied, this, &CreateNetNum::saveReplied);
     // "保存" waits for its answer; a failed transfer gives it back.
-    connect(m_httpBase, &Client::CHttpBase::signRequestFailed, this, [this](const QString& mark) {
-        if (mark == QLatin1String(kSave))
-            m_saveButton->setEnabled(true);
-    });
+    connect(m_saveGate, &gui::RequestGate::failed, m_saveButton, [this] { m_saveButton->setEnabled(true); });
 
     fillTable();
 }
@@ -234,16 +234,12 @@ void CreateNetNum::recvButtonClicked(QString text)
         trade::showInformation(QStringLiteral("初始快递单号不能为空！"), this);
         return;
     }
-    // The mark carries the press, so its answer fills the rows it was asked
-    // for even when another press came in between.
-    const QString press = QStringLiteral("%1+%2").arg(m_isDown ? 1 : 0).arg(m_curRow);
-    m_httpBase->startRequest(trade::actionUrl(QLatin1String(kProposal)),
-                             Client::formBody({{QStringLiteral("expNetId"), m_expNetId},
-                                               {QStringLiteral("waybillNum"), m_waybillNum},
-                                               {QStringLiteral("count"), QString::number(count)},
-                                               {QStringLiteral("type"), type},
-                                               {QStringLiteral("addNum"), addNum}}),
-                             trade::taggedMark(QLatin1String(kProposal), press));
+    const int serial = m_proposalGate->post(Client::formBody({{QStringLiteral("expNetId"), m_expNetId},
+                                                              {QStringLiteral("waybillNum"), m_waybillNum},
+                                                              {QStringLiteral("count"), QString::number(count)},
+                                                              {QStringLiteral("type"), type},
+                                                              {QStringLiteral("addNum"), addNum}}));
+    m_presses.insert(serial, Press{m_curRow, m_isDown});
 }
 
 void CreateNetNum::placeSeries(const QString& numbers, int anchorRow, bool down)
@@ -277,40 +273,40 @@ void CreateNetNum::saveButton_clicked()
         numbers << (cell ? cell->number() : QString());
     }
     m_saveButton->setEnabled(false);
-    m_httpBase->startRequest(trade::actionUrl(QLatin1String(kSave)),
-                             Client::formBody({{QStringLiteral("ids"), ids.join(QLatin1Char(','))},
-                                               {QStringLiteral("waybillNums"), numbers.join(QLatin1Char(','))},
-                                               {QStringLiteral("nextNum"), m_nextNum},
-                                               {QStringLiteral("expNetId"), m_expNetId}}),
-                             QLatin1String(kSave));
+    m_saveGate->post(Client::formBody({{QStringLiteral("ids"), ids.join(QLatin1Char(','))},
+                                       {QStringLiteral("waybillNums"), numbers.join(QLatin1Char(','))},
+                                       {QStringLiteral("nextNum"), m_nextNum},
+                                       {QStringLiteral("expNetId"), m_expNetId}}));
 }
 
-void CreateNetNum::recvSignReadDatas(const QByteArray& data, const QString& mark)
+void CreateNetNum::proposalReplied(const QByteArray& data, int serial)
+{
+    const Press press = m_presses.take(serial);
+    const trade::ServiceReply reply = trade::ServiceReply::parse(data);
+    if (reply.success()) {
+        const QString numbers = reply.text("NUMARRAY");
+        if (numbers.contains(QLatin1String("null"))) {
+            trade::showInformation(reply.message(), this);
+            return;
+        }
+        if (reply.data.isEmpty())
+            return;
+        m_nextNum = reply.text("NEXTNUM");
+        placeSeries(numbers, press.row, press.down);
+    } else if (reply.error()) {
+        trade::showInformation(reply.message(), this);
+    }
+}
+
+void CreateNetNum::saveReplied(const QByteArray& data)
 {
     const trade::ServiceReply reply = trade::ServiceReply::parse(data);
-    if (trade::markAction(mark) == QLatin1String(kProposal)) {
-        if (reply.success()) {
-            const QString numbers = reply.text("NUMARRAY");
-            if (numbers.contains(QLatin1String("null"))) {
-                trade::showInformation(reply.message(), this);
-                return;
-            }
-            if (reply.data.isEmpty())
-                return;
-            m_nextNum = reply.text("NEXTNUM");
-            const QStringList press = trade::markTag(mark).split(QLatin1Char('+'));
-            placeSeries(numbers, press.value(1).toInt(), press.value(0) == QLatin1String("1"));
-        } else if (reply.error()) {
-            trade::showInformation(reply.message(), this);
-        }
-    } else if (mark == QLatin1String(kSave)) {
-        m_saveButton->setEnabled(true);
-        if (reply.success()) {
-            emit notifyCreateFinished();
-            close();
-        } else {
-            trade::showInformation(reply.error() ? reply.message() : QStringLiteral("保存快递单号失败！"), this);
-        }
+    m_saveButton->setEnabled(true);
+    if (reply.success()) {
+        emit notifyCreateFinished();
+        close();
+    } else {
+        trade::showInformation(reply.error() ? reply.message() : QStringLiteral("保存快递单号失败！"), this);
     }
 }
 

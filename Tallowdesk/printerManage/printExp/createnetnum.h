@@ -4,6 +4,7 @@
 #include "control_base/cbasedialog.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QString>
 #include <QWidget>
@@ -19,6 +20,7 @@ class CHttpBase;
 }
 namespace gui {
 class CTableWidget;
+class RequestGate;
 }
 namespace Print {
 
@@ -61,7 +63,6 @@ public slots:
     void recvButtonClicked(QString text);
     void resetButton_clicked();
     void saveButton_clicked();
-    void recvSignReadDatas(const QByteArray& data, const QString& mark);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -70,6 +71,15 @@ private:
     void fillTable();
     NetNumControl* control(int row) const;
     void placeSeries(const QString& numbers, int anchorRow, bool down);
+    void proposalReplied(const QByteArray& data, int serial);
+    void saveReplied(const QByteArray& data);
+
+    // The row and direction of an arrow press.
+    struct Press
+    {
+        int row = 0;
+        bool down = true;
+    };
 
     int m_curRow = 0;
     bool m_isDown = true;
@@ -85,6 +95,12 @@ private:
     QPushButton* m_resetButton = nullptr;
     QPushButton* m_saveButton = nullptr;
     Client::CHttpBase* m_httpBase = nullptr;
+    gui::RequestGate* m_proposalGate = nullptr;
+    gui::RequestGate* m_saveGate = nullptr;
+    // Each proposal on its way, by request number, with the press it answers,
+    // so it fills the rows it was asked for even when another press came in
+    // between.
+    QHash<int, Press> m_presses;
 };
 
 } // namespace Print

@@ -3,12 +3,12 @@
 #include "HomePage/addexpactivitydetail.h"
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/clineedit.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "public/clock.h"
 #include "public/db/sqloperationS.h"
-#include "sending/requestgate.h"
 #include "trade/courierchoice.h"
 #include "trade/tradecell.h"
 

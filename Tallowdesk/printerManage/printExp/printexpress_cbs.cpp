@@ -3,6 +3,7 @@
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
 #include "HttpBase/networkcookie.h"
+#include "HttpBase/requestgate.h"
 #include "control_base/caddressedit.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/cnofocusdelegate.h"
@@ -14,9 +15,7 @@
 #include "printerManage/printExp/togetexp.h"
 #include "printerManage/printwindows.h"
 #include "public/DB/sqloperation.h"
-#include "sending/requestgate.h"
 #include "trade/courierchoice.h"
-#include "trade/replymark.h"
 
 #include "configexpresslist.h"
 #include "quirefold.h"
@@ -154,16 +153,21 @@ PrintExpressBase_CBS::PrintExpressBase_CBS(QString account, int payType, QWidget
     buildControls();
 
     m_httpBase = new Client::CHttpBase(this);
-    connect(m_httpBase, &Client::CHttpBase::signReadDatas, this, &PrintExpressBase_CBS::recvSignReadDatas);
-    // A failed transfer gives back the button that waited for it.
-    connect(m_httpBase, &Client::CHttpBase::signRequestFailed, this, [this](const QString& mark) {
-        if (mark == QLatin1String(kAbleMove) || mark == QLatin1String(kMove))
-            m_revokeButton->setEnabled(true);
-        else if (mark == QLatin1String(kElecCancel))
-            m_cancelButton->setEnabled(true);
-    });
+    for (const char* action : {kList, kCount, kShops, kAbleMove, kMove, kElecCancel, kElecInfo, kPrintData, kPickup,
+                               kRecord, kAddTemplate}) {
+        const QString name = QLatin1String(action);
+        auto* gate = new gui::RequestGate(
+            m_httpBase, name, name == QLatin1String(kList) ? gui::RequestGate::LatestOnly : gui::RequestGate::Every,
+            this);
+        m_gates.insert(name, gate);
+        connect(gate, &gui::RequestGate::replied, this, [this, name](const QByteArray& data, int serial) {
+            const bool afterMove = name == QLatin1String(kCount) && m_countsAfterMove.remove(serial);
+            recvSignReadDatas(data, afterMove ? QString::fromLatin1(kCountAfterMove) : name);
+        });
+        connect(gate, &gui::RequestGate::failed, this, [this, name](int serial) { requestFailed(name, serial); });
+    }
 
-    requestPrintCounts(QLatin1String(kCount));
+    requestPrintCounts(false);
 }
 
 PrintExpressBase_CBS::~PrintExpressBase_CBS()
@@ -400,21 +404,32 @@ void PrintExpressBase_CBS::updateExpressInfo(QJsonArray& list)
     emit notifyUpdateExpressInfo(list);
 }
 
-void PrintExpressBase_CBS::post(const QString& action, const QString& body, const QString& mark)
+int PrintExpressBase_CBS::post(const char* action, const QString& body)
 {
-    m_httpBase->startRequest(trade::actionUrl(action), body, mark);
+    return m_gates.value(QLatin1String(action))->post(body);
 }
 
-void PrintExpressBase_CBS::requestPrintCounts(const QString& mark)
+void PrintExpressBase_CBS::requestFailed(const QString& action, int serial)
 {
-    post(QLatin1String(kCount),
-         Client::formBody({{QStringLiteral("type"), m_payType == 0 ? QStringLiteral("1") : QStringLiteral("0")}}),
-         mark);
+    m_countsAfterMove.remove(serial);
+    // A failed transfer gives back the button that waited for it.
+    if (action == QLatin1String(kAbleMove) || action == QLatin1String(kMove))
+        m_revokeButton->setEnabled(true);
+    else if (action == QLatin1String(kElecCancel))
+        m_cancelButton->setEnabled(true);
+}
+
+void PrintExpressBase_CBS::requestPrintCounts(bool afterMove)
+{
+    const int serial = post(
+        kCount, Client::formBody({{QStringLiteral("type"), m_payType == 0 ? QStringLiteral("1") : QStringLiteral("0")}}));
+    if (afterMove)
+        m_countsAfterMove.insert(serial);
 }
 
 void PrintExpressBase_CBS::requestShopList()
 {
-    post(QLatin1String(kShops), QString(), QLatin1String(kShops));
+    post(kShops, QString());
 }
 
 void PrintExpressBase_CBS::sendListQuery(bool allFields)
@@ -429,8 +444,7 @@ void PrintExpressBase_CBS::sendListQuery(bool allFields)
                << qMakePair(QStringLiteral("receiverCityId"), m_receiverCityId)
                << qMakePair(QStringLiteral("searchNum"), m_searchNum);
     }
-    post(QLatin1String(kList), Client::formBody(fields),
-         trade::taggedMark(QLatin1String(kList), QString::number(++m_listSerial)));
+    post(kList, Client::formBody(fields));
 }
 
 void PrintExpressBase_CBS::sendSreachRequest()
@@ -479,7 +493,7 @@ void PrintExpressBase_CBS::initializationPage()
     m_searchEdit->clear();
     selectStateButton(2);
 
-    requestPrintCounts(QLatin1String(kCount));
+    requestPrintCounts(false);
     requestShopList();
     sendFirstPageRequest();
 }
@@ -741,7 +755,6 @@ void PrintExpressBase_CBS::resizeEvent(QResizeEvent* event)
 
 void PrintExpressBase_CBS::recvSignReadDatas(QByteArray data, QString strMark)
 {
-    const QString action = trade::markAction(strMark);
     const QJsonObject reply = QJsonDocument::fromJson(data).object();
     const QString result = reply.value(QStringLiteral("RESULT")).toString();
     QJsonObject payload = reply.value(QStringLiteral("DATA")).toObject();
@@ -749,9 +762,8 @@ void PrintExpressBase_CBS::recvSignReadDatas(QByteArray data, QString strMark)
     const bool error = result == QLatin1String("error");
     const QString message = gui::textOf(payload, "MSG");
 
-    if (action == QLatin1String(kList)) {
-        // A reply to any query but the last one sent is stale.
-        if (trade::markTag(strMark) != QString::number(m_listSerial) || !success)
+    if (strMark == QLatin1String(kList)) {
+        if (!success)
             return;
         m_totalCount = number(payload, "TOTALCOUNT");
         m_totalPages = number(payload, "TOTALPAGE");
@@ -776,7 +788,7 @@ void PrintExpressBase_CBS::recvSignReadDatas(QByteArray data, QString strMark)
     } else if (strMark == QLatin1String(kMove)) {
         m_revokeButton->setEnabled(true);
         if (success && gui::textOf(payload, "DORESULT") == QLatin1String("true")) {
-            requestPrintCounts(QLatin1String(kCountAfterMove));
+            requestPrintCounts(true);
             trade::showInformation(QStringLiteral("撤销成功！"), this);
         } else {
             trade::showInformation(error ? message : QStringLiteral("撤销失败！"), this);
@@ -830,7 +842,7 @@ void PrintExpressBase_CBS::revokeBtn_clicked()
     m_operateIds = ids;
     // The revoke moves trades: its button waits for the last answer.
     m_revokeButton->setEnabled(false);
-    post(QLatin1String(kAbleMove), Client::formBody({{QStringLiteral("ids"), ids}}), QLatin1String(kAbleMove));
+    post(kAbleMove, Client::formBody({{QStringLiteral("ids"), ids}}));
 }
 
 void PrintExpressBase_CBS::checkMoveToChange(QJsonObject& data)
@@ -855,7 +867,7 @@ void PrintExpressBase_CBS::checkMoveToChange(QJsonObject& data)
 void PrintExpressBase_CBS::requestMoveToChange()
 {
     m_revokeButton->setEnabled(false);
-    post(QLatin1String(kMove), Client::formBody({{QStringLiteral("ids"), m_operateIds}}), QLatin1String(kMove));
+    post(kMove, Client::formBody({{QStringLiteral("ids"), m_operateIds}}));
 }
 
 // ---------------------------------------------------------------- waybill numbers
@@ -952,10 +964,8 @@ void PrintExpressBase_CBS::requestElecServiceInfo(QJsonArray trades)
     if (trades.isEmpty())
         return;
     const QJsonObject first = trades.first().toObject();
-    post(QLatin1String(kElecInfo),
-         Client::formBody({{QStringLiteral("netId"), gui::textOf(first, "NET_ID")},
-                           {QStringLiteral("shopId"), gui::textOf(first, "SHOP_ID")}}),
-         QLatin1String(kElecInfo));
+    post(kElecInfo, Client::formBody({{QStringLiteral("netId"), gui::textOf(first, "NET_ID")},
+                                      {QStringLiteral("shopId"), gui::textOf(first, "SHOP_ID")}}));
 }
 
 void PrintExpressBase_CBS::openElecNumDialog(const QJsonObject& data)
@@ -988,8 +998,7 @@ void PrintExpressBase_CBS::cancelBtn_clicked()
     if (!ask(QStringLiteral("电子面单号取消之后，需要重新预约单号才能打印，<br>取消的单号作废！您确定要取消吗？"), this))
         return;
     m_cancelButton->setEnabled(false);
-    post(QLatin1String(kElecCancel), Client::formBody({{QStringLiteral("ids"), m_cancelIds}}),
-         QLatin1String(kElecCancel));
+    post(kElecCancel, Client::formBody({{QStringLiteral("ids"), m_cancelIds}}));
 }
 
 // ---------------------------------------------------------------- print road
@@ -1069,8 +1078,7 @@ void PrintExpressBase_CBS::printListBtn_clicked()
 
 void PrintExpressBase_CBS::requestPrintData()
 {
-    post(QLatin1String(kPrintData), Client::formBody({{QStringLiteral("ids"), m_printIds}}),
-         QLatin1String(kPrintData));
+    post(kPrintData, Client::formBody({{QStringLiteral("ids"), m_printIds}}));
 }
 
 void PrintExpressBase_CBS::requestPickupNotice(QJsonObject& data)
@@ -1078,7 +1086,7 @@ void PrintExpressBase_CBS::requestPickupNotice(QJsonObject& data)
     m_printData = data.value(QStringLiteral("LIST")).toArray();
     if (m_printData.isEmpty())
         return;
-    post(QLatin1String(kPickup), Client::formBody({{QStringLiteral("netId"), m_netId}}), QLatin1String(kPickup));
+    post(kPickup, Client::formBody({{QStringLiteral("netId"), m_netId}}));
 }
 
 void PrintExpressBase_CBS::createPrintWindow(QJsonObject& data)
@@ -1141,9 +1149,7 @@ void PrintExpressBase_CBS::recvNotifyPrintState(QWidget*, QString tradeID, int s
 
 void PrintExpressBase_CBS::recordWayBillPrint(QString ids, int flag)
 {
-    post(QLatin1String(kRecord),
-         Client::formBody({{QStringLiteral("ids"), ids}, {QStringLiteral("flag"), QString::number(flag)}}),
-         QLatin1String(kRecord));
+    post(kRecord, Client::formBody({{QStringLiteral("ids"), ids}, {QStringLiteral("flag"), QString::number(flag)}}));
 }
 
 void PrintExpressBase_CBS::setTempBtn_clicked()
@@ -1164,17 +1170,15 @@ void PrintExpressBase_CBS::setTempBtn_clicked()
 void PrintExpressBase_CBS::recvSaveTemplate(QString data, int type)
 {
     const QJsonObject model = QJsonDocument::fromJson(data.toUtf8()).object();
-    post(QLatin1String(kAddTemplate),
-         Client::formBody({{QStringLiteral("templateImage"), gui::textOf(model, "IMAGENAME")},
-                           {QStringLiteral("templateInfo"), data},
-                           {QStringLiteral("codMark"), gui::textOf(model, "CODMARK")},
-                           {QStringLiteral("templateName"), gui::textOf(model, "TEMPLATENAME")},
-                           {QStringLiteral("deliCompany"), gui::textOf(model, "EXPNETID")},
-                           {QStringLiteral("timeFormSet"), QStringLiteral("yyyy-MM-dd HH:mm:ss")},
-                           {QStringLiteral("pubtempId"), QString()},
-                           {QStringLiteral("isPublic"), QStringLiteral("0")},
-                           {QStringLiteral("elecFlag"), QString::number(type)}}),
-         QLatin1String(kAddTemplate));
+    post(kAddTemplate, Client::formBody({{QStringLiteral("templateImage"), gui::textOf(model, "IMAGENAME")},
+                                         {QStringLiteral("templateInfo"), data},
+                                         {QStringLiteral("codMark"), gui::textOf(model, "CODMARK")},
+                                         {QStringLiteral("templateName"), gui::textOf(model, "TEMPLATENAME")},
+                                         {QStringLiteral("deliCompany"), gui::textOf(model, "EXPNETID")},
+                                         {QStringLiteral("timeFormSet"), QStringLiteral("yyyy-MM-dd HH:mm:ss")},
+                                         {QStringLiteral("pubtempId"), QString()},
+                                         {QStringLiteral("isPublic"), QStringLiteral("0")},
+                                         {QStringLiteral("elecFlag"), QString::number(type)}}));
 }
 
 // ---------------------------------------------------------------- the frame

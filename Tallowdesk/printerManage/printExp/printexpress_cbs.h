@@ -2,10 +2,12 @@
 #define ZORVA_PRINT_PRINTEXPRESS_CBS_H
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +26,7 @@ class CHttpBase;
 namespace gui {
 class CAddressEdit;
 class CTableWidget;
+class RequestGate;
 }
 namespace printExp {
 class togetexp;
@@ -67,6 +70,8 @@ public slots:
     void printListBtn_clicked();
     void setTempBtn_clicked();
     void cellClicked(int row, int column);
+    // A reply, matched by its gate, to the named action; the count asked for
+    // after a move comes as "countPrintByMoveToChange".
     void recvSignReadDatas(QByteArray data, QString strMark);
     void sendSreachRequest();
     void checkPrinterState(QWidget* object, QString printerName);
@@ -87,11 +92,12 @@ protected:
 
 private:
     void buildControls();
-    void requestPrintCounts(const QString& mark);
+    void requestPrintCounts(bool afterMove);
     void requestShopList();
     void sendFirstPageRequest();
     void sendListQuery(bool allFields);
-    void post(const QString& action, const QString& body, const QString& mark);
+    int post(const char* action, const QString& body);
+    void requestFailed(const QString& action, int serial);
     void fillShopCombo(const QJsonArray& shops);
     void updatePrintCounts(const QJsonObject& data);
     void refreshStateButtons();
@@ -171,8 +177,10 @@ private:
     // The buttons that wait for their state-changing requests.
     QPushButton* m_revokeButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    // Only the list query sent last fills the table.
-    int m_listSerial = 0;
+    // A gate per action; only the list query sent last fills the table.
+    QHash<QString, gui::RequestGate*> m_gates;
+    // The counts asked for after a move, which search again once in.
+    QSet<int> m_countsAfterMove;
 };
 
 // The waybill print page: one tab per payment type, relaying the main

@@ -3,7 +3,7 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
-#include "sending/requestgate.h"
+#include "HttpBase/requestgate.h"
 #include "trade/courierchoice.h"
 #include "public/clock.h"
 

@@ -2,9 +2,9 @@
 #include "ui_togetexp.h"
 
 #include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
 #include "printerManage/printExp/toaddnotice.h"
 #include "printerManage/tablecells.h"
-#include "sending/requestgate.h"
 #include "trade/courierchoice.h"
 
 #include <QJsonArray>

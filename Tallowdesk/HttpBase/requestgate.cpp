@@ -25,7 +25,7 @@ int RequestGate::post(const QString& body)
     if (m_policy == LatestOnly)
         m_dropBelow = m_serial;
     const QUrl url(config::readConfig::GetInstance()->readConfigWebUrl() + QLatin1Char('/') + m_action
-                   + QStringLiteral(".aspx"));
+                   + (m_emptyQuery ? QStringLiteral(".aspx?") : QStringLiteral(".aspx")));
     m_client->startRequest(url, body, m_action + QLatin1Char('#') + QString::number(m_serial));
     return m_serial;
 }

@@ -1,5 +1,5 @@
-#ifndef ZORVA_GUI_REQUESTGATE_H
-#define ZORVA_GUI_REQUESTGATE_H
+#ifndef ZORVA_HTTPBASE_REQUESTGATE_H
+#define ZORVA_HTTPBASE_REQUESTGATE_H
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -26,9 +26,12 @@ public:
 
     // Posts the body to "<base>/<action>.aspx"; returns the request's number.
     int post(const QString& body);
+    // Posts to "<action>.aspx?" instead, as some actions have always been sent.
+    void setEmptyQuery(bool emptyQuery) { m_emptyQuery = emptyQuery; }
     // Replies and failures of every request sent so far are dropped.
     void dropPending();
     Client::CHttpBase* client() const { return m_client; }
+    const QString& action() const { return m_action; }
 
 signals:
     void replied(const QByteArray& data, int serial);
@@ -48,6 +51,7 @@ private:
     Policy m_policy;
     int m_serial = 0;
     int m_dropBelow = 1;  // requests numbered below it are dropped
+    bool m_emptyQuery = false;
 };
 
 // A reply's envelope: the object (empty when the text is not JSON), whether
