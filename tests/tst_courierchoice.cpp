@@ -948,10 +948,15 @@ void TestCourierChoice::listEdgeReplies()
     refresh(ScriptedReply::error("会话已过期"));
     QCOMPARE(m_boxes->last().text, QStringLiteral("会话已过期"));
     QCOMPARE(table->rowCount(), 2);
+    auto* couriers = child<QTableWidget>(page->findChild<expdetail*>(), "expTable");
+    QVERIFY(couriers->isEnabled());
     refresh(listReply({}, {QJsonObject{{"EXP_NET_NAME", "韵达快递"}, {"EXP_NET_ID", "1504"}}}));
     QCOMPARE(table->rowCount(), 0);
     QCOMPARE(child<QComboBox>(page, "m_expNamecom_comboBox")->count(), 2);
     QCOMPARE(m_service->count(kDetail), 1);
+    // The side panel no longer offers a courier for the trade the list dropped.
+    QCOMPARE(couriers->rowCount(), 0);
+    QVERIFY(!couriers->isEnabled());
 }
 
 void TestCourierChoice::lateListReplyIsDropped()

@@ -274,6 +274,9 @@ void OnLinePaySelecExpress::loadList(const QJsonObject& data)
             m_tableWidget->setItem(row, column + 2, tradeCell(cells.at(column), left));
     }
     m_tableWidget->setUpdatesEnabled(true);
+    // No courier may be given from the panel to a trade the list no longer shows.
+    if (m_orderList.isEmpty())
+        m_expDetail->clearTradeDetail();
 
     m_ui->m_expNamecom_comboBox->clear();
     m_ui->m_expNamecom_comboBox->addItem(QStringLiteral("全部"), QString());
