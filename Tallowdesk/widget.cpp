@@ -35,9 +35,6 @@ namespace gui {
 using control_base_ui::UiControlManage;
 
 namespace {
-// Flipped by each maximise click; shared by every main window of the process.
-bool g_maxToggle = false;
-
 std::function<void(int)>& processExit()
 {
     static std::function<void(int)> exit;
@@ -377,20 +374,16 @@ void Widget::printPackingBtnBtnClicked()
 
 void Widget::slotMaxWin()
 {
-    if (!g_maxToggle) {
+    // Each window keeps its own state: a window made after a company switch
+    // starts maximised, so its first click restores it.
+    if (m_maximized) {
         setGeometry(m_restoreGeometry);
     } else {
         m_restoreGeometry = geometry();
         setGeometry(primaryAvailableGeometry());
     }
-    g_maxToggle = !g_maxToggle;
-    if (!g_maxToggle) {
-        m_maximized = true;
-        m_titleWidget->setMaxButtonPicture(QStringLiteral(":/PI_Restore_max"));
-    } else {
-        m_maximized = false;
-        m_titleWidget->setMaxButtonPicture(QStringLiteral(":/PI_Restore"));
-    }
+    m_maximized = !m_maximized;
+    m_titleWidget->setMaxButtonPicture(m_maximized ? QStringLiteral(":/PI_Restore_max") : QStringLiteral(":/PI_Restore"));
 }
 
 void Widget::closeWindow()

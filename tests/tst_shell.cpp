@@ -2,6 +2,7 @@
 // numbers, and the frameless window handling.
 #include "control_base/TitleWidget.h"
 #include "control_base/cbuttonbase.h"
+#include "control_base/cpushbutton.h"
 #include "control_base/uicontrolmanage.h"
 #include "login/menurights.h"
 #include "pagetable.h"
@@ -1066,27 +1067,38 @@ void TestShell::maximiseToggle()
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect restored(available.width() / 14, available.height() / 6, 1280, 780);
+    auto maxButtonLook = [](Widget* window) {
+        return window->findChild<CPushButton*>(QStringLiteral("maxButton"))->grab().toImage();
+    };
 
     auto first = newWindow();
     QCOMPARE(first->geometry(), available);
     QVERIFY(QMetaObject::invokeMethod(first.get(), "slotMaxWin"));
     QCOMPARE(first->geometry(), restored);
+    const QImage restoredLook = maxButtonLook(first.get());
     first->setGeometry(50, 60, 1300, 760);
     QVERIFY(QMetaObject::invokeMethod(first.get(), "slotMaxWin"));
     QCOMPARE(first->geometry(), available);
+    const QImage maximisedLook = maxButtonLook(first.get());
+    QVERIFY(maximisedLook != restoredLook);
     QVERIFY(QMetaObject::invokeMethod(first.get(), "slotMaxWin"));
     QCOMPARE(first->geometry(), QRect(50, 60, 1300, 760));  // back where it was
 
-    // The toggle belongs to the process: a new window's first click maximises.
-    first.reset();
+    // The window of the next company starts maximised whatever the first one
+    // did: its first click restores it and its button shows so.
     auto second = newWindow();
-    second->setGeometry(restored);
-    QVERIFY(QMetaObject::invokeMethod(second.get(), "slotMaxWin"));
     QCOMPARE(second->geometry(), available);
     QVERIFY(QMetaObject::invokeMethod(second.get(), "slotMaxWin"));
     QCOMPARE(second->geometry(), restored);
-    QVERIFY(QMetaObject::invokeMethod(second.get(), "slotMaxWin"));  // the toggle as the process began
+    QCOMPARE(maxButtonLook(second.get()), restoredLook);
+    QVERIFY(QMetaObject::invokeMethod(second.get(), "slotMaxWin"));
     QCOMPARE(second->geometry(), available);
+    QCOMPARE(maxButtonLook(second.get()), maximisedLook);
+
+    // The first window, still restored, is not moved by the second's clicks.
+    QCOMPARE(first->geometry(), QRect(50, 60, 1300, 760));
+    QVERIFY(QMetaObject::invokeMethod(first.get(), "slotMaxWin"));
+    QCOMPARE(first->geometry(), available);
 }
 
 void TestShell::dragAndResizeWithTheMouse()
@@ -1132,8 +1144,6 @@ void TestShell::dragAndResizeWithTheMouse()
     QCOMPARE(window->pos(), QPoint(120, 130));
     sendMouse(window.get(), QEvent::MouseButtonRelease, band, Qt::LeftButton, Qt::NoButton);
     QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
-
-    QVERIFY(QMetaObject::invokeMethod(window.get(), "slotMaxWin"));  // the toggle back to its start
 }
 
 QTEST_MAIN(TestShell)
