@@ -243,6 +243,7 @@ private:
     QMap<QString, std::shared_ptr<MenuRightsMap>> m_rights;
     QMap<QString, Widget*> m_windows;
     QList<int> m_exits;
+    std::unique_ptr<startup::SingleInstanceGuard> m_outsideGuard;
 };
 
 void TestShell::initTestCase()
@@ -251,6 +252,12 @@ void TestShell::initTestCase()
     Widget::setLoadingDelayForTesting([](unsigned int) {});
     Widget::setProcessExitForTesting([this](int code) { m_exits << code; });
     gui::setPlaceholderPagesForTesting(true);
+
+    // The program running elsewhere on the machine: its guard lives in the
+    // shared temporary folder for the whole run. The start-up cases below,
+    // each in a temporary folder of its own, are not refused by it.
+    m_outsideGuard = std::make_unique<startup::SingleInstanceGuard>();
+    m_outsideGuard->acquire();  // false when such a program holds it already
 }
 
 void TestShell::init()
@@ -273,6 +280,7 @@ void TestShell::cleanup()
 void TestShell::cleanupTestCase()
 {
     qDeleteAll(m_windows);
+    m_outsideGuard.reset();
     Widget::setLoadingDelayForTesting({});
     Widget::setProcessExitForTesting({});
 }
