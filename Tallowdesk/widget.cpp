@@ -178,11 +178,14 @@ void Widget::progressTimeout()
 
 void Widget::initMainFram()
 {
-    if (!m_rights)
+    // Taken once: a window the login window lets go of meanwhile (its map
+    // set to none) ends its build but is not shown.
+    const MenuRightsMap* rights = m_rights;
+    if (!rights)
         return;
-    for (auto it = m_rights->constBegin(); it != m_rights->constEnd(); ++it)
+    for (auto it = rights->constBegin(); it != rights->constEnd(); ++it)
         qDebug() << it.key() << " " << it.value();
-    const bool everyPage = m_rights->isEmpty();
+    const bool everyPage = rights->isEmpty();
 
     CProgressDialog* loading = CProgressDialog::instance();
     loading->setValue(5);
@@ -208,7 +211,7 @@ void Widget::initMainFram()
         for (const PageEntry& entry : table) {
             if (entry.top != top)
                 continue;
-            const bool held = everyPage || m_rights->contains(QString::fromLatin1(entry.code));
+            const bool held = everyPage || rights->contains(QString::fromLatin1(entry.code));
             QWidget* page = nullptr;
             if (entry.tabPage) {
                 page = createPage(entry, context);
@@ -259,7 +262,8 @@ void Widget::initMainFram()
     loading->setValue(0);
 
     setEnabled(true);
-    show();
+    if (m_rights)
+        show();
 }
 
 bool Widget::hasPage(int index) const

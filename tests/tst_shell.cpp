@@ -4,6 +4,8 @@
 #include "control_base/cbuttonbase.h"
 #include "control_base/cpushbutton.h"
 #include "control_base/uicontrolmanage.h"
+#include "control_base/cmessagebox.h"
+#include "login/loginview.h"
 #include "login/menurights.h"
 #include "pagetable.h"
 #include "public/clock.h"
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -138,6 +141,16 @@ QStringList windowState(Widget* window)
     return state;
 }
 
+QList<Widget*> mainWindows()
+{
+    QList<Widget*> out;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (auto* widget = qobject_cast<Widget*>(window))
+            out << widget;
+    return out;
+}
+
 QJsonArray nets(std::initializer_list<std::pair<const char*, const char*>> list)
 {
     QJsonArray out;
@@ -220,6 +233,7 @@ private slots:
     void courierListBeforeTheBuild();
     void courierListAfterTheBuild();
     void windowWaitsForTheShopList();
+    void companyChangeUnderAnOpenBox();  // before any quit(), which ends every later exec() of the run
     void closeWindowEndsTheProcess();
     void screenshot();
 
@@ -966,6 +980,69 @@ void TestShell::closeWindowEndsTheProcess()
     emit title->closeWin();
     QVERIFY(!window->isVisible());
     QCOMPARE(m_exits, QList<int>{0});
+}
+
+void TestShell::companyChangeUnderAnOpenBox()
+{
+    // The old window's quick sync finds no shop: its box opens inside the
+    // routing of the reply, by the title bar's web client.
+    const QString noShop = QStringLiteral("当前公司没有绑定店铺！");
+    m_service->setReply("queryShopInfo", ScriptedReply::success(QJsonObject{{"SHOPLIST", QJsonArray()}}));
+    TestKit::FakeSecurityLibrary library;  // a session string, so the login face shows no box
+    platform::SecurityLibrary::setInstance(&library);
+    m_boxes->setEnabled(false);
+    const auto restore = qScopeGuard([this] {
+        platform::SecurityLibrary::setInstance(nullptr);
+        m_boxes->setEnabled(true);
+    });
+
+    // While that box is open the new company's reply arrives; the user reads
+    // the box and closes it afterwards. Other boxes are closed at once.
+    gui::LoginView* login = nullptr;
+    QPointer<gui::CMessageBox> box;
+    bool boxSeen = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        auto* open = qobject_cast<gui::CMessageBox*>(QApplication::activeModalWidget());
+        if (!open || open == box)
+            return;
+        if (boxSeen || !login || TestKit::ModalAnswerer::visibleText(open) != noShop) {
+            open->reject();
+            return;
+        }
+        box = open;
+        boxSeen = true;
+        login->recvLoadFinishedSignal(QStringLiteral("13800138000"),
+                                      QJsonObject{{"COMP_NAME", "别的公司"}, {"ACC_PHONE", "13700000000"}});
+        QTimer::singleShot(200, open, &QDialog::reject);
+    });
+    watcher.start(10);
+
+    const QList<Widget*> before = mainWindows();
+    gui::LoginView view;
+    view.recvLoadFinishedSignal(QStringLiteral("13800138000"),
+                                QJsonObject{{"COMP_NAME", "示例商贸有限公司"}, {"ACC_PHONE", "13811112222"}});
+    QList<Widget*> made = mainWindows();
+    for (Widget* window : before)
+        made.removeAll(window);
+    QCOMPARE(made.size(), 1);
+    QPointer<Widget> old = made.first();
+    bool freedUnderTheBox = false;
+    connect(old, &QObject::destroyed, this, [&box, &freedUnderTheBox] { freedUnderTheBox = !box.isNull(); });
+
+    login = &view;
+    auto* title = old->findChild<CTitleWidget*>();
+    QVERIFY(QMetaObject::invokeMethod(title, "syncLinkActivated", Q_ARG(QString, QStringLiteral("立即同步"))));
+    QTRY_VERIFY(boxSeen);
+
+    // The old window goes once the box has returned, never inside its loop.
+    QTRY_VERIFY(old.isNull());
+    QVERIFY(box.isNull());
+    QVERIFY(!freedUnderTheBox);
+    made = mainWindows();
+    for (Widget* window : before)
+        made.removeAll(window);
+    QCOMPARE(made.size(), 1);
 }
 
 void TestShell::screenshot()
