@@ -9,6 +9,7 @@
 #include "login/menurights.h"
 #include "pagetable.h"
 #include "public/clock.h"
+#include "public/log/debuglog.h"
 #include "startup.h"
 #include "widget.h"
 
@@ -31,10 +32,15 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryFile>
 #include <QTranslator>
 #include <QtTest>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace ZORVA;
 using control_base_ui::UiControlManage;
@@ -151,6 +157,27 @@ QList<Widget*> mainWindows()
     return out;
 }
 
+// What work writes to the standard error stream.
+QByteArray standardErrorOf(const std::function<void()>& work)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return QByteArray("no temporary file");
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(file.handle(), STDERR_FILENO);
+    work();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    file.seek(0);
+    return file.readAll();
+}
+
+// Qt reads the "ms" at the end of the stamp's format as minute and second.
+const QDateTime kLogTime(QDate(2026, 3, 10), QTime(9, 35, 48, 250));
+const char kLogStamp[] = "2026.03.10 09:35:48:3548 ";
+
 QJsonArray nets(std::initializer_list<std::pair<const char*, const char*>> list)
 {
     QJsonArray out;
@@ -213,6 +240,9 @@ private slots:
     void secondInstanceIsRefused();
     void updaterStartsByAbsolutePath();
     void programReachesItsFirstWindow();
+    void debugLogLines_data();
+    void debugLogLines();
+    void debugLogFatalAborts();
 
     // Navigation frame
     void frameSelectsAndFolds();
@@ -456,6 +486,87 @@ void TestShell::programReachesItsFirstWindow()
     QVERIFY2(probe >= 0, errors.constData());
     qInfo("%s", errors.mid(probe, errors.indexOf('\n', probe) - probe).constData());
     QVERIFY2(errors.contains(QString(TestKit::TestEnv::appDir() + "/Upcrest.exe").toUtf8()), errors.constData());
+}
+
+void TestShell::debugLogLines_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("stream");  // after the stamp; empty for none
+    QTest::addColumn<QString>("line");       // after the stamp
+
+    QTest::newRow("debug, password masked")
+        << int(QtDebugMsg) << QStringLiteral("content: userPhone=13800138000&password=s3cret")
+        << QByteArray("Debug: %1content: userPhone=13800138000&password=*** \r\n")
+        << QStringLiteral("content: userPhone=13800138000&password=***");
+    QTest::newRow("warning in UTF-8, session masked")
+        << int(QtWarningMsg) << QStringLiteral("登录失败 ati: f4ke-5e55ion") << QByteArray("Warning: %1登录失败 ati: *** \r\n")
+        << QStringLiteral("登录失败 ati: ***");
+    QTest::newRow("critical, cookie masked")
+        << int(QtCriticalMsg) << QStringLiteral("Set-Cookie: ZSESSION=s1; Path=/")
+        << QByteArray("Critical: %1Set-Cookie: ***; Path=/ \r\n") << QStringLiteral("Set-Cookie: ***; Path=/");
+    QTest::newRow("information: the file only")
+        << int(QtInfoMsg) << QStringLiteral("first-window-ms 12") << QByteArray() << QStringLiteral("first-window-ms 12");
+}
+
+void TestShell::debugLogLines()
+{
+    QFETCH(int, type);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, stream);
+    QFETCH(QString, line);
+    ZORVA::setClockForTesting([] { return kLogTime; });
+    const QString log = m_env->roamingDir() + QStringLiteral("/LOG/qDebug.log");
+    QCOMPARE(ZORVA::debugLogPath(), log);
+    QVERIFY(!QFileInfo::exists(QFileInfo(log).path()));
+
+    const QByteArray written = standardErrorOf([&] {
+        const QtMessageHandler previous = qInstallMessageHandler(ZORVA::debugLogHandler);
+        for (int i = 0; i < 2; ++i) {
+            switch (type) {
+            case QtDebugMsg:
+                qDebug().noquote() << message;
+                break;
+            case QtWarningMsg:
+                qWarning().noquote() << message;
+                break;
+            case QtCriticalMsg:
+                qCritical().noquote() << message;
+                break;
+            default:
+                qInfo().noquote() << message;
+            }
+        }
+        qInstallMessageHandler(previous);
+    });
+
+    const QByteArray stamp(kLogStamp);
+    const QByteArray streamLine = stream.replace("%1", stamp);
+    QCOMPARE(written, streamLine + streamLine);
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray fileLine = stamp + line.toUtf8() + '\n';
+    QCOMPARE(file.readAll(), fileLine + fileLine);
+}
+
+void TestShell::debugLogFatalAborts()
+{
+    if (qEnvironmentVariableIsSet("TALLOWDESK_FATAL_CHILD")) {
+        // The child run: nothing after the fatal message.
+        ZORVA::setClockForTesting([] { return kLogTime; });
+        qInstallMessageHandler(ZORVA::debugLogHandler);
+        qFatal("signature failed: sign=0a1b2c");
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TALLOWDESK_FATAL_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("debugLogFatalAborts")});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    const QByteArray errors = child.readAllStandardError();
+    QVERIFY2(errors.contains(QByteArray("Fatal: ") + kLogStamp + "signature failed: sign=*** \r\n"), errors.constData());
 }
 
 // --- Navigation frame -------------------------------------------------------
