@@ -7,6 +7,8 @@
 #include "control_base/uicontrolmanage.h"
 #include "download/cgetshopinfo.h"
 #include "download/updatepubtemplate.h"
+#include "expresslistedit.h"
+#include "packinglistedit.h"
 #include "pagetable.h"
 
 #include <QCloseEvent>
@@ -366,14 +368,23 @@ void Widget::slot_replyFinished(QNetworkReply* reply)
     Q_UNUSED(reply)
 }
 
-// Connected by nothing. They open the print library's template editors for a
-// new template, which come with the library's editor work.
+// Connected by nothing: the print library's editors of a new template. Each
+// is its own window and goes when the user closes it.
 void Widget::printExpressBtnClicked()
 {
+    auto* editor = new Print::ExpressListEdit(Print::TemplateEditor::NewMode, Print::ExpressListEdit::UserTemplate,
+                                              nullptr);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->move(100, 100);
+    editor->show();
 }
 
 void Widget::printPackingBtnBtnClicked()
 {
+    auto* editor = new Print::PackingListEdit(Print::TemplateEditor::NewMode, nullptr);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->move(100, 100);
+    editor->show();
 }
 
 void Widget::slotMaxWin()

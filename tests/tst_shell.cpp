@@ -5,6 +5,8 @@
 #include "control_base/cpushbutton.h"
 #include "control_base/uicontrolmanage.h"
 #include "control_base/cmessagebox.h"
+#include "expresslistedit.h"
+#include "packinglistedit.h"
 #include "login/loginview.h"
 #include "login/menurights.h"
 #include "pagetable.h"
@@ -265,6 +267,8 @@ private slots:
     void windowWaitsForTheShopList();
     void companyChangeUnderAnOpenBox();  // before any quit(), which ends every later exec() of the run
     void closeWindowEndsTheProcess();
+    void newTemplateEditors_data();
+    void newTemplateEditors();
     void screenshot();
 
     // Frameless handling
@@ -1154,6 +1158,47 @@ void TestShell::companyChangeUnderAnOpenBox()
     for (Widget* window : before)
         made.removeAll(window);
     QCOMPARE(made.size(), 1);
+}
+
+void TestShell::newTemplateEditors_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("waybill") << QByteArray("printExpressBtnClicked") << "ZORVA::Print::ExpressListEdit"
+                             << QStringLiteral("编辑模版");
+    QTest::newRow("packing list") << QByteArray("printPackingBtnBtnClicked") << "ZORVA::Print::PackingListEdit"
+                                  << QStringLiteral("新建装箱单模板");
+}
+
+void TestShell::newTemplateEditors()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, className);
+    QFETCH(QString, title);
+    auto window = newWindow();
+    QVERIFY(QMetaObject::invokeMethod(window.get(), slot.constData()));
+
+    QList<Print::TemplateEditor*> editors;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* top : windows)
+        if (auto* editor = qobject_cast<Print::TemplateEditor*>(top))
+            editors << editor;
+    QCOMPARE(editors.size(), 1);
+    QPointer<Print::TemplateEditor> editor = editors.first();
+    QCOMPARE(QString::fromLatin1(editor->metaObject()->className()), className);
+    QCOMPARE(editor->windowTitle(), title);
+    QCOMPARE(editor->m_mode, Print::TemplateEditor::NewMode);
+    if (auto* waybill = qobject_cast<Print::ExpressListEdit*>(editor))
+        QCOMPARE(waybill->m_templateType, Print::ExpressListEdit::UserTemplate);
+    QVERIFY(!editor->parentWidget());
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->pos(), QPoint(100, 100));
+    TestKit::saveScreenshot(editor, QStringLiteral("shell-new-") + QString::fromLatin1(slot));
+
+    // Freed when the user closes it.
+    editor->close();
+    QTRY_VERIFY(editor.isNull());
 }
 
 void TestShell::screenshot()
