@@ -398,7 +398,8 @@ void Widget::slotMaxWin()
         setGeometry(primaryAvailableGeometry());
     }
     m_maximized = !m_maximized;
-    m_titleWidget->setMaxButtonPicture(m_maximized ? QStringLiteral(":/PI_Restore_max") : QStringLiteral(":/PI_Restore"));
+    m_titleWidget->setMaxButtonPicture(m_maximized ? QStringLiteral(":/PI_Restore_max")
+                                                   : QStringLiteral(":/PI_Restore"));
 }
 
 void Widget::closeWindow()

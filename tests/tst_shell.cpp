@@ -504,13 +504,15 @@ void TestShell::debugLogLines_data()
         << QByteArray("Debug: %1content: userPhone=13800138000&password=*** \r\n")
         << QStringLiteral("content: userPhone=13800138000&password=***");
     QTest::newRow("warning in UTF-8, session masked")
-        << int(QtWarningMsg) << QStringLiteral("登录失败 ati: f4ke-5e55ion") << QByteArray("Warning: %1登录失败 ati: *** \r\n")
+        << int(QtWarningMsg) << QStringLiteral("登录失败 ati: f4ke-5e55ion")
+        << QByteArray("Warning: %1登录失败 ati: *** \r\n")
         << QStringLiteral("登录失败 ati: ***");
     QTest::newRow("critical, cookie masked")
         << int(QtCriticalMsg) << QStringLiteral("Set-Cookie: ZSESSION=s1; Path=/")
         << QByteArray("Critical: %1Set-Cookie: ***; Path=/ \r\n") << QStringLiteral("Set-Cookie: ***; Path=/");
     QTest::newRow("information: the file only")
-        << int(QtInfoMsg) << QStringLiteral("first-window-ms 12") << QByteArray() << QStringLiteral("first-window-ms 12");
+        << int(QtInfoMsg) << QStringLiteral("first-window-ms 12") << QByteArray()
+        << QStringLiteral("first-window-ms 12");
 }
 
 void TestShell::debugLogLines()
@@ -570,7 +572,8 @@ void TestShell::debugLogFatalAborts()
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     const QByteArray errors = child.readAllStandardError();
-    QVERIFY2(errors.contains(QByteArray("Fatal: ") + kLogStamp + "signature failed: sign=*** \r\n"), errors.constData());
+    QVERIFY2(errors.contains(QByteArray("Fatal: ") + kLogStamp + "signature failed: sign=*** \r\n"),
+             errors.constData());
 }
 
 // --- Navigation frame -------------------------------------------------------
