@@ -7,6 +7,8 @@
 #include "control_base/uicontrolmanage.h"
 #include "download/cgetshopinfo.h"
 #include "download/updatepubtemplate.h"
+#include "expresslistedit.h"
+#include "packinglistedit.h"
 #include "pagetable.h"
 
 #include <QCloseEvent>
@@ -35,9 +37,6 @@ namespace gui {
 using control_base_ui::UiControlManage;
 
 namespace {
-// Flipped by each maximise click; shared by every main window of the process.
-bool g_maxToggle = false;
-
 std::function<void(int)>& processExit()
 {
     static std::function<void(int)> exit;
@@ -181,11 +180,14 @@ void Widget::progressTimeout()
 
 void Widget::initMainFram()
 {
-    if (!m_rights)
+    // Taken once: a window the login window lets go of meanwhile (its map
+    // set to none) ends its build but is not shown.
+    const MenuRightsMap* rights = m_rights;
+    if (!rights)
         return;
-    for (auto it = m_rights->constBegin(); it != m_rights->constEnd(); ++it)
+    for (auto it = rights->constBegin(); it != rights->constEnd(); ++it)
         qDebug() << it.key() << " " << it.value();
-    const bool everyPage = m_rights->isEmpty();
+    const bool everyPage = rights->isEmpty();
 
     CProgressDialog* loading = CProgressDialog::instance();
     loading->setValue(5);
@@ -211,7 +213,7 @@ void Widget::initMainFram()
         for (const PageEntry& entry : table) {
             if (entry.top != top)
                 continue;
-            const bool held = everyPage || m_rights->contains(QString::fromLatin1(entry.code));
+            const bool held = everyPage || rights->contains(QString::fromLatin1(entry.code));
             QWidget* page = nullptr;
             if (entry.tabPage) {
                 page = createPage(entry, context);
@@ -262,7 +264,8 @@ void Widget::initMainFram()
     loading->setValue(0);
 
     setEnabled(true);
-    show();
+    if (m_rights)
+        show();
 }
 
 bool Widget::hasPage(int index) const
@@ -365,32 +368,38 @@ void Widget::slot_replyFinished(QNetworkReply* reply)
     Q_UNUSED(reply)
 }
 
-// Connected by nothing. They open the print library's template editors for a
-// new template, which come with the library's editor work.
+// Connected by nothing: the print library's editors of a new template. Each
+// is its own window and goes when the user closes it.
 void Widget::printExpressBtnClicked()
 {
+    auto* editor = new Print::ExpressListEdit(Print::TemplateEditor::NewMode, Print::ExpressListEdit::UserTemplate,
+                                              nullptr);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->move(100, 100);
+    editor->show();
 }
 
 void Widget::printPackingBtnBtnClicked()
 {
+    auto* editor = new Print::PackingListEdit(Print::TemplateEditor::NewMode, nullptr);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->move(100, 100);
+    editor->show();
 }
 
 void Widget::slotMaxWin()
 {
-    if (!g_maxToggle) {
+    // Each window keeps its own state: a window made after a company switch
+    // starts maximised, so its first click restores it.
+    if (m_maximized) {
         setGeometry(m_restoreGeometry);
     } else {
         m_restoreGeometry = geometry();
         setGeometry(primaryAvailableGeometry());
     }
-    g_maxToggle = !g_maxToggle;
-    if (!g_maxToggle) {
-        m_maximized = true;
-        m_titleWidget->setMaxButtonPicture(QStringLiteral(":/PI_Restore_max"));
-    } else {
-        m_maximized = false;
-        m_titleWidget->setMaxButtonPicture(QStringLiteral(":/PI_Restore"));
-    }
+    m_maximized = !m_maximized;
+    m_titleWidget->setMaxButtonPicture(m_maximized ? QStringLiteral(":/PI_Restore_max")
+                                                   : QStringLiteral(":/PI_Restore"));
 }
 
 void Widget::closeWindow()

@@ -2,10 +2,16 @@
 // numbers, and the frameless window handling.
 #include "control_base/TitleWidget.h"
 #include "control_base/cbuttonbase.h"
+#include "control_base/cpushbutton.h"
 #include "control_base/uicontrolmanage.h"
+#include "control_base/cmessagebox.h"
+#include "expresslistedit.h"
+#include "packinglistedit.h"
+#include "login/loginview.h"
 #include "login/menurights.h"
 #include "pagetable.h"
 #include "public/clock.h"
+#include "public/log/debuglog.h"
 #include "startup.h"
 #include "widget.h"
 
@@ -24,13 +30,19 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryFile>
 #include <QTranslator>
 #include <QtTest>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace ZORVA;
 using control_base_ui::UiControlManage;
@@ -137,6 +149,37 @@ QStringList windowState(Widget* window)
     return state;
 }
 
+QList<Widget*> mainWindows()
+{
+    QList<Widget*> out;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (auto* widget = qobject_cast<Widget*>(window))
+            out << widget;
+    return out;
+}
+
+// What work writes to the standard error stream.
+QByteArray standardErrorOf(const std::function<void()>& work)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return QByteArray("no temporary file");
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(file.handle(), STDERR_FILENO);
+    work();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    file.seek(0);
+    return file.readAll();
+}
+
+// Qt reads the "ms" at the end of the stamp's format as minute and second.
+const QDateTime kLogTime(QDate(2026, 3, 10), QTime(9, 35, 48, 250));
+const char kLogStamp[] = "2026.03.10 09:35:48:3548 ";
+
 QJsonArray nets(std::initializer_list<std::pair<const char*, const char*>> list)
 {
     QJsonArray out;
@@ -201,6 +244,9 @@ private slots:
     void programReachesItsFirstWindow();
     void firstWindowLoadsOnlyWhatItShows_data();
     void firstWindowLoadsOnlyWhatItShows();
+    void debugLogLines_data();
+    void debugLogLines();
+    void debugLogFatalAborts();
 
     // Navigation frame
     void frameSelectsAndFolds();
@@ -221,7 +267,10 @@ private slots:
     void courierListBeforeTheBuild();
     void courierListAfterTheBuild();
     void windowWaitsForTheShopList();
+    void companyChangeUnderAnOpenBox();  // before any quit(), which ends every later exec() of the run
     void closeWindowEndsTheProcess();
+    void newTemplateEditors_data();
+    void newTemplateEditors();
     void screenshot();
 
     // Frameless handling
@@ -244,6 +293,7 @@ private:
     QMap<QString, std::shared_ptr<MenuRightsMap>> m_rights;
     QMap<QString, Widget*> m_windows;
     QList<int> m_exits;
+    std::unique_ptr<startup::SingleInstanceGuard> m_outsideGuard;
 };
 
 void TestShell::initTestCase()
@@ -252,6 +302,12 @@ void TestShell::initTestCase()
     Widget::setLoadingDelayForTesting([](unsigned int) {});
     Widget::setProcessExitForTesting([this](int code) { m_exits << code; });
     gui::setPlaceholderPagesForTesting(true);
+
+    // The program running elsewhere on the machine: its guard lives in the
+    // shared temporary folder for the whole run. The start-up cases below,
+    // each in a temporary folder of its own, are not refused by it.
+    m_outsideGuard = std::make_unique<startup::SingleInstanceGuard>();
+    m_outsideGuard->acquire();  // false when such a program holds it already
 }
 
 void TestShell::init()
@@ -274,6 +330,7 @@ void TestShell::cleanup()
 void TestShell::cleanupTestCase()
 {
     qDeleteAll(m_windows);
+    m_outsideGuard.reset();
     Widget::setLoadingDelayForTesting({});
     Widget::setProcessExitForTesting({});
 }
@@ -470,6 +527,90 @@ void TestShell::firstWindowLoadsOnlyWhatItShows()
     QVERIFY2(probe >= 0, errors.right(4000).constData());
     const int opened = errors.left(probe).indexOf("file=" + library);
     QVERIFY2(opened < 0, errors.mid(opened, errors.indexOf('\n', opened) - opened).constData());
+}
+
+void TestShell::debugLogLines_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("stream");  // after the stamp; empty for none
+    QTest::addColumn<QString>("line");       // after the stamp
+
+    QTest::newRow("debug, password masked")
+        << int(QtDebugMsg) << QStringLiteral("content: userPhone=13800138000&password=s3cret")
+        << QByteArray("Debug: %1content: userPhone=13800138000&password=*** \r\n")
+        << QStringLiteral("content: userPhone=13800138000&password=***");
+    QTest::newRow("warning in UTF-8, session masked")
+        << int(QtWarningMsg) << QStringLiteral("登录失败 ati: f4ke-5e55ion")
+        << QByteArray("Warning: %1登录失败 ati: *** \r\n")
+        << QStringLiteral("登录失败 ati: ***");
+    QTest::newRow("critical, cookie masked")
+        << int(QtCriticalMsg) << QStringLiteral("Set-Cookie: ZSESSION=s1; Path=/")
+        << QByteArray("Critical: %1Set-Cookie: ***; Path=/ \r\n") << QStringLiteral("Set-Cookie: ***; Path=/");
+    QTest::newRow("information: the file only")
+        << int(QtInfoMsg) << QStringLiteral("first-window-ms 12") << QByteArray()
+        << QStringLiteral("first-window-ms 12");
+}
+
+void TestShell::debugLogLines()
+{
+    QFETCH(int, type);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, stream);
+    QFETCH(QString, line);
+    ZORVA::setClockForTesting([] { return kLogTime; });
+    const QString log = m_env->roamingDir() + QStringLiteral("/LOG/qDebug.log");
+    QCOMPARE(ZORVA::debugLogPath(), log);
+    QVERIFY(!QFileInfo::exists(QFileInfo(log).path()));
+
+    const QByteArray written = standardErrorOf([&] {
+        const QtMessageHandler previous = qInstallMessageHandler(ZORVA::debugLogHandler);
+        for (int i = 0; i < 2; ++i) {
+            switch (type) {
+            case QtDebugMsg:
+                qDebug().noquote() << message;
+                break;
+            case QtWarningMsg:
+                qWarning().noquote() << message;
+                break;
+            case QtCriticalMsg:
+                qCritical().noquote() << message;
+                break;
+            default:
+                qInfo().noquote() << message;
+            }
+        }
+        qInstallMessageHandler(previous);
+    });
+
+    const QByteArray stamp(kLogStamp);
+    const QByteArray streamLine = stream.replace("%1", stamp);
+    QCOMPARE(written, streamLine + streamLine);
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray fileLine = stamp + line.toUtf8() + '\n';
+    QCOMPARE(file.readAll(), fileLine + fileLine);
+}
+
+void TestShell::debugLogFatalAborts()
+{
+    if (qEnvironmentVariableIsSet("TALLOWDESK_FATAL_CHILD")) {
+        // The child run: nothing after the fatal message.
+        ZORVA::setClockForTesting([] { return kLogTime; });
+        qInstallMessageHandler(ZORVA::debugLogHandler);
+        qFatal("signature failed: sign=0a1b2c");
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TALLOWDESK_FATAL_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("debugLogFatalAborts")});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    const QByteArray errors = child.readAllStandardError();
+    QVERIFY2(errors.contains(QByteArray("Fatal: ") + kLogStamp + "signature failed: sign=*** \r\n"),
+             errors.constData());
 }
 
 // --- Navigation frame -------------------------------------------------------
@@ -996,6 +1137,110 @@ void TestShell::closeWindowEndsTheProcess()
     QCOMPARE(m_exits, QList<int>{0});
 }
 
+void TestShell::companyChangeUnderAnOpenBox()
+{
+    // The old window's quick sync finds no shop: its box opens inside the
+    // routing of the reply, by the title bar's web client.
+    const QString noShop = QStringLiteral("当前公司没有绑定店铺！");
+    m_service->setReply("queryShopInfo", ScriptedReply::success(QJsonObject{{"SHOPLIST", QJsonArray()}}));
+    TestKit::FakeSecurityLibrary library;  // a session string, so the login face shows no box
+    platform::SecurityLibrary::setInstance(&library);
+    m_boxes->setEnabled(false);
+    const auto restore = qScopeGuard([this] {
+        platform::SecurityLibrary::setInstance(nullptr);
+        m_boxes->setEnabled(true);
+    });
+
+    // While that box is open the new company's reply arrives; the user reads
+    // the box and closes it afterwards. Other boxes are closed at once.
+    gui::LoginView* login = nullptr;
+    QPointer<gui::CMessageBox> box;
+    bool boxSeen = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        auto* open = qobject_cast<gui::CMessageBox*>(QApplication::activeModalWidget());
+        if (!open || open == box)
+            return;
+        if (boxSeen || !login || TestKit::ModalAnswerer::visibleText(open) != noShop) {
+            open->reject();
+            return;
+        }
+        box = open;
+        boxSeen = true;
+        login->recvLoadFinishedSignal(QStringLiteral("13800138000"),
+                                      QJsonObject{{"COMP_NAME", "别的公司"}, {"ACC_PHONE", "13700000000"}});
+        QTimer::singleShot(200, open, &QDialog::reject);
+    });
+    watcher.start(10);
+
+    const QList<Widget*> before = mainWindows();
+    gui::LoginView view;
+    view.recvLoadFinishedSignal(QStringLiteral("13800138000"),
+                                QJsonObject{{"COMP_NAME", "示例商贸有限公司"}, {"ACC_PHONE", "13811112222"}});
+    QList<Widget*> made = mainWindows();
+    for (Widget* window : before)
+        made.removeAll(window);
+    QCOMPARE(made.size(), 1);
+    QPointer<Widget> old = made.first();
+    bool freedUnderTheBox = false;
+    connect(old, &QObject::destroyed, this, [&box, &freedUnderTheBox] { freedUnderTheBox = !box.isNull(); });
+
+    login = &view;
+    auto* title = old->findChild<CTitleWidget*>();
+    QVERIFY(QMetaObject::invokeMethod(title, "syncLinkActivated", Q_ARG(QString, QStringLiteral("立即同步"))));
+    QTRY_VERIFY(boxSeen);
+
+    // The old window goes once the box has returned, never inside its loop.
+    QTRY_VERIFY(old.isNull());
+    QVERIFY(box.isNull());
+    QVERIFY(!freedUnderTheBox);
+    made = mainWindows();
+    for (Widget* window : before)
+        made.removeAll(window);
+    QCOMPARE(made.size(), 1);
+}
+
+void TestShell::newTemplateEditors_data()
+{
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("waybill") << QByteArray("printExpressBtnClicked") << "ZORVA::Print::ExpressListEdit"
+                             << QStringLiteral("编辑模版");
+    QTest::newRow("packing list") << QByteArray("printPackingBtnBtnClicked") << "ZORVA::Print::PackingListEdit"
+                                  << QStringLiteral("新建装箱单模板");
+}
+
+void TestShell::newTemplateEditors()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(QString, className);
+    QFETCH(QString, title);
+    auto window = newWindow();
+    QVERIFY(QMetaObject::invokeMethod(window.get(), slot.constData()));
+
+    QList<Print::TemplateEditor*> editors;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* top : windows)
+        if (auto* editor = qobject_cast<Print::TemplateEditor*>(top))
+            editors << editor;
+    QCOMPARE(editors.size(), 1);
+    QPointer<Print::TemplateEditor> editor = editors.first();
+    QCOMPARE(QString::fromLatin1(editor->metaObject()->className()), className);
+    QCOMPARE(editor->windowTitle(), title);
+    QCOMPARE(editor->m_mode, Print::TemplateEditor::NewMode);
+    if (auto* waybill = qobject_cast<Print::ExpressListEdit*>(editor))
+        QCOMPARE(waybill->m_templateType, Print::ExpressListEdit::UserTemplate);
+    QVERIFY(!editor->parentWidget());
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->pos(), QPoint(100, 100));
+    TestKit::saveScreenshot(editor, QStringLiteral("shell-new-") + QString::fromLatin1(slot));
+
+    // Freed when the user closes it.
+    editor->close();
+    QTRY_VERIFY(editor.isNull());
+}
+
 void TestShell::screenshot()
 {
     Widget* window = builtWindow(QStringList());
@@ -1103,27 +1348,38 @@ void TestShell::maximiseToggle()
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect restored(available.width() / 14, available.height() / 6, 1280, 780);
+    auto maxButtonLook = [](Widget* window) {
+        return window->findChild<CPushButton*>(QStringLiteral("maxButton"))->grab().toImage();
+    };
 
     auto first = newWindow();
     QCOMPARE(first->geometry(), available);
     QVERIFY(QMetaObject::invokeMethod(first.get(), "slotMaxWin"));
     QCOMPARE(first->geometry(), restored);
+    const QImage restoredLook = maxButtonLook(first.get());
     first->setGeometry(50, 60, 1300, 760);
     QVERIFY(QMetaObject::invokeMethod(first.get(), "slotMaxWin"));
     QCOMPARE(first->geometry(), available);
+    const QImage maximisedLook = maxButtonLook(first.get());
+    QVERIFY(maximisedLook != restoredLook);
     QVERIFY(QMetaObject::invokeMethod(first.get(), "slotMaxWin"));
     QCOMPARE(first->geometry(), QRect(50, 60, 1300, 760));  // back where it was
 
-    // The toggle belongs to the process: a new window's first click maximises.
-    first.reset();
+    // The window of the next company starts maximised whatever the first one
+    // did: its first click restores it and its button shows so.
     auto second = newWindow();
-    second->setGeometry(restored);
-    QVERIFY(QMetaObject::invokeMethod(second.get(), "slotMaxWin"));
     QCOMPARE(second->geometry(), available);
     QVERIFY(QMetaObject::invokeMethod(second.get(), "slotMaxWin"));
     QCOMPARE(second->geometry(), restored);
-    QVERIFY(QMetaObject::invokeMethod(second.get(), "slotMaxWin"));  // the toggle as the process began
+    QCOMPARE(maxButtonLook(second.get()), restoredLook);
+    QVERIFY(QMetaObject::invokeMethod(second.get(), "slotMaxWin"));
     QCOMPARE(second->geometry(), available);
+    QCOMPARE(maxButtonLook(second.get()), maximisedLook);
+
+    // The first window, still restored, is not moved by the second's clicks.
+    QCOMPARE(first->geometry(), QRect(50, 60, 1300, 760));
+    QVERIFY(QMetaObject::invokeMethod(first.get(), "slotMaxWin"));
+    QCOMPARE(first->geometry(), available);
 }
 
 void TestShell::dragAndResizeWithTheMouse()
@@ -1169,8 +1425,6 @@ void TestShell::dragAndResizeWithTheMouse()
     QCOMPARE(window->pos(), QPoint(120, 130));
     sendMouse(window.get(), QEvent::MouseButtonRelease, band, Qt::LeftButton, Qt::NoButton);
     QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
-
-    QVERIFY(QMetaObject::invokeMethod(window.get(), "slotMaxWin"));  // the toggle back to its start
 }
 
 QTEST_MAIN(TestShell)

@@ -12,6 +12,7 @@
 #include "login/seletecompany.h"
 #include "widget.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
@@ -26,6 +27,7 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 
 namespace ZORVA {
 namespace gui {
@@ -106,6 +108,9 @@ LoginView::~LoginView()
     qDebug() << "LoginView::~LoginView";
     delete m_widget;
     m_widget = nullptr;
+    for (const Retired& retired : qAsConst(m_retired))
+        delete retired.window;
+    m_retired.clear();
     delete m_manager;
     m_manager = nullptr;
     delete m_webClient;
@@ -179,14 +184,13 @@ void LoginView::recvLoadFinishedSignal(QString loginAccount, QJsonObject selectC
     m_loginAccount = loginAccount;
     m_selectCompany = selectCompany;
     qDebug() << "LoginView::recvLoadFinishedSignal" << m_loginAccount;
-    if (m_widget) {
-        // It may still be inside a handler of its own.
-        m_widget->hide();
-        m_widget->deleteLater();
-        m_widget = nullptr;
-    }
+    if (m_widget)
+        retireMainWindow();
     CProgressDialog::instance()->show();
     m_widget = new Widget(m_selectCompany.value(QStringLiteral("ACC_PHONE")).toString(), nullptr);
+    // It is freed in the loop it was made in, and never deeper than the
+    // program's main loop (level 1; a test without one runs at 0).
+    m_widgetLoopLevel = qMin(QThread::currentThread()->loopLevel(), 1);
     connect(m_widget, &Widget::notifyPasswordModified, this, &LoginView::recvPasswordModified);
     connect(m_widget, &Widget::logOff, this, &LoginView::logOff);
     connect(m_widget, &Widget::switchCompany, this, &LoginView::switchCompany);
@@ -194,6 +198,45 @@ void LoginView::recvLoadFinishedSignal(QString loginAccount, QJsonObject selectC
     m_widget->hide();
     m_widget->setRightMap(&m_rightMap);
     hide();
+}
+
+void LoginView::retireMainWindow()
+{
+    Widget* old = m_widget;
+    m_widget = nullptr;
+    old->hide();
+    disconnect(old, nullptr, this, nullptr);
+    disconnect(this, nullptr, old, nullptr);
+    // Not built yet: it never builds, so it never shows itself again.
+    old->setRightMap(nullptr);
+    if (QThread::currentThread()->loopLevel() <= m_widgetLoopLevel) {
+        // Freed after the handler under way, in no loop deeper than this.
+        old->deleteLater();
+        return;
+    }
+    // Freed inside a loop of its own, it would be used when that loop returns.
+    m_retired.append({old, m_widgetLoopLevel});
+    if (!m_retiredWatch)
+        m_retiredWatch = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+                                 &LoginView::freeRetiredWindows);
+}
+
+void LoginView::freeRetiredWindows()
+{
+    // Each time a loop wakes: a window goes once the loops started after it
+    // have all returned.
+    const int level = QThread::currentThread()->loopLevel();
+    for (int i = m_retired.size() - 1; i >= 0; --i) {
+        if (level > m_retired.at(i).loopLevel)
+            continue;
+        if (m_retired.at(i).window)
+            m_retired.at(i).window->deleteLater();
+        m_retired.removeAt(i);
+    }
+    if (m_retired.isEmpty()) {
+        disconnect(m_retiredWatch);
+        m_retiredWatch = {};
+    }
 }
 
 void LoginView::leaveMainWindow()

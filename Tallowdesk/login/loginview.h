@@ -4,6 +4,7 @@
 #include "login/menurights.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -67,6 +68,11 @@ private:
     void layOut();
     // Log off and company switch: the hidden main window works for nobody.
     void leaveMainWindow();
+    // A company chosen again: the old main window goes, but only from the
+    // loop it was made in. A loop started since (a box of its own, a sync
+    // summary, an error) may still run inside its code.
+    void retireMainWindow();
+    void freeRetiredWindows();
 
     bool m_dragging = false;
     QPoint m_lastPos;
@@ -83,6 +89,14 @@ private:
     QGraphicsPixmapItem* m_logoItem = nullptr;
     QGraphicsPixmapItem* m_titleItem = nullptr;
     Widget* m_widget = nullptr;
+    int m_widgetLoopLevel = 0;  // the loop level it may be freed at
+    struct Retired
+    {
+        QPointer<Widget> window;
+        int loopLevel;
+    };
+    QList<Retired> m_retired;  // hidden, waiting for their loops to end
+    QMetaObject::Connection m_retiredWatch;
     Cookie::NetworkCookie* m_cookieJar = nullptr;
     QNetworkAccessManager* m_manager = nullptr;
     Client::CHttpBase* m_webClient = nullptr;

@@ -25,11 +25,15 @@ TestEnv::TestEnv(const QString& serviceUrl)
         qFatal("TestEnv: no temporary folder");
     m_oldCwd = QDir::currentPath();
     m_oldHome = qgetenv("HOME");
+    m_hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
+    m_oldTmpDir = qgetenv("TMPDIR");
 
     QDir root(m_dir.path());
     root.mkpath(QStringLiteral("home"));
     root.mkpath(QStringLiteral("DB"));
+    root.mkpath(QStringLiteral("tmp"));
     qputenv("HOME", root.filePath(QStringLiteral("home")).toUtf8());
+    qputenv("TMPDIR", root.filePath(QStringLiteral("tmp")).toUtf8());
 
     for (const char* db : {"user.data", "brova.db"}) {
         const QString from = appDir() + QStringLiteral("/DB/") + QLatin1String(db);
@@ -52,6 +56,10 @@ TestEnv::~TestEnv()
 {
     QDir::setCurrent(m_oldCwd);
     qputenv("HOME", m_oldHome);
+    if (m_hadTmpDir)
+        qputenv("TMPDIR", m_oldTmpDir);
+    else
+        qunsetenv("TMPDIR");
 }
 
 QString TestEnv::workDir() const

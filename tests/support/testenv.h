@@ -9,10 +9,12 @@ class QWidget;
 
 namespace TestKit {
 
-// A temporary working folder and HOME for one test: "config.ini" from the
-// installation with "url" pointing at the given service, and the two
-// databases made from the installation's SQL under "./DB/". The former
-// working folder and HOME come back when it goes.
+// A temporary working folder, HOME and TMPDIR for one test: "config.ini" from
+// the installation with "url" pointing at the given service, and the two
+// databases made from the installation's SQL under "./DB/". The temporary
+// folder of its own keeps what lives there (the single-instance guard's key)
+// apart from a copy of the program running elsewhere on the machine. The
+// former working folder, HOME and TMPDIR come back when it goes.
 class TestEnv
 {
 public:
@@ -36,6 +38,8 @@ private:
     QTemporaryDir m_dir;
     QString m_oldCwd;
     QByteArray m_oldHome;
+    bool m_hadTmpDir = false;
+    QByteArray m_oldTmpDir;
 };
 
 // Writes the widget's picture to "<build>/screens/<name>.png"; returns the path.
