@@ -1274,13 +1274,13 @@ void TestExpressEditor::barcodesFromThePalette()
     for (QGraphicsItem* item : p.templateItems()) {
         const QImage bars = static_cast<DiagramPixmapItem*>(item)->pixmap().toImage();
         const int row = bars.height() / 2;
-        int gap = -1;
-        for (int x = bars.width() / 4; x < bars.width() && gap < 0; ++x) {
+        int space = -1;
+        for (int x = bars.width() / 4; x < bars.width() && space < 0; ++x) {
             if (qAlpha(bars.pixel(x, row)) == 0)
-                gap = x;
+                space = x;
         }
-        QVERIFY2(gap >= 0, "the code has clear space between its bars");
-        QVERIFY(p.scene->items(item->mapToScene(QPointF(gap + 0.5, row + 0.5))).contains(item));
+        QVERIFY2(space >= 0, "the code has clear space between its bars");
+        QVERIFY(p.scene->items(item->mapToScene(QPointF(space + 0.5, row + 0.5))).contains(item));
     }
 }
 

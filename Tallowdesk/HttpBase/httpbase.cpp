@@ -167,34 +167,37 @@ void CHttpBase::showMessage(const QString& text, const QString& mark)
     box.exec();
 }
 
-void CHttpBase::appendErrorLog(const QString& url, const QByteArray& body)
+namespace {
+// Appends to the error log under its lock, making its folder when needed.
+void writeErrorLog(const QByteArray& bytes)
 {
     QMutexLocker lock(&g_logLock);
-    const QString path = errorLogPath();
+    const QString path = CHttpBase::errorLogPath();
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(bytes);
+}
+
+QString logStamp()
+{
+    return currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+} // namespace
+
+void CHttpBase::appendErrorLog(const QString& url, const QByteArray& body)
+{
     QByteArray reply = maskSecretText(body);
     const int zero = reply.indexOf('\0');
     if (zero >= 0)
         reply.truncate(zero);
-    const QString stamp = currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    file.write((stamp + QStringLiteral(" request::") + maskSecretText(url) + QStringLiteral("\r\n")).toUtf8());
-    file.write(reply);
-    file.write("\n");
+    writeErrorLog((logStamp() + QStringLiteral(" request::") + maskSecretText(url) + QStringLiteral("\r\n")).toUtf8()
+                  + reply + "\n");
 }
 
 void CHttpBase::appendErrorLine(const QString& text)
 {
-    QMutexLocker lock(&g_logLock);
-    const QString path = errorLogPath();
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    const QString stamp = currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    file.write((stamp + QLatin1Char(' ') + maskSecretText(text) + QStringLiteral("\r\n")).toUtf8());
+    writeErrorLog((logStamp() + QLatin1Char(' ') + maskSecretText(text) + QStringLiteral("\r\n")).toUtf8());
 }
 
 void CHttpBase::deliver(const QByteArray& body, const QString& mark)
