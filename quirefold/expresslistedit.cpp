@@ -452,7 +452,7 @@ void ExpressListEdit::saveToPrintRecord()
 
 QString ExpressListEdit::backgroundFile() const
 {
-    const QString file = ZORVA::config::fileBelow(ZORVA::config::templateFolder(), m_imageName);
+    const QString file = ZORVA::config::templateFile(m_imageName);
     if (file.isEmpty() && !m_imageName.isEmpty())
         qDebug() << "background picture name refused:" << m_imageName;
     return file;

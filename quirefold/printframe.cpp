@@ -129,7 +129,7 @@ void setupView(QGraphicsView* view)
 
 QString backgroundFile(const QString& imageName)
 {
-    const QString file = ZORVA::config::fileBelow(ZORVA::config::templateFolder(), imageName);
+    const QString file = ZORVA::config::templateFile(imageName);
     if (file.isEmpty() && !imageName.isEmpty())
         qDebug() << "template picture outside the template folder refused:" << imageName;
     return file;

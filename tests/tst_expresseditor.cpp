@@ -434,6 +434,7 @@ private slots:
     void topLevelKeysRead();
     void writeLoadWriteKeepsTheTemplate();
     void backgroundFromTheTemplateFolder();
+    void backgroundDownloaded_data();
     void backgroundDownloaded();
     void noBackground();
     void loadModelInfoTakesCouriersAndTemplate();
@@ -1727,8 +1728,16 @@ void TestExpressEditor::backgroundFromTheTemplateFolder()
     QVERIFY(!pictureOf(p, QStringLiteral("backgroundImage")));
 }
 
+void TestExpressEditor::backgroundDownloaded_data()
+{
+    QTest::addColumn<QString>("imageName");
+    QTest::newRow("plain name") << "zto.png";
+    QTest::newRow("as the public-template picker stores it") << "/zto.png";
+}
+
 void TestExpressEditor::backgroundDownloaded()
 {
+    QFETCH(QString, imageName);
     TestKit::FakeService service;
     TestKit::TestEnv env(service.baseUrl() + QStringLiteral("/"));
     service.setReply(QStringLiteral("/upload/2024/zto.png"),
@@ -1736,7 +1745,7 @@ void TestExpressEditor::backgroundDownloaded()
     ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
     Parts p(&editor);
     QJsonObject document =
-        templateWith({}, QJsonObject{{"IMAGENAME", "zto.png"}, {"IMAGEPATH", "\\upload\\2024\\zto.png"}});
+        templateWith({}, QJsonObject{{"IMAGENAME", imageName}, {"IMAGEPATH", "\\upload\\2024\\zto.png"}});
     editor.decJsonObject(document);
     QVERIFY(service.waitForRequests(1));
     QCOMPARE(service.last().path, QStringLiteral("/upload/2024/zto.png"));
@@ -1750,6 +1759,12 @@ void TestExpressEditor::backgroundDownloaded()
     // Not an upload's picture: the template keeps its size.
     QCOMPARE(p.width->text(), QStringLiteral("100"));
     QCOMPARE(background->pixmap().size(), QSize(377, 680));
+
+    // Kept once: the next load of the template finds it on disk.
+    editor.decJsonObject(document);
+    QVERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
+    QTest::qWait(50);
+    QCOMPARE(service.count(), 1);
 }
 
 void TestExpressEditor::noBackground()

@@ -232,6 +232,7 @@ private slots:
     void sampleFilesRender_data();
     void sampleFilesRender();
     void tipShowsOnlyPicturesInTheTemplateFolder_data();
+    void pickerPictureNameShowsTheForm();
     void tipShowsOnlyPicturesInTheTemplateFolder();
 
     void pageBrowser_data();
@@ -440,7 +441,9 @@ void TestPrintRun::tipShowsOnlyPicturesInTheTemplateFolder_data()
     QTest::addColumn<bool>("shown");
     QTest::newRow("paper, in the folder") << 0 << "bg.png" << true;
     QTest::newRow("electronic") << 2 << "bg.png" << false;
+    QTest::newRow("as the picker stores it") << 0 << "/bg.png" << true;
     QTest::newRow("leaving the folder") << 0 << "../outside.png" << false;
+    QTest::newRow("slashes, then leaving") << 0 << "//../outside.png" << false;
     QTest::newRow("absolute") << 0 << "OUTSIDE" << false;
 }
 
@@ -472,6 +475,48 @@ void TestPrintRun::tipShowsOnlyPicturesInTheTemplateFolder()
     if (shown)
         QVERIFY(QToolTip::text().contains(folder + "bg.png"));
     QToolTip::hideText();
+}
+
+// A template made from a public template names its form picture "/<file>"
+// (the service path without "template"); the refresh stored the file in the
+// template folder, and the print-run window and the preview show it from there.
+void TestPrintRun::pickerPictureNameShowsTheForm()
+{
+    const QString folder = m_env->homeDir() + "/AppData/Roaming/Zorva/template/";
+    QDir().mkpath(folder);
+    QImage picture(41, 29, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(folder + "form.png"));
+    QJsonObject object = waybillTemplate("P");
+    object.insert("IMAGENAME", "/form.png");
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
+                QStringLiteral("t_express_template"),
+                {"template_name", "company_name", "default_isnot", "jason_info", "template_type"},
+                {"P", "中通快递", "1", encoded(object), "0"})
+            >= 0);
+    const auto formShown = [](QGraphicsScene* scene) {
+        for (QGraphicsItem* item : scene->items()) {
+            auto* pixmap = dynamic_cast<QGraphicsPixmapItem*>(item);
+            if (pixmap && pixmap->isVisible() && pixmap->pixmap().size() == QSize(41, 29))
+                return true;
+        }
+        return false;
+    };
+
+    QString courier = QStringLiteral("中通快递");
+    QString pay;
+    QJsonArray batch = trades({"1"});
+    QWidget creator;
+    auto* window = new QuireFold(courier, pay, batch, TitleView::PaperWaybill, &creator);
+    window->setTickInterval(3600 * 1000);
+    Run run;
+    run.attach(window);
+    QTRY_VERIFY(run.startEnabled());
+    QVERIFY(formShown(sceneOf(window)));
+
+    QJsonArray samples = trades({"2"});
+    PrintPreView preview(object, samples, TitleView::PaperWaybill, &creator);
+    QTRY_VERIFY(formShown(sceneOf(&preview)));
 }
 
 // ---- page browser ---------------------------------------------------------

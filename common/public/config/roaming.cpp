@@ -41,12 +41,24 @@ QString fileBelow(const QString& base, QString relative)
     return full.startsWith(root + QLatin1Char('/')) ? full : QString();
 }
 
+namespace {
+QString withoutLeadingSlashes(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    return path;
+}
+} // namespace
+
 QString roamingFile(QString urlPath)
 {
-    urlPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (urlPath.startsWith(QLatin1Char('/')))
-        urlPath.remove(0, 1);
-    return fileBelow(roamingFolder(), urlPath);
+    return fileBelow(roamingFolder(), withoutLeadingSlashes(urlPath));
+}
+
+QString templateFile(QString imageName)
+{
+    return fileBelow(templateFolder(), withoutLeadingSlashes(imageName));
 }
 
 } // namespace config

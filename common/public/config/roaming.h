@@ -18,6 +18,10 @@ QString fileBelow(const QString& base, QString relative);
 // The same for a service path such as "/templateimg/a.png": its leading
 // slashes mean the roaming folder itself.
 QString roamingFile(QString urlPath);
+// A template's stored picture name as a file below the template folder. The
+// public-template picker stores "/<name>" (the service path without its
+// "template"), so leading slashes mean the template folder itself.
+QString templateFile(QString imageName);
 
 } // namespace config
 } // namespace ZORVA
