@@ -30,6 +30,9 @@
 #include <QScreen>
 #include <QThread>
 
+#include <future>
+#include <utility>
+
 namespace ZORVA {
 namespace gui {
 
@@ -69,8 +72,8 @@ private:
 class StretchedPictureItem : public QGraphicsItem
 {
 public:
-    explicit StretchedPictureItem(const QString& picture)
-        : m_picture(picture)
+    explicit StretchedPictureItem(QPixmap picture)
+        : m_picture(std::move(picture))
     {
     }
     void setSize(const QSizeF& size)
@@ -116,6 +119,12 @@ LoginView::LoginView(QWidget* parent)
     m_closeButton->setStyleSheet(QStringLiteral("background-image: url(:/images/btn_close.png);border: 0px;"));
     connect(m_closeButton, &QPushButton::clicked, qApp, &QCoreApplication::quit);
 
+    // The large photograph decodes on a thread of its own while the forms are
+    // built; a QImage may be made off the GUI thread, a QPixmap may not.
+    std::future<QImage> backdrop = std::async(std::launch::async, [] {
+        return QImage(QStringLiteral(":/images/loginbackground.jpg"));
+    });
+
     // The scene goes with the window, and with it the card and its forms.
     m_scene = new QGraphicsScene(this);
     m_loginControl = new LoginControl(QSize(3, 3), m_scene, this);
@@ -127,7 +136,7 @@ LoginView::LoginView(QWidget* parent)
 
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     // Opaque and wider than the view: it covers all below the title bar.
-    m_backgroundItem = new StretchedPictureItem(QStringLiteral(":/images/loginbackground.jpg"));
+    m_backgroundItem = new StretchedPictureItem(QPixmap::fromImage(backdrop.get()));
     m_backgroundItem->setZValue(0);
     m_scene->addItem(m_backgroundItem);
     const QPixmap logo(QStringLiteral(":/images/LOGO_0.png"));
