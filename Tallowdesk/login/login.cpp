@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHostInfo>
 #include <QJsonDocument>
 #include <QLabel>
@@ -32,8 +33,11 @@
 #include <QSqlRecord>
 #include <QTextCodec>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace ZORVA {
 namespace gui {
@@ -54,6 +58,58 @@ QList<QSqlRecord> accountRows(const QString& condition = QString(), const QVaria
     QList<QSqlRecord> rows;
     sql::sqlOperation::GetInstance()->select(QLatin1String(kTable), condition, values, rows);
     return rows;
+}
+
+// Runs the action once it is on the screen: a window shown but not yet drawn
+// would wait behind a box that the action opens.
+class AfterFirstDraw : public QObject
+{
+public:
+    AfterFirstDraw(QWindow* window, std::function<void()> action)
+        : QObject(window)
+        , m_action(std::move(action))
+    {
+        window->installEventFilter(this);
+        // A window the screen never draws (minimised) holds nothing back for long.
+        QTimer::singleShot(2000, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide
+            || (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())) {
+            // Queued, so the expose draws the window first.
+            QTimer::singleShot(0, this, [this] { run(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void run()
+    {
+        if (!m_action)
+            return;
+        const std::function<void()> action = std::move(m_action);
+        m_action = nullptr;
+        deleteLater();
+        action();
+    }
+
+    std::function<void()> m_action;
+};
+
+void whenWindowsDrawn(QObject* context, const std::function<void()>& action)
+{
+    QTimer::singleShot(0, context, [action] {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->isVisible() && !window->isExposed()) {
+                new AfterFirstDraw(window, action);
+                return;
+            }
+        }
+        action();
+    });
 }
 } // namespace
 
@@ -117,10 +173,10 @@ Login::Login(QWidget* parent)
     connect(m_http, &Client::CHttpBase::signReadDatas, this, &Login::recvInterfaceData);
 
     GetSafeSessionId();
-    // Told once the event loop runs, so the login window is on the screen
-    // under the box rather than waiting behind it half built.
+    // Told once the login window is on the screen, rather than having it wait
+    // half built behind the box.
     if (m_ati.isEmpty())
-        QTimer::singleShot(0, this, [] { showInformation(QStringLiteral("获取安全锁ati失败")); });
+        whenWindowsDrawn(this, [] { showInformation(QStringLiteral("获取安全锁ati失败")); });
 }
 
 Login::~Login()

@@ -25,18 +25,72 @@
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
+
+#include <future>
+#include <utility>
 
 namespace ZORVA {
 namespace gui {
 
 namespace {
-QPixmap stretched(const QString& picture, int width, int height)
+// Pictures that fill the window are drawn stretched at paint time: a stretched
+// copy would be another screen-sized buffer to fill before the first paint.
+// Unsmoothed, as a plain stretched copy looks.
+void drawStretched(QPainter* painter, const QRectF& target, const QPixmap& picture)
 {
-    return QPixmap(picture).scaled(qMax(width, 1), qMax(height, 1));
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawPixmap(target, picture, QRectF(picture.rect()));
+    painter->restore();
 }
+
+class StretchedPicture : public QWidget
+{
+public:
+    StretchedPicture(const QString& picture, QWidget* parent)
+        : QWidget(parent)
+        , m_picture(picture)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawStretched(&painter, rect(), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+class StretchedPictureItem : public QGraphicsItem
+{
+public:
+    explicit StretchedPictureItem(QPixmap picture)
+        : m_picture(std::move(picture))
+    {
+    }
+    void setSize(const QSizeF& size)
+    {
+        prepareGeometryChange();
+        m_size = size;
+    }
+    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), m_size); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        drawStretched(painter, boundingRect(), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    QSizeF m_size;
+};
 } // namespace
 
 LoginView::LoginView(QWidget* parent)
@@ -48,10 +102,7 @@ LoginView::LoginView(QWidget* parent)
     setAutoFillBackground(true);
     setMouseTracking(true);
 
-    m_titleLabel = new QLabel(this);
-    m_titleLabel->setStyleSheet(QStringLiteral("background-color:transparent;"));
-    m_backgroundLabel = new QLabel(this);
-    m_backgroundLabel->setStyleSheet(QStringLiteral("background-color:transparent;"));
+    m_titleBar = new StretchedPicture(QStringLiteral(":/images/title.png"), this);
     applySharedStyleSheet(this);
     auto* caption = new QLabel(QStringLiteral("LumetaShopwarden"), this);
     caption->setGeometry(10, 5, 300, 20);
@@ -68,6 +119,12 @@ LoginView::LoginView(QWidget* parent)
     m_closeButton->setStyleSheet(QStringLiteral("background-image: url(:/images/btn_close.png);border: 0px;"));
     connect(m_closeButton, &QPushButton::clicked, qApp, &QCoreApplication::quit);
 
+    // The large photograph decodes on a thread of its own while the forms are
+    // built; a QImage may be made off the GUI thread, a QPixmap may not.
+    std::future<QImage> backdrop = std::async(std::launch::async, [] {
+        return QImage(QStringLiteral(":/images/loginbackground.jpg"));
+    });
+
     // The scene goes with the window, and with it the card and its forms.
     m_scene = new QGraphicsScene(this);
     m_loginControl = new LoginControl(QSize(3, 3), m_scene, this);
@@ -78,8 +135,10 @@ LoginView::LoginView(QWidget* parent)
     m_loginControl->setRightMap(&m_rightMap);
 
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
-    m_backgroundItem = m_scene->addPixmap(QPixmap());
+    // Opaque and wider than the view: it covers all below the title bar.
+    m_backgroundItem = new StretchedPictureItem(QPixmap::fromImage(backdrop.get()));
     m_backgroundItem->setZValue(0);
+    m_scene->addItem(m_backgroundItem);
     const QPixmap logo(QStringLiteral(":/images/LOGO_0.png"));
     m_logoItem = m_scene->addPixmap(
         logo.scaled(logo.width() * 3 / 4, logo.height() * 3 / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -121,17 +180,12 @@ void LoginView::layOut()
 {
     const int w = width();
     const int h = height();
-    m_titleLabel->setGeometry(0, 0, w, 30);
-    m_titleLabel->setFixedSize(w, 30);
-    m_titleLabel->setPixmap(stretched(QStringLiteral(":/images/title.png"), w, 30));
-    m_backgroundLabel->move(0, 30);
-    m_backgroundLabel->setFixedSize(w, h - 30);
-    m_backgroundLabel->setPixmap(stretched(QStringLiteral(":/images/background.png"), w, h - 30));
+    m_titleBar->setGeometry(0, 0, w, 30);
     m_minButton->move(w - 54, 5);
     m_closeButton->move(w - 30, 5);
     m_scene->setSceneRect(0, 0, w, h - 30);
     m_loginControl->setFixedSize(w, h - 30);
-    m_backgroundItem->setPixmap(stretched(QStringLiteral(":/images/loginbackground.jpg"), w + 10, h - 20));
+    static_cast<StretchedPictureItem*>(m_backgroundItem)->setSize(QSizeF(qMax(w + 10, 1), qMax(h - 20, 1)));
     m_logoItem->setPos(w / 2 - 67, (h - 532) / 2);
     m_titleItem->setPos(w / 2 - 68, (h - 532) / 2 + 142);
 }

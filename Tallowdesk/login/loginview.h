@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QGraphicsItem;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
 class QLabel;
@@ -79,13 +80,12 @@ private:
     QString m_loginAccount;
     QString m_strAti;
     QJsonObject m_selectCompany;
-    QLabel* m_titleLabel = nullptr;
-    QLabel* m_backgroundLabel = nullptr;
+    QWidget* m_titleBar = nullptr;
     QPushButton* m_minButton = nullptr;
     QPushButton* m_closeButton = nullptr;
     QGraphicsScene* m_scene = nullptr;
     LoginControl* m_loginControl = nullptr;
-    QGraphicsPixmapItem* m_backgroundItem = nullptr;
+    QGraphicsItem* m_backgroundItem = nullptr;
     QGraphicsPixmapItem* m_logoItem = nullptr;
     QGraphicsPixmapItem* m_titleItem = nullptr;
     Widget* m_widget = nullptr;
