@@ -2094,7 +2094,8 @@ void TestExpressEditor::refusedPictureNamesWriteNothingOutside_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("stored");  // below the template folder, empty when nothing is written
     QTest::newRow("parent folders") << "..\\..\\x.png" << QString();
-    QTest::newRow("absolute path") << "/tmp/editor-upload-outside.png" << QString();
+    // Leading slashes mean the template folder, as in the picker's stored names.
+    QTest::newRow("leading slash") << "/tmp/editor-upload-outside.png" << "tmp/editor-upload-outside.png";
     QTest::newRow("drive letter") << "C:/x.png" << QString();
     QTest::newRow("folder inside") << "scans\\./x.png" << "scans/x.png";
 }
