@@ -17,6 +17,7 @@
 #include "fakeservice.h"
 #include "modalanswerer.h"
 #include "platformfakes.h"
+#include "finders.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -256,12 +257,7 @@ Widget* mainWindow()
 
 QList<Widget*> mainWindows()
 {
-    QList<Widget*> out;
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows)
-        if (auto* widget = qobject_cast<Widget*>(window))
-            out << widget;
-    return out;
+    return testkit::topLevelsOf<Widget>();
 }
 
 // The account the title bar shows, masked as it shows it.

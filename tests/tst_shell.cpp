@@ -19,6 +19,7 @@
 #include "modalanswerer.h"
 #include "mouse.h"
 #include "platformfakes.h"
+#include "finders.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -151,12 +152,7 @@ QStringList windowState(Widget* window)
 
 QList<Widget*> mainWindows()
 {
-    QList<Widget*> out;
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows)
-        if (auto* widget = qobject_cast<Widget*>(window))
-            out << widget;
-    return out;
+    return testkit::topLevelsOf<Widget>();
 }
 
 // What work writes to the standard error stream.
@@ -471,21 +467,36 @@ void TestShell::updaterStartsByAbsolutePath()
     platform::ProcessLauncher::setInstance(nullptr);
 }
 
-void TestShell::programReachesItsFirstWindow()
+namespace {
+// Starts the program from the test's folder and waits for it to end at its
+// first window; what it wrote to the error stream. exitCode is -1 when it
+// crashed or did not end.
+QByteArray runProgram(const TestKit::TestEnv& env, const QStringList& set, const QStringList& unset, int& exitCode)
 {
-    // Started from another folder, with no updater beside it.
     QProcess program;
-    program.setWorkingDirectory(m_env->workDir());
+    program.setWorkingDirectory(env.workDir());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TALLOWDESK_BENCH_T0"),
                        QString::number(QDateTime::currentMSecsSinceEpoch() * 1000000LL));
-    environment.insert(QStringLiteral("HOME"), m_env->homeDir());
+    environment.insert(QStringLiteral("HOME"), env.homeDir());
+    for (const QString& setting : set)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    for (const QString& name : unset)
+        environment.remove(name);
     program.setProcessEnvironment(environment);
     program.start(TestKit::TestEnv::appDir() + QStringLiteral("/Tallowdesk"), QStringList());
-    QVERIFY(program.waitForFinished(30000));
-    const QByteArray errors = program.readAllStandardError();
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    const bool ended = program.waitForFinished(30000);
+    exitCode = ended && program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    return program.readAllStandardError();
+}
+} // namespace
+
+void TestShell::programReachesItsFirstWindow()
+{
+    // Started from another folder, with no updater beside it.
+    int exitCode = -1;
+    const QByteArray errors = runProgram(*m_env, {}, {}, exitCode);
+    QCOMPARE(exitCode, 0);
     // The probe's line shows the first window was exposed; its figure is
     // printed for the reader, never compared (scripts/bench-startup measures).
     const int probe = errors.indexOf("first-window-ms ");
@@ -506,23 +517,10 @@ void TestShell::firstWindowLoadsOnlyWhatItShows()
     // The dynamic loader names every library it opens; the run ends at the
     // login window, so what it names was loaded for that window.
     QFETCH(QByteArray, library);
-    QProcess program;
-    program.setWorkingDirectory(m_env->workDir());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TALLOWDESK_BENCH_T0"),
-                       QString::number(QDateTime::currentMSecsSinceEpoch() * 1000000LL));
-    environment.insert(QStringLiteral("HOME"), m_env->homeDir());
-    // A lock folder of its own: no instance elsewhere refuses this one.
-    const QString lockFolder = m_env->workDir() + QStringLiteral("/firstwindow-tmp");
-    QVERIFY(QDir().mkpath(lockFolder));
-    environment.insert(QStringLiteral("TMPDIR"), lockFolder);
-    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
-    environment.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
-    program.setProcessEnvironment(environment);
-    program.start(TestKit::TestEnv::appDir() + QStringLiteral("/Tallowdesk"), QStringList());
-    QVERIFY(program.waitForFinished(30000));
-    const QByteArray errors = program.readAllStandardError();
-    QCOMPARE(program.exitCode(), 0);
+    int exitCode = -1;
+    const QByteArray errors =
+        runProgram(*m_env, {QStringLiteral("LD_DEBUG=files")}, {QStringLiteral("QT_XCB_GL_INTEGRATION")}, exitCode);
+    QCOMPARE(exitCode, 0);
     const int probe = errors.indexOf("first-window-ms ");
     QVERIFY2(probe >= 0, errors.right(4000).constData());
     const int opened = errors.left(probe).indexOf("file=" + library);

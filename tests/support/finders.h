@@ -1,8 +1,11 @@
 #ifndef TESTKIT_FINDERS_H
 #define TESTKIT_FINDERS_H
 
+#include <QApplication>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 namespace testkit {
 
@@ -15,6 +18,18 @@ T* child(QObject* parent, const char* name)
     if (!found)
         qFatal("no child %s", name);
     return found;
+}
+
+// The top-level windows of one class, such as every main window open.
+template <typename T>
+QList<T*> topLevelsOf()
+{
+    QList<T*> out;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (auto* found = qobject_cast<T*>(window))
+            out << found;
+    return out;
 }
 
 // What a rich text shows a reader.
