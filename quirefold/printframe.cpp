@@ -160,6 +160,15 @@ void runEditor(bool waybill, ExpressListEdit* waybills, PackingListEdit* packing
     }
 }
 
+void stopEditor(bool waybill, ExpressListEdit* waybills, PackingListEdit* packing)
+{
+    // A load without a template starts a new run, so the old run's queued
+    // steps are dropped; out of the run modes, a late download goes no further.
+    QJsonObject none;
+    QJsonArray nothing;
+    runEditor(waybill, waybills, packing, TemplateEditor::EditMode, none, nothing);
+}
+
 bool readSampleTrades(QJsonArray& trades)
 {
     QFile file(QStringLiteral("tradelist.config"));

@@ -59,6 +59,9 @@ void runEditor(bool waybill, ExpressListEdit* waybills, PackingListEdit* packing
                QJsonObject& templateObject, QJsonArray& trades);
 // The sample trades of "tradelist.config"; false when it cannot be read.
 bool readSampleTrades(QJsonArray& trades);
+// Ends the family's hidden editor's run: a step or download still to come
+// neither prints nor renders.
+void stopEditor(bool waybill, ExpressListEdit* waybills, PackingListEdit* packing);
 // The family's sample template ("print_express.json" or "print_packing.json")
 // and the sample trades; false, and nothing changed, when either cannot be read.
 bool readSamples(bool waybill, QJsonObject& templateObject, QJsonArray& trades);

@@ -575,6 +575,7 @@ void QuireFold::startPrint(bool start)
         return;
     m_printedCount = 0;
     m_inFlightId.clear();
+    m_runClosed = false;
     m_printer->setPrinterName(m_printerName);
     m_printTimer->start(m_tickInterval);
     for (const QString& id : qAsConst(m_tradeIdList))
@@ -635,6 +636,15 @@ void QuireFold::printFinished(QString tradeId, bool printed, QString reason)
     if (m_inFlightId.isEmpty() || tradeId != m_inFlightId)
         return;
     m_inFlightId.clear();
+    if (m_runClosed) {
+        // The window has closed; a trade that reached the printer is still reported.
+        m_runClosed = false;
+        if (printed)
+            emit notifyPrintState(this, tradeId, 1, int(m_modelType));
+        else
+            qDebug() << "trade not printed:" << tradeId << reason;
+        return;
+    }
     if (!printed) {
         // The trade stays next in line; a later tick tries it again.
         qDebug() << "trade not printed:" << tradeId << reason;
@@ -701,7 +711,12 @@ void QuireFold::closeEvent(QCloseEvent* event)
     if (!m_isPrinting) {
         m_printTimer->stop();
         m_printedCount = 0;
-        m_inFlightId.clear();
+        if (!m_inFlightId.isEmpty()) {
+            // A trade still waiting in the editor is not printed after the
+            // window has gone; one already printed still gets its report out.
+            PrintFrame::stopEditor(isWaybill(), m_expressEdit, m_packingEdit);
+            m_runClosed = true;
+        }
         clearPrinterInfo();
         hide();
         emit notifyWindowClose(this);

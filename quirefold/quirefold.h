@@ -123,6 +123,7 @@ private:
     QStringList m_tradeIdList;
     QStringList m_expectedIds;  // the batch's trades the editor will render
     QString m_inFlightId;       // handed to the editor, its report not yet in
+    bool m_runClosed = false;   // closed with a trade in flight: only its report is still sent
     bool m_boxOpen = false;     // a printer message of a tick is open
     int m_tickInterval = 5000;
 

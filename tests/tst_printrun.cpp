@@ -2,6 +2,7 @@
 // printer-state layer under them.
 #include "editpreview.h"
 #include "expresslistedit.h"
+#include "fakeservice.h"
 #include "finders.h"
 #include "modalanswerer.h"
 #include "packinglistedit.h"
@@ -11,6 +12,7 @@
 #include "quirefold.h"
 #include "testenv.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,6 +24,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -161,6 +164,8 @@ struct Run
     QStringList handedOver;
     bool answer = true;
     bool reportLater = false;           // the outcome comes from the event loop
+    bool holdReports = false;           // the outcome waits in held until the test sends it
+    QList<std::function<void()>> held;
 
     void attach(QuireFold* w, bool scriptPrints = true)
     {
@@ -182,7 +187,9 @@ struct Run
             auto report = [this, id, printed] {
                 window->printFinished(id, printed, printed ? QString() : QStringLiteral("no paper"));
             };
-            if (reportLater)
+            if (holdReports)
+                held << report;
+            else if (reportLater)
                 QTimer::singleShot(0, window, report);
             else
                 report();
@@ -253,6 +260,9 @@ private slots:
     void pauseAndResume();
     void exitQuestion_data();
     void exitQuestion();
+    void closingStopsATradeStillInTheEditor_data();
+    void closingStopsATradeStillInTheEditor();
+    void closingStillReportsAPrintedTrade();
     void escapeClosesLikeTheCloseButton_data();
     void escapeClosesLikeTheCloseButton();
     void dumpIsBestEffort();
@@ -927,6 +937,99 @@ void TestPrintRun::exitQuestion()
         QVERIFY(!QFile::exists("~temp/81"));
         QVERIFY(!QFile::exists("~temp/82"));
     }
+}
+
+namespace {
+
+// Answers the open exit question of a run with "确定", at once.
+void confirmExit(QuireFold& window)
+{
+    window.close();
+    const auto buttons = window.findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        if (button->isVisible() && button->text() == QStringLiteral("确定")) {
+            button->click();
+            return;
+        }
+    }
+    QFAIL("no exit question");
+}
+
+} // namespace
+
+void TestPrintRun::closingStopsATradeStillInTheEditor_data()
+{
+    QTest::addColumn<bool>("waybill");
+    QTest::newRow("waybill") << true;
+    QTest::newRow("packing list") << false;
+}
+
+void TestPrintRun::closingStopsATradeStillInTheEditor()
+{
+    QFETCH(bool, waybill);
+    // The template's picture comes at once for the render and late for the
+    // print, so the trade waits in the editor when the run is ended.
+    TestKit::FakeService service;
+    QImage picture(5, 5, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    service.queueReply(QStringLiteral("/pics/logo.png"), TestKit::ScriptedReply::raw(png, "image/png"));
+    service.setReply(QStringLiteral("/pics/logo.png"), TestKit::ScriptedReply::raw(png, "image/png").delayed(500));
+    QJsonObject object = waybill ? waybillTemplate("T") : readObject(m_env->path("print_packing.json"));
+    QJsonArray items = object.value(QStringLiteral("ITEMS")).toArray();
+    items.append(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"},
+                             {"DESC", service.url(QStringLiteral("/pics/logo.png")).toString()},
+                             {"X", "10"}, {"Y", "20"}, {"Z", "3"}, {"WIDTH", "40"}, {"HEIGHT", "30"}});
+    object.insert(QStringLiteral("ITEMS"), items);
+    QJsonArray batch = trades({"91", "92"});
+    Run run;
+    run.owned = std::make_unique<QuireFold>(object, batch, waybill ? TitleView::PaperWaybill : TitleView::PackingList);
+    run.owned->setTickInterval(3600 * 1000);
+    run.attach(run.owned.get());
+    QuireFold& window = *run.owned;
+    QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+    const int logRows = printLogRows();
+    window.show();
+    window.startPrint(true);
+    QWidget* editor = waybill ? static_cast<QWidget*>(window.findChild<ExpressListEdit*>())
+                              : static_cast<QWidget*>(window.findChild<PackingListEdit*>());
+    auto* manager = editor->findChild<QNetworkAccessManager*>("downloadManager");
+    QVERIFY(manager);
+    QSignalSpy downloads(manager, &QNetworkAccessManager::finished);
+    window.printTimerOut();
+    QVERIFY(run.handedOver.isEmpty());
+    confirmExit(window);
+    QCOMPARE(run.closes, 1);
+    // The picture comes after the close: the trade is neither printed nor logged.
+    QTRY_COMPARE_WITH_TIMEOUT(downloads.count(), 1, 10000);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(run.handedOver, QStringList());
+    QCOMPARE(printLogRows(), logRows);
+    QCOMPARE(run.statesOf(1), QStringList());
+}
+
+void TestPrintRun::closingStillReportsAPrintedTrade()
+{
+    Run run;
+    QuireFold& window = run.open({"81", "82"});
+    QVERIFY(run.startEnabled());
+    run.holdReports = true;
+    window.show();
+    window.startPrint(true);
+    window.printTimerOut();
+    QCOMPARE(run.handedOver, QStringList{"81"});
+    confirmExit(window);
+    QCOMPARE(run.closes, 1);
+    QVERIFY(!window.isVisible());
+    // The report of the trade handed to the printer comes after the close.
+    QCOMPARE(run.held.size(), 1);
+    run.held.takeFirst()();
+    QCOMPARE(run.statesOf(1), QStringList{"81"});
+    QCOMPARE(run.handedOver, QStringList{"81"});
 }
 
 void TestPrintRun::escapeClosesLikeTheCloseButton_data()
