@@ -14,6 +14,7 @@
 #include "public/DB/sqloperation.h"
 #include "public/clock.h"
 #include "testenv.h"
+#include "HttpBase/securepost.h"
 
 #include "configexpresslist.h"
 #include "printerstate.h"
@@ -182,9 +183,9 @@ QByteArray sampleTemplate()
     return QJsonDocument(model).toJson(QJsonDocument::Compact);
 }
 
-void addTemplate(const QString& company)
+void addTemplate(const QString& company, const QString& name = QStringLiteral("中通快递(测试)"))
 {
-    const QList<QVariant> values{QStringLiteral("中通快递(测试)"), company, QStringLiteral("在线支付"),
+    const QList<QVariant> values{name, company, QStringLiteral("在线支付"),
                                  QStringLiteral("1"), QString::fromLatin1(sampleTemplate().toBase64()),
                                  QStringLiteral("0")};
     ZORVA::sql::sqlOperation::GetInstance()->insert(
@@ -239,6 +240,10 @@ private slots:
     void printChecks();
     void printReplies_data();
     void printReplies();
+    void printDoubleClickSendsOneRoad();
+    void printAttemptsCarryTheirOwnCourier();
+    void printRoadFailureGivesTheButtonBack_data();
+    void printRoadFailureGivesTheButtonBack();
     void printRoadEndToEnd();
     void handshakeRefusesAPrinterInUse();
     void printRecordError();
@@ -1098,6 +1103,118 @@ void startOn(QuireFold* window, const QString& printer)
     child<QPushButton>(window, "m_startButton")->click();
 }
 } // namespace
+
+void TestPrintExpress::printDoubleClickSendsOneRoad()
+{
+    addTemplate(QStringLiteral("中通快递"));
+    PrintExpressBase_CBS* tab = openTab(0);
+    answerList(tab, {trade(141)});
+    m_service->setReply(kPrintData,
+                        ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData("141")}}}).delayed(300));
+    m_service->setReply(kPickup, ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}}).delayed(300));
+    tick(tab, {0});
+    m_service->clearRequests();
+    auto* button = child<QPushButton>(tab, "printButton");
+    QTest::mouseDClick(button, Qt::LeftButton);
+    button->click();
+    QVERIFY(!button->isEnabled());
+    // Still waiting while the pick-up state is on its way.
+    QTRY_COMPARE(m_service->count(kPickup), 1);
+    QVERIFY(!button->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 1, 10000);
+    QTRY_VERIFY(button->isEnabled());
+    QCOMPARE(m_service->count(kPrintData), 1);
+    QCOMPARE(m_service->count(kPickup), 1);
+    QCOMPARE(tab->findChildren<QuireFold*>().size(), 1);
+}
+
+void TestPrintExpress::printAttemptsCarryTheirOwnCourier()
+{
+    addTemplate(QStringLiteral("中通快递"));
+    addTemplate(QStringLiteral("顺丰速运"), QStringLiteral("顺丰速运(测试)"));
+    PrintExpressBase_CBS* tab = openTab(0);
+    answerList(tab, {trade(151), trade(152, {{"NET_ID", "1001"}, {"NET_NAME", "顺丰速运"}})});
+    m_service->queueReply(
+        kPrintData, ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData("151")}}}).delayed(300));
+    m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData("152")}}}));
+    m_service->setReply(kPickup, ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}}));
+    m_service->clearRequests();
+    auto* button = child<QPushButton>(tab, "printButton");
+    auto courierOf = [](QuireFold* window) { return child<QComboBox>(window, "m_templateCombo")->currentText(); };
+
+    // The first courier's batch, and another selection pressed while it is
+    // on its way.
+    tick(tab, {0});
+    button->click();
+    table(tab)->item(0, 0)->setCheckState(Qt::Unchecked);
+    tick(tab, {1});
+    button->click();
+    QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 1, 10000);
+    QuireFold* first = tab->findChildren<QuireFold*>().first();
+    QCOMPARE(courierOf(first), QStringLiteral("中通快递(测试)"));
+    int printed = 0;
+    QTRY_COMPARE_WITH_TIMEOUT(first->getTradeIDList(printed), QStringList{"151"}, 15000);
+
+    // Once the first road has ended the second selection goes its own way.
+    QTRY_VERIFY(button->isEnabled());
+    button->click();
+    QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 2, 10000);
+    QuireFold* second = nullptr;
+    for (QuireFold* window : tab->findChildren<QuireFold*>())
+        if (window != first)
+            second = window;
+    QCOMPARE(courierOf(second), QStringLiteral("顺丰速运(测试)"));
+    QTRY_COMPARE_WITH_TIMEOUT(second->getTradeIDList(printed), QStringList{"152"}, 15000);
+    QCOMPARE(courierOf(first), QStringLiteral("中通快递(测试)"));
+    QStringList sent;
+    for (const RecordedRequest& request : m_service->requests())
+        if (request.action == QLatin1String(kPrintData) || request.action == QLatin1String(kPickup))
+            sent << request.action + QLatin1Char(' ') + body(request);
+    QCOMPARE(sent, (QStringList{QStringLiteral("%1 ids=151").arg(kPrintData), QStringLiteral("%1 netId=1502").arg(kPickup),
+                                QStringLiteral("%1 ids=152").arg(kPrintData), QStringLiteral("%1 netId=1001").arg(kPickup)}));
+}
+
+void TestPrintExpress::printRoadFailureGivesTheButtonBack_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("print data dropped") << QString(kPrintData) << false;
+    QTest::newRow("print data timed out") << QString(kPrintData) << true;
+    QTest::newRow("pick-up dropped") << QString(kPickup) << false;
+    QTest::newRow("pick-up timed out") << QString(kPickup) << true;
+}
+
+void TestPrintExpress::printRoadFailureGivesTheButtonBack()
+{
+    QFETCH(QString, failing);
+    QFETCH(bool, silent);
+    addTemplate(QStringLiteral("中通快递"));
+    PrintExpressBase_CBS* tab = openTab(0);
+    answerList(tab, {trade(161)});
+    // A silent server is given up on soon.
+    struct ShortTransferTimeout
+    {
+        ShortTransferTimeout() { ZORVA::Client::setTransferTimeout(300); }
+        ~ShortTransferTimeout() { ZORVA::Client::setTransferTimeout(kept); }
+        const int kept = ZORVA::Client::transferTimeout();
+    } shortTimeout;
+    m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData("161")}}}));
+    m_service->setReply(kPickup, ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}}));
+    m_service->setReply(failing, silent ? ScriptedReply::silent() : ScriptedReply::dropped());
+    tick(tab, {0});
+    m_service->clearRequests();
+    auto* button = child<QPushButton>(tab, "printButton");
+    button->click();
+    QVERIFY(!button->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 8000);
+    QVERIFY(m_service->count(failing) >= 1);
+    QVERIFY(tab->findChildren<QuireFold*>().isEmpty());
+    // The page prints again at the next press (a dropped post may have
+    // been sent twice by the network layer).
+    const int before = m_service->count(kPrintData);
+    button->click();
+    QTRY_VERIFY(m_service->count(kPrintData) > before);
+}
 
 void TestPrintExpress::printRoadEndToEnd()
 {

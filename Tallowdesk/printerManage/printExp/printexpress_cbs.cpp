@@ -161,6 +161,10 @@ PrintExpressBase_CBS::PrintExpressBase_CBS(QString account, int payType, QWidget
             this);
         m_gates.insert(name, gate);
         connect(gate, &gui::RequestGate::replied, this, [this, name](const QByteArray& data, int serial) {
+            if (name == QLatin1String(kPrintData) || name == QLatin1String(kPickup)) {
+                printRoadReplied(name, data, serial);
+                return;
+            }
             const bool afterMove = name == QLatin1String(kCount) && m_countsAfterMove.remove(serial);
             recvSignReadDatas(data, afterMove ? QString::fromLatin1(kCountAfterMove) : name);
         });
@@ -295,6 +299,8 @@ void PrintExpressBase_CBS::buildControls()
             m_revokeButton = button;
         else if (action.slot == &PrintExpressBase_CBS::cancelBtn_clicked)
             m_cancelButton = button;
+        else if (action.slot == &PrintExpressBase_CBS::printListBtn_clicked)
+            m_printButton = button;
     }
     auto* templateLink = named(new QLabel(QStringLiteral("<a href ='set' style='text-decoration:underline;font:13px;"
                                                          "color:#079cab'>设置快递单模板</a>"),
@@ -417,6 +423,8 @@ void PrintExpressBase_CBS::requestFailed(const QString& action, int serial)
         m_revokeButton->setEnabled(true);
     else if (action == QLatin1String(kElecCancel))
         m_cancelButton->setEnabled(true);
+    else if (action == QLatin1String(kPrintData) || action == QLatin1String(kPickup))
+        printRoadFailed(action, serial);
 }
 
 void PrintExpressBase_CBS::requestPrintCounts(bool afterMove)
@@ -474,9 +482,6 @@ void PrintExpressBase_CBS::initializationPage()
     m_printStateIndex = 2;
     m_operateIds.clear();
     m_cancelIds.clear();
-    m_printIds.clear();
-    m_billType.clear();
-    m_netId.clear();
 
     m_shopCombo->clear();
     m_shopCombo->addItem(QStringLiteral("筛选店铺"), QString());
@@ -802,11 +807,6 @@ void PrintExpressBase_CBS::recvSignReadDatas(QByteArray data, QString strMark)
         sendSreachRequest();
         if (!success)
             trade::showInformation(QStringLiteral("取消电子面单号失败！"), this);
-    } else if (strMark == QLatin1String(kPrintData)) {
-        if (success)
-            requestPickupNotice(payload);
-        else
-            trade::showInformation(error ? message : QStringLiteral("启动打印失败！"), this);
     } else if (strMark == QLatin1String(kRecord)) {
         if (success)
             return;
@@ -815,11 +815,6 @@ void PrintExpressBase_CBS::recvSignReadDatas(QByteArray data, QString strMark)
         if (error)
             trade::showInformation(message, this);
         sendSreachRequest();
-    } else if (strMark == QLatin1String(kPickup)) {
-        if (success)
-            createPrintWindow(payload);
-        else if (error)
-            trade::showInformation(message, this);
     } else if (strMark == QLatin1String(kElecInfo)) {
         if (success)
             openElecNumDialog(payload);
@@ -1010,9 +1005,7 @@ bool PrintExpressBase_CBS::isTradeInPrinting(const QString& ids)
 
 void PrintExpressBase_CBS::printListBtn_clicked()
 {
-    m_printIds.clear();
-    m_billType.clear();
-    m_netId.clear();
+    PrintAttempt attempt;
     bool somePrinted = false;
     bool allBound = true;
     for (int row = 0; row < m_tradeTable->rowCount(); ++row) {
@@ -1020,22 +1013,22 @@ void PrintExpressBase_CBS::printListBtn_clicked()
         if (!check || check->checkState() != Qt::Checked)
             continue;
         const QStringList key = check->data(Qt::UserRole).toString().split(QLatin1Char('+'));
-        if (m_netId.isEmpty() || m_netId == key.value(5)) {
-            m_netId = key.value(5);
+        if (attempt.netId.isEmpty() || attempt.netId == key.value(5)) {
+            attempt.netId = key.value(5);
         } else {
             trade::showInformation(QStringLiteral("请选择相同快递公司的订单！"), this);
             return;
         }
-        if (!m_printIds.isEmpty())
-            m_printIds += QLatin1Char(',');
-        m_printIds += key.value(0);
+        if (!attempt.ids.isEmpty())
+            attempt.ids += QLatin1Char(',');
+        attempt.ids += key.value(0);
         if (m_tradeTable->item(row, PrintStateColumn)->text() == QStringLiteral("已打印"))
             somePrinted = true;
         if (m_tradeTable->item(row, WaybillColumn)->text().isEmpty())
             allBound = false;
         const QString kind = m_tradeTable->item(row, BillTypeColumn)->text();
-        if (m_billType.isEmpty() || m_billType == kind) {
-            m_billType = kind;
+        if (attempt.billType.isEmpty() || attempt.billType == kind) {
+            attempt.billType = kind;
         } else {
             trade::showInformation(QStringLiteral("所选交易中包含多种面单类型，不能一起打印！"), this);
             return;
@@ -1045,11 +1038,11 @@ void PrintExpressBase_CBS::printListBtn_clicked()
         trade::showInformation(QStringLiteral("请先绑定快递单号，再进行打印！"), this);
         return;
     }
-    if (m_printIds.isEmpty()) {
+    if (attempt.ids.isEmpty()) {
         trade::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
-    if (isTradeInPrinting(m_printIds)) {
+    if (isTradeInPrinting(attempt.ids)) {
         trade::showInformation(QStringLiteral("包含打印中的订单，不能重复打印！"), this);
         return;
     }
@@ -1058,56 +1051,87 @@ void PrintExpressBase_CBS::printListBtn_clicked()
                 this))
         return;
 
-    m_courierName.clear();
     for (const QJsonValue& value : qAsConst(m_expNetIdMap)) {
         const QJsonObject entry = value.toObject();
-        if (gui::textOf(entry, "NAME") == m_netId) {
-            m_courierName = gui::textOf(entry, "VALUE");
+        if (gui::textOf(entry, "NAME") == attempt.netId) {
+            attempt.courierName = gui::textOf(entry, "VALUE");
             break;
         }
     }
     QList<QSqlRecord> rows;
     sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"), QStringLiteral("company_name=?"),
-                                             QVariantList{m_courierName}, rows);
+                                             QVariantList{attempt.courierName}, rows);
     if (rows.isEmpty()) {
         trade::showInformation(QStringLiteral("未找到打印模板，请先配置打印模板！"), this);
         return;
     }
-    requestPrintData();
+    requestPrintData(attempt);
 }
 
-void PrintExpressBase_CBS::requestPrintData()
+void PrintExpressBase_CBS::requestPrintData(const PrintAttempt& attempt)
 {
-    post(kPrintData, Client::formBody({{QStringLiteral("ids"), m_printIds}}));
+    // One press, one road: the button waits until the road has ended.
+    m_printButton->setEnabled(false);
+    m_printDataAttempts.insert(post(kPrintData, Client::formBody({{QStringLiteral("ids"), attempt.ids}})), attempt);
 }
 
-void PrintExpressBase_CBS::requestPickupNotice(QJsonObject& data)
+void PrintExpressBase_CBS::printRoadReplied(const QString& action, const QByteArray& data, int serial)
 {
-    m_printData = data.value(QStringLiteral("LIST")).toArray();
-    if (m_printData.isEmpty())
+    const QJsonObject reply = gui::replyObject(data);
+    const bool success = gui::replySucceeded(reply);
+    const bool error = gui::textOf(reply, "RESULT") == QLatin1String("error");
+    const QJsonObject payload = gui::replyData(reply);
+    if (action == QLatin1String(kPrintData)) {
+        if (!m_printDataAttempts.contains(serial))
+            return;
+        PrintAttempt attempt = m_printDataAttempts.take(serial);
+        attempt.trades = payload.value(QStringLiteral("LIST")).toArray();
+        if (success && !attempt.trades.isEmpty()) {
+            m_pickupAttempts.insert(post(kPickup, Client::formBody({{QStringLiteral("netId"), attempt.netId}})),
+                                    attempt);
+            return;
+        }
+        m_printButton->setEnabled(true);
+        if (!success)
+            trade::showInformation(error ? gui::textOf(payload, "MSG") : QStringLiteral("启动打印失败！"), this);
         return;
-    post(kPickup, Client::formBody({{QStringLiteral("netId"), m_netId}}));
+    }
+    if (!m_pickupAttempts.contains(serial))
+        return;
+    const PrintAttempt attempt = m_pickupAttempts.take(serial);
+    if (success)
+        createPrintWindow(attempt, payload);
+    else if (error)
+        trade::showInformation(gui::textOf(payload, "MSG"), this);
+    m_printButton->setEnabled(true);
 }
 
-void PrintExpressBase_CBS::createPrintWindow(QJsonObject& data)
+void PrintExpressBase_CBS::printRoadFailed(const QString& action, int serial)
+{
+    QHash<int, PrintAttempt>& waiting = action == QLatin1String(kPrintData) ? m_printDataAttempts : m_pickupAttempts;
+    if (waiting.remove(serial))
+        m_printButton->setEnabled(true);
+}
+
+void PrintExpressBase_CBS::createPrintWindow(PrintAttempt attempt, const QJsonObject& data)
 {
     if (!data.isEmpty() && gui::textOf(data, "ISNOTICE") != QLatin1String("true")) {
-        auto* prompt = new CNotifyExpress_CBS(m_netId, data, this);
+        auto* prompt = new CNotifyExpress_CBS(attempt.netId, data, this);
         prompt->exec();
     }
-    if (m_courierName.isEmpty()) {
+    if (attempt.courierName.isEmpty()) {
         for (const QJsonValue& value : qAsConst(m_allNetCounts)) {
             const QJsonObject entry = value.toObject();
-            if (gui::textOf(entry, "NETID") == m_netId) {
-                m_courierName = gui::textOf(entry, "NETNAME");
+            if (gui::textOf(entry, "NETID") == attempt.netId) {
+                attempt.courierName = gui::textOf(entry, "NETNAME");
                 break;
             }
         }
     }
     QString payment = m_payType == 0 ? QStringLiteral("在线支付") : QStringLiteral("货到付款");
     const QuireFold::ModelType type =
-        m_billType == QStringLiteral("电子面单") ? QuireFold::ModelType(2) : QuireFold::ModelType(0);
-    auto* window = new QuireFold(m_courierName, payment, m_printData, type, this);
+        attempt.billType == QStringLiteral("电子面单") ? QuireFold::ModelType(2) : QuireFold::ModelType(0);
+    auto* window = new QuireFold(attempt.courierName, payment, attempt.trades, type, this);
     if (!window->isVisible())
         return;
     window->m_operatorName = m_account;

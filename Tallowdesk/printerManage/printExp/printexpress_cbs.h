@@ -115,10 +115,22 @@ private:
     // shop); false after a refusal, which has been shown.
     bool chooseTrades(bool associate);
 
+    // One press of "打印快递单": what it chose, carried from its print-data
+    // request through the pick-up state to its own print-run window.
+    struct PrintAttempt
+    {
+        QString ids;
+        QString netId;
+        QString billType;
+        QString courierName;
+        QJsonArray trades;
+    };
+
     bool isTradeInPrinting(const QString& ids);
-    void requestPrintData();
-    void requestPickupNotice(QJsonObject& data);
-    void createPrintWindow(QJsonObject& data);
+    void requestPrintData(const PrintAttempt& attempt);
+    void printRoadReplied(const QString& action, const QByteArray& data, int serial);
+    void printRoadFailed(const QString& action, int serial);
+    void createPrintWindow(PrintAttempt attempt, const QJsonObject& data);
     void recordWayBillPrint(QString ids, int flag);
 
     int m_totalCount = 0;
@@ -155,11 +167,6 @@ private:
     QJsonArray m_allNetCounts;
     QJsonArray m_printedNetCounts;
     QJsonArray m_unprintedNetCounts;
-    QJsonArray m_printData;
-    QString m_printIds;
-    QString m_billType;
-    QString m_netId;
-    QString m_courierName;
     QString m_printMark;
     QString m_expNetId;
     QString m_shopId;
@@ -177,6 +184,11 @@ private:
     // The buttons that wait for their state-changing requests.
     QPushButton* m_revokeButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    // Waits while a print road's requests are on their way.
+    QPushButton* m_printButton = nullptr;
+    // The print road's attempts by the number of the request they wait for.
+    QHash<int, PrintAttempt> m_printDataAttempts;
+    QHash<int, PrintAttempt> m_pickupAttempts;
     // A gate per action; only the list query sent last fills the table.
     QHash<QString, gui::RequestGate*> m_gates;
     // The counts asked for after a move, which search again once in.
