@@ -15,6 +15,7 @@
 #include "public/clock.h"
 
 #include "fakeservice.h"
+#include "finders.h"
 #include "modalanswerer.h"
 #include "mouse.h"
 #include "testenv.h"
@@ -120,12 +121,7 @@ public slots:
 
 QList<webViewDialog*> webViews()
 {
-    QList<webViewDialog*> views;
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows)
-        if (auto* view = qobject_cast<webViewDialog*>(window))
-            views << view;
-    return views;
+    return testkit::topLevelsOf<webViewDialog>();
 }
 
 QRgb bottomPixel(QWidget* widget)
