@@ -26,6 +26,7 @@
 #include <QTextEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -1054,14 +1055,30 @@ struct DebugCapture
     ~DebugCapture() { qInstallMessageHandler(s_previous); }
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
     {
-        s_lines << text;
+        {
+            QMutexLocker locked(&s_lock);
+            s_lines << text;
+        }
         if (s_previous)
             s_previous(type, context, text);
     }
+    static QStringList lines()
+    {
+        QMutexLocker locked(&s_lock);
+        return s_lines;
+    }
+    static void clear()
+    {
+        QMutexLocker locked(&s_lock);
+        s_lines.clear();
+    }
     static QtMessageHandler s_previous;
+    // Worker threads (the action reports) log too.
+    static QMutex s_lock;
     static QStringList s_lines;
 };
 QtMessageHandler DebugCapture::s_previous = nullptr;
+QMutex DebugCapture::s_lock;
 QStringList DebugCapture::s_lines;
 
 } // namespace
@@ -1069,7 +1086,7 @@ QStringList DebugCapture::s_lines;
 void AccountSuite::riskyRoadEndToEnd()
 {
     TestClock clock;
-    DebugCapture::s_lines.clear();
+    DebugCapture::clear();
     DebugCapture debug;
     m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
     gui::Login form;
@@ -1133,7 +1150,7 @@ void AccountSuite::riskyRoadEndToEnd()
     const QString issued = passed.first().field("token");
     QFile errorLog(Client::CHttpBase::errorLogPath());
     QVERIFY(errorLog.open(QIODevice::ReadOnly));  // the verification replies have no "RESULT"
-    const QString logged = QString::fromUtf8(errorLog.readAll()) + DebugCapture::s_lines.join(QLatin1Char('\n'));
+    const QString logged = QString::fromUtf8(errorLog.readAll()) + DebugCapture::lines().join(QLatin1Char('\n'));
     QVERIFY(logged.contains(QLatin1String("getVerifyToken")));
     QVERIFY(!logged.contains(issued));
     QVERIFY(!logged.contains(QLatin1String("123456")));

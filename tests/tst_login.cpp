@@ -31,6 +31,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -280,9 +281,12 @@ bool navigationHas(Widget* window, const QString& caption)
     return false;
 }
 
+// Worker threads (the action reports) log too, so the lines are kept under a lock.
+QMutex debugLinesLock;
 QStringList debugLines;
 void captureDebug(QtMsgType, const QMessageLogContext&, const QString& message)
 {
+    QMutexLocker lock(&debugLinesLock);
     debugLines << message;
 }
 
@@ -753,7 +757,10 @@ void TestLogin::secretsStayOutOfTheDebugStream()
 {
     m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess(kOneCompany, "ZSESSION=cookie-4711; Path=/"));
     m_service->setReply(QStringLiteral("getCompUserInfoBs"), rightsReply({"100"}, "A"));
-    debugLines.clear();
+    {
+        QMutexLocker lock(&debugLinesLock);
+        debugLines.clear();
+    }
     const QtMessageHandler previous = qInstallMessageHandler(captureDebug);
     {
         LoginView view;
@@ -769,6 +776,7 @@ void TestLogin::secretsStayOutOfTheDebugStream()
         QTest::qWait(50);
     }
     qInstallMessageHandler(previous);
+    QMutexLocker lock(&debugLinesLock);
     const QString all = debugLines.join(QLatin1Char('\n'));
     QVERIFY2(all.contains(QStringLiteral("loginSystemBs")), "the requests were logged");
     for (const char* secret : {"Pa55-4711", "New-4711", "fake-session", "cookie-4711", "secret-4711", "sess-4711"})
