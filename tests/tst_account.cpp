@@ -107,6 +107,14 @@ int postsOf(const ScriptedReply& reply)
     return probeTransfer(reply).posts;
 }
 
+// The rows of a reply table (reply, shown text) for a transfer that fails:
+// a dropped connection and a server that never answers.
+void addTransferFailureRows()
+{
+    QTest::newRow("unreachable") << ScriptedReply::dropped() << transferErrorText(ScriptedReply::dropped());
+    QTest::newRow("never answered") << ScriptedReply::silent() << transferErrorText(ScriptedReply::silent());
+}
+
 } // namespace
 
 class AccountSuite : public QObject
@@ -670,8 +678,7 @@ void AccountSuite::recoveryUpdateFailures_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("wrong code") << ScriptedReply::error(QStringLiteral("验证码错误")) << "验证码错误";
     QTest::newRow("other") << ScriptedReply::json(QByteArray(R"({"RESULT":"busy"})")) << "修改密码失败，请重试！";
-    QTest::newRow("unreachable") << ScriptedReply::dropped() << transferErrorText(ScriptedReply::dropped());
-    QTest::newRow("never answered") << ScriptedReply::silent() << transferErrorText(ScriptedReply::silent());
+    addTransferFailureRows();
 }
 
 void AccountSuite::recoveryUpdateFailures()
@@ -894,8 +901,7 @@ void AccountSuite::registrationCompanyCheck_data()
     QTest::newRow("free") << ScriptedReply::success(QJsonObject{{"FLAG", "false"}}) << "";
     QTest::newRow("flag missing") << ScriptedReply::success(QJsonObject()) << "";
     QTest::newRow("error") << ScriptedReply::error(QStringLiteral("公司名称含敏感词")) << "公司名称含敏感词";
-    QTest::newRow("unreachable") << ScriptedReply::dropped() << transferErrorText(ScriptedReply::dropped());
-    QTest::newRow("never answered") << ScriptedReply::silent() << transferErrorText(ScriptedReply::silent());
+    addTransferFailureRows();
 }
 
 void AccountSuite::registrationCompanyCheck()
@@ -939,8 +945,7 @@ void AccountSuite::registrationNumberCheck_data()
     QTest::newRow("error") << ScriptedReply::error(QStringLiteral("忙")) << "忙";
     QTest::newRow("other word") << ScriptedReply::json(QByteArray(R"({"RESULT":"busy"})")) << "发送验证码失败，请重试！";
     QTest::newRow("not json") << ScriptedReply::raw("<html>busy</html>", "text/html") << "发送验证码失败，请重试！";
-    QTest::newRow("unreachable") << ScriptedReply::dropped() << transferErrorText(ScriptedReply::dropped());
-    QTest::newRow("never answered") << ScriptedReply::silent() << transferErrorText(ScriptedReply::silent());
+    addTransferFailureRows();
 }
 
 // The code is asked for only after a check that answered; any other end of
@@ -980,8 +985,7 @@ void AccountSuite::registrationCodeFailures_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("error") << ScriptedReply::error(QStringLiteral("发送太频繁")) << "发送太频繁";
     QTest::newRow("other word") << ScriptedReply::json(QByteArray(R"({"RESULT":"busy"})")) << "发送验证码失败，请重试！";
-    QTest::newRow("unreachable") << ScriptedReply::dropped() << transferErrorText(ScriptedReply::dropped());
-    QTest::newRow("never answered") << ScriptedReply::silent() << transferErrorText(ScriptedReply::silent());
+    addTransferFailureRows();
 }
 
 // A code request that failed says so and ends the wait: no code is coming.
