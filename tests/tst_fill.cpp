@@ -5,6 +5,7 @@
 #include "editpreview.h"
 #include "expresslistedit.h"
 #include "pageimages.h"
+#include "printcheck.h"
 #include "printlog.h"
 #include "public/DB/sqloperation.h"
 #include "testenv.h"
@@ -36,6 +37,12 @@
 #include <memory>
 
 using namespace ZORVA::Print;
+using TestKit::inkCorner;
+using TestKit::onWhite;
+using TestKit::pdfPage;
+using TestKit::PdfPages;
+using TestKit::PdfQueue;
+using TestKit::zbar;
 
 namespace {
 
@@ -52,29 +59,6 @@ const char* kTrade = R"({"ID":"77","TRADEIDS":"111,222","EXPEWAYBILLNUM":"731234
                {},"not an object",
                {"SHORTTITLE":"袜子","PRODUCTCOUNT":"1","PRODUCTPRICE":"3","OUTERID":"B2","WAREUNIT":"M"}]})";
 
-// The page on white paper: a transparent ground would read as black.
-QImage onWhite(const QImage& page)
-{
-    QImage flat(page.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, page);
-    painter.end();
-    return flat;
-}
-
-QString zbar(const QImage& page)
-{
-    const QImage flat = onWhite(page);
-    QTemporaryDir dir;
-    const QString file = dir.filePath("page.png");
-    flat.save(file, "PNG");
-    QProcess process;
-    process.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), file});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 QJsonObject sampleTemplate()
 {
     QFile file(TestKit::TestEnv::distDir() + QStringLiteral("/print_express.json"));
@@ -88,126 +72,6 @@ QJsonObject sampleTemplate()
 }
 
 } // namespace
-
-// The PDF's first page as a picture of the given resolution.
-QImage pdfPage(const QString& pdf, int dpi)
-{
-    QTemporaryDir dir;
-    QProcess toPng;
-    toPng.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), pdf, dir.filePath("page")});
-    toPng.waitForFinished(60000);
-    return QImage(dir.filePath("page.png"));
-}
-
-// The CUPS PDF queue that scripts/test sets up. Its jobs land as PDF files
-// "...job_<id>.pdf" in its folder. Other suites print to it at the same time,
-// so a test knows its job by the codes its page shows.
-class PdfQueue
-{
-public:
-    struct Job
-    {
-        QString queue;
-        int id;
-    };
-
-    PdfQueue()
-        : m_name(qEnvironmentVariable("TALLOWDESK_TEST_PRINTER")),
-          m_folder(qEnvironmentVariable("TALLOWDESK_TEST_PDF_DIR"))
-    {
-    }
-    QString name() const { return m_name; }
-    // Empty when the queue can be used, else why not.
-    QString missing() const
-    {
-        if (m_name.isEmpty() || m_folder.isEmpty())
-            return QStringLiteral("TALLOWDESK_TEST_PRINTER and TALLOWDESK_TEST_PDF_DIR are not set (scripts/test sets them "
-                                  "when CUPS runs)");
-        for (const char* tool : {"lpstat", "zbarimg", "pdftoppm"})
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                return QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
-        return QString();
-    }
-
-    // CUPS numbers jobs across all its queues: the jobs above the highest id
-    // seen before a print came after it.
-    static int lastJob()
-    {
-        int last = 0;
-        for (const Job& job : jobs(QStringLiteral("all")))
-            last = qMax(last, job.id);
-        return last;
-    }
-    static QList<Job> jobsSince(int before)
-    {
-        QList<Job> since;
-        for (const Job& job : jobs(QStringLiteral("all")))
-            if (job.id > before)
-                since << job;
-        return since;
-    }
-
-    // The PDF of the first job on this queue after job before whose page
-    // shows code, once CUPS has finished it; empty after timeoutMs. The codes
-    // of every finished job looked at on the way go to seen. Jobs of one queue
-    // finish in order, so every job sent before that one has been looked at.
-    QString waitForPage(int before, const QString& code, int timeoutMs, QStringList* seen = nullptr) const
-    {
-        QString found;
-        QSet<int> looked;
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            QSet<int> busy;
-            for (const Job& job : jobs(QStringLiteral("not-completed")))
-                busy.insert(job.id);
-            for (const Job& job : jobsSince(before)) {
-                if (job.queue != m_name || looked.contains(job.id) || busy.contains(job.id))
-                    continue;
-                const QStringList pdfs =
-                    QDir(m_folder).entryList({QStringLiteral("*job_%1.pdf").arg(job.id)}, QDir::Files);
-                if (pdfs.isEmpty())
-                    continue;
-                looked.insert(job.id);
-                const QString file = QDir(m_folder).filePath(pdfs.first());
-                // Thin bars need the finer dots to be read.
-                const QStringList codes = zbar(pdfPage(file, 200)).split(QLatin1Char('\n'));
-                if (seen)
-                    *seen << codes;
-                if (codes.contains(code)) {
-                    found = file;
-                    loop.quit();
-                    return;
-                }
-            }
-        });
-        poll.start(250);
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        return found;
-    }
-
-private:
-    // The jobs of "which" (all, not-completed) on every queue.
-    static QList<Job> jobs(const QString& which)
-    {
-        QProcess lpstat;
-        lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), which, QStringLiteral("-o")});
-        lpstat.waitForFinished(30000);
-        QList<Job> found;
-        const QRegularExpression line(QStringLiteral(R"(^(\S+)-(\d+)\s)"), QRegularExpression::MultilineOption);
-        QRegularExpressionMatchIterator it = line.globalMatch(QString::fromUtf8(lpstat.readAllStandardOutput()));
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            found << Job{m.captured(1), m.captured(2).toInt()};
-        }
-        return found;
-    }
-
-    QString m_name;
-    QString m_folder;
-};
 
 // Digits no other print on the queue carries: this process and a count.
 QString uniqueTradeId()
@@ -936,47 +800,6 @@ void TestFill::previewShowsSampleTrades()
         QCOMPARE(codes, (QStringList{"1000000000000001", "731234567890", "https://shop.example.com/店铺"}));
     }
     QImage(env.path("~temp/9002/0.png")).save(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/fill-preview-9002.png"));
-}
-
-// "Page size: w x h pts" and the page count of a PDF, through pdfinfo.
-struct PdfPages
-{
-    QSizeF sizeMm;
-    int pages = 0;
-    QString text;
-
-    static PdfPages of(const QString& file)
-    {
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {file});
-        info.waitForFinished(30000);
-        PdfPages result;
-        result.text = QString::fromUtf8(info.readAllStandardOutput());
-        const QRegularExpressionMatch size =
-            QRegularExpression(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)")).match(result.text);
-        if (size.hasMatch())
-            result.sizeMm = QSizeF(size.captured(1).toDouble() * 25.4 / 72, size.captured(2).toDouble() * 25.4 / 72);
-        result.pages = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(result.text).captured(1).toInt();
-        return result;
-    }
-};
-
-// Where the ink starts on a page (flattened onto white), in millimetres.
-QPointF inkCorner(const QImage& page, qreal dotsPerMm)
-{
-    const QImage flat = onWhite(page);
-    int left = flat.width();
-    int top = flat.height();
-    for (int y = 0; y < flat.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(flat.constScanLine(y));
-        for (int x = 0; x < flat.width(); ++x) {
-            if (qGray(line[x]) < 160) {
-                left = qMin(left, x);
-                top = qMin(top, y);
-            }
-        }
-    }
-    return QPointF(left / dotsPerMm, top / dotsPerMm);
 }
 
 void TestFill::printOffsetsGrowThePage_data()

@@ -1,0 +1,163 @@
+#include "printcheck.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace TestKit {
+
+QImage onWhite(const QImage& page)
+{
+    QImage flat(page.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, page);
+    painter.end();
+    return flat;
+}
+
+QString zbar(const QImage& page)
+{
+    const QImage flat = onWhite(page);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("page.png");
+    flat.save(file, "PNG");
+    QProcess process;
+    process.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), file});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QImage pdfPage(const QString& pdf, int dpi)
+{
+    QTemporaryDir dir;
+    QProcess toPng;
+    toPng.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), pdf, dir.filePath("page")});
+    toPng.waitForFinished(60000);
+    return QImage(dir.filePath("page.png"));
+}
+
+QPointF inkCorner(const QImage& page, qreal dotsPerMm)
+{
+    const QImage flat = onWhite(page);
+    int left = flat.width();
+    int top = flat.height();
+    for (int y = 0; y < flat.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(flat.constScanLine(y));
+        for (int x = 0; x < flat.width(); ++x) {
+            if (qGray(line[x]) < 160) {
+                left = qMin(left, x);
+                top = qMin(top, y);
+            }
+        }
+    }
+    return QPointF(left / dotsPerMm, top / dotsPerMm);
+}
+
+PdfPages PdfPages::of(const QString& file)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {file});
+    info.waitForFinished(30000);
+    PdfPages result;
+    result.text = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)")).match(result.text);
+    if (size.hasMatch())
+        result.sizeMm = QSizeF(size.captured(1).toDouble() * 25.4 / 72, size.captured(2).toDouble() * 25.4 / 72);
+    result.pages = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(result.text).captured(1).toInt();
+    return result;
+}
+
+PdfQueue::PdfQueue()
+    : m_name(qEnvironmentVariable("TALLOWDESK_TEST_PRINTER"))
+    , m_folder(qEnvironmentVariable("TALLOWDESK_TEST_PDF_DIR"))
+{
+}
+
+QString PdfQueue::missing() const
+{
+    if (m_name.isEmpty() || m_folder.isEmpty())
+        return QStringLiteral("TALLOWDESK_TEST_PRINTER and TALLOWDESK_TEST_PDF_DIR are not set (scripts/test sets them "
+                              "when CUPS runs)");
+    for (const char* tool : {"lpstat", "zbarimg", "pdftoppm"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            return QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
+    return QString();
+}
+
+int PdfQueue::lastJob()
+{
+    int last = 0;
+    for (const Job& job : jobs(QStringLiteral("all")))
+        last = qMax(last, job.id);
+    return last;
+}
+
+QList<PdfQueue::Job> PdfQueue::jobsSince(int before)
+{
+    QList<Job> since;
+    for (const Job& job : jobs(QStringLiteral("all")))
+        if (job.id > before)
+            since << job;
+    return since;
+}
+
+QString PdfQueue::waitForPage(int before, const QString& code, int timeoutMs, QStringList* seen) const
+{
+    QString found;
+    QSet<int> looked;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        QSet<int> busy;
+        for (const Job& job : jobs(QStringLiteral("not-completed")))
+            busy.insert(job.id);
+        for (const Job& job : jobsSince(before)) {
+            if (job.queue != m_name || looked.contains(job.id) || busy.contains(job.id))
+                continue;
+            const QStringList pdfs = QDir(m_folder).entryList({QStringLiteral("*job_%1.pdf").arg(job.id)}, QDir::Files);
+            if (pdfs.isEmpty())
+                continue;
+            looked.insert(job.id);
+            const QString file = QDir(m_folder).filePath(pdfs.first());
+            // Thin bars need the finer dots to be read.
+            const QStringList codes = zbar(pdfPage(file, 200)).split(QLatin1Char('\n'));
+            if (seen)
+                *seen << codes;
+            if (codes.contains(code)) {
+                found = file;
+                loop.quit();
+                return;
+            }
+        }
+    });
+    poll.start(250);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return found;
+}
+
+QList<PdfQueue::Job> PdfQueue::jobs(const QString& which)
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), which, QStringLiteral("-o")});
+    lpstat.waitForFinished(30000);
+    QList<Job> found;
+    const QRegularExpression line(QStringLiteral(R"(^(\S+)-(\d+)\s)"), QRegularExpression::MultilineOption);
+    QRegularExpressionMatchIterator it = line.globalMatch(QString::fromUtf8(lpstat.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        found << Job{m.captured(1), m.captured(2).toInt()};
+    }
+    return found;
+}
+
+} // namespace TestKit
