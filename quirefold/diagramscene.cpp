@@ -8,6 +8,7 @@
 #include "itemkeeper.h"
 #include "richtext.h"
 #include "securerequest.h"
+#include "templateunit.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -33,18 +34,6 @@ namespace Print {
 namespace {
 
 const int kTableItemType = 12;
-
-qreal logicalDpiX()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInchX() : 96.0;
-}
-
-qreal logicalDpiY()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInchY() : 96.0;
-}
 
 QPen linePen(const QColor& color, qreal width, Qt::PenStyle style)
 {
@@ -80,7 +69,7 @@ DiagramScene::DiagramScene(QObject* parent)
     , m_barCode(new BarCode(nullptr))
 {
     m_barCode->hide();
-    m_codeImages.reset(new CodeImageMaker(m_barCode, logicalDpiX(), logicalDpiY() / 2.54));
+    m_codeImages.reset(new CodeImageMaker(m_barCode, kTemplateDpi, kTemplatePixelsPerCm));
     m_font = font();
     m_font.setFamily(QStringLiteral("宋体"));
     m_font.setPixelSize(12);
@@ -475,8 +464,8 @@ void DiagramScene::imageInserted(QString url, QString ID)
         if (!url.contains(QLatin1String("./source")))
             cachePicture(item, picture, QFileInfo(url).fileName());
     } else if (ID == QLatin1String("QRCODE")) {
-        picture = m_codeImages->createCodeImage(url, ID, int(1.5 * logicalDpiX() / 2.54),
-                                                int(1.5 * logicalDpiY() / 2.54));
+        picture = m_codeImages->createCodeImage(url, ID, int(1.5 * kTemplatePixelsPerCm),
+                                                int(1.5 * kTemplatePixelsPerCm));
     } else {
         picture = m_codeImages->createCodeImage(url, ID, 0, 0);
     }

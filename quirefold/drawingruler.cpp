@@ -1,5 +1,7 @@
 #include "drawingruler.h"
 
+#include "templateunit.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
@@ -23,8 +25,9 @@ DrawingRuler::DrawingRuler(QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/images/ico.ico")));
     setWindowFlags(Qt::FramelessWindowHint);
     setAutoFillBackground(true);
-    m_pixelPerCmX = (screen ? screen->logicalDotsPerInchX() : 96.0) / 2.54;
-    m_pixelPerCmY = (screen ? screen->logicalDotsPerInchY() : 96.0) / 2.54;
+    // The ruler measures the page, which is in template pixels.
+    m_pixelPerCmX = kTemplatePixelsPerCm;
+    m_pixelPerCmY = kTemplatePixelsPerCm;
 }
 
 void DrawingRuler::paintEvent(QPaintEvent* event)

@@ -1,4 +1,5 @@
 #include "packinglistedit.h"
+#include "templateunit.h"
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/securepost.h"
@@ -670,7 +671,9 @@ void PackingListEdit::printPreView(QPrinter* printer)
     }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const QSizeF size(m_templateWidth, m_templateHeight);
-    m_scene->render(&painter, QRectF(QPointF(0, 0), size), QRectF(m_scrollOffset, size), Qt::KeepAspectRatio);
+    const QPointF scale = deviceScale(&painter);
+    m_scene->render(&painter, QRectF(0, 0, size.width() * scale.x(), size.height() * scale.y()),
+                    QRectF(m_scrollOffset, size), Qt::KeepAspectRatio);
     painter.end();
 }
 

@@ -1,4 +1,5 @@
 #include "templateeditor.h"
+#include "templateunit.h"
 
 #include "barcode.h"
 #include "codeimagemaker.h"
@@ -101,10 +102,8 @@ TemplateEditor::TemplateEditor(ModeType mode, TitleView::ModelType paletteType, 
     m_undoStack->setUndoLimit(10);
     setAttribute(Qt::WA_MouseTracking);
 
-    const qreal dpiX = screen ? screen->logicalDotsPerInchX() : 96.0;
-    const qreal dpiY = screen ? screen->logicalDotsPerInchY() : 96.0;
-    m_pixelPerCmX = dpiX / 2.54;
-    m_pixelPerCmY = dpiY / 2.54;
+    m_pixelPerCmX = kTemplatePixelsPerCm;
+    m_pixelPerCmY = kTemplatePixelsPerCm;
     m_templateWidth = 21 * m_pixelPerCmX;
     m_templateHeight = 29.7 * 0.5 * m_pixelPerCmY;
 
@@ -187,7 +186,7 @@ TemplateEditor::TemplateEditor(ModeType mode, TitleView::ModelType paletteType, 
 
     m_barCode = new BarCode(this);
     m_barCode->hide();
-    m_codeImages.reset(new CodeImageMaker(m_barCode, logicalDpiX(), m_pixelPerCmY));
+    m_codeImages.reset(new CodeImageMaker(m_barCode, kTemplateDpi, m_pixelPerCmY));
 }
 
 TemplateEditor::~TemplateEditor()
@@ -571,7 +570,10 @@ void TemplateEditor::paintPage(QPainter* painter, const QPointF& topLeft)
     m_scene->clearSelection();
     painter->setRenderHints(QPainter::TextAntialiasing | QPainter::Antialiasing);
     const QSizeF size{qreal(int(m_templateWidth)), qreal(int(m_templateHeight))};
-    m_scene->render(painter, QRectF(topLeft, size), QRectF(QPointF(0, 0), size), Qt::KeepAspectRatio);
+    const QPointF scale = deviceScale(painter);
+    const QRectF target(topLeft.x() * scale.x(), topLeft.y() * scale.y(), size.width() * scale.x(),
+                        size.height() * scale.y());
+    m_scene->render(painter, target, QRectF(QPointF(0, 0), size), Qt::KeepAspectRatio);
     for (int i = 0; i < hidden.size(); ++i)
         hidden.at(i)->setVisible(wasVisible.at(i));
 }
@@ -610,7 +612,8 @@ QString TemplateEditor::printOnto(QPrinter& printer)
 
 QString TemplateEditor::printOnPrinter()
 {
-    QPrinter printer(QPrinter::ScreenResolution);
+    // The printer's own resolution: codes and text are made for its dots.
+    QPrinter printer(QPrinter::HighResolution);
     if (!m_printerName.isEmpty()) {
         printer.setPrinterName(m_printerName);
         if (printer.printerName() != m_printerName) {

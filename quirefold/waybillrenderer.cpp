@@ -6,14 +6,13 @@
 #include "itemkeeper.h"
 #include "pageimages.h"
 #include "templateitems.h"
+#include "templateunit.h"
 #include "tradefill.h"
 
 #include <QDebug>
 #include <QGraphicsItem>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QPainter>
-#include <QScreen>
 
 namespace ZORVA {
 namespace Print {
@@ -32,12 +31,9 @@ WaybillRenderer::WaybillRenderer()
     , m_scene(new DiagramScene(nullptr))
 {
     m_barCode->hide();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal dpiX = screen ? screen->logicalDotsPerInchX() : 96.0;
-    const qreal dpiY = screen ? screen->logicalDotsPerInchY() : 96.0;
-    m_pixelPerCmX = dpiX / 2.54;
-    m_pixelPerCmY = dpiY / 2.54;
-    m_codeImages.reset(new CodeImageMaker(m_barCode.get(), dpiX, m_pixelPerCmY));
+    m_pixelPerCmX = kTemplatePixelsPerCm;
+    m_pixelPerCmY = kTemplatePixelsPerCm;
+    m_codeImages.reset(new CodeImageMaker(m_barCode.get(), kTemplateDpi, m_pixelPerCmY));
 }
 
 WaybillRenderer::~WaybillRenderer() = default;
@@ -79,8 +75,10 @@ void WaybillRenderer::paint(QPainter* painter, const QPointF& topLeft) const
     const QSize size = pageSize();
     painter->setRenderHints(QPainter::TextAntialiasing | QPainter::Antialiasing);
     m_scene->clearSelection();
-    m_scene->render(painter, QRectF(topLeft, QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)),
-                    Qt::KeepAspectRatio);
+    const QPointF scale = deviceScale(painter);
+    const QRectF target(topLeft.x() * scale.x(), topLeft.y() * scale.y(), size.width() * scale.x(),
+                        size.height() * scale.y());
+    m_scene->render(painter, target, QRectF(QPointF(0, 0), QSizeF(size)), Qt::KeepAspectRatio);
 }
 
 QImage WaybillRenderer::pageImage() const

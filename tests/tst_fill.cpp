@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QPainter>
 #include <QHostInfo>
+#include <QScreen>
 #include <QImageReader>
 #include <QPrinter>
 #include <QLineEdit>
@@ -37,6 +38,7 @@
 #include <memory>
 
 using namespace ZORVA::Print;
+using TestKit::inkBox;
 using TestKit::inkCorner;
 using TestKit::onWhite;
 using TestKit::pdfPage;
@@ -127,6 +129,8 @@ private slots:
     void printOffsetsGrowThePage();
     void previewShowsSampleTrades();
     void printLogRow();
+    void trueSizeOnAnyScreen();
+    void trueSizeChild();
 
 private:
     std::unique_ptr<BarCode> m_barCode;
@@ -881,6 +885,109 @@ void TestFill::printOffsetsGrowThePage()
                             .arg(ink.x()).arg(ink.y()).arg(expected.x()).arg(expected.y())));
     if (!missing.isEmpty())
         QSKIP(qPrintable(QStringLiteral("the page went to a PDF file, not through CUPS: ") + missing));
+}
+
+// Runs trueSizeChild in a child process whose screen has that many dots per
+// inch; false when it did not run. printed and image are the ink boxes in
+// millimetres.
+bool measureTrueSize(int dpi, QRectF& printed, QRectF& image, QString& said)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_FONT_DPI"), QString::number(dpi));
+    environment.insert(QStringLiteral("TALLOWDESK_TRUE_SIZE_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("trueSizeChild")});
+    if (!child.waitForFinished(240000))
+        return false;
+    said = QString::fromUtf8(child.readAllStandardOutput()) + QString::fromUtf8(child.readAllStandardError());
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral(R"(INKBOXES (\S+) (\S+) (\S+) (\S+) (\S+) (\S+) (\S+) (\S+))")).match(said);
+    if (!match.hasMatch() || !said.contains(QStringLiteral("SCREEN %1\n").arg(dpi)) || said.contains("FAIL!"))
+        return false;
+    auto at = [&](int i) { return match.captured(i).toDouble(); };
+    printed = QRectF(QPointF(at(1), at(2)), QPointF(at(3), at(4)));
+    image = QRectF(QPointF(at(5), at(6)), QPointF(at(7), at(8)));
+    return true;
+}
+
+// The sample waybill printed, and as a page image, has its frame at the same
+// millimetres on screens of 96, 120 and 144 dots per inch: template geometry
+// is 96 pixels per inch whatever the screen.
+void TestFill::trueSizeOnAnyScreen()
+{
+    if (qEnvironmentVariableIsSet("TALLOWDESK_TRUE_SIZE_CHILD"))
+        QSKIP("runs in the parent");
+    const qreal printerDot = 25.4 / 300;
+    const qreal imagePixel = 25.4 / 96;
+    // The frame: a rectangle from 6 to 372 pixels across and 6 to 674 down,
+    // drawn with a pen of 2.
+    const QRectF frame(QPointF(5 * imagePixel, 5 * imagePixel), QPointF(373 * imagePixel, 675 * imagePixel));
+    for (int dpi : {96, 120, 144}) {
+        QRectF printed;
+        QRectF image;
+        QString said;
+        QVERIFY2(measureTrueSize(dpi, printed, image, said), qPrintable(said));
+        const QString where = QStringLiteral("screen of %1 dpi: printed %2, %3 to %4, %5 mm; image %6, %7 to %8, %9 mm")
+                                  .arg(dpi)
+                                  .arg(printed.left()).arg(printed.top()).arg(printed.right()).arg(printed.bottom())
+                                  .arg(image.left()).arg(image.top()).arg(image.right()).arg(image.bottom());
+        qInfo("%s", qPrintable(where));
+        // The printed page is rasterised at 300 dpi: the frame's edges lie
+        // within a printer dot of where the template puts them (plus the
+        // antialiased half of the pen the rasteriser may leave out).
+        for (qreal miss : {printed.left() - frame.left(), printed.top() - frame.top(),
+                           printed.right() - frame.right(), printed.bottom() - frame.bottom()})
+            QVERIFY2(qAbs(miss) <= imagePixel / 2 + printerDot, qPrintable(where));
+        for (qreal miss : {image.left() - frame.left(), image.top() - frame.top(), image.right() - frame.right(),
+                           image.bottom() - frame.bottom()})
+            QVERIFY2(qAbs(miss) <= imagePixel, qPrintable(where));
+    }
+}
+
+// The child of trueSizeOnAnyScreen: prints the sample waybill (to the PDF
+// queue, or a PDF file without it) and writes the ink boxes of the printed
+// page, rasterised at 300 dpi, and of the page image.
+void TestFill::trueSizeChild()
+{
+    if (!qEnvironmentVariableIsSet("TALLOWDESK_TRUE_SIZE_CHILD"))
+        QSKIP("the child of trueSizeOnAnyScreen");
+    TestKit::TestEnv env;
+    QJsonObject templateObject = sampleTemplate();
+    const PdfQueue queue;
+    QString pdf;
+    if (queue.missing().isEmpty()) {
+        const int before = PdfQueue::lastJob();
+        const QString id = uniqueTradeId();
+        QVERIFY(printTrade(queue.name(), templateObject, id));
+        pdf = queue.waitForPage(before, "73" + id, 90000);
+        QVERIFY2(!pdf.isEmpty(), qPrintable("no page of waybill 73" + id + " from " + queue.name()));
+    } else {
+        PdfEditor editor;
+        editor.m_mode = ExpressListEdit::EditMode;  // load without starting a run
+        editor.decJsonObject(templateObject);
+        pdf = env.path("print.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QCOMPARE(editor.printOnto(printer), QString());
+    }
+    const QImage page = pdfPage(pdf, 300);
+    QVERIFY(!page.isNull());
+    const QRectF printed = inkBox(page, 300 / 25.4);
+
+    WaybillRenderer renderer;
+    renderer.setTemplate(templateObject);
+    renderer.fill(json(R"({"ID":"1"})"), kNow);
+    // The page image holds the template's 100 by 180 mm in template pixels.
+    const QImage image = renderer.pageImage();
+    const QRectF inImage = inkBox(image, 96 / 25.4);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    printf("SCREEN %d\n", screen ? qRound(screen->logicalDotsPerInchX()) : 0);
+    printf("INKBOXES %f %f %f %f %f %f %f %f\n", printed.left(), printed.top(), printed.right(), printed.bottom(),
+           inImage.left(), inImage.top(), inImage.right(), inImage.bottom());
+    fflush(stdout);
+    QCOMPARE(image.size(), QSize(377, 680));
 }
 
 QTEST_MAIN(TestFill)

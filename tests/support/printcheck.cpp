@@ -44,21 +44,30 @@ QImage pdfPage(const QString& pdf, int dpi)
     return QImage(dir.filePath("page.png"));
 }
 
-QPointF inkCorner(const QImage& page, qreal dotsPerMm)
+QRectF inkBox(const QImage& page, qreal dotsPerMm)
 {
     const QImage flat = onWhite(page);
     int left = flat.width();
     int top = flat.height();
+    int right = -1;
+    int bottom = -1;
     for (int y = 0; y < flat.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(flat.constScanLine(y));
         for (int x = 0; x < flat.width(); ++x) {
             if (qGray(line[x]) < 160) {
                 left = qMin(left, x);
                 top = qMin(top, y);
+                right = qMax(right, x);
+                bottom = qMax(bottom, y);
             }
         }
     }
-    return QPointF(left / dotsPerMm, top / dotsPerMm);
+    return QRectF(QPointF(left / dotsPerMm, top / dotsPerMm), QPointF((right + 1) / dotsPerMm, (bottom + 1) / dotsPerMm));
+}
+
+QPointF inkCorner(const QImage& page, qreal dotsPerMm)
+{
+    return inkBox(page, dotsPerMm).topLeft();
 }
 
 PdfPages PdfPages::of(const QString& file)

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,10 @@ QImage pdfPage(const QString& pdf, int dpi);
 
 // Where the ink starts on a page (flattened onto white), in millimetres.
 QPointF inkCorner(const QImage& page, qreal dotsPerMm);
+
+// The box around all ink on a page (flattened onto white), in millimetres:
+// from the first inked dot's edge to the last inked dot's far edge.
+QRectF inkBox(const QImage& page, qreal dotsPerMm);
 
 // "Page size: w x h pts" and the page count of a PDF, through pdfinfo.
 struct PdfPages
