@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDrag>
+#include <QPointer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMimeData>
@@ -458,10 +459,17 @@ void TitleView::mouseMoveEvent(QMouseEvent* event)
         m_dragChild = nullptr;
     }
     if (m_drag) {
-        if (m_drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction) == Qt::MoveAction)
-            event->ignore();
-        delete m_drag;
+        // The drag runs a loop in which the editor may close and free this
+        // palette (and the drag with it): only guarded pointers cross it.
+        QPointer<QDrag> drag = m_drag;
         m_drag = nullptr;
+        QPointer<TitleView> self(this);
+        const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        delete drag.data();
+        if (!self)
+            return;
+        if (done == Qt::MoveAction)
+            event->ignore();
     }
 }
 

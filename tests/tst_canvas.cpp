@@ -64,7 +64,9 @@ int serialOf(QGraphicsItem* item)
 {
     if (auto* rect = dynamic_cast<CountedRect*>(item))
         return rect->serial;
-    return static_cast<CountedText*>(item)->serial;
+    if (auto* text = dynamic_cast<CountedText*>(item))
+        return text->serial;
+    return 0;  // not one of the counted items
 }
 
 void resetCounts()
@@ -243,6 +245,7 @@ private slots:
     void palettePagesPerModelType();
     void paletteKeyTables();
     void clickOnLabelAddsField();
+    void paletteFreedDuringItsDrag();
     void buttonsEmitTheirKeysAndPopUp_data();
     void buttonsEmitTheirKeysAndPopUp();
     void customTextBoxSignals();
@@ -1136,6 +1139,37 @@ void TestCanvas::clickOnLabelAddsField()
     log.entries.clear();
     testkit::click(&palette, Qt::LeftButton, custom);
     QCOMPARE(log.entries, (QStringList{"textItemInserted()", "addChild(自定义文本,CUSTOM)"}));
+}
+
+// A label dragged from the palette runs the platform's drag loop; the editor
+// may close and free the palette meanwhile, and the drag's end must not
+// reach it. Offscreen drags end at once, so this runs on a virtual X server.
+void TestCanvas::paletteFreedDuringItsDrag()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("the offscreen platform runs no drag loop (the suite's tst_canvas_drag entry runs this on X)");
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    auto* palette = new TitleView(TitleView::PaperWaybill);
+    palette->resize(200, 700);
+    palette->show();
+    QVERIFY(QTest::qWaitForWindowExposed(palette));
+    const QPoint on = showLabel(*palette, labelWithKey(*palette, "CUSTOMERNAME"));
+    bool freed = false;
+    bool released = false;
+    // Inside the drag's loop: the palette goes, then the button comes up.
+    QTimer::singleShot(200, &other, [&] {
+        delete palette;
+        freed = true;
+        QTimer::singleShot(100, &other, [&] {
+            testkit::sendMouse(&other, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::LeftButton, Qt::NoButton);
+            released = true;
+        });
+    });
+    testkit::sendMouse(palette, QEvent::MouseButtonPress, on, Qt::LeftButton, Qt::LeftButton);
+    testkit::sendMouse(palette, QEvent::MouseMove, on + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
+    QTRY_VERIFY(freed && released);
 }
 
 void TestCanvas::buttonsEmitTheirKeysAndPopUp_data()
