@@ -60,11 +60,16 @@ DeleteCommand::DeleteCommand(QGraphicsScene* scene, QGraphicsItem* item, QUndoCo
     : QUndoCommand(parent)
     , m_scene(scene)
 {
-    Q_UNUSED(item)
-    const QList<QGraphicsItem*> selected = scene ? scene->selectedItems() : QList<QGraphicsItem*>();
-    if (selected.isEmpty())
-        return;
-    m_item = selected.constFirst();
+    // The command takes the item it is given; without one, the first
+    // selected item. Taking "the first selected" for a given item could take
+    // another one, such as a table its editor frees at once.
+    if (!item) {
+        const QList<QGraphicsItem*> selected = scene ? scene->selectedItems() : QList<QGraphicsItem*>();
+        if (selected.isEmpty())
+            return;
+        item = selected.constFirst();
+    }
+    m_item = item;
     m_item->setSelected(false);
     ItemKeeper::hold(m_item);
     setText(QStringLiteral("Delete ") + createCommandString(m_item, m_item->pos()));

@@ -444,7 +444,7 @@ void TemplateEditor::setSelectedLineWidths(int width, bool cosmeticRects)
 
 void TemplateEditor::deleteItem()
 {
-    // Each command takes the then first selected item: one undo step per item.
+    // One command, and one undo step, per selected item.
     const QList<QGraphicsItem*> selected = m_scene->selectedItems();
     for (QGraphicsItem* item : selected)
         m_undoStack->push(new ZORVA::gui::DeleteCommand(m_scene, item));

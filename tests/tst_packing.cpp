@@ -394,6 +394,7 @@ private slots:
     void noBackgroundControls();
     void lineWidthKeepsTheRectanglesPen();
     void pointerResetsTheWindowCursor();
+    void selectAllDeleteUndoAndClose();
     void previewOfThePackingList_data();
     void previewOfThePackingList();
 
@@ -1563,6 +1564,58 @@ void TestPacking::pointerResetsTheWindowCursor()
     QCOMPARE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(view->dragMode(), QGraphicsView::RubberBandDrag);
     QCOMPARE(sceneOf(editor)->mode(), DiagramScene::MoveItem);
+}
+
+// "Select all" and delete on a full packing list: the goods table goes for
+// good, every other item by an undoable command of its own; undo brings each
+// back, and closing frees everything once.
+void TestPacking::selectAllDeleteUndoAndClose()
+{
+    TestKit::TestEnv env;
+    auto editor = std::make_unique<PackingListEdit>(kEdit);
+    QJsonArray texts;
+    // Enough items that the scene's selection set reorders as it shrinks.
+    for (int i = 0; i < 60; ++i)
+        texts.append(textEntry(QStringLiteral("CUSTOMERNAME"), 10 + (i % 10) * 60, 300 + (i / 10) * 20));
+    QJsonObject templateObject = goodsTemplate(texts);
+    editor->decJsonObject(templateObject);
+    DiagramScene* scene = sceneOf(*editor);
+    for (QGraphicsItem* item : scene->items())
+        item->setSelected(true);
+    const QList<QGraphicsItem*> selected = scene->selectedItems();
+    QList<QGraphicsItem*> others;
+    int tables = 0;
+    for (QGraphicsItem* item : selected) {
+        if (item->type() == QGraphicsProxyWidget::Type)
+            ++tables;
+        else
+            others << item;
+    }
+    QCOMPARE(tables, 1);
+    QVERIFY(others.size() >= 60);
+
+    editor->deleteItem();
+    for (QGraphicsItem* item : qAsConst(others))
+        QCOMPARE(item->scene(), nullptr);
+    for (QGraphicsItem* item : scene->items())
+        QVERIFY(item->type() != QGraphicsProxyWidget::Type);
+    // The table is freed from the event loop; undo must not bring it back.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* stack = editor->findChild<QUndoStack*>();
+    QVERIFY(stack);
+    // One step per item, as far as the stack's limit keeps them: the last
+    // deleted come back, each the item its step took. Items of steps past
+    // the limit are freed, so they are only looked for, never read.
+    const int kept = qMin(others.size(), stack->undoLimit());
+    QCOMPARE(stack->count(), kept);
+    while (stack->canUndo())
+        stack->undo();
+    const QList<QGraphicsItem*> back = scene->items();
+    for (int i = 0; i < others.size(); ++i)
+        QCOMPARE(back.contains(others.at(i)), i >= others.size() - kept);
+    for (QGraphicsItem* item : scene->items())
+        QVERIFY(item->type() != QGraphicsProxyWidget::Type);
+    editor.reset();
 }
 
 void TestPacking::previewOfThePackingList_data()
