@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -112,6 +113,23 @@ QList<PdfQueue::Job> PdfQueue::jobsSince(int before)
 
 QString PdfQueue::waitForPage(int before, const QString& code, int timeoutMs, QStringList* seen) const
 {
+    return waitForJob(before, timeoutMs, [&](const QString& file) {
+        // Thin bars need the finer dots to be read.
+        const QStringList codes = zbar(pdfPage(file, 200)).split(QLatin1Char('\n'));
+        if (seen)
+            *seen << codes;
+        return codes.contains(code);
+    });
+}
+
+QString PdfQueue::waitForTitle(int before, const QString& title, int timeoutMs) const
+{
+    return waitForJob(before, timeoutMs,
+                      [&](const QString& file) { return QFileInfo(file).fileName().startsWith(title); });
+}
+
+QString PdfQueue::waitForJob(int before, int timeoutMs, const std::function<bool(const QString&)>& matches) const
+{
     QString found;
     QSet<int> looked;
     QEventLoop loop;
@@ -128,11 +146,7 @@ QString PdfQueue::waitForPage(int before, const QString& code, int timeoutMs, QS
                 continue;
             looked.insert(job.id);
             const QString file = QDir(m_folder).filePath(pdfs.first());
-            // Thin bars need the finer dots to be read.
-            const QStringList codes = zbar(pdfPage(file, 200)).split(QLatin1Char('\n'));
-            if (seen)
-                *seen << codes;
-            if (codes.contains(code)) {
+            if (matches(file)) {
                 found = file;
                 loop.quit();
                 return;

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace TestKit {
 
 // The page on white paper: a transparent ground would read as black.
@@ -64,7 +66,16 @@ public:
     // finish in order, so every job sent before that one has been looked at.
     QString waitForPage(int before, const QString& code, int timeoutMs, QStringList* seen = nullptr) const;
 
+    // The PDF of the first job on this queue after job before whose file name
+    // starts with title (the printer's document name), once CUPS has finished
+    // it; empty after timeoutMs. For pages whose codes are too fine for the
+    // look waitForPage takes.
+    QString waitForTitle(int before, const QString& title, int timeoutMs) const;
+
 private:
+    // The first finished job file after before for which matches is true.
+    QString waitForJob(int before, int timeoutMs, const std::function<bool(const QString&)>& matches) const;
+
     // The jobs of "which" (all, not-completed) on every queue.
     static QList<Job> jobs(const QString& which);
 
