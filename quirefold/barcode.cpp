@@ -43,16 +43,21 @@ void BarCode::setValue(const QString& value)
 
 bool BarCode::drawBarcode(QPainter* painter, qreal x, qreal y, qreal width, qreal height)
 {
+    return paint(painter, m_symbology, m_value, QRectF(x, y, width, height));
+}
+
+bool BarCode::paint(QPainter* painter, int symbology, const QString& value, const QRectF& rect)
+{
     std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
     if (!symbol || !painter)
         return false;
-    symbol->symbology = m_symbology;
+    symbol->symbology = symbology;
     symbol->input_mode = UNICODE_MODE;
     symbol->border_width = 0;
     symbol->whitespace_width = 1;
     symbol->option_1 = 0;  // security level: the symbology's default
     symbol->show_hrt = 0;
-    const QByteArray data = m_value.toUtf8();
+    const QByteArray data = value.toUtf8();
     if (data.isEmpty())
         return false;
     const int result = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()),
@@ -69,7 +74,7 @@ bool BarCode::drawBarcode(QPainter* painter, qreal x, qreal y, qreal width, qrea
     // every module is a whole number of pixels.
     const QTransform transform = painter->combinedTransform();
     const bool deviceAligned = transform.type() <= QTransform::TxScale;
-    QRectF area(x, y, width, height);
+    QRectF area = rect;
     painter->save();
     if (deviceAligned) {
         area = transform.mapRect(area);

@@ -7,14 +7,16 @@
 #include <QWidget>
 
 class QPainter;
+class QRectF;
 
 namespace ZORVA {
 namespace Print {
 
-// The one place zint is used: a hidden widget that paints a symbol of its
-// symbology and value into a rectangle of any painter. Modules lie on whole
-// device pixels whenever the rectangle is wide enough, so a screen-resolution
-// picture scans.
+// The one place zint is used: paints a symbol of a symbology and value into a
+// rectangle of any painter. Modules lie on whole device pixels whenever the
+// rectangle is wide enough, so a screen-resolution picture scans and a printer
+// gets whole dots. The hidden widget keeps a symbology and value; painting
+// itself needs no widget.
 class QUIREFOLD_EXPORT BarCode : public QWidget
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
     // zone of one module; a linear symbol's bars take the rectangle's height.
     // Returns false when zint cannot encode the value (nothing is drawn).
     bool drawBarcode(QPainter* painter, qreal x, qreal y, qreal width, qreal height);
+    static bool paint(QPainter* painter, int symbology, const QString& value, const QRectF& rect);
 
 private:
     int m_symbology = 20;

@@ -13,8 +13,12 @@ namespace Print {
 namespace {
 const int kQrSymbology = 58;
 const int kCode128Symbology = 20;
-const int kCodeImageHeight = 150;
+// A QR code's picture is made at this size and scaled to the item's.
+const int kQrPictureWidth = 148;
+const int kQrPictureHeight = 150;
+// The barcode's text line under the bars, and its letters' height.
 const int kTextBand = 15;
+const int kTextPixels = 12;
 } // namespace
 
 bool isPictureSide(double side)
@@ -41,6 +45,32 @@ int CodeImageMaker::barcodeWidth(int characters, qreal logicalDpiX)
     return isPictureSide(width) ? int(width) : 0;
 }
 
+bool CodeImageMaker::isCodeKind(const QString& kind)
+{
+    return kind == QLatin1String("QRCODE") || kind == QLatin1String("BARCODE(ORDER)")
+        || kind == QLatin1String("BARCODE(WAYBILL)");
+}
+
+void CodeImageMaker::paintCode(QPainter* painter, const QRectF& rect, const QString& text, const QString& kind)
+{
+    if (kind == QLatin1String("QRCODE")) {
+        BarCode::paint(painter, kQrSymbology, text, rect);
+        return;
+    }
+    const qreal barHeight = qMax<qreal>(0, rect.height() - kTextBand);
+    BarCode::paint(painter, kCode128Symbology, text, QRectF(rect.x(), rect.y(), rect.width(), barHeight));
+    painter->save();
+    // Pixels of the template, whatever the device: a printer shows the text
+    // as large as the picture does.
+    QFont font = painter->font();
+    font.setPixelSize(kTextPixels);
+    font.setWeight(QFont::Bold);
+    painter->setFont(font);
+    painter->setPen(Qt::black);
+    painter->drawText(QRectF(rect.x(), rect.bottom() - kTextBand, rect.width(), kTextBand), Qt::AlignCenter, text);
+    painter->restore();
+}
+
 QPixmap CodeImageMaker::createCodeImage(const QString& text, const QString& kind, double width,
                                         double height) const
 {
@@ -51,46 +81,27 @@ QPixmap CodeImageMaker::createCodeImage(const QString& text, const QString& kind
         const int h = int(height);
         if (w <= 0 || h <= 0)
             return QPixmap();
-        QImage image(kCodeImageHeight, kCodeImageHeight, QImage::Format_ARGB32);
+        QImage image(kQrPictureWidth, kQrPictureHeight, QImage::Format_ARGB32);
         image.fill(QColor(255, 255, 255, 0));
         {
             QPainter painter(&image);
-            m_barCode->setSymbology(kQrSymbology);
-            m_barCode->setValue(text);
-            m_barCode->drawBarcode(&painter, 1, 1, 148, 148);
+            paintCode(&painter, QRectF(image.rect()), text, kind);
         }
-        const QPixmap cropped = QPixmap::fromImage(image).copy(1, 0, 148, 150);
-        return cropped.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        return QPixmap::fromImage(image).scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
 
     // A long text would make the bars as wide as it likes.
     const int w = barcodeWidth(text.length(), m_logicalDpiX);
     if (w <= 0)
         return QPixmap();
-    const double h = 1.2 * m_pixelsPerCmY;
-    QImage bars(w, kCodeImageHeight, QImage::Format_ARGB32);
-    bars.fill(QColor(255, 255, 255, 0));
+    const int h = int(1.2 * m_pixelsPerCmY);
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     {
-        QPainter painter(&bars);
-        m_barCode->setSymbology(kCode128Symbology);
-        m_barCode->setValue(text);
-        m_barCode->drawBarcode(&painter, 0, 0, w, kCodeImageHeight);
+        QPainter painter(&image);
+        paintCode(&painter, QRectF(image.rect()), text, kind);
     }
-    const QPixmap barsPicture = QPixmap::fromImage(bars);
-
-    QPixmap result(w, int(h));
-    result.fill(Qt::transparent);
-    const int barHeight = int(h - kTextBand);
-    const int stripTop = int((kCodeImageHeight - h - kTextBand) * 0.5);
-    QPainter painter(&result);
-    painter.drawPixmap(QRect(0, 0, w, barHeight), barsPicture,
-                       QRect(0, stripTop, barsPicture.width(), barHeight));
-    QFont font = painter.font();
-    font.setWeight(75);
-    painter.setFont(font);
-    painter.drawText(QRect(0, result.height() - kTextBand, result.width(), kTextBand), Qt::AlignCenter, text);
-    painter.end();
-    return result;
+    return QPixmap::fromImage(image);
 }
 
 } // namespace Print

@@ -6,6 +6,9 @@
 #include <QPixmap>
 #include <QString>
 
+class QPainter;
+class QRectF;
+
 namespace ZORVA {
 namespace Print {
 
@@ -19,13 +22,16 @@ const int kMaxPictureSide = 10000;
 // ask for a huge picture or overflow the conversion to int.
 QUIREFOLD_EXPORT bool isPictureSide(double side);
 
-// Composes the picture of a code item around the symbol that a BarCode paints:
-// a QR code drawn at 150 x 150 and scaled to the asked size, or a Code 128
-// barcode 1.2 cm high with its text in bold under the bars.
+// Composes a code item around the symbol that a BarCode paints: a QR code in
+// its rectangle, or a Code 128 barcode with its text in bold under the bars.
+// The same layout makes the item's picture (a QR code drawn at 148 x 150 and
+// scaled to the asked size, a barcode 1.2 cm high) and is painted straight
+// onto a printer, where the modules fall on whole printer dots.
 class QUIREFOLD_EXPORT CodeImageMaker
 {
 public:
-    // The barcode painter stays its owner's; the resolution is that of the
+    // The barcode widget stays its owner's (the symbols are painted by
+    // BarCode::paint, which needs none); the resolution is that of the
     // widget the pictures are for.
     CodeImageMaker(BarCode* barCode, qreal logicalDpiX, qreal pixelsPerCmY);
 
@@ -34,6 +40,14 @@ public:
     // picture; a barcode ignores the size, and is null when its text would
     // make it wider than kMaxPictureSide.
     QPixmap createCodeImage(const QString& text, const QString& kind, double width, double height) const;
+
+    // Paints the code of that kind ("QRCODE", else a barcode) into rect, in
+    // pixels of the template: the symbol, and a barcode's text line in the
+    // bottom 15 pixels.
+    static void paintCode(QPainter* painter, const QRectF& rect, const QString& text, const QString& kind);
+
+    // True for the kinds of item that show a code.
+    static bool isCodeKind(const QString& kind);
 
     // The barcode's width in pixels for a text of that many characters; 0 when
     // it would be wider than kMaxPictureSide.

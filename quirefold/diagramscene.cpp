@@ -469,6 +469,7 @@ void DiagramScene::imageInserted(QString url, QString ID)
     } else {
         picture = m_codeImages->createCodeImage(url, ID, 0, 0);
     }
+    item->setCode(url, ID);
     item->setUnscaledPixmap(picture);
     item->setPixmap(picture);
     emit addUndoItem(item, QPointF(50, 50));

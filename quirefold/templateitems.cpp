@@ -329,6 +329,7 @@ void ItemReader::readPixmap(const QJsonObject& entry)
                 picture = picture.scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::FastTransformation);
             item->setPixmap(picture);
             item->setUnscaledPixmap(picture);
+            item->setCode(source, kind);
         }
     }
     item->setPos(realOf(entry, "X"), realOf(entry, "Y"));

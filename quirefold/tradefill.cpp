@@ -175,8 +175,10 @@ void TradeFill::fillItem(QGraphicsItem* item, const QJsonObject& trade, const Tr
     if (kind == QLatin1String("QRCODE") && width > 0 && height > 0)
         pixmap = pixmap.scaled(int(width), int(height), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     picture->setPixmap(pixmap);
-    if (auto* diagram = dynamic_cast<DiagramPixmapItem*>(item))
+    if (auto* diagram = dynamic_cast<DiagramPixmapItem*>(item)) {
         diagram->setUnscaledPixmap(pixmap);
+        diagram->setCode(code, kind);
+    }
     const int overflow = int(pixmap.width() + item->x() - templateWidth);
     if (overflow > 0)
         item->setX(item->x() - overflow);

@@ -1730,6 +1730,10 @@ void TestCanvas::sceneCodeItems()
     QCOMPARE(pictures.at(0)->data(0).toString(), QStringLiteral("https://shop.example.com/"));
     QCOMPARE(pictures.at(1)->pixmap().size(), QSize(236, 45));
     QCOMPARE(pictures.at(1)->data(1).toString(), QStringLiteral("BARCODE(ORDER)"));
+    QCOMPARE(pictures.at(0)->codeText(), QStringLiteral("https://shop.example.com/"));
+    QCOMPARE(pictures.at(0)->codeKind(), QStringLiteral("QRCODE"));
+    QCOMPARE(pictures.at(1)->codeText(), QStringLiteral("192530512848627"));
+    QCOMPARE(pictures.at(1)->codeKind(), QStringLiteral("BARCODE(ORDER)"));
     QCOMPARE(pictures.at(1)->pos(), QPointF(50, 50));
     QCOMPARE(c.stack.count(), 2);
 }

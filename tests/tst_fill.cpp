@@ -2,6 +2,7 @@
 #include "barcode.h"
 #include "codeimagemaker.h"
 #include "diagrampixmapitem.h"
+#include "diagramscene.h"
 #include "editpreview.h"
 #include "expresslistedit.h"
 #include "pageimages.h"
@@ -35,6 +36,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace ZORVA::Print;
@@ -88,6 +90,16 @@ class PdfEditor : public ExpressListEdit
 public:
     PdfEditor() : ExpressListEdit(PrintMode, UserTemplate) {}
     using ExpressListEdit::printOnto;
+    DiagramScene* scene() const { return m_scene; }
+    // The page as the editor paints it onto a picture, in template pixels.
+    QImage pageImage()
+    {
+        QImage page(int(m_templateWidth), int(m_templateHeight), QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::transparent);
+        QPainter painter(&page);
+        paintPage(&painter, QPointF());
+        return page;
+    }
     void setOffsets(const QString& left, const QString& up)
     {
         m_horizontalOffsetEdit->setText(left);
@@ -131,6 +143,8 @@ private slots:
     void printLogRow();
     void trueSizeOnAnyScreen();
     void trueSizeChild();
+    void printedBarcodesKeepWholeDots_data();
+    void printedBarcodesKeepWholeDots();
 
 private:
     std::unique_ptr<BarCode> m_barCode;
@@ -267,6 +281,11 @@ void TestFill::codeItemsEncodeTradeAndStayInside()
     const QPixmap expected = m_codes->createCodeImage(QStringLiteral("111"), QStringLiteral("BARCODE(ORDER)"), 0, 0);
     QCOMPARE(order->pixmap().toImage(), expected.toImage());
     QCOMPARE(order->unscaledPixmap().toImage(), expected.toImage());
+    // The item knows the code it shows (a printer gets it drawn); the
+    // template keeps its own text.
+    QCOMPARE(order->codeText(), QStringLiteral("111"));
+    QCOMPARE(order->codeKind(), QStringLiteral("BARCODE(ORDER)"));
+    QCOMPARE(order->data(0).toString(), QStringLiteral("192530512848627"));
 
     // 20 pixels past the right edge: moved left by 20, y kept.
     const int width = expected.width();
@@ -283,6 +302,8 @@ void TestFill::codeItemsEncodeTradeAndStayInside()
     scene.addItem(qr);
     TradeFill::fillItem(qr, trade, TradeGoods::read(trade), QStringLiteral("-"), kNow, 1000, *m_codes);
     QCOMPARE(qr->pixmap().size(), QSize(96, 70));
+    QCOMPARE(qr->codeText(), QStringLiteral("https://shop.example.com"));
+    QCOMPARE(qr->codeKind(), QStringLiteral("QRCODE"));
     qr->setData(2, QStringLiteral("0"));
     TradeFill::fillItem(qr, trade, TradeGoods::read(trade), QStringLiteral("-"), kNow, 1000, *m_codes);
     QCOMPARE(qr->pixmap().size(), QSize(96, 70));
@@ -741,15 +762,15 @@ void TestFill::unknownPrinterLogsFailure()
 
     if (!queue.missing().isEmpty())
         QSKIP(qPrintable("no CUPS queue to look for a stray job in: " + queue.missing()));
-    // Nothing went to CUPS, not even to the default printer: a trade printed
-    // after it comes out, and no job before it shows the first trade.
+    // Nothing went to CUPS, not even to the default printer (scripts/test
+    // makes this checkout's queue the default, as other clones on the machine
+    // print to queues of their own): a trade printed after it comes out, and
+    // no job before it shows the first trade.
     const QString marker = uniqueTradeId();
     QVERIFY(printTrade(queue.name(), sampleTemplate(), marker));
     QStringList seen;
     QVERIFY(!queue.waitForPage(before, "73" + marker, 90000, &seen).isEmpty());
     QVERIFY2(!seen.contains("73" + id), qPrintable(seen.join(' ')));
-    for (const PdfQueue::Job& job : PdfQueue::jobsSince(before))
-        QCOMPARE(job.queue, queue.name());
 }
 
 void TestFill::loadByNameIsBound()
@@ -988,6 +1009,138 @@ void TestFill::trueSizeChild()
            inImage.left(), inImage.top(), inImage.right(), inImage.bottom());
     fflush(stdout);
     QCOMPARE(image.size(), QSize(377, 680));
+}
+
+// The lengths of the dark and light runs along row y from x0 to x1, from the
+// first dark dot to the last.
+QList<int> runsAlong(const QImage& flat, int y, int x0, int x1)
+{
+    QList<int> runs;
+    bool dark = false;
+    for (int x = qMax(0, x0); x <= qMin(x1, flat.width() - 1); ++x) {
+        const bool here = qGray(flat.pixel(x, y)) < 128;
+        if (runs.isEmpty() && !here)
+            continue;
+        if (runs.isEmpty() || here != dark)
+            runs << 0;
+        dark = here;
+        ++runs.last();
+    }
+    if (!runs.isEmpty() && !dark)
+        runs.removeLast();
+    return runs;
+}
+
+void TestFill::printedBarcodesKeepWholeDots_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<int>("widenTo");  // the order barcode's width set in the editor; 0: as made
+    QTest::newRow("203 dpi") << 203 << true << 0;
+    QTest::newRow("300 dpi") << 300 << true << 0;
+    QTest::newRow("300 dpi, widened in the editor") << 300 << false << 300;
+}
+
+// The waybill printed through the PDF queue at the printer's resolution and
+// read back at that resolution: the codes scan, and each barcode's bars and
+// spaces are whole multiples of one width in dots, the same all along it.
+// Without the queue the page goes to a PDF file through QPrinter.
+void TestFill::printedBarcodesKeepWholeDots()
+{
+    QFETCH(int, dpi);
+    QFETCH(bool, filled);
+    QFETCH(int, widenTo);
+    for (const char* tool : {"pdftoppm", "zbarimg"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+    TestKit::TestEnv env;
+    const QString id = uniqueTradeId();
+    QJsonObject templateObject = sampleTemplate();
+    PdfEditor editor;
+    editor.m_mode = ExpressListEdit::EditMode;  // load without starting a run
+    editor.decJsonObject(templateObject);
+    QStringList expected{"https://shop.example.com/店铺"};
+    if (filled) {
+        QJsonObject trade{{"ID", id}, {"TRADEIDS", id + "00"}, {"EXPEWAYBILLNUM", "73" + id}};
+        editor.decJsonObjectData(trade);
+        expected << id + "00" << "73" + id;
+    } else {
+        expected << "192530512848627" << "731234567890";
+    }
+    QList<DiagramPixmapItem*> barcodes;
+    for (QGraphicsItem* item : editor.scene()->items())
+        if (auto* code = dynamic_cast<DiagramPixmapItem*>(item))
+            if (code->data(1).toString().startsWith(QLatin1String("BARCODE")))
+                barcodes << code;
+    QCOMPARE(barcodes.size(), 2);
+    if (widenTo > 0) {
+        for (DiagramPixmapItem* code : barcodes)
+            code->setSelected(code->data(1).toString() == QLatin1String("BARCODE(ORDER)"));
+        editor.scene()->setCurrentRectItemWidth(widenTo);
+        editor.scene()->clearSelection();
+    }
+    const QImage shown = onWhite(editor.pageImage());
+
+    const PdfQueue queue;
+    const QString missing = queue.missing();
+    const QString title = QStringLiteral("codes-%1-%2dpi").arg(id).arg(dpi);
+    QPrinter printer(QPrinter::HighResolution);
+    if (missing.isEmpty()) {
+        printer.setPrinterName(queue.name());
+        QCOMPARE(printer.printerName(), queue.name());
+        printer.setDocName(title);
+    } else {
+        qInfo("no CUPS queue: %s; printing to a PDF file through QPrinter instead", qPrintable(missing));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(env.path("codes.pdf"));
+    }
+    printer.setResolution(dpi);
+    const int before = missing.isEmpty() ? PdfQueue::lastJob() : 0;
+    QCOMPARE(editor.printOnto(printer), QString());
+    const QString pdf = missing.isEmpty() ? queue.waitForTitle(before, title, 90000) : env.path("codes.pdf");
+    QVERIFY2(!pdf.isEmpty(), qPrintable("no job " + title + " from " + queue.name()));
+    const QImage page = onWhite(pdfPage(pdf, dpi));
+    QVERIFY(!page.isNull());
+    QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens"));
+    page.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/fill-codes-%1.png").arg(QTest::currentDataTag()));
+
+    // The reader wants two samples of a module: each dot doubled, no width changed.
+    QStringList codes = zbar(page.scaled(page.size() * 2)).split('\n');
+    codes.sort();
+    expected.sort();
+    QCOMPARE(codes, expected);
+
+    // The page's own pixels onto the printer's dots, from where the ink lies.
+    const QRect from = TestKit::inkPixels(shown);
+    const QRect to = TestKit::inkPixels(page);
+    QVERIFY(from.width() > 100 && to.width() > 100);
+    const qreal scale = qreal(to.width()) / from.width();
+    const QPointF shift = QPointF(to.topLeft()) - scale * QPointF(from.topLeft());
+    for (DiagramPixmapItem* code : barcodes) {
+        const QRectF item(code->scenePos() + code->offset(), QSizeF(code->pixmap().size()));
+        if (widenTo > 0 && code->data(1).toString() == QLatin1String("BARCODE(ORDER)"))
+            QCOMPARE(item.width(), qreal(widenTo));
+        const QRectF bars = QRectF(shift + scale * item.topLeft(), scale * QSizeF(item.width(), item.height() - 15));
+        QList<int> first;
+        for (qreal along : {0.3, 0.5, 0.7}) {
+            const int y = int(bars.top() + along * bars.height());
+            const QList<int> runs = runsAlong(page, y, int(bars.left()) - 3, int(bars.right()) + 3);
+            QString said;
+            for (int run : runs)
+                said += QString::number(run) + QLatin1Char(' ');
+            const QString where = QStringLiteral("%1 at dot row %2: %3").arg(code->codeText()).arg(y).arg(said);
+            QVERIFY2(runs.size() > 20, qPrintable(where));
+            const int narrowest = *std::min_element(runs.begin(), runs.end());
+            // Code 128's bars and spaces are one to four modules wide.
+            for (int run : runs)
+                QVERIFY2(run % narrowest == 0 && run <= 4 * narrowest, qPrintable(where));
+            if (first.isEmpty())
+                first = runs;
+            QVERIFY2(runs == first, qPrintable(where));
+        }
+    }
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("the page went to a PDF file, not through CUPS: ") + missing));
 }
 
 QTEST_MAIN(TestFill)

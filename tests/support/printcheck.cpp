@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -44,25 +45,32 @@ QImage pdfPage(const QString& pdf, int dpi)
     return QImage(dir.filePath("page.png"));
 }
 
-QRectF inkBox(const QImage& page, qreal dotsPerMm)
+QRect inkPixels(const QImage& page)
 {
     const QImage flat = onWhite(page);
-    int left = flat.width();
-    int top = flat.height();
-    int right = -1;
-    int bottom = -1;
+    QRect box;
     for (int y = 0; y < flat.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(flat.constScanLine(y));
+        int left = -1;
+        int right = -1;
         for (int x = 0; x < flat.width(); ++x) {
             if (qGray(line[x]) < 160) {
-                left = qMin(left, x);
-                top = qMin(top, y);
-                right = qMax(right, x);
-                bottom = qMax(bottom, y);
+                if (left < 0)
+                    left = x;
+                right = x;
             }
         }
+        if (left >= 0)
+            box |= QRect(left, y, right - left + 1, 1);
     }
-    return QRectF(QPointF(left / dotsPerMm, top / dotsPerMm), QPointF((right + 1) / dotsPerMm, (bottom + 1) / dotsPerMm));
+    return box;
+}
+
+QRectF inkBox(const QImage& page, qreal dotsPerMm)
+{
+    const QRect box = inkPixels(page);
+    return QRectF(QPointF(box.left() / dotsPerMm, box.top() / dotsPerMm),
+                  QPointF((box.right() + 1) / dotsPerMm, (box.bottom() + 1) / dotsPerMm));
 }
 
 QPointF inkCorner(const QImage& page, qreal dotsPerMm)
@@ -121,6 +129,23 @@ QList<PdfQueue::Job> PdfQueue::jobsSince(int before)
 
 QString PdfQueue::waitForPage(int before, const QString& code, int timeoutMs, QStringList* seen) const
 {
+    return waitForJob(before, timeoutMs, [&](const QString& file) {
+        // Thin bars need the finer dots to be read.
+        const QStringList codes = zbar(pdfPage(file, 200)).split(QLatin1Char('\n'));
+        if (seen)
+            *seen << codes;
+        return codes.contains(code);
+    });
+}
+
+QString PdfQueue::waitForTitle(int before, const QString& title, int timeoutMs) const
+{
+    return waitForJob(before, timeoutMs,
+                      [&](const QString& file) { return QFileInfo(file).fileName().startsWith(title); });
+}
+
+QString PdfQueue::waitForJob(int before, int timeoutMs, const std::function<bool(const QString&)>& matches) const
+{
     QString found;
     QSet<int> looked;
     QEventLoop loop;
@@ -137,11 +162,7 @@ QString PdfQueue::waitForPage(int before, const QString& code, int timeoutMs, QS
                 continue;
             looked.insert(job.id);
             const QString file = QDir(m_folder).filePath(pdfs.first());
-            // Thin bars need the finer dots to be read.
-            const QStringList codes = zbar(pdfPage(file, 200)).split(QLatin1Char('\n'));
-            if (seen)
-                *seen << codes;
-            if (codes.contains(code)) {
+            if (matches(file)) {
                 found = file;
                 loop.quit();
                 return;

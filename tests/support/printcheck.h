@@ -7,10 +7,13 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace TestKit {
 
@@ -25,6 +28,9 @@ QImage pdfPage(const QString& pdf, int dpi);
 
 // Where the ink starts on a page (flattened onto white), in millimetres.
 QPointF inkCorner(const QImage& page, qreal dotsPerMm);
+
+// The box around all ink on a page (flattened onto white), in its pixels.
+QRect inkPixels(const QImage& page);
 
 // The box around all ink on a page (flattened onto white), in millimetres:
 // from the first inked dot's edge to the last inked dot's far edge.
@@ -69,7 +75,16 @@ public:
     // finish in order, so every job sent before that one has been looked at.
     QString waitForPage(int before, const QString& code, int timeoutMs, QStringList* seen = nullptr) const;
 
+    // The PDF of the first job on this queue after job before whose file name
+    // starts with title (the printer's document name), once CUPS has finished
+    // it; empty after timeoutMs. For pages whose codes are too fine for the
+    // look waitForPage takes.
+    QString waitForTitle(int before, const QString& title, int timeoutMs) const;
+
 private:
+    // The first finished job file after before for which matches is true.
+    QString waitForJob(int before, int timeoutMs, const std::function<bool(const QString&)>& matches) const;
+
     // The jobs of "which" (all, not-completed) on every queue.
     static QList<Job> jobs(const QString& which);
 
