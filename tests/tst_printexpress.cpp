@@ -14,11 +14,17 @@
 #include "public/DB/sqloperation.h"
 #include "public/clock.h"
 #include "testenv.h"
+#include "HttpBase/networkcookie.h"
 #include "HttpBase/securepost.h"
+#include "download/updatepubtemplate.h"
+#include "printcheck.h"
+#include "public/config/roaming.h"
 
 #include "configexpresslist.h"
+#include "createexpresslist.h"
 #include "printerstate.h"
 #include "quirefold.h"
+#include "waybillrenderer.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -26,10 +32,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QFileInfo>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -262,6 +273,7 @@ private slots:
 
     // the stand-in's sample replies
     void standinRepliesFillThePage();
+    void newcomerPrintRoad();
 
     // figures
     void fillFiveHundredRows();
@@ -297,6 +309,7 @@ void TestPrintExpress::cleanup()
     m_widgets.clear();
     ZORVA::setClockForTesting({});
     ZORVA::platform::PrinterState::setInstance(nullptr);
+    ZORVA::Cookie::CookieHolder::GetInstance()->clearCookies();
     delete m_boxes;
     delete m_env;
     delete m_service;
@@ -1594,6 +1607,233 @@ void TestPrintExpress::standinRepliesFillThePage()
     QVERIFY(!printData.isEmpty());
     for (const QJsonValue& value : printData)
         QVERIFY(value.toObject().contains("EXPEWAYBILLNUM") && value.toObject().contains("CUSTOMERNAME"));
+}
+
+namespace {
+// The demo account's session, as the login leaves it.
+bool logInToTheStandin(TestKit::FakeService* service)
+{
+    QNetworkAccessManager login;
+    QNetworkRequest request(service->url(QStringLiteral("loginSystemBs")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkReply* reply = login.post(request, "userPhone=13800138000&password=demo1234");
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(10000))
+        return false;
+    reply->deleteLater();
+    const QList<QNetworkCookie> cookies = login.cookieJar()->cookiesForUrl(service->url(QStringLiteral("x")));
+    ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies(cookies);
+    return !cookies.isEmpty();
+}
+
+QPushButton* buttonOf(QWidget* window, const QString& caption)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == caption)
+            return button;
+    qFatal("no button %s", qPrintable(caption));
+    return nullptr;
+}
+
+// The picture a visible view of the window shows, as one of its items.
+bool showsPicture(QWidget* window, const QImage& picture)
+{
+    const QImage wanted = picture.convertToFormat(QImage::Format_ARGB32);
+    for (QGraphicsView* view : window->findChildren<QGraphicsView*>()) {
+        if (!view->isVisible() || !view->scene())
+            continue;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            auto* pixmap = dynamic_cast<QGraphicsPixmapItem*>(item);
+            if (pixmap && pixmap->isVisible()
+                && pixmap->pixmap().toImage().convertToFormat(QImage::Format_ARGB32) == wanted)
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+// The README's waybill steps as a newcomer follows them, against the
+// stand-in's own replies: a template from a public template, the trades of
+// one courier printed, and the PDF looked at.
+void TestPrintExpress::newcomerPrintRoad()
+{
+    m_service->clearReplies();
+    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
+    QVERIFY(logInToTheStandin(m_service));
+    {
+        // The background refresh after the login brings the public templates.
+        ZORVA::Update::UpdatePubTemplate refresh;
+        QSignalSpy delivered(&refresh, &ZORVA::Update::UpdatePubTemplate::notifyExpressList);
+        QVERIFY(delivered.wait(10000));
+    }
+    auto* frame = new PrintExpress_CBS(QStringLiteral("13800138000"), nullptr);
+    m_widgets.append(frame);
+    frame->resize(1280, 720);
+    frame->show();
+    auto* tab = frame->findChild<PrintExpressBase_CBS*>(QStringLiteral("m_onlinePage"));
+    QTRY_COMPARE(table(tab)->rowCount(), 7);
+
+    // "设置快递单模板" → "新建" → a public template of 中通快递 with its form picture → "添加".
+    emit child<QLabel>(tab, "templateLink")->linkActivated(QStringLiteral("set"));
+    auto* list = tab->findChild<ZORVA::Print::ConfigExpressList*>();
+    QVERIFY(list);
+    QTRY_VERIFY(list->isVisible());
+    QString picked;
+    bool pictured = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* picker = list->findChild<ZORVA::Print::CreateExpressList*>();
+        auto* rows = child<QTableWidget>(picker, "m_table");
+        auto* preview = child<QLabel>(picker, "m_previewLabel");
+        for (int row = 0; row < rows->rowCount() && picked.isEmpty(); ++row) {
+            if (!rows->item(row, 0)->text().startsWith(QStringLiteral("中通快递"))
+                || rows->item(row, 1)->data(Qt::UserRole).toString() == QLatin1String("1"))
+                continue;
+            preview->clear();
+            rows->item(row, 1)->setCheckState(Qt::Checked);
+            emit rows->cellClicked(row, 1);
+            picked = rows->item(row, 0)->text();
+            pictured = !preview->pixmap(Qt::ReturnByValue).isNull();
+        }
+        buttonOf(picker, QStringLiteral("添加"))->click();
+    });
+    m_boxes->setEnabled(false);
+    buttonOf(list, QStringLiteral("新建"))->click();
+    m_boxes->setEnabled(true);
+    QCOMPARE(picked, QStringLiteral("中通快递(标准)"));
+    QVERIFY2(pictured, "the picker shows no form picture for the template");
+    QList<QSqlRecord> stored;
+    ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"),
+                                                    QStringLiteral("template_name=?"), QVariantList{picked}, stored);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().value("company_name").toString(), QStringLiteral("中通快递"));
+    const QJsonObject made = QJsonDocument::fromJson(
+                                 QByteArray::fromBase64(stored.first().value("jason_info").toString().toLatin1()))
+                                 .object();
+    const QString imageName = made["IMAGENAME"].toString();
+    // Stored as the picker stores it: the service's path without "template".
+    QVERIFY2(imageName.startsWith(QLatin1Char('/')), qPrintable(imageName));
+    list->close();
+
+    // "打印快递单" on the 中通 trades that have numbers; the pick-up prompt
+    // comes, "不想通知，继续" goes on to the print window.
+    QList<int> rows;
+    QStringList numbers;
+    for (int row = 0; row < table(tab)->rowCount(); ++row) {
+        if (table(tab)->item(row, 6)->text() == QStringLiteral("中通快递")
+            && !table(tab)->item(row, 5)->text().isEmpty()
+            && table(tab)->item(row, 1)->text() == QStringLiteral("未打印")) {
+            rows << row;
+            numbers << table(tab)->item(row, 5)->text();
+        }
+    }
+    QVERIFY(!rows.isEmpty());
+    tick(tab, rows);
+    m_boxes->clear();
+    m_boxes->answerNext(QStringLiteral("不想通知，继续"));
+    child<QPushButton>(tab, "printButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->findChildren<QuireFold*>().isEmpty(), 10000);
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().className, QStringLiteral("ZORVA::Print::CNotifyExpress_CBS"));
+    QCOMPARE(m_boxes->last().answer, QStringLiteral("不想通知，继续"));
+    QuireFold* window = tab->findChildren<QuireFold*>().first();
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(child<QComboBox>(window, "m_templateCombo")->currentText(), picked);
+
+    // The print window shows the courier's form under the first waybill; the
+    // picture was fetched once and kept in the template folder.
+    const QImage form(QStringLiteral(STANDIN_REPLIES_DIR "/files") + made["IMAGEPATH"].toString());
+    QVERIFY(!form.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(showsPicture(window, form), 15000);
+    QVERIFY(QFileInfo::exists(ZORVA::config::templateFile(imageName)));
+    const QString formPath = made["IMAGEPATH"].toString();
+    // Once by the refresh, once for the print window.
+    QCOMPARE(m_service->count(formPath), 2);
+    const QString screens =
+        QFileInfo(TestKit::saveScreenshot(window, QStringLiteral("printexpress-newcomer-window"))).path();
+
+    // Choose the PDF printer, "开始打印".
+    const TestKit::PdfQueue queue;
+    if (!queue.missing().isEmpty())
+        QSKIP(qPrintable(queue.missing()));
+    int printed = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(window->getTradeIDList(printed).size() > 0, 15000);
+    QTRY_VERIFY(child<QPushButton>(window, "m_startButton")->isEnabled());
+    const int before = TestKit::PdfQueue::lastJob();
+    // One trade a second rather than every 5 s.
+    window->setTickInterval(1000);
+    startOn(window, queue.name());
+    QCOMPARE(window->m_printerName, queue.name());
+    const QString number = numbers.first();
+    const QString pdf = queue.waitForPage(before, number, 90000);
+    QVERIFY2(!pdf.isEmpty(), qPrintable("no page of waybill " + number + " from " + queue.name()));
+    // The rows turn "已打印"; the kept form is not fetched again.
+    for (int row : rows)
+        QTRY_COMPARE_WITH_TIMEOUT(table(tab)->item(row, 1)->text(), QStringLiteral("已打印"), 15000);
+    QCOMPARE(m_service->count(formPath), 2);
+
+    // The page is the template's size, its code scans, and its ink lies
+    // where the template puts it.
+    const TestKit::PdfPages info = TestKit::PdfPages::of(pdf);
+    QCOMPARE(info.pages, 1);
+    const QSizeF size(made["TEMPLATEWIDTH"].toString().toDouble(), made["TEMPLATEHEIGHT"].toString().toDouble());
+    QVERIFY2(qAbs(info.sizeMm.width() - size.width()) <= 0.5 && qAbs(info.sizeMm.height() - size.height()) <= 0.5,
+             qPrintable(info.text));
+    const QImage page = TestKit::pdfPage(pdf, 300);
+    QVERIFY(!page.isNull());
+    page.save(screens + QStringLiteral("/printexpress-newcomer-waybill.png"));
+    QVERIFY(TestKit::zbar(page).split(QLatin1Char('\n')).contains(number));
+    // Its ink lies where the template puts it: the template's own page for
+    // the same trade, drawn in its unit of 96 pixels per inch, has the same
+    // ink at the same millimetres, both on the whole page and around the
+    // waybill's code, which sits inside its item's rectangle.
+    QJsonObject record;
+    for (const QJsonValue& value : QJsonDocument::fromJson(standinReply("getPackageinfoServicePrintAction.json"))
+                                       .object()["DATA"].toObject()["LIST"].toArray())
+        if (value.toObject()["EXPEWAYBILLNUM"].toString() == number)
+            record = value.toObject();
+    QVERIFY(!record.isEmpty());
+    ZORVA::Print::WaybillRenderer renderer;
+    renderer.setTemplate(made);
+    renderer.fill(record, ZORVA::currentDateTime());
+    const QImage own = renderer.pageImage();
+    const qreal dotsPerMm = 300 / 25.4;
+    const qreal pixelsPerMm = 96 / 25.4;
+    QJsonObject code;
+    for (const QJsonValue& item : made["ITEMS"].toArray())
+        if (item.toObject()["NAME"].toString() == QLatin1String("BARCODE(WAYBILL)"))
+            code = item.toObject();
+    QVERIFY(!code.isEmpty());
+    const QRectF placed(QPointF(code["X"].toString().toDouble(), code["Y"].toString().toDouble()) / pixelsPerMm,
+                        QSizeF(code["WIDTH"].toString().toDouble(), code["HEIGHT"].toString().toDouble())
+                            / pixelsPerMm);
+    // The ink of a part of a page, in millimetres of the page.
+    const auto inkIn = [](const QImage& image, const QRectF& mm, qreal perMm) {
+        const QRect dots = QRectF(mm.topLeft() * perMm, mm.size() * perMm).toAlignedRect() & image.rect();
+        return TestKit::inkBox(image.copy(dots), perMm).translated(QPointF(dots.topLeft()) / perMm);
+    };
+    const QRectF whole(QPointF(0, 0), size);
+    // Nothing else is drawn within 3 mm of the code.
+    const QRectF around = placed.adjusted(-3, -3, 3, 3);
+    const QList<QPair<QString, QRectF>> parts{{QStringLiteral("page"), whole}, {QStringLiteral("code"), around}};
+    for (const auto& part : parts) {
+        const QRectF printedInk = inkIn(page, part.second, dotsPerMm);
+        const QRectF ownInk = inkIn(own, part.second, pixelsPerMm);
+        const QString where = QStringLiteral("%1: printed ink %2, %3 to %4, %5 mm; the template's %6, %7 to %8, %9 mm")
+                                  .arg(part.first)
+                                  .arg(printedInk.left()).arg(printedInk.top()).arg(printedInk.right())
+                                  .arg(printedInk.bottom())
+                                  .arg(ownInk.left()).arg(ownInk.top()).arg(ownInk.right()).arg(ownInk.bottom());
+        qInfo("%s", qPrintable(where));
+        // Within a template pixel and a printer dot, and half a template
+        // pixel more for glyphs hinted at either resolution.
+        const qreal near = 1.5 / pixelsPerMm + 1 / dotsPerMm;
+        for (qreal miss : {printedInk.left() - ownInk.left(), printedInk.top() - ownInk.top(),
+                           printedInk.right() - ownInk.right(), printedInk.bottom() - ownInk.bottom()})
+            QVERIFY2(qAbs(miss) <= near, qPrintable(where));
+        if (part.first == QLatin1String("code"))
+            QVERIFY2(placed.adjusted(-near, -near, near, near).contains(printedInk), qPrintable(where));
+    }
 }
 
 // ---------------------------------------------------------------- figures

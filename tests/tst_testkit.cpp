@@ -40,6 +40,7 @@ private slots:
     void unscriptedActionGetsJsonError();
     void modalAnswererClosesAndRecords();
     void modalAnswererClicksQueuedCaption();
+    void modalAnswererFollowsQueuedLink();
     void testEnvGivesFreshFolderAndRestores();
     void screenshotWritesPng();
 
@@ -191,6 +192,23 @@ void TestKitSuite::modalAnswererClicksQueuedCaption()
     // The queue is used up: the next box is closed.
     QScopedPointer<QDialog> again(makeBox(QStringLiteral("确认"), QStringLiteral("再问")));
     QCOMPARE(again->exec(), int(QDialog::Rejected));
+}
+
+void TestKitSuite::modalAnswererFollowsQueuedLink()
+{
+    ModalAnswerer answerer;
+    answerer.answerNext(QStringLiteral("不想通知，继续"));
+    QScopedPointer<QDialog> box(makeBox(QStringLiteral("通知取件"), QStringLiteral("要通知吗？")));
+    auto* link = new QLabel(QStringLiteral("<a href ='NO' style='color:#767676;'>不想通知，继续</a>"), box.data());
+    box->layout()->addWidget(link);
+    QString followed;
+    QObject::connect(link, &QLabel::linkActivated, box.data(), [&](const QString& target) {
+        followed = target;
+        box->done(7);
+    });
+    QCOMPARE(box->exec(), 7);
+    QCOMPARE(followed, QStringLiteral("NO"));
+    QCOMPARE(answerer.last().answer, QStringLiteral("不想通知，继续"));
 }
 
 void TestKitSuite::testEnvGivesFreshFolderAndRestores()

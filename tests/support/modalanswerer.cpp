@@ -1,15 +1,30 @@
 #include "modalanswerer.h"
 
+#include "finders.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
 namespace TestKit {
+
+namespace {
+// Whether a rich text holds a link, and its target.
+bool findLink(const QString& text, QString* target)
+{
+    static const QRegularExpression href(QStringLiteral(R"(<a\s[^>]*href\s*=\s*['"]([^'"]*)['"])"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = href.match(text);
+    *target = match.captured(1);
+    return match.hasMatch();
+}
+} // namespace
 
 ModalAnswerer::ModalAnswerer(QObject* parent)
     : QObject(parent)
@@ -98,6 +113,18 @@ void ModalAnswerer::poll()
                 box.answer = caption;
                 m_boxes.append(box);
                 button->click();
+                return;
+            }
+        }
+        // Some boxes answer through a link ("不想通知，继续"): follow it as a click on it would.
+        const auto labels = modal->findChildren<QLabel*>();
+        for (QLabel* label : labels) {
+            QString link;
+            if (label->isVisible() && findLink(label->text(), &link)
+                && testkit::plainOf(label->text()).trimmed() == caption) {
+                box.answer = caption;
+                m_boxes.append(box);
+                emit label->linkActivated(link);
                 return;
             }
         }

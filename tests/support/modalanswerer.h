@@ -14,7 +14,8 @@ class QWidget;
 namespace TestKit {
 
 // Watches for modal windows and answers each one: by default it closes it
-// (reject); a queued answer clicks the button with that caption instead.
+// (reject); a queued answer clicks the button with that caption instead, or
+// follows the link that shows it.
 // Every window it answered is recorded with its title and text.
 class ModalAnswerer : public QObject
 {
