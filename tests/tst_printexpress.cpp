@@ -1785,8 +1785,9 @@ void TestPrintExpress::newcomerPrintRoad()
     QVERIFY(TestKit::zbar(page).split(QLatin1Char('\n')).contains(number));
     // Its ink lies where the template puts it: the template's own page for
     // the same trade, drawn in its unit of 96 pixels per inch, has the same
-    // ink at the same millimetres, both on the whole page and around the
-    // waybill's code, which sits inside its item's rectangle.
+    // ink at the same millimetres outside the waybill's code; the code is
+    // drawn for the printer's dots, so it only has to lie inside its item's
+    // rectangle.
     QJsonObject record;
     for (const QJsonValue& value : QJsonDocument::fromJson(standinReply("getPackageinfoServicePrintAction.json"))
                                        .object()["DATA"].toObject()["LIST"].toArray())
@@ -1815,10 +1816,30 @@ void TestPrintExpress::newcomerPrintRoad()
     const QRectF whole(QPointF(0, 0), size);
     // Nothing else is drawn within 3 mm of the code.
     const QRectF around = placed.adjusted(-3, -3, 3, 3);
-    const QList<QPair<QString, QRectF>> parts{{QStringLiteral("page"), whole}, {QStringLiteral("code"), around}};
+    // The pages with the code's surroundings left blank.
+    const auto withoutCode = [&around](QImage image, qreal perMm) {
+        QPainter painter(&image);
+        painter.fillRect(QRectF(around.topLeft() * perMm, around.size() * perMm), Qt::white);
+        painter.end();
+        return image;
+    };
+    const QImage pageRest = withoutCode(page, dotsPerMm);
+    const QImage ownRest = withoutCode(TestKit::onWhite(own), pixelsPerMm);
+    {
+        const QRectF printedCode = inkIn(page, around, dotsPerMm);
+        const QString where = QStringLiteral("code: printed ink %1, %2 to %3, %4 mm; its item %5, %6 to %7, %8 mm")
+                                  .arg(printedCode.left()).arg(printedCode.top()).arg(printedCode.right())
+                                  .arg(printedCode.bottom())
+                                  .arg(placed.left()).arg(placed.top()).arg(placed.right()).arg(placed.bottom());
+        qInfo("%s", qPrintable(where));
+        const qreal near = 1 / dotsPerMm;
+        QVERIFY2(!printedCode.isEmpty(), qPrintable(where));
+        QVERIFY2(placed.adjusted(-near, -near, near, near).contains(printedCode), qPrintable(where));
+    }
+    const QList<QPair<QString, QRectF>> parts{{QStringLiteral("page"), whole}};
     for (const auto& part : parts) {
-        const QRectF printedInk = inkIn(page, part.second, dotsPerMm);
-        const QRectF ownInk = inkIn(own, part.second, pixelsPerMm);
+        const QRectF printedInk = inkIn(pageRest, part.second, dotsPerMm);
+        const QRectF ownInk = inkIn(ownRest, part.second, pixelsPerMm);
         const QString where = QStringLiteral("%1: printed ink %2, %3 to %4, %5 mm; the template's %6, %7 to %8, %9 mm")
                                   .arg(part.first)
                                   .arg(printedInk.left()).arg(printedInk.top()).arg(printedInk.right())
@@ -1831,8 +1852,6 @@ void TestPrintExpress::newcomerPrintRoad()
         for (qreal miss : {printedInk.left() - ownInk.left(), printedInk.top() - ownInk.top(),
                            printedInk.right() - ownInk.right(), printedInk.bottom() - ownInk.bottom()})
             QVERIFY2(qAbs(miss) <= near, qPrintable(where));
-        if (part.first == QLatin1String("code"))
-            QVERIFY2(placed.adjusted(-near, -near, near, near).contains(printedInk), qPrintable(where));
     }
 }
 
