@@ -10,6 +10,7 @@
 #include "graphicsview.h"
 #include "modalanswerer.h"
 #include "packinglistedit.h"
+#include "printcheck.h"
 #include "printlog.h"
 #include "public/DB/sqloperation.h"
 #include "tablewidget.h"
@@ -20,6 +21,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QGraphicsLineItem>
+#include <QGraphicsScene>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -273,28 +275,6 @@ protected:
     }
 };
 
-// The page's file name, its page count and size, through pdfinfo.
-struct PdfInfo
-{
-    int pages = 0;
-    QSizeF sizeMm;
-
-    static PdfInfo of(const QString& file)
-    {
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {file});
-        info.waitForFinished(30000);
-        const QString text = QString::fromUtf8(info.readAllStandardOutput());
-        PdfInfo result;
-        const QRegularExpressionMatch size =
-            QRegularExpression(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)")).match(text);
-        if (size.hasMatch())
-            result.sizeMm = QSizeF(size.captured(1).toDouble() * 25.4 / 72, size.captured(2).toDouble() * 25.4 / 72);
-        result.pages = QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(text).captured(1).toInt();
-        return result;
-    }
-};
-
 // CUPS job ids, highest first ("all" or "not-completed").
 QList<int> cupsJobs(const QString& which)
 {
@@ -314,9 +294,166 @@ QList<int> cupsJobs(const QString& which)
 class PdfEditor : public PackingListEdit
 {
 public:
-    PdfEditor() : PackingListEdit(PrintMode) {}
+    explicit PdfEditor(ModeType mode = PrintMode) : PackingListEdit(mode) {}
     using PackingListEdit::printOnto;
 };
+
+// Text in a PDF, as pdftotext finds it, laid out as on the page.
+QString pdfText(const QString& pdf)
+{
+    QProcess toText;
+    toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    toText.waitForFinished(30000);
+    return QString::fromUtf8(toText.readAllStandardOutput());
+}
+
+// Whether the lines, in their order, stand within lines of a PDF's text
+// under one consistent renaming of characters: the queue's PDF writer keeps
+// the glyphs but gives them codes of its own (its first glyph even reads as
+// a space), so the same glyph always reads as the same other character.
+bool hasRenamedLines(const QString& text, const QStringList& wanted)
+{
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
+    }
+    QHash<QChar, QChar> names;
+    QHash<QChar, QChar> back;
+    auto renames = [&names, &back](const QString& want, const QStringRef& got) {
+        QHash<QChar, QChar> n = names;
+        QHash<QChar, QChar> b = back;
+        for (int i = 0; i < want.size(); ++i) {
+            const QChar w = want.at(i);
+            const QChar g = got.at(i);
+            if (n.value(w, g) != g || b.value(g, w) != w)
+                return false;
+            n.insert(w, g);
+            b.insert(g, w);
+        }
+        names = n;
+        back = b;
+        return true;
+    };
+    int from = 0;
+    for (const QString& want : wanted) {
+        bool found = false;
+        for (; from < lines.size() && !found; ++from) {
+            for (int at = 0; at + want.size() <= lines.at(from).size() && !found; ++at)
+                found = renames(want, lines.at(from).midRef(at, want.size()));
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// The rows of a page (flattened onto white) that hold dark ink.
+QPair<int, int> inkRows(const QImage& flat)
+{
+    int top = flat.height();
+    int bottom = -1;
+    for (int y = 0; y < flat.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(flat.constScanLine(y));
+        for (int x = 0; x < flat.width(); ++x) {
+            if (qGray(line[x]) < 160) {
+                top = qMin(top, y);
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
+// A goods table's right frame line on a page with nothing right of the
+// table: the rightmost upright dark line of a fifth of the ink's height.
+struct FrameLine
+{
+    int x = -1;
+    int top = 0;
+    int bottom = -1;
+};
+
+FrameLine rightFrameLine(const QImage& flat)
+{
+    const QPair<int, int> ink = inkRows(flat);
+    const int least = qMax(10, (ink.second - ink.first) / 5);
+    for (int x = flat.width() - 1; x >= 0; --x) {
+        int start = -1;
+        for (int y = 0; y <= flat.height(); ++y) {
+            if (y < flat.height() && qGray(flat.pixel(x, y)) < 160) {
+                if (start < 0)
+                    start = y;
+            } else {
+                if (start >= 0 && y - start >= least)
+                    return {x, start, y - 1};
+                start = -1;
+            }
+        }
+    }
+    return {};
+}
+
+// Dots of any ink right of the frame line, beside the table (one dot of the
+// line's own edge left out).
+int inkRightOf(const QImage& flat, const FrameLine& frame)
+{
+    int dots = 0;
+    for (int y = frame.top; y <= frame.bottom; ++y)
+        for (int x = frame.x + 2; x < flat.width(); ++x)
+            dots += qGray(flat.pixel(x, y)) < 250 ? 1 : 0;
+    return dots;
+}
+
+// Light grey (the header's ground) just inside the frame, in the header band.
+int headerGroundInside(const QImage& flat, const FrameLine& frame)
+{
+    const int band = (frame.bottom - frame.top) / 8;
+    int dots = 0;
+    for (int y = frame.top + 2; y < frame.top + band; ++y)
+        for (int x = qMax(0, frame.x - 10); x < frame.x - 2; ++x) {
+            const int gray = qGray(flat.pixel(x, y));
+            dots += gray >= 200 && gray < 250 ? 1 : 0;
+        }
+    return dots;
+}
+
+// Both halves of the table's check on one page; empty when it holds.
+QString frameFault(const QImage& page, const QString& screenshot)
+{
+    const QImage flat = TestKit::onWhite(page);
+    QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens"));
+    flat.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/") + screenshot);
+    const FrameLine frame = rightFrameLine(flat);
+    if (frame.x < 0)
+        return QStringLiteral("no frame line found");
+    const int outside = inkRightOf(flat, frame);
+    if (outside > 0)
+        return QStringLiteral("%1 dots of ink right of the frame line at x %2 (rows %3 to %4)")
+            .arg(outside)
+            .arg(frame.x)
+            .arg(frame.top)
+            .arg(frame.bottom);
+    if (headerGroundInside(flat, frame) == 0)
+        return QStringLiteral("no grey header ground inside the frame at x %1").arg(frame.x);
+    return QString();
+}
+
+// A goods table at (40, 300) below a QR code that tells its page among the
+// jobs of a shared queue.
+QJsonObject markedTableTemplate(const QString& marker)
+{
+    return templateWith({column("WAREUNIT", "商品规格", 0, 40, 200, 300), column("OUTERID", "商家编码", 1, 240, 200, 300),
+                         QJsonObject{{"ITEMTYPE", "PixmapItem"},
+                                     {"NAME", "QRCODE"},
+                                     {"DESC", marker},
+                                     {"X", "40"},
+                                     {"Y", "10"},
+                                     {"Z", "2"},
+                                     {"WIDTH", "240"},
+                                     {"HEIGHT", "240"}}});
+}
 
 } // namespace
 
@@ -376,6 +513,9 @@ private slots:
     void overTallRowGoesAlone();
     void pageImagesOfALongList();
     void printedPdfHasTheTemplateSize();
+    void pageImageHeaderStaysInsideTheFrame();
+    void printedGoodsTableIsTextInsideItsFrame();
+    void printedTableFollowsTheWidget();
     void printRunThroughTheQueue();
     void unknownPrinterLogsFailure();
 
@@ -1242,10 +1382,131 @@ void TestPacking::printedPdfHasTheTemplateSize()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(env.path("page.pdf"));
     QCOMPARE(editor.printOnto(printer), QString());
-    const PdfInfo info = PdfInfo::of(env.path("page.pdf"));
+    const TestKit::PdfPages info = TestKit::PdfPages::of(env.path("page.pdf"));
     QCOMPARE(info.pages, 1);
     QVERIFY(qAbs(info.sizeMm.width() - 215) < 0.5);
     QVERIFY(qAbs(info.sizeMm.height() - 148.5) < 0.5);
+}
+
+// A trade's page image: the goods table's grey header ends at the table's
+// right frame line, not at the widget's edge beyond it.
+void TestPacking::pageImageHeaderStaysInsideTheFrame()
+{
+    TestKit::TestEnv env;
+    PdfEditor editor(kRender);
+    QJsonObject templateObject = markedTableTemplate(QStringLiteral("page"));
+    QJsonArray trades = {tradeWith("81", 3)};
+    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
+    editor.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE(finished.count(), 1);
+    const QImage page(env.path("~temp/81/0.png"));
+    QVERIFY(!page.isNull());
+    const QString fault = frameFault(page, QStringLiteral("packing-table-page-image.png"));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+// The goods table printed at 300 dpi (to the CUPS PDF queue, or to a PDF
+// file without it) is text and lines: pdftotext finds its captions and
+// cells row by row, and on the 300 dpi raster its header and lines end at
+// its frame.
+void TestPacking::printedGoodsTableIsTextInsideItsFrame()
+{
+    for (const char* tool : {"pdftotext", "pdftoppm"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+    TestKit::TestEnv env;
+    static int count = 0;
+    const QString marker = QStringLiteral("table-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    PdfEditor editor(kRender);
+    QJsonObject templateObject = markedTableTemplate(marker);
+    QJsonArray trades = {tradeWith("82", 3)};
+    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
+    editor.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE(finished.count(), 1);
+
+    // The run leaves its one page's rows shown: that page is printed.
+    const TestKit::PdfQueue queue;
+    const QString missing = queue.missing();
+    QPrinter printer(QPrinter::HighResolution);
+    QString pdf;
+    int before = 0;
+    if (missing.isEmpty()) {
+        before = TestKit::PdfQueue::lastJob();
+        printer.setPrinterName(queue.name());
+    } else {
+        qInfo("no CUPS queue: %s; printing to a PDF file instead", qPrintable(missing));
+        pdf = env.path("table.pdf");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    }
+    printer.setResolution(300);
+    QCOMPARE(editor.printOnto(printer), QString());
+    if (missing.isEmpty()) {
+        pdf = queue.waitForPage(before, marker, 90000);
+        QVERIFY2(!pdf.isEmpty(), qPrintable("no page showing " + marker + " from " + queue.name()));
+    }
+
+    const QString text = pdfText(pdf);
+    const QStringList rows = {QStringLiteral("商品规格 商家编码 数量 成交价格"), QStringLiteral("1 L A0 1 10.5"),
+                              QStringLiteral("2 L A1 2 10.5"), QStringLiteral("3 L A2 3 10.5")};
+    QVERIFY2(hasRenamedLines(text, rows), qPrintable("the table's text is not in the PDF's text:\n" + text));
+    const QImage page = TestKit::pdfPage(pdf, 300);
+    QVERIFY(!page.isNull());
+    const QString fault = frameFault(page, QStringLiteral("packing-table-printed-300dpi.png"));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+// What the widget shows is what prints: columns in their moved order,
+// hidden rows and columns left out, a span's text once.
+void TestPacking::printedTableFollowsTheWidget()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    TestKit::TestEnv env;
+    auto* table = new TableWidget;
+    table->setColumnCount(3);
+    table->setRowCount(4);
+    const QStringList captions = {"甲列", "乙列", "丙列"};
+    for (int c = 0; c < 3; ++c) {
+        table->setHorizontalHeaderItem(c, new QTableWidgetItem(captions.at(c)));
+        table->setColumnWidth(c, 90);
+        for (int r = 0; r < 3; ++r)
+            table->setItem(r, c, new QTableWidgetItem(QStringLiteral("%1%2").arg(QChar('a' + c)).arg(r)));
+    }
+    table->setSpan(3, 0, 1, 3);
+    table->setItem(3, 0, new QTableWidgetItem(QStringLiteral("合计")));
+    table->horizontalHeader()->moveSection(2, 0);
+    table->setColumnHidden(1, true);
+    table->setRowHidden(1, true);
+    table->setFixedSize(3 * 90 + 5, 30 + 4 * table->rowHeight(0));
+    QGraphicsScene scene;
+    auto* proxy = new DiagramProxy;
+    proxy->setWidget(table);
+    scene.addItem(proxy);
+
+    const QString pdf = env.path("widget.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setResolution(300);
+    QPainter painter;
+    QVERIFY(painter.begin(&printer));
+    scene.render(&painter, QRectF(0, 0, proxy->size().width(), proxy->size().height()), proxy->sceneBoundingRect());
+    painter.end();
+
+    const QStringList lines = pdfText(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    auto lineWith = [&lines](const QString& text) {
+        for (const QString& line : lines)
+            if (line.contains(text))
+                return line.simplified();
+        return QString();
+    };
+    QCOMPARE(lineWith(QStringLiteral("甲列")), QStringLiteral("丙列 甲列"));
+    QCOMPARE(lineWith(QStringLiteral("a0")), QStringLiteral("c0 a0"));
+    QCOMPARE(lineWith(QStringLiteral("a2")), QStringLiteral("c2 a2"));
+    QCOMPARE(lineWith(QStringLiteral("合计")), QStringLiteral("合计"));
+    for (const char* hidden : {"乙列", "b0", "a1", "c1"})
+        QVERIFY2(lineWith(QString::fromUtf8(hidden)).isEmpty(), hidden);
 }
 
 // A trade printed by the hidden editor on the CUPS PDF queue: one job per
@@ -1257,22 +1518,28 @@ void TestPacking::printRunThroughTheQueue()
     if (queue.isEmpty() || folder.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         QSKIP("no CUPS PDF queue (scripts/test sets TALLOWDESK_TEST_PRINTER and TALLOWDESK_TEST_PDF_DIR)");
     TestKit::TestEnv env;
-    PackingListEdit editor(kPrint);
-    editor.m_printerName = queue;
-    editor.m_operatorName = QStringLiteral("操作员");
-    QSignalSpy printed(&editor, &PackingListEdit::printFinished);
-    PageWatcher watcher;
-    const int before = cupsJobs(QStringLiteral("all")).value(0);
     QJsonObject templateObject = pagesTemplate();
     templateObject.insert("PAGERTYPE", "3");
     templateObject.insert("TEMPLATEWIDTH", "123");
     templateObject.insert("TEMPLATEHEIGHT", "77");
     QJsonArray trades = {tradeWith("61", 20)};
+    // The printer is not shown the table's widget: the trade's page images
+    // tell how many pages it has.
+    PackingListEdit pageImages(kRender);
+    QSignalSpy rendered(&pageImages, &PackingListEdit::loadJsonObjectFinished);
+    pageImages.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE(rendered.count(), 1);
+    const int pages = QDir(env.path("~temp/61")).entryList({"*.png"}, QDir::Files).size();
+    QVERIFY(pages > 1);
+
+    PackingListEdit editor(kPrint);
+    editor.m_printerName = queue;
+    editor.m_operatorName = QStringLiteral("操作员");
+    QSignalSpy printed(&editor, &PackingListEdit::printFinished);
+    const int before = cupsJobs(QStringLiteral("all")).value(0);
     editor.loadJsonObject(templateObject, trades);
     QTRY_COMPARE(printed.count(), 1);
     QCOMPARE(printed.first().at(1).toBool(), true);
-    const int pages = watcher.pages.size();
-    QVERIFY(pages > 1);
 
     // Others may print on the shared queue meanwhile: this run's PDFs are
     // told by the page size no other suite uses.
@@ -1294,7 +1561,7 @@ void TestPacking::printRunThroughTheQueue()
         }
         if (pdf.isEmpty())
             continue;
-        const PdfInfo info = PdfInfo::of(QDir(folder).filePath(pdf));
+        const TestKit::PdfPages info = TestKit::PdfPages::of(QDir(folder).filePath(pdf));
         // The PDF keeps the size in whole points.
         if (qAbs(info.sizeMm.width() - 123) < 0.5 && qAbs(info.sizeMm.height() - 77) < 0.5) {
             QCOMPARE(info.pages, 1);
