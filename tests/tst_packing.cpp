@@ -1862,9 +1862,11 @@ void TestPacking::selectAllDeleteUndoAndClose()
     QVERIFY(others.size() >= 60);
 
     editor->deleteItem();
+    // Items of steps past the undo limit are freed already: looked for only.
+    const QList<QGraphicsItem*> left = scene->items();
     for (QGraphicsItem* item : qAsConst(others))
-        QCOMPARE(item->scene(), nullptr);
-    for (QGraphicsItem* item : scene->items())
+        QVERIFY(!left.contains(item));
+    for (QGraphicsItem* item : left)
         QVERIFY(item->type() != QGraphicsProxyWidget::Type);
     // The table is freed from the event loop; undo must not bring it back.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
