@@ -50,6 +50,9 @@ public:
         RecordSize
     };
 
+    // The records of the listed rows, row for row.
+    const QVector<QStringList>& employees() const { return m_employees; }
+
 public slots:
     void qureyBtn_clicked();
     void qureyBtn2_clicked();

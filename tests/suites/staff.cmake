@@ -1,0 +1,1 @@
+tallowdesk_test(tst_employees tst_employees.cpp)
