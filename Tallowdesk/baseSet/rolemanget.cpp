@@ -291,7 +291,7 @@ void rolemanget::Selectclicked(QWidget* box, QString text)
 {
     if (box)
         box->close();
-    if (text != QLatin1String("是"))
+    if (text != QStringLiteral("是"))
         return;
     // One confirmation, one delete: the button waits for the answer.
     ui->pushButton_5->setEnabled(false);
