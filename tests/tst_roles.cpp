@@ -157,6 +157,8 @@ private slots:
     void refusedInput();
     void failedMenuList_data();
     void failedMenuList();
+    void failedRoleRead_data();
+    void failedRoleRead();
     void saveWaitsForItsAnswer_data();
     void saveWaitsForItsAnswer();
 
@@ -706,6 +708,27 @@ void TestRoles::failedMenuList()
     child<QLineEdit>(dialog, "lineEdit")->setText(QStringLiteral("质检员"));
     child<QPushButton>(dialog, "pushButton")->click();
     QTRY_COMPARE(m_boxes->last().text, QStringLiteral("请选择角色权限！"));
+}
+
+void TestRoles::failedRoleRead_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::newRow("refused") << ScriptedReply::error("角色不存在");
+    QTest::newRow("a transfer failure") << ScriptedReply::httpStatus(500);
+}
+
+// The role's rights that cannot be read leave the change dialog shown with
+// nothing ticked.
+void TestRoles::failedRoleRead()
+{
+    QFETCH(ScriptedReply, reply);
+    m_service->setReply(kRoleMenus, reply);
+    QPointer<RoleAdd> dialog = new RoleAdd(nullptr, QStringLiteral("打单员"), QStringLiteral("31"));
+    m_widgets << dialog.data();
+    dialog->setWindowModality(Qt::NonModal);
+    QTRY_COMPARE(m_service->count(kRoleMenus), 1);
+    QTRY_VERIFY(dialog && dialog->isVisible());
+    QCOMPARE(ticks(child<QTreeWidget>(dialog, "treeWidget")), QStringLiteral("1=U 100=U 101=U 102=U 2=U 200=U"));
 }
 
 void TestRoles::saveWaitsForItsAnswer_data()
