@@ -187,6 +187,7 @@ private slots:
     void photo_data();
     void photo();
     void photoTimesOut();
+    void lastClickWins_data();
     void lastClickWins();
 
     // change and delete
@@ -540,13 +541,22 @@ void TestEmployees::photoTimesOut()
 
 // A photo or rights answer to an earlier click is dropped; a click asks for
 // its rights at once, without waiting for its photo.
+void TestEmployees::lastClickWins_data()
+{
+    QTest::addColumn<bool>("administratorFirst");
+    QTest::newRow("two employees") << false;
+    QTest::newRow("the administrator, then an employee") << true;
+}
+
 void TestEmployees::lastClickWins()
 {
+    QFETCH(bool, administratorFirst);
     m_service->setReply("/pics/a.png", ScriptedReply::raw(pngOf(QSize(40, 30), Qt::red), "image/png").delayed(700));
     m_service->setReply("/pics/b.png", ScriptedReply::raw(pngOf(QSize(20, 20), Qt::green), "image/png"));
-    m_service->queueReply(kRights, menus({"1/0/审单", "100/1/A的权限"}).delayed(700));
+    m_service->queueReply(administratorFirst ? kAllMenus : kRights, menus({"1/0/审单", "100/1/A的权限"}).delayed(700));
     m_service->setReply(kRights, menus({"2/0/打印", "200/2/B的权限"}));
-    const QJsonArray entries{employee("1002", "李娜", "打单员", "31", m_service->baseUrl() + "/pics/a.png"),
+    const QJsonArray entries{administratorFirst ? employee("1001", "张伟", "", "", m_service->baseUrl() + "/pics/a.png")
+                                                : employee("1002", "李娜", "打单员", "31", m_service->baseUrl() + "/pics/a.png"),
                              employee("1003", "王强", "发货员", "32", m_service->baseUrl() + "/pics/b.png")};
     m_service->setReply(kList, listOf(entries));
     auto* page = new QEmployManage;
@@ -554,8 +564,9 @@ void TestEmployees::lastClickWins()
     page->resize(1100, 700);
     page->show();
     // A's rights are asked while A's photo is still on its way.
-    QTRY_COMPARE(m_service->count(kRights), 1);
-    QCOMPARE(m_service->requests(kRights).first().body, QByteArray("userId=1002"));
+    QTRY_COMPARE(m_service->count(administratorFirst ? kAllMenus : kRights), 1);
+    if (!administratorFirst)
+        QCOMPARE(m_service->requests(kRights).first().body, QByteArray("userId=1002"));
     auto* panel = child<EmployManageInfo>(page, "m_infoWidget");
     auto* info = child<QTableWidget>(panel, "m_infoTable");
     QVERIFY(photoOf(info).isNull());
