@@ -153,6 +153,13 @@ QString rowText(const QTableWidget* table, int row)
     return cells.join(QLatin1Char('|'));
 }
 
+// No transfer of the object's own is still on its way.
+bool transfersDone(QObject* owner)
+{
+    const QList<QNetworkReply*> replies = owner->findChildren<QNetworkReply*>();
+    return std::all_of(replies.cbegin(), replies.cend(), [](QNetworkReply* r) { return r->isFinished(); });
+}
+
 QPixmap pictureOf(const QLabel* label)
 {
     return label ? label->pixmap(Qt::ReturnByValue) : QPixmap();
@@ -480,8 +487,8 @@ void TestEmployees::photo_data()
                                    << true;
     QTest::newRow("an error status") << "<base>/pics/a.png" << ScriptedReply::httpStatus(404) << QSize() << true;
     QTest::newRow("unreachable") << "http://127.0.0.1:1/a.png" << png << QSize() << false;
-    QTest::newRow("a file address") << "file:///etc/hostname" << png << QSize() << false;
-    QTest::newRow("a file path") << "/etc/hostname" << png << QSize() << false;
+    QTest::newRow("a file address") << "<file>" << png << QSize() << false;
+    QTest::newRow("a file path") << "<path>" << png << QSize() << false;
     QTest::newRow("another scheme") << "ftp://127.0.0.1/a.png" << png << QSize() << false;
     QTest::newRow("none") << "" << png << QSize() << false;
 }
@@ -493,14 +500,15 @@ void TestEmployees::photo()
     QFETCH(QSize, shown);
     QFETCH(bool, fetched);
     m_service->setReply("/pics/a.png", served);
+    m_env->writeFile(QStringLiteral("local.png"), pngOf(QSize(40, 30), Qt::red));
     address.replace(QStringLiteral("<base>"), m_service->baseUrl());
+    address.replace(QStringLiteral("<file>"), QUrl::fromLocalFile(m_env->path("local.png")).toString());
+    address.replace(QStringLiteral("<path>"), m_env->path("local.png"));
     QEmployManage* page = shownPage({employee("1002", "李娜", "打单员", "31", address)});
     auto* panel = child<EmployManageInfo>(page, "m_infoWidget");
     auto* info = child<QTableWidget>(panel, "m_infoTable");
     // Settled: no photo transfer left.
-    QTRY_VERIFY(panel->findChildren<QNetworkReply*>().isEmpty()
-                || std::all_of(panel->findChildren<QNetworkReply*>().cbegin(), panel->findChildren<QNetworkReply*>().cend(),
-                               [](QNetworkReply* r) { return r->isFinished(); }));
+    QTRY_VERIFY(transfersDone(panel));
     if (shown.isValid())
         QTRY_COMPARE(photoOf(info).size(), shown);
     QTest::qWait(50);
@@ -529,10 +537,7 @@ void TestEmployees::photoTimesOut()
     auto* panel = child<EmployManageInfo>(page, "m_infoWidget");
     QTRY_COMPARE(m_service->count("/pics/slow.png"), 1);
     // The transfer ends by its time-out, long before the page would give up.
-    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(panel->findChildren<QNetworkReply*>().cbegin(),
-                                         panel->findChildren<QNetworkReply*>().cend(),
-                                         [](QNetworkReply* r) { return r->isFinished(); }),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(transfersDone(panel), 5000);
     QVERIFY(photoOf(child<QTableWidget>(panel, "m_infoTable")).isNull());
     // The page stays usable.
     child<CTableWidget>(page, "m_table")->cellClicked(0, 1);
@@ -1019,7 +1024,7 @@ void TestEmployees::changeDialogPhoto_data()
     QTest::addColumn<QSize>("shown");
     QTest::newRow("a PNG") << "<base>/pics/w.png" << QSize(40, 40);
     QTest::newRow("no address") << "" << QSize();
-    QTest::newRow("a file address") << "file:///etc/hostname" << QSize();
+    QTest::newRow("a file address") << "<file>" << QSize();
 }
 
 // A change shows the employee's photo; a blank box, without the hint, when
@@ -1030,6 +1035,8 @@ void TestEmployees::changeDialogPhoto()
     QFETCH(QSize, shown);
     m_service->setReply("/pics/w.png", ScriptedReply::raw(pngOf(QSize(40, 40), Qt::darkGreen), "image/png"));
     address.replace(QStringLiteral("<base>"), m_service->baseUrl());
+    m_env->writeFile(QStringLiteral("local.png"), pngOf(QSize(40, 40), Qt::darkGreen));
+    address.replace(QStringLiteral("<file>"), QUrl::fromLocalFile(m_env->path("local.png")).toString());
     qemploymanageadd* dialog = openDialog(3, {"1003", "王强", "13712345678", "仓储部", "发货员", address, "32"});
     auto* preview = child<QLabel>(dialog, "label_PIC");
     if (shown.isValid())
