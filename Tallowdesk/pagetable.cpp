@@ -1,5 +1,7 @@
 #include "pagetable.h"
 
+#include "baseSet/qemploymanage.h"
+#include "baseSet/rolemanget.h"
 #include "printerManage/printExp/printexpress_cbs.h"
 #include "printerManage/PrintPa/printpack_cbs.h"
 #include "printerManage/printExp/electempset_cbs.h"
@@ -60,8 +62,9 @@ const QVector<PageEntry>& pageTable()
         {8, "912", "提现设置", "ZORVA::withdrawal_ui::withdrawal", nullptr, NoWiring, false, 0},
         {8, "913", "红包余额", "ZORVA::baseSet::moneybalance", nullptr, NoWiring, false, 0},
 
-        {9, "900", "角色管理", "ZORVA::rolemanget_ui::rolemanget", nullptr, InitToSlot | RefreshToSlot, false, 0},
-        {9, "901", "员工管理", "ZORVA::EmployManage_ui::QEmployManage", nullptr, InitToSlot | RefreshToSlot, false, 75},
+        {9, "900", "角色管理", "ZORVA::rolemanget_ui::rolemanget", &makePage<rolemanget_ui::rolemanget>, InitToSlot | RefreshToSlot, false, 0},
+        {9, "901", "员工管理", "ZORVA::EmployManage_ui::QEmployManage",
+         &makePage<EmployManage_ui::QEmployManage>, InitToSlot | RefreshToSlot, false, 75},
         {9, "902", "公司信息", "ZORVA::companyinfo_ui::companyinfo", nullptr, InitToSlot | RefreshToSlot, false, 0},
         {9, "903", "店铺信息", "ZORVA::gui::ShopInfo_CBS", nullptr,
          InitToSlot | RefreshToSlot | TradeInfoLoaded | ChangePage, false, 80},

@@ -50,6 +50,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "standin: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOpt)));
         return 1;
     }
+    service.setOwnAddress(QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     std::fprintf(stderr, "standin: listening on http://127.0.0.1:%u (demo account %s)\n", unsigned(server.port()),
                  qPrintable(service.demoPhone()));
     return app.exec();

@@ -155,7 +155,8 @@ HttpResponse StandinService::upload(const HttpRequest& request)
         name.prepend(QStringLiteral("picture"));
     name = QString::number(m_uploads.size() + 1) + QLatin1Char('_') + name;
     m_uploads.insert(QStringLiteral("/upload/") + name, file);
-    const QJsonObject data{{QStringLiteral("IMAGENAME"), name},
+    const QJsonObject data{{QStringLiteral("SUCCESS"), QStringLiteral("true")},
+                           {QStringLiteral("IMAGENAME"), name},
                            {QStringLiteral("IMAGEPATH"), QStringLiteral("upload\\") + name}};
     return json(QJsonDocument(QJsonObject{{QStringLiteral("RESULT"), QStringLiteral("success")},
                                           {QStringLiteral("DATA"), data}})
@@ -174,7 +175,7 @@ HttpResponse StandinService::sampleReply(const QString& action, const HttpReques
     QFile f(m_replies.filePath(name));
     if (!f.open(QIODevice::ReadOnly))
         return json(errorReply(QStringLiteral("读取应答失败：%1").arg(action)), 500);
-    return json(f.readAll());
+    return json(f.readAll().replace("{{standin}}", m_ownAddress.toUtf8()));
 }
 
 HttpResponse StandinService::verifyReply(const HttpRequest& request)

@@ -17,7 +17,8 @@ namespace Standin {
 // sample replies in a folder, logs in its accounts and keeps their sessions.
 // An action named under "repliesByField" in "_standin.json" answers from
 // "<action>/<value of that field>.json" when there is one, so each account
-// and company can have replies of its own.
+// and company can have replies of its own. "{{standin}}" in a reply (a photo
+// address) is its own address, set by whoever listens for it.
 class StandinService
 {
 public:
@@ -25,6 +26,8 @@ public:
 
     // Requests are logged one line each, secrets written as ***.
     void setLog(QIODevice* log) { m_log = log; }
+    // "http://127.0.0.1:<port>", once the server listens.
+    void setOwnAddress(const QString& address) { m_ownAddress = address; }
 
     HttpResponse handle(const HttpRequest& request);
 
@@ -58,6 +61,7 @@ private:
     QString m_verifyCode;    // the SMS code every check accepts
     QSet<QString> m_verifyTokens;
     QIODevice* m_log = nullptr;
+    QString m_ownAddress = QStringLiteral("http://127.0.0.1");
 };
 
 } // namespace Standin

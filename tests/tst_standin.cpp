@@ -6,6 +6,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -42,6 +44,9 @@ private slots:
     void uploadKeepsThePictureAndServesIt();
     void uploadRefusals_data();
     void uploadRefusals();
+    void employeeRepliesFollowTheirFields_data();
+    void employeeRepliesFollowTheirFields();
+    void photoAddressesCarryTheOwnAddress();
 
 private:
     QByteArray exchange(const QByteArray& raw, int timeoutMs = 3000);
@@ -68,6 +73,7 @@ void TestStandin::init()
         responder.send(m_service->handle(r));
     });
     QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
+    m_service->setOwnAddress(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()));
 }
 
 void TestStandin::cleanup()
@@ -367,6 +373,7 @@ void TestStandin::uploadKeepsThePictureAndServesIt()
     const QJsonObject data = reply.value("DATA").toObject();
     QCOMPARE(data.value("IMAGENAME").toString(), storedName);
     QCOMPARE(data.value("IMAGEPATH").toString(), QStringLiteral("upload\\") + storedName);
+    QCOMPARE(data.value("SUCCESS").toString(), QStringLiteral("true"));
 
     // Served by GET without a session: the editor's downloads carry none.
     const QByteArray served = exchange("GET /upload/" + storedName.toUtf8() +
@@ -410,6 +417,60 @@ void TestStandin::uploadRefusals()
     // Nothing was kept.
     const QByteArray served = exchange("GET /upload/1_a.png HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     QCOMPARE(statusOf(served), 404);
+}
+
+
+// The employees page asks one action for its list and for one employee: the
+// "userId" field picks the single-employee reply; the rights and role menus
+// follow their ids the same way, and other values fall back to the list.
+void TestStandin::employeeRepliesFollowTheirFields_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("firstName");
+    QTest::newRow("the list") << "findBasUser" << QByteArray("userName=&department=&userPhone=") << "4" << "张伟";
+    QTest::newRow("one employee") << "findBasUser" << QByteArray("userId=1003") << "1" << "王强";
+    QTest::newRow("the administrator has no name to change")
+        << "findBasUser" << QByteArray("userId=1001") << "1" << "";
+    QTest::newRow("an id it does not know") << "findBasUser" << QByteArray("userId=..%2F_standin") << "4" << "张伟";
+    QTest::newRow("an employee's rights") << "findUseMeunBasUser" << QByteArray("userId=1004") << "11" << "";
+    QTest::newRow("a role's menus") << "findRoleInfoBasRole" << QByteArray("roleId=32") << "6" << "";
+}
+
+void TestStandin::employeeRepliesFollowTheirFields()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, count);
+    QFETCH(QString, firstName);
+    const QByteArray cookie = login();
+    const QByteArray response = post(QLatin1Char('/') + action + QStringLiteral(".aspx"), body, cookie);
+    const QJsonObject data = QJsonDocument::fromJson(bodyOf(response)).object().value("DATA").toObject();
+    QCOMPARE(data.value("TOTALCOUNT").toString(), count);
+    const QJsonObject first = data.value("ORDERLIST").toArray().first().toObject();
+    if (action == QLatin1String("findBasUser"))
+        QCOMPARE(first.value("USER_NAME").toString(), firstName);
+    else
+        QCOMPARE(first.value("PARENTID").toString(), QStringLiteral("0"));
+}
+
+// Photo addresses in the replies name the port the stand-in listens on, and
+// the photo is served there.
+void TestStandin::photoAddressesCarryTheOwnAddress()
+{
+    const QByteArray cookie = login();
+    const QByteArray response = post(QStringLiteral("/findBasUser.aspx"), "userName=", cookie);
+    const QJsonArray list =
+        QJsonDocument::fromJson(bodyOf(response)).object().value("DATA").toObject().value("ORDERLIST").toArray();
+    const QString own = QStringLiteral("http://127.0.0.1:%1/").arg(m_server->port());
+    const QUrl photo(list.at(1).toObject().value("IMG_URL").toString());
+    QVERIFY2(photo.toString().startsWith(own), qPrintable(photo.toString()));
+    QVERIFY(!bodyOf(response).contains("{{standin}}"));
+    const QByteArray served = exchange("GET " + photo.path().toUtf8() +
+                                       " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QCOMPARE(statusOf(served), 200);
+    QVERIFY(QImage::fromData(bodyOf(served)).width() > 0);
 }
 
 QTEST_MAIN(TestStandin)

@@ -30,6 +30,18 @@ int RequestGate::post(const QString& body)
     return m_serial;
 }
 
+int RequestGate::upload(const QString& filePath)
+{
+    ++m_serial;
+    if (m_policy == LatestOnly)
+        m_dropBelow = m_serial;
+    const int serial = m_serial;
+    const QUrl url(config::readConfig::GetInstance()->readConfigWebUrl() + QLatin1Char('/') + m_action
+                   + QStringLiteral(".aspx"));
+    m_client->uploadFileRequest(url, filePath, m_action + QLatin1Char('#') + QString::number(serial));
+    return serial;
+}
+
 void RequestGate::dropPending()
 {
     m_dropBelow = m_serial + 1;

@@ -26,6 +26,9 @@ public:
 
     // Posts the body to "<base>/<action>.aspx"; returns the request's number.
     int post(const QString& body);
+    // Sends the file as the photo upload to "<base>/<action>.aspx"; returns
+    // the request's number. A file that cannot be read fails at once.
+    int upload(const QString& filePath);
     // Posts to "<action>.aspx?" instead, as some actions have always been sent.
     void setEmptyQuery(bool emptyQuery) { m_emptyQuery = emptyQuery; }
     // Replies and failures of every request sent so far are dropped.

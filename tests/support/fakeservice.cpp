@@ -181,6 +181,7 @@ void FakeService::clearReplies()
 void FakeService::useStandinReplies(const QString& repliesDir)
 {
     m_standin = std::make_unique<Standin::StandinService>(repliesDir);
+    m_standin->setOwnAddress(baseUrl());
 }
 
 void FakeService::setMaxBodySize(qint64 bytes)
