@@ -25,6 +25,7 @@ namespace Print {
 
 class DiagramPixmapItem;
 class EditPreView;
+class PageImageQueue;
 
 // The waybill template editor "编辑模版": the shared editor window with the
 // courier, payment-type and background-picture rows. It writes and reads the
@@ -94,6 +95,10 @@ private:
     void showUploadMessage(const QString& text);
     // Fills the trade at the current index, or ends the bare template.
     void fillCurrentTrade();
+    // The run's next trade in a slice of its own, once a page may be handed
+    // to the page writers.
+    void nextTradeLater();
+    void pageWritten(const QString& tradeId);
 
     QStringList m_courierNames;
     QStringList m_courierIds;
@@ -121,6 +126,8 @@ private:
     int m_downloadTimeout = 30000;
     QNetworkAccessManager* m_downloadManager;
     QNetworkAccessManager* m_uploadManager;
+    PageImageQueue* m_pageImages;
+    bool m_waitingForPages = false;  // the next trade waits for a page to be written
 };
 
 } // namespace Print
