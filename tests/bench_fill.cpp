@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <sys/resource.h>
 
@@ -103,24 +104,57 @@ int toImages(const QJsonObject& templateObject, const QJsonArray& trades, const 
     return pages;
 }
 
+// Marks the turn of the event loop in which the window is first exposed: its
+// first paint is the window's opening rather than rendering.
+class FirstExpose : public QObject
+{
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose)
+            seen = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // The print-run window renders the batch as a page opens it, shown: its
 // hidden editor writes the page images below the working folder. A 0 ms timer
-// marks every turn of the event loop; the longest gap between two turns after
-// the window's constructor is the longest stall while it renders.
-int throughEditor(const QJsonObject& templateObject, const QJsonArray& trades, const QString& folder,
-                  double& constructorMs, double& longestStallMs)
+// marks every turn of the event loop; a gap between two turns is a stall.
+// The constructor's turn and the turn of the window's first paint are
+// given on their own; the longest of the other gaps is the longest stall
+// while it renders.
+struct WindowRun
+{
+    int pages = 0;
+    double constructorMs = 0;
+    double firstPaintTurnMs = 0;
+    double longestStallMs = 0;
+};
+
+WindowRun throughEditor(const QJsonObject& templateObject, const QJsonArray& trades, const QString& folder)
 {
     QDir().mkpath(folder);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);
-    int pages = 0;
+    WindowRun run;
     QEventLoop loop;
     QElapsedTimer sinceTurn;
     qint64 longest = 0;
+    FirstExpose expose;
+    bool firstPaintTaken = false;
     QTimer turns;
     turns.setInterval(0);
     QObject::connect(&turns, &QTimer::timeout, [&] {
-        longest = qMax(longest, sinceTurn.nsecsElapsed());
+        const qint64 gap = sinceTurn.nsecsElapsed();
+        if (expose.seen && !firstPaintTaken) {
+            firstPaintTaken = true;
+            run.firstPaintTurnMs = gap / 1e6;
+        } else {
+            longest = qMax(longest, gap);
+        }
         sinceTurn.restart();
     });
     QPointer<ZORVA::Print::QuireFold> window;
@@ -130,13 +164,15 @@ int throughEditor(const QJsonObject& templateObject, const QJsonArray& trades, c
         QJsonObject object = templateObject;
         QJsonArray list = trades;
         window = new ZORVA::Print::QuireFold(object, list, ZORVA::Print::TitleView::PaperWaybill);
+        window->winId();  // makes the native window, to be watched before it shows
+        window->windowHandle()->installEventFilter(&expose);
         window->show();
-        constructorMs = built.nsecsElapsed() / 1e6;
+        run.constructorMs = built.nsecsElapsed() / 1e6;
         // The window takes in each page before this hears of it.
         auto rendered = [&] {
             int printed = 0;
-            pages = window->getTradeIDList(printed).size();
-            if (pages == trades.size())
+            run.pages = window->getTradeIDList(printed).size();
+            if (run.pages == trades.size())
                 loop.quit();
         };
         auto* editor = window->findChild<ZORVA::Print::ExpressListEdit*>();
@@ -148,10 +184,10 @@ int throughEditor(const QJsonObject& templateObject, const QJsonArray& trades, c
     turns.start();
     loop.exec();
     turns.stop();
-    longestStallMs = longest / 1e6;
+    run.longestStallMs = longest / 1e6;
     delete window.data();
     QDir::setCurrent(previous);
-    return pages;
+    return run;
 }
 
 int usage()
@@ -193,12 +229,12 @@ int main(int argc, char** argv)
         pages = toImages(templateObject, trades, dir.path());
         std::printf("page images through the renderer: %d in %.2f s\n", pages, timer.nsecsElapsed() / 1e9);
     } else {
-        double constructorMs = 0;
-        double longestStallMs = 0;
-        pages = throughEditor(templateObject, trades, dir.path(), constructorMs, longestStallMs);
+        const WindowRun run = throughEditor(templateObject, trades, dir.path());
+        pages = run.pages;
         std::printf("page images through the hidden editor: %d in %.2f s\n", pages, timer.nsecsElapsed() / 1e9);
-        std::printf("print-run window: constructor %.1f ms, then longest event-loop stall %.1f ms\n", constructorMs,
-                    longestStallMs);
+        std::printf("print-run window: constructor %.1f ms, turn of its first paint %.1f ms, "
+                    "longest event-loop stall while it renders %.1f ms\n",
+                    run.constructorMs, run.firstPaintTurnMs, run.longestStallMs);
     }
     std::printf("peak resident memory: %ld MiB\n", peakRssMiB());
     return pages == count ? 0 : 1;
