@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -63,6 +64,9 @@ QStringList paymentTypes()
 const QNetworkRequest::Attribute kKindAttribute = QNetworkRequest::User;
 const QNetworkRequest::Attribute kResizeAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 const char kPixmapItem[] = "PixmapItem";
+
+// How long a run's slice goes on reading template items.
+const qint64 kSliceNsecs = 4000000;
 const char kExpressImage[] = "ExpressImage";
 
 // The background picture's address: the service's base, "/", the path,
@@ -300,8 +304,36 @@ void ExpressListEdit::decJsonObject(QJsonObject& templateObject)
     m_dateFormat = textOf(templateObject, "TIMEFORMSET");
     m_templateCourier = textOf(templateObject, "EXPNETNAME");
 
-    ItemReader reader(m_scene, m_codeImages.get(), m_mode);
-    reader.readItems(templateObject.value(QStringLiteral("ITEMS")).toArray());
+    auto reader = std::make_shared<ItemReader>(m_scene, m_codeImages.get(), m_mode);
+    const QJsonArray items = templateObject.value(QStringLiteral("ITEMS")).toArray();
+    if (m_mode == RenderMode) {
+        readItemsLater(reader, items, 0);
+        return;
+    }
+    reader->readItems(items);
+    templateRead(*reader);
+}
+
+void ExpressListEdit::readItemsLater(const std::shared_ptr<ItemReader>& reader, const QJsonArray& items, int next)
+{
+    QTimer::singleShot(0, this, [this, run = m_run, reader, items, next] {
+        if (run != m_run)
+            return;
+        // Some items cost milliseconds (codes, the first text of a font).
+        QElapsedTimer slice;
+        slice.start();
+        int index = next;
+        while (index < items.size() && (index == next || slice.nsecsElapsed() < kSliceNsecs))
+            reader->readItem(items.at(index++).toObject());
+        if (index < items.size())
+            readItemsLater(reader, items, index);
+        else
+            templateRead(*reader);
+    });
+}
+
+void ExpressListEdit::templateRead(const ItemReader& reader)
+{
     for (DiagramPixmapItem* item : reader.downloads())
         requestDownload(QUrl(item->data(0).toString()), QString::fromLatin1(kPixmapItem), false);
     if (m_mode == EditMode || m_mode == NewMode)
@@ -341,8 +373,9 @@ void ExpressListEdit::loadJsonObject(QJsonObject& templateObject, QJsonArray& tr
         return;
     if (m_mode == RenderMode) {
         // A run renders in slices from the event loop, so the window that
-        // runs it stays responsive: the template is read in one, each trade
-        // filled in one of its own and its page painted in the next.
+        // runs it stays responsive: the template's fields are read in one,
+        // its items in slices of a few milliseconds, then each trade is
+        // filled in a slice of its own and its page painted in the next.
         QTimer::singleShot(0, this, [this, run = m_run] {
             if (run == m_run)
                 decJsonObject(m_templateObject);

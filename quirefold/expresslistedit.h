@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QComboBox;
 class QImage;
 class QLineEdit;
@@ -25,6 +27,7 @@ namespace Print {
 
 class DiagramPixmapItem;
 class EditPreView;
+class ItemReader;
 class PageImageQueue;
 
 // The waybill template editor "编辑模版": the shared editor window with the
@@ -93,6 +96,10 @@ private:
     void showBackground(const QPixmap& picture);
     void resizeToPicture(const QImage& picture);
     void showUploadMessage(const QString& text);
+    // Reads the items from next on in slices from the event loop, then ends the template's read.
+    void readItemsLater(const std::shared_ptr<ItemReader>& reader, const QJsonArray& items, int next);
+    // Fetches the pictures the items name, shows the background and starts a run's trades.
+    void templateRead(const ItemReader& reader);
     // Fills the trade at the current index, or ends the bare template.
     void fillCurrentTrade();
     // The run's next trade in a slice of its own, once a page may be handed
