@@ -364,6 +364,16 @@ void TestFill::pageImageFileKeepsEveryPixel_data()
             ramp.setPixel(x, y, qRgba((x * 7 + y) & 0xff, (y * 4) & 0xff, (255 - x) & 0xff, x));
     QTest::newRow("every alpha") << ramp << 0;
 
+    QImage grayRamp(256, 16, QImage::Format_ARGB32);  // gray at every alpha: written as gray and alpha
+    for (int y = 0; y < grayRamp.height(); ++y)
+        for (int x = 0; x < grayRamp.width(); ++x)
+            grayRamp.setPixel(x, y, qRgba((x * 3 + y) & 0xff, (x * 3 + y) & 0xff, (x * 3 + y) & 0xff, x));
+    QTest::newRow("gray, every alpha") << grayRamp << 0;
+
+    QImage lastColoured = grayRamp;  // gray to its last pixel
+    lastColoured.setPixel(lastColoured.width() - 1, lastColoured.height() - 1, qRgba(200, 10, 60, 255));
+    QTest::newRow("gray but the last pixel") << lastColoured << 0;
+
     QImage noise(97, 61, QImage::Format_ARGB32);  // nothing repeats: literals only
     quint32 seed = 12345;
     for (int y = 0; y < noise.height(); ++y)
@@ -388,8 +398,8 @@ void TestFill::pageImageFileKeepsEveryPixel_data()
     QTest::newRow("filled waybill") << renderer.pageImage() << 64 * 1024;
 }
 
-// Page images are written by our own PNG writer; the toolkit's reader (and
-// so the print-run window) must get every pixel back.
+// Page images are written for speed (a gray page as gray and alpha); the
+// toolkit's reader (and so the print-run window) must get every pixel back.
 void TestFill::pageImageFileKeepsEveryPixel()
 {
     QFETCH(QImage, page);
