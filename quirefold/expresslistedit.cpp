@@ -8,7 +8,9 @@
 #include "HttpBase/networkcookie.h"
 #include "control_base/cmessagebox.h"
 #include "itemkeeper.h"
+#include "pageimagequeue.h"
 #include "pageimages.h"
+#include "pagepainter.h"
 #include "printlog.h"
 #include "public/clock.h"
 #include "public/DB/sqloperation.h"
@@ -21,6 +23,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -61,6 +64,9 @@ QStringList paymentTypes()
 const QNetworkRequest::Attribute kKindAttribute = QNetworkRequest::User;
 const QNetworkRequest::Attribute kResizeAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 const char kPixmapItem[] = "PixmapItem";
+
+// How long a run's slice goes on reading template items.
+const qint64 kSliceNsecs = 4000000;
 const char kExpressImage[] = "ExpressImage";
 
 // The background picture's address: the service's base, "/", the path,
@@ -163,6 +169,8 @@ ExpressListEdit::ExpressListEdit(ModeType mode, TemplateType templateType, QWidg
     m_uploadManager = new QNetworkAccessManager(this);
     m_uploadManager->setObjectName(QStringLiteral("uploadManager"));
     connect(m_uploadManager, &QNetworkAccessManager::finished, this, &ExpressListEdit::post_replyFinished);
+    m_pageImages = new PageImageQueue(this);
+    connect(m_pageImages, &PageImageQueue::written, this, &ExpressListEdit::pageWritten);
 
     finishConstruction();
 }
@@ -296,8 +304,36 @@ void ExpressListEdit::decJsonObject(QJsonObject& templateObject)
     m_dateFormat = textOf(templateObject, "TIMEFORMSET");
     m_templateCourier = textOf(templateObject, "EXPNETNAME");
 
-    ItemReader reader(m_scene, m_codeImages.get(), m_mode);
-    reader.readItems(templateObject.value(QStringLiteral("ITEMS")).toArray());
+    auto reader = std::make_shared<ItemReader>(m_scene, m_codeImages.get(), m_mode);
+    const QJsonArray items = templateObject.value(QStringLiteral("ITEMS")).toArray();
+    if (m_mode == RenderMode) {
+        readItemsLater(reader, items, 0);
+        return;
+    }
+    reader->readItems(items);
+    templateRead(*reader);
+}
+
+void ExpressListEdit::readItemsLater(const std::shared_ptr<ItemReader>& reader, const QJsonArray& items, int next)
+{
+    QTimer::singleShot(0, this, [this, run = m_run, reader, items, next] {
+        if (run != m_run)
+            return;
+        // Some items cost milliseconds (codes, the first text of a font).
+        QElapsedTimer slice;
+        slice.start();
+        int index = next;
+        while (index < items.size() && (index == next || slice.nsecsElapsed() < kSliceNsecs))
+            reader->readItem(items.at(index++).toObject());
+        if (index < items.size())
+            readItemsLater(reader, items, index);
+        else
+            templateRead(*reader);
+    });
+}
+
+void ExpressListEdit::templateRead(const ItemReader& reader)
+{
     for (DiagramPixmapItem* item : reader.downloads())
         requestDownload(QUrl(item->data(0).toString()), QString::fromLatin1(kPixmapItem), false);
     if (m_mode == EditMode || m_mode == NewMode)
@@ -314,18 +350,38 @@ void ExpressListEdit::decJsonObject(QJsonObject& templateObject)
 
     m_tradeIndex = 0;
     scrollToOrigin();
-    if (m_mode == PrintMode || m_mode == RenderMode)
+    if (m_mode == PrintMode) {
         fillCurrentTrade();
+    } else if (m_mode == RenderMode) {
+        QTimer::singleShot(0, this, [this, run = m_run] {
+            if (run == m_run)
+                fillCurrentTrade();
+        });
+    }
 }
 
 void ExpressListEdit::loadJsonObject(QJsonObject& templateObject, QJsonArray& trades)
 {
     ++m_run;
+    // Pages of the last run still being written are not reported to this one.
+    m_pageImages->drop();
+    m_waitingForPages = false;
     m_tradeIndex = 0;
     m_templateObject = templateObject;
     m_trades = trades;
     if (m_templateObject.isEmpty())
         return;
+    if (m_mode == RenderMode) {
+        // A run renders in slices from the event loop, so the window that
+        // runs it stays responsive: the template's fields are read in one,
+        // its items in slices of a few milliseconds, then each trade is
+        // filled in a slice of its own and its page painted in the next.
+        QTimer::singleShot(0, this, [this, run = m_run] {
+            if (run == m_run)
+                decJsonObject(m_templateObject);
+        });
+        return;
+    }
     decJsonObject(m_templateObject);
 }
 
@@ -359,18 +415,26 @@ void ExpressListEdit::decJsonObjectData(QJsonObject& trade)
     m_tradeId = textOf(trade, "ID");
     TradeFill::fillScene(m_scene, trade, TradeGoods::read(trade), m_dateFormat, ZORVA::currentDateTime(),
                          m_templateWidth, *m_codeImages);
-    if (m_pendingDownloads == 0 && (m_mode == PrintMode || m_mode == RenderMode))
+    if (m_pendingDownloads > 0)
+        return;
+    if (m_mode == PrintMode) {
         loadModelFinished();
+    } else if (m_mode == RenderMode) {
+        // The page is painted in a slice of its own.
+        QTimer::singleShot(0, this, [this, run = m_run] {
+            if (run == m_run)
+                loadModelFinished();
+        });
+    }
 }
 
 void ExpressListEdit::loadModelFinished()
 {
     if (m_mode == RenderMode) {
+        // Painted here, written on a worker thread; reported once on disk.
         const QString folder = PageImages::tradeFolder(QDir::currentPath(), m_tradeId);
-        if (!folder.isEmpty()) {
-            saveToImage();
-            emit loadJsonObjectFinished(m_tradeId);
-        }
+        if (!folder.isEmpty())
+            m_pageImages->add(m_tradeId, pagePainter().image(), PageImages::pageFile(folder, 0));
     } else if (m_mode == PrintMode) {
         if (PageImages::isSafeTradeId(m_tradeId) || m_trades.isEmpty()) {
             printActionTriggered();
@@ -378,15 +442,34 @@ void ExpressListEdit::loadModelFinished()
             emit printFinished(m_tradeId, m_printError.isEmpty(), m_printError);
         }
     }
+    nextTradeLater();
+}
+
+void ExpressListEdit::nextTradeLater()
+{
     // The next trade starts from the event loop, so a long run never nests.
-    const int run = m_run;
-    QTimer::singleShot(0, this, [this, run] {
+    QTimer::singleShot(0, this, [this, run = m_run] {
         if (run != m_run)
             return;
+        if (m_pageImages->pending() >= m_pageImages->capacity()) {
+            m_waitingForPages = true;
+            return;
+        }
         if (++m_tradeIndex < m_trades.size())
             fillCurrentTrade();
         scrollToOrigin();
     });
+}
+
+void ExpressListEdit::pageWritten(const QString& tradeId)
+{
+    QString id = tradeId;
+    QPointer<ExpressListEdit> self(this);
+    emit loadJsonObjectFinished(id);
+    if (!self || !m_waitingForPages)
+        return;
+    m_waitingForPages = false;
+    nextTradeLater();
 }
 
 QList<QGraphicsItem*> ExpressListEdit::itemsOffThePage() const

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QComboBox;
 class QImage;
 class QLineEdit;
@@ -25,6 +27,8 @@ namespace Print {
 
 class DiagramPixmapItem;
 class EditPreView;
+class ItemReader;
+class PageImageQueue;
 
 // The waybill template editor "编辑模版": the shared editor window with the
 // courier, payment-type and background-picture rows. It writes and reads the
@@ -92,8 +96,16 @@ private:
     void showBackground(const QPixmap& picture);
     void resizeToPicture(const QImage& picture);
     void showUploadMessage(const QString& text);
+    // Reads the items from next on in slices from the event loop, then ends the template's read.
+    void readItemsLater(const std::shared_ptr<ItemReader>& reader, const QJsonArray& items, int next);
+    // Fetches the pictures the items name, shows the background and starts a run's trades.
+    void templateRead(const ItemReader& reader);
     // Fills the trade at the current index, or ends the bare template.
     void fillCurrentTrade();
+    // The run's next trade in a slice of its own, once a page may be handed
+    // to the page writers.
+    void nextTradeLater();
+    void pageWritten(const QString& tradeId);
 
     QStringList m_courierNames;
     QStringList m_courierIds;
@@ -121,6 +133,8 @@ private:
     int m_downloadTimeout = 30000;
     QNetworkAccessManager* m_downloadManager;
     QNetworkAccessManager* m_uploadManager;
+    PageImageQueue* m_pageImages;
+    bool m_waitingForPages = false;  // the next trade waits for a page to be written
 };
 
 } // namespace Print

@@ -22,10 +22,9 @@ public:
     static QString tradeFolder(const QString& workingFolder, const QString& tradeId);
     // The page's file in a folder tradeFolder gave.
     static QString pageFile(const QString& folder, int page);
-    // Writes the page as a PNG with its transparency. Pages are read back at
-    // once and thrown away, so it trades size for speed: a few times faster
-    // than the general PNG writer, files two to three times as big. False, and
-    // logged, when the file cannot be written.
+    // Writes the page as a PNG with its transparency, made for speed rather
+    // than size. Safe on any thread. False, and logged, when the file cannot
+    // be written.
     static bool save(const QImage& page, const QString& file);
 };
 

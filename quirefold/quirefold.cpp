@@ -404,12 +404,12 @@ void QuireFold::renderStep()
 {
     m_tradeCount = m_tradeArray.size();
     // The trades the editor will write pages for: records with an id that
-    // names a page folder, each id once.
-    m_expectedIds.clear();
+    // names a page folder. A set: a batch of hundreds is checked at every page.
+    m_awaitedIds.clear();
     for (const QJsonValue& value : qAsConst(m_tradeArray)) {
         const QString id = value.toObject().value(QStringLiteral("ID")).toVariant().toString();
-        if (!PrintFrame::pageFolder(id).isEmpty() && !m_expectedIds.contains(id))
-            m_expectedIds.append(id);
+        if (!PrintFrame::pageFolder(id).isEmpty() && !m_tradeIdList.contains(id))
+            m_awaitedIds.insert(id);
     }
     updateStartButton();
     PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::RenderMode, m_templateJson,
@@ -419,10 +419,7 @@ void QuireFold::renderStep()
 
 void QuireFold::updateStartButton()
 {
-    bool rendered = !m_tradeIdList.isEmpty();
-    for (const QString& id : qAsConst(m_expectedIds))
-        rendered = rendered && m_tradeIdList.contains(id);
-    m_startButton->setEnabled(rendered);
+    m_startButton->setEnabled(!m_tradeIdList.isEmpty() && m_awaitedIds.isEmpty());
 }
 
 void QuireFold::updateProgressLabel()
@@ -435,6 +432,7 @@ void QuireFold::loadJsonObjectFinished(QString& tradeID)
 {
     if (m_isPrinting)
         return;
+    m_awaitedIds.remove(tradeID);
     if (!m_tradeIdList.contains(tradeID)) {
         m_tradeIdList.append(tradeID);
         m_tradeCount = m_tradeIdList.size();

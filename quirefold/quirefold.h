@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -121,7 +122,7 @@ private:
     QJsonObject m_templateJson;
     QJsonArray m_tradeArray;
     QStringList m_tradeIdList;
-    QStringList m_expectedIds;  // the batch's trades the editor will render
+    QSet<QString> m_awaitedIds;  // the batch's trades the editor will render and has not reported
     QString m_inFlightId;       // handed to the editor, its report not yet in
     bool m_runClosed = false;   // closed with a trade in flight: only its report is still sent
     bool m_boxOpen = false;     // a printer message of a tick is open

@@ -9,7 +9,7 @@
 #include "editpreview.h"
 #include "graphicsview.h"
 #include "itemkeeper.h"
-#include "pageimages.h"
+#include "pagepainter.h"
 #include "public/DB/sqloperation.h"
 
 #include <QAction>
@@ -22,7 +22,6 @@
 #include <QGraphicsLineItem>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
@@ -556,39 +555,23 @@ QList<QGraphicsItem*> TemplateEditor::itemsOffThePage() const
     return QList<QGraphicsItem*>();
 }
 
+PagePainter TemplateEditor::pagePainter() const
+{
+    QList<QGraphicsItem*> leftOut;
+    for (QGraphicsLineItem* line : frameLines())
+        leftOut << line;
+    leftOut << itemsOffThePage();
+    return PagePainter(m_scene, QSizeF(m_templateWidth, m_templateHeight), leftOut);
+}
+
 void TemplateEditor::paintPage(QPainter* painter, const QPointF& topLeft)
 {
-    QList<QGraphicsItem*> hidden;
-    for (QGraphicsLineItem* line : frameLines())
-        hidden << line;
-    hidden << itemsOffThePage();
-    QList<bool> wasVisible;
-    for (QGraphicsItem* item : hidden) {
-        wasVisible << item->isVisible();
-        item->hide();
-    }
-    m_scene->clearSelection();
-    painter->setRenderHints(QPainter::TextAntialiasing | QPainter::Antialiasing);
-    const QSizeF size{qreal(int(m_templateWidth)), qreal(int(m_templateHeight))};
-    const QPointF scale = deviceScale(painter);
-    const QRectF target(topLeft.x() * scale.x(), topLeft.y() * scale.y(), size.width() * scale.x(),
-                        size.height() * scale.y());
-    m_scene->render(painter, target, QRectF(QPointF(0, 0), size), Qt::KeepAspectRatio);
-    for (int i = 0; i < hidden.size(); ++i)
-        hidden.at(i)->setVisible(wasVisible.at(i));
+    pagePainter().paint(painter, topLeft);
 }
 
 void TemplateEditor::writePageImage(const QString& tradeId, int page)
 {
-    const QString folder = PageImages::tradeFolder(QDir::currentPath(), tradeId);
-    if (folder.isEmpty())
-        return;
-    QImage picture(int(m_templateWidth), int(m_templateHeight), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    paintPage(&painter, QPointF());
-    painter.end();
-    PageImages::save(picture, PageImages::pageFile(folder, page));
+    pagePainter().writeImage(QDir::currentPath(), tradeId, page);
 }
 
 QString TemplateEditor::printOnto(QPrinter& printer)

@@ -45,6 +45,7 @@ class DiagramScene;
 class DrawingRuler;
 class EditPreView;
 class GraphicsView;
+class PagePainter;
 
 // What the waybill and the packing-list template editors share: the frameless
 // window with its title bar, edge drags and ruler guides, the canvas with view,
@@ -172,6 +173,9 @@ protected:
     void clearCanvas(const QList<QGraphicsItem*>& keptOff = QList<QGraphicsItem*>());
     // What a page leaves out besides the frame lines.
     virtual QList<QGraphicsItem*> itemsOffThePage() const;
+    // The template's page as the canvas holds it, without the frame lines and
+    // what itemsOffThePage names.
+    PagePainter pagePainter() const;
     // Paints the template with its top-left corner at topLeft, without the
     // frame lines and what itemsOffThePage names.
     void paintPage(QPainter* painter, const QPointF& topLeft);

@@ -4,7 +4,7 @@
 #include "codeimagemaker.h"
 #include "diagramscene.h"
 #include "itemkeeper.h"
-#include "pageimages.h"
+#include "pagepainter.h"
 #include "templateitems.h"
 #include "templateunit.h"
 #include "tradefill.h"
@@ -12,7 +12,6 @@
 #include <QDebug>
 #include <QGraphicsItem>
 #include <QJsonArray>
-#include <QPainter>
 
 namespace ZORVA {
 namespace Print {
@@ -45,12 +44,13 @@ void WaybillRenderer::setTemplate(const QJsonObject& templateObject)
         if (!item->parentItem())
             ItemKeeper::discard(item);
     }
-    m_templateWidth = text(templateObject, "TEMPLATEWIDTH").toDouble() / 10 * m_pixelPerCmX;
-    m_templateHeight = text(templateObject, "TEMPLATEHEIGHT").toDouble() / 10 * m_pixelPerCmY;
+    const QSizeF size = PagePainter::templateSize(templateObject);
+    m_templateWidth = size.width();
+    m_templateHeight = size.height();
     m_leftOffset = text(templateObject, "LEFTOFFSET").toInt();
     m_upOffset = text(templateObject, "UPOFFSET").toInt();
-    const QString format = text(templateObject, "TIMEFORMSET");
-    m_dateFormat = format.isEmpty() ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : format;
+    // Read as the editor reads it: the fill takes its separator.
+    m_dateFormat = text(templateObject, "TIMEFORMSET");
     m_scene->setSceneRect(0, 0, m_templateWidth, m_templateHeight);
 
     ItemReader reader(m_scene.get(), m_codeImages.get(), 2);
@@ -65,39 +65,29 @@ void WaybillRenderer::fill(const QJsonObject& trade, const QDateTime& now)
                          *m_codeImages);
 }
 
+PagePainter WaybillRenderer::pagePainter() const
+{
+    return PagePainter(m_scene.get(), QSizeF(m_templateWidth, m_templateHeight));
+}
+
 QSize WaybillRenderer::pageSize() const
 {
-    return QSize(int(m_templateWidth), int(m_templateHeight));
+    return pagePainter().pageSize();
 }
 
 void WaybillRenderer::paint(QPainter* painter, const QPointF& topLeft) const
 {
-    const QSize size = pageSize();
-    painter->setRenderHints(QPainter::TextAntialiasing | QPainter::Antialiasing);
-    m_scene->clearSelection();
-    const QPointF scale = deviceScale(painter);
-    const QRectF target(topLeft.x() * scale.x(), topLeft.y() * scale.y(), size.width() * scale.x(),
-                        size.height() * scale.y());
-    m_scene->render(painter, target, QRectF(QPointF(0, 0), QSizeF(size)), Qt::KeepAspectRatio);
+    pagePainter().paint(painter, topLeft);
 }
 
 QImage WaybillRenderer::pageImage() const
 {
-    QImage image(pageSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    paint(&painter);
-    painter.end();
-    return image;
+    return pagePainter().image();
 }
 
 QString WaybillRenderer::savePageImage(const QString& workingFolder, const QString& tradeId) const
 {
-    const QString folder = PageImages::tradeFolder(workingFolder, tradeId);
-    if (folder.isEmpty())
-        return QString();
-    const QString file = PageImages::pageFile(folder, 0);
-    return PageImages::save(pageImage(), file) ? file : QString();
+    return pagePainter().writeImage(workingFolder, tradeId, 0);
 }
 
 } // namespace Print

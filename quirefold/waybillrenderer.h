@@ -21,11 +21,13 @@ namespace Print {
 class BarCode;
 class CodeImageMaker;
 class DiagramScene;
+class PagePainter;
 
 // Fills a waybill template with one trade after another and paints it on any
 // painter (image, PDF, printer) without an editor window: its own scene holds
 // only the template's items, so no frame lines, guide lines or background
 // picture are ever drawn. Pictures given by web address stay empty here.
+// Pages are painted by the PagePainter the hidden editors paint with.
 class QUIREFOLD_EXPORT WaybillRenderer
 {
 public:
@@ -56,6 +58,8 @@ public:
     DiagramScene* scene() const { return m_scene.get(); }
 
 private:
+    PagePainter pagePainter() const;
+
     std::unique_ptr<BarCode> m_barCode;
     std::unique_ptr<CodeImageMaker> m_codeImages;
     std::unique_ptr<DiagramScene> m_scene;
@@ -65,7 +69,7 @@ private:
     qreal m_templateHeight = 0;
     int m_leftOffset = 0;
     int m_upOffset = 0;
-    QString m_dateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QString m_dateFormat;
 };
 
 } // namespace Print

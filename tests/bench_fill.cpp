@@ -1,7 +1,12 @@
-// Renders 500 filled waybills of the sample template, five times, and prints
-// the median time and the peak resident memory. Not a test: it asserts only
-// that every page was made.
+// Fills the sample waybill template with many trades one way per process, so
+// a whole process can be timed beside another program:
+//   bench_fill pdf|images|editor [trades] [folder]
+// pdf: one PDF of every page through the renderer; images: a page image per
+// trade through the renderer; editor: the print-run window's own run, its
+// hidden editor writing a page image per trade, with the longest time the
+// event loop did not turn while it rendered. Not a test: it asserts only that every page was made.
 #include "expresslistedit.h"
+#include "quirefold.h"
 #include "waybillrenderer.h"
 
 #include <QApplication>
@@ -16,12 +21,15 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 using ZORVA::Print::WaybillRenderer;
 
@@ -56,14 +64,10 @@ long peakRssMiB()
     return usage.ru_maxrss / 1024;
 }
 
-double median(QVector<double> values)
+int toPdf(const QJsonObject& templateObject, const QJsonArray& trades, const QString& file)
 {
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-int toPdf(WaybillRenderer& renderer, const QJsonArray& trades, const QString& file)
-{
+    WaybillRenderer renderer;
+    renderer.setTemplate(templateObject);
     QPdfWriter writer(file);
     writer.setResolution(qRound(renderer.pixelPerCmX() * 2.54));
     const QSize page = renderer.pageSize();
@@ -85,8 +89,10 @@ int toPdf(WaybillRenderer& renderer, const QJsonArray& trades, const QString& fi
     return pages;
 }
 
-int toImages(WaybillRenderer& renderer, const QJsonArray& trades, const QString& folder)
+int toImages(const QJsonObject& templateObject, const QJsonArray& trades, const QString& folder)
 {
+    WaybillRenderer renderer;
+    renderer.setTemplate(templateObject);
     int pages = 0;
     const QDateTime now = QDateTime::currentDateTime();
     for (const QJsonValue& trade : trades) {
@@ -98,27 +104,96 @@ int toImages(WaybillRenderer& renderer, const QJsonArray& trades, const QString&
     return pages;
 }
 
-// The hidden editor's run: one page image per trade under the working folder.
-int throughEditor(const QJsonObject& templateObject, const QJsonArray& trades, const QString& folder)
+// Marks the turn of the event loop in which the window is first exposed: its
+// first paint is the window's opening rather than rendering.
+class FirstExpose : public QObject
+{
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose)
+            seen = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The print-run window renders the batch as a page opens it, shown: its
+// hidden editor writes the page images below the working folder. A 0 ms timer
+// marks every turn of the event loop; a gap between two turns is a stall.
+// The constructor's turn and the turn of the window's first paint are
+// given on their own; the longest of the other gaps is the longest stall
+// while it renders.
+struct WindowRun
+{
+    int pages = 0;
+    double constructorMs = 0;
+    double firstPaintTurnMs = 0;
+    double longestStallMs = 0;
+};
+
+WindowRun throughEditor(const QJsonObject& templateObject, const QJsonArray& trades, const QString& folder)
 {
     QDir().mkpath(folder);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);
-    ZORVA::Print::ExpressListEdit editor(ZORVA::Print::TemplateEditor::RenderMode,
-                                         ZORVA::Print::ExpressListEdit::UserTemplate);
-    int pages = 0;
+    WindowRun run;
     QEventLoop loop;
-    QObject::connect(&editor, &ZORVA::Print::ExpressListEdit::loadJsonObjectFinished, &loop, [&](QString&) {
-        if (++pages == trades.size())
-            loop.quit();
+    QElapsedTimer sinceTurn;
+    qint64 longest = 0;
+    FirstExpose expose;
+    bool firstPaintTaken = false;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        const qint64 gap = sinceTurn.nsecsElapsed();
+        if (expose.seen && !firstPaintTaken) {
+            firstPaintTaken = true;
+            run.firstPaintTurnMs = gap / 1e6;
+        } else {
+            longest = qMax(longest, gap);
+        }
+        sinceTurn.restart();
     });
-    QJsonObject object = templateObject;
-    QJsonArray list = trades;
-    editor.loadJsonObject(object, list);
-    if (pages < trades.size())
-        loop.exec();
+    QPointer<ZORVA::Print::QuireFold> window;
+    QTimer::singleShot(0, [&] {
+        QElapsedTimer built;
+        built.start();
+        QJsonObject object = templateObject;
+        QJsonArray list = trades;
+        window = new ZORVA::Print::QuireFold(object, list, ZORVA::Print::TitleView::PaperWaybill);
+        window->winId();  // makes the native window, to be watched before it shows
+        window->windowHandle()->installEventFilter(&expose);
+        window->show();
+        run.constructorMs = built.nsecsElapsed() / 1e6;
+        // The window takes in each page before this hears of it.
+        auto rendered = [&] {
+            int printed = 0;
+            run.pages = window->getTradeIDList(printed).size();
+            if (run.pages == trades.size())
+                loop.quit();
+        };
+        auto* editor = window->findChild<ZORVA::Print::ExpressListEdit*>();
+        QObject::connect(editor, &ZORVA::Print::ExpressListEdit::loadJsonObjectFinished, &loop, rendered);
+        rendered();
+        sinceTurn.restart();
+    });
+    sinceTurn.start();
+    turns.start();
+    loop.exec();
+    turns.stop();
+    run.longestStallMs = longest / 1e6;
+    delete window.data();
     QDir::setCurrent(previous);
-    return pages;
+    return run;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: bench_fill pdf|images|editor [trades] [folder]\n");
+    return 2;
 }
 
 } // namespace
@@ -127,49 +202,40 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc < 2)
+        return usage();
+    const QByteArray mode = argv[1];
+    bool ok = true;
+    const int count = argc > 2 ? QByteArray(argv[2]).toInt(&ok) : 500;
+    if (!ok || count < 1 || (mode != "pdf" && mode != "images" && mode != "editor"))
+        return usage();
     QApplication app(argc, argv);
-    const int count = 500;
     const QString dist = QStringLiteral(BENCH_DIST_DIR);
     const QJsonObject templateObject = readJson(dist + "/print_express.json").object();
     const QJsonArray trades = makeTrades(readJson(dist + "/tradelist.config").array().at(0).toObject(), count);
     // A folder given on the command line keeps the output for a look.
     QTemporaryDir temporary;
-    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path());
+    const QDir dir(argc > 3 ? QString::fromLocal8Bit(argv[3]) : temporary.path());
 
-    WaybillRenderer renderer;
-    renderer.setTemplate(templateObject);
-    QVector<double> pdfTimes;
-    QVector<double> imageTimes;
-    qint64 pdfBytes = 0;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        const QString file = dir.filePath(QStringLiteral("run%1.pdf").arg(run));
-        if (toPdf(renderer, trades, file) != count)
-            return 1;
-        pdfTimes.append(timer.nsecsElapsed() / 1e9);
-        pdfBytes = QFileInfo(file).size();
+    QElapsedTimer timer;
+    timer.start();
+    int pages = 0;
+    if (mode == "pdf") {
+        const QString file = dir.filePath(QStringLiteral("waybills.pdf"));
+        pages = toPdf(templateObject, trades, file);
+        std::printf("PDF through the renderer: %d waybills in %.2f s, %lld bytes\n", pages, timer.nsecsElapsed() / 1e9,
+                    static_cast<long long>(QFileInfo(file).size()));
+    } else if (mode == "images") {
+        pages = toImages(templateObject, trades, dir.path());
+        std::printf("page images through the renderer: %d in %.2f s\n", pages, timer.nsecsElapsed() / 1e9);
+    } else {
+        const WindowRun run = throughEditor(templateObject, trades, dir.path());
+        pages = run.pages;
+        std::printf("page images through the hidden editor: %d in %.2f s\n", pages, timer.nsecsElapsed() / 1e9);
+        std::printf("print-run window: constructor %.1f ms, turn of its first paint %.1f ms, "
+                    "longest event-loop stall while it renders %.1f ms\n",
+                    run.constructorMs, run.firstPaintTurnMs, run.longestStallMs);
     }
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        if (toImages(renderer, trades, dir.filePath(QStringLiteral("images%1").arg(run))) != count)
-            return 1;
-        imageTimes.append(timer.nsecsElapsed() / 1e9);
-    }
-    QVector<double> editorTimes;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        if (throughEditor(templateObject, trades, dir.filePath(QStringLiteral("editor%1").arg(run))) != count)
-            return 1;
-        editorTimes.append(timer.nsecsElapsed() / 1e9);
-    }
-    std::printf("waybills: %d, template %dx%d px\n", count, renderer.pageSize().width(), renderer.pageSize().height());
-    std::printf("PDF through the renderer: median %.2f s of 5 runs, %lld bytes\n", median(pdfTimes),
-                static_cast<long long>(pdfBytes));
-    std::printf("page images through the renderer: median %.2f s of 5 runs\n", median(imageTimes));
-    std::printf("page images through the hidden editor: median %.2f s of 5 runs\n", median(editorTimes));
     std::printf("peak resident memory: %ld MiB\n", peakRssMiB());
-    return 0;
+    return pages == count ? 0 : 1;
 }

@@ -130,10 +130,12 @@ private slots:
     void printLogRow_data();
     void renderRun_data();
     void renderRun();
-    void longRunDoesNotNest();
+    void runRendersInSlices();
+    void newRunDropsPagesInHand();
     void pictureHoldsItsTrade_data();
     void pictureHoldsItsTrade();
     void editorPageHasNoFrameOrGround();
+    void editorPageIsTheRenderersPage();
     void unknownPrinterLogsFailure();
     void loadByNameIsBound();
     void previewShowsSampleTrades_data();
@@ -383,6 +385,16 @@ void TestFill::pageImageFileKeepsEveryPixel_data()
             ramp.setPixel(x, y, qRgba((x * 7 + y) & 0xff, (y * 4) & 0xff, (255 - x) & 0xff, x));
     QTest::newRow("every alpha") << ramp << 0;
 
+    QImage grayRamp(256, 16, QImage::Format_ARGB32);  // gray at every alpha: written as gray and alpha
+    for (int y = 0; y < grayRamp.height(); ++y)
+        for (int x = 0; x < grayRamp.width(); ++x)
+            grayRamp.setPixel(x, y, qRgba((x * 3 + y) & 0xff, (x * 3 + y) & 0xff, (x * 3 + y) & 0xff, x));
+    QTest::newRow("gray, every alpha") << grayRamp << 0;
+
+    QImage lastColoured = grayRamp;  // gray to its last pixel
+    lastColoured.setPixel(lastColoured.width() - 1, lastColoured.height() - 1, qRgba(200, 10, 60, 255));
+    QTest::newRow("gray but the last pixel") << lastColoured << 0;
+
     QImage noise(97, 61, QImage::Format_ARGB32);  // nothing repeats: literals only
     quint32 seed = 12345;
     for (int y = 0; y < noise.height(); ++y)
@@ -407,8 +419,8 @@ void TestFill::pageImageFileKeepsEveryPixel_data()
     QTest::newRow("filled waybill") << renderer.pageImage() << 64 * 1024;
 }
 
-// Page images are written by our own PNG writer; the toolkit's reader (and
-// so the print-run window) must get every pixel back.
+// Page images are written for speed (a gray page as gray and alpha); the
+// toolkit's reader (and so the print-run window) must get every pixel back.
 void TestFill::pageImageFileKeepsEveryPixel()
 {
     QFETCH(QImage, page);
@@ -613,23 +625,71 @@ void TestFill::renderRun()
     }
 }
 
-// Each trade starts from the event loop: the call returns after the first one.
-void TestFill::longRunDoesNotNest()
+// A run renders from the event loop in slices, so the window that runs it
+// stays responsive and a long run never nests: the call returns before any
+// page, then each trade is filled and painted in turns of its own. Every
+// trade is reported once, in order, with its page on disk.
+void TestFill::runRendersInSlices()
 {
     TestKit::TestEnv env;
     ExpressListEdit editor(ExpressListEdit::RenderMode, ExpressListEdit::UserTemplate);
-    int count = 0;
-    connect(&editor, &ExpressListEdit::loadJsonObjectFinished, this, [&count](QString&) { ++count; });
+    QStringList reported;
+    QStringList missing;
+    connect(&editor, &ExpressListEdit::loadJsonObjectFinished, this, [&](QString& id) {
+        reported << id;
+        if (!QFile::exists(env.path("~temp/" + id + "/0.png")))
+            missing << id;
+    });
+    // Counts the turns of the event loop.
+    int turns = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, this, [&turns] { ++turns; });
     QJsonObject small = json(R"({"TEMPLATEWIDTH":"20","TEMPLATEHEIGHT":"10","ITEMS":[{"ITEMTYPE":"TextItem",
         "NAME":"TRADEIDS","DESC":"x","X":"2","Y":"2","Z":"1","WIDTH":"60"}]})");
     QStringList ids;
     for (int i = 0; i < 2000; ++i)
         ids << QString::number(i);
     QJsonArray trades = tradesOf(ids);
+    turn.start();
     editor.loadJsonObject(small, trades);
-    QCOMPARE(count, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(count, 2000, 120000);
-    QVERIFY(QFile::exists(env.path("~temp/1999/0.png")));
+    QCOMPARE(reported.size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(reported.size(), ids.size(), 120000);
+    turn.stop();
+    QCOMPARE(reported, ids);
+    QCOMPARE(missing, QStringList());
+    QVERIFY2(turns >= 2 * ids.size(), qPrintable(QStringLiteral("%1 turns").arg(turns)));
+}
+
+// A new run (or the end of one) takes no report of the last run's pages
+// still being written, and leaves none of them behind.
+void TestFill::newRunDropsPagesInHand()
+{
+    TestKit::TestEnv env;
+    const QStringList before = filesBelow(env.workDir());
+    ExpressListEdit editor(ExpressListEdit::RenderMode, ExpressListEdit::UserTemplate);
+    QStringList reported;
+    connect(&editor, &ExpressListEdit::loadJsonObjectFinished, this, [&](QString& id) {
+        reported << id;
+        if (reported.size() == 1) {
+            QJsonObject none;
+            QJsonArray nothing;
+            editor.loadJsonObject(none, nothing);
+        }
+    });
+    QJsonObject templateObject = sampleTemplate();
+    QStringList ids;
+    for (int i = 0; i < 40; ++i)
+        ids << QString::number(700 + i);
+    QJsonArray trades = tradesOf(ids);
+    editor.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE(reported.size(), 1);
+    QTest::qWait(200);
+    QCOMPARE(reported, QStringList{"700"});
+    QStringList expected = before;
+    expected << "~temp/700/0.png";
+    expected.sort();
+    QCOMPARE(filesBelow(env.workDir()), expected);
 }
 
 void TestFill::pictureHoldsItsTrade_data()
@@ -714,6 +774,32 @@ void TestFill::editorPageHasNoFrameOrGround()
         QCOMPARE(qAlpha(page.pixel(x, 0)), 0);
         QCOMPARE(qAlpha(page.pixel(x, page.height() - 1)), 0);
     }
+}
+
+// The hidden editor paints its pages with the renderer's page painter: the
+// same template and trade give the same page, pixel for pixel. (The print
+// library reads the real clock; the page shows the day.)
+void TestFill::editorPageIsTheRenderersPage()
+{
+    TestKit::TestEnv env;
+    const QDate day = QDate::currentDate();
+    ExpressListEdit editor(ExpressListEdit::RenderMode, ExpressListEdit::UserTemplate);
+    int done = 0;
+    connect(&editor, &ExpressListEdit::loadJsonObjectFinished, this, [&done](QString&) { ++done; });
+    QJsonObject templateObject = sampleTemplate();
+    QJsonArray trades = tradesOf({"62"});
+    editor.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE(done, 1);
+    const QImage written = QImage(env.path("~temp/62/0.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+    WaybillRenderer renderer;
+    renderer.setTemplate(templateObject);
+    renderer.fill(trades.at(0).toObject(), QDateTime::currentDateTime());
+    const QImage painted = renderer.pageImage();
+    if (QDate::currentDate() != day)
+        QSKIP("the day changed while the pages were made");
+    QCOMPARE(written.size(), painted.size());
+    QVERIFY(written == painted);
 }
 
 // Prints one trade through a hidden editor on the printer of that name;

@@ -1113,7 +1113,10 @@ void startOn(QuireFold* window, const QString& printer)
     auto* printers = child<QComboBox>(window, "m_printerCombo");
     printers->setCurrentText(printer);
     QCOMPARE(printers->currentText(), printer);
-    child<QPushButton>(window, "m_startButton")->click();
+    // The batch renders from the event loop; the button waits for its pages.
+    auto* start = child<QPushButton>(window, "m_startButton");
+    QTRY_VERIFY(start->isEnabled());
+    start->click();
 }
 } // namespace
 

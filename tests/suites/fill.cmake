@@ -1,5 +1,5 @@
 tallowdesk_test(tst_fill tst_fill.cpp)
-# Not a test: prints the time and memory of 500 filled waybills.
+# Not a test: prints the time of filled waybills, one way per process.
 add_executable(bench_fill bench_fill.cpp)
 target_link_libraries(bench_fill PRIVATE quirefold)
 target_compile_definitions(bench_fill PRIVATE BENCH_DIST_DIR="${PROJECT_SOURCE_DIR}/dist")
