@@ -1581,7 +1581,8 @@ void TestExpressEditor::arialByMode()
                                                      {"DESC", "收货人"}, {"FONTSTYLE", "Arial"}, {"FONTSIZE", "14"},
                                                      {"WIDTH", "188.98"}}});
     editor.decJsonObject(document);
-    QCOMPARE(p.templateItems().size(), 1);
+    // A rendering editor reads a template's items in slices from the event loop.
+    QTRY_COMPARE(p.templateItems().size(), 1);
     auto* text = static_cast<DiagramTextItem*>(p.templateItems().first());
     QCOMPARE(text->font().family(), family);
     QCOMPARE(text->font().pixelSize(), 14);
