@@ -439,7 +439,11 @@ void ExpressListEdit::loadModelFinished()
         if (PageImages::isSafeTradeId(m_tradeId) || m_trades.isEmpty()) {
             printActionTriggered();
             saveToPrintRecord();
+            // The receiver may open a modal box in which this editor goes.
+            QPointer<ExpressListEdit> self(this);
             emit printFinished(m_tradeId, m_printError.isEmpty(), m_printError);
+            if (!self)
+                return;
         }
     }
     nextTradeLater();
@@ -455,9 +459,11 @@ void ExpressListEdit::nextTradeLater()
             m_waitingForPages = true;
             return;
         }
+        QPointer<ExpressListEdit> self(this);
         if (++m_tradeIndex < m_trades.size())
             fillCurrentTrade();
-        scrollToOrigin();
+        if (self)
+            scrollToOrigin();
     });
 }
 

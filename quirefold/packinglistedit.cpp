@@ -208,7 +208,10 @@ void PackingListEdit::paperTypeChanged(int index)
             m_totalAmount = 0;
             m_totalCount = 0;
             m_tradeIndex = 0;
+            QPointer<PackingListEdit> self(this);
             decJsonObject(m_templateObject);
+            if (!self)
+                return;
         }
     }
     placeFrameLines();
@@ -222,11 +225,15 @@ void PackingListEdit::loadJsonObject(QJsonObject& templateObject, QJsonArray& tr
     m_pictureLabels.clear();
     m_templateObject = templateObject;
     m_trades = trades;
+    QPointer<PackingListEdit> self(this);
     if (m_templateObject.isEmpty()) {
         isNewTemplate = true;
-        const QSignalBlocker quiet(m_paperTypeCombo);
+        // Blocked by hand: a blocker would outlive an editor freed by the run.
+        const bool blocked = m_paperTypeCombo->blockSignals(true);
         m_paperTypeCombo->setCurrentIndex(1);
         paperTypeChanged(1);
+        if (self)
+            m_paperTypeCombo->blockSignals(blocked);
     } else {
         m_totalAmount = 0;
         m_totalCount = 0;
@@ -234,7 +241,8 @@ void PackingListEdit::loadJsonObject(QJsonObject& templateObject, QJsonArray& tr
         isNewTemplate = false;
         decJsonObject(m_templateObject);
     }
-    scrollToOrigin();
+    if (self)
+        scrollToOrigin();
 }
 
 void PackingListEdit::loadModelInfo(QJsonObject& templateObject)
@@ -245,7 +253,12 @@ void PackingListEdit::loadModelInfo(QJsonObject& templateObject)
 
 void PackingListEdit::loadModelFinished()
 {
+    // The trade's report reaches a receiver that may open a modal box in
+    // which this editor goes.
+    QPointer<PackingListEdit> self(this);
     createPrintImage();
+    if (!self)
+        return;
     ++m_tradeIndex;
     m_totalAmount = 0;
     m_totalCount = 0;
@@ -254,9 +267,11 @@ void PackingListEdit::loadModelFinished()
     QTimer::singleShot(0, this, [this, run] {
         if (run != m_run)
             return;
+        QPointer<PackingListEdit> self(this);
         if (m_tradeIndex < m_trades.size())
             decJsonObject(m_templateObject);
-        scrollToOrigin();
+        if (self)
+            scrollToOrigin();
     });
 }
 
@@ -326,8 +341,11 @@ void PackingListEdit::decJsonObject(QJsonObject& templateObject)
     --m_readDepth;
     if (m_readDepth > 0)
         return;
+    // A run's trade may end here with a report whose receiver frees this editor.
+    QPointer<PackingListEdit> self(this);
     fillCurrentTrade();
-    scrollToOrigin();
+    if (self)
+        scrollToOrigin();
 }
 
 void PackingListEdit::readTableColumn(const QJsonObject& entry)

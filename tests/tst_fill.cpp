@@ -23,6 +23,7 @@
 #include <QHostInfo>
 #include <QScreen>
 #include <QImageReader>
+#include <QPointer>
 #include <QPrinter>
 #include <QLineEdit>
 #include <QProcess>
@@ -143,6 +144,8 @@ private slots:
     void printOffsetsGrowThePage();
     void previewShowsSampleTrades();
     void printLogRow();
+    void runFreedByItsReport_data();
+    void runFreedByItsReport();
     void trueSizeOnAnyScreen();
     void trueSizeChild();
     void printedBarcodesKeepWholeDots_data();
@@ -992,6 +995,35 @@ void TestFill::printOffsetsGrowThePage()
                             .arg(ink.x()).arg(ink.y()).arg(expected.x()).arg(expected.y())));
     if (!missing.isEmpty())
         QSKIP(qPrintable(QStringLiteral("the page went to a PDF file, not through CUPS: ") + missing));
+}
+
+void TestFill::runFreedByItsReport_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::newRow("first report") << 1;
+    QTest::newRow("second report") << 2;
+}
+
+// The print-run window answers a trade's report with a modal box in which
+// the hidden editor may be freed: nothing of the editor runs after that.
+void TestFill::runFreedByItsReport()
+{
+    QFETCH(int, at);
+    TestKit::TestEnv env;
+    QPointer<ExpressListEdit> editor = new ExpressListEdit(ExpressListEdit::PrintMode, ExpressListEdit::UserTemplate);
+    editor->m_printerName = QStringLiteral("no-such-printer");
+    int reports = 0;
+    QObject::connect(editor.data(), &ExpressListEdit::printFinished, [&](const QString&, bool, const QString&) {
+        if (++reports == at)
+            delete editor.data();
+    });
+    QJsonObject templateObject = sampleTemplate();
+    QJsonArray trades = tradesOf({uniqueTradeId(), uniqueTradeId(), uniqueTradeId()});
+    editor->loadJsonObject(templateObject, trades);
+    QTRY_VERIFY(editor.isNull());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(reports, at);
 }
 
 // Runs trueSizeChild in a child process whose screen has that many dots per

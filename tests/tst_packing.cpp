@@ -39,6 +39,7 @@
 #include <QSqlRecord>
 #include <QToolBox>
 #include <QStandardPaths>
+#include <QPointer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -535,6 +536,8 @@ private slots:
     void lineWidthKeepsTheRectanglesPen();
     void pointerResetsTheWindowCursor();
     void selectAllDeleteUndoAndClose();
+    void runFreedByItsReport_data();
+    void runFreedByItsReport();
     void previewOfThePackingList_data();
     void previewOfThePackingList();
 
@@ -1885,6 +1888,39 @@ void TestPacking::selectAllDeleteUndoAndClose()
     for (QGraphicsItem* item : scene->items())
         QVERIFY(item->type() != QGraphicsProxyWidget::Type);
     editor.reset();
+}
+
+void TestPacking::runFreedByItsReport_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<int>("at");
+    QTest::newRow("first report") << true << 1;
+    QTest::newRow("second report") << true << 2;
+    // A run without a template reads its paper type's base template.
+    QTest::newRow("base template, first report") << false << 1;
+}
+
+// The print-run window answers a trade's report with a modal box in which
+// the hidden editor may be freed: nothing of the editor runs after that.
+void TestPacking::runFreedByItsReport()
+{
+    QFETCH(bool, stored);
+    QFETCH(int, at);
+    TestKit::TestEnv env;
+    QPointer<PackingListEdit> editor = new PackingListEdit(kPrint);
+    editor->m_printerName = QStringLiteral("no-such-printer");
+    int reports = 0;
+    QObject::connect(editor.data(), &PackingListEdit::printFinished, [&](const QString&, bool, const QString&) {
+        if (++reports == at)
+            delete editor.data();
+    });
+    QJsonObject templateObject = stored ? pagesTemplate() : QJsonObject();
+    QJsonArray trades = {tradeWith("71", 2), tradeWith("72", 2), tradeWith("73", 2)};
+    editor->loadJsonObject(templateObject, trades);
+    QTRY_VERIFY(editor.isNull());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(reports, at);
 }
 
 void TestPacking::previewOfThePackingList_data()
