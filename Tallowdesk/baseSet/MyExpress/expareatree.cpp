@@ -12,11 +12,6 @@ namespace {
 const char kFirstPrompt[] = "设置默认快递";
 const char kSecondPrompt[] = "设置备选快递";
 
-// Outside text inside a single-quoted attribute.
-QString attributeText(const QString& text)
-{
-    return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
-}
 
 QString prompt(int column)
 {
@@ -38,8 +33,9 @@ ExpAreaTree::ExpAreaTree(QTreeWidget* tree, QObject* parent)
 
 QString ExpAreaTree::linkText(int column, const QString& name, const QString& id, const QString& shown)
 {
-    return QStringLiteral("<a href ='%1+%2+%3' style='text-decoration:none;'><font color=#079cb3>%4</font></a>")
-        .arg(QString::number(column), attributeText(name), attributeText(id), shown.toHtmlEscaped());
+    // The target in double quotes: only there are entities read back.
+    return QStringLiteral("<a href=\"%1+%2+%3\" style='text-decoration:none;'><font color=#079cb3>%4</font></a>")
+        .arg(QString::number(column), name.toHtmlEscaped(), id.toHtmlEscaped(), shown.toHtmlEscaped());
 }
 
 QString ExpAreaTree::getAreaLevel(const QString& id)

@@ -90,6 +90,7 @@ void MyExpress::initTable()
     ui->myExpTable->setHorizontalHeaderLabels({QString(), QStringLiteral("快递公司"), QStringLiteral("所属站点"),
                                                QStringLiteral("收派员姓名"), QStringLiteral("收派员手机"),
                                                QStringLiteral("服务范围")});
+    ui->myExpTable->horizontalHeader()->setMinimumSectionSize(35);
     ui->myExpTable->setColumnWidth(0, 35);
 }
 
