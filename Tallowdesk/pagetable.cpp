@@ -2,6 +2,7 @@
 
 #include "baseSet/qemploymanage.h"
 #include "baseSet/rolemanget.h"
+#include "baseSet/MyExpress/myexpresstab.h"
 #include "printerManage/printExp/printexpress_cbs.h"
 #include "printerManage/PrintPa/printpack_cbs.h"
 #include "printerManage/printExp/electempset_cbs.h"
@@ -68,7 +69,7 @@ const QVector<PageEntry>& pageTable()
         {9, "902", "公司信息", "ZORVA::companyinfo_ui::companyinfo", nullptr, InitToSlot | RefreshToSlot, false, 0},
         {9, "903", "店铺信息", "ZORVA::gui::ShopInfo_CBS", nullptr,
          InitToSlot | RefreshToSlot | TradeInfoLoaded | ChangePage, false, 80},
-        {9, "905", "常用快递", "ZORVA::baseSet::MyExpressTab", nullptr, NoWiring, true, 85},
+        {9, "905", "常用快递", "ZORVA::baseSet::MyExpressTab", &makePage<baseSet::MyExpressTab>, NoWiring, true, 85},
     };
     return table;
 }

@@ -9,6 +9,11 @@
 #include "httpserver.h"
 #include "configexpresslist.h"
 #include "configpackinglist.h"
+#include "baseSet/MyExpress/addreceiverdialog.h"
+#include "baseSet/MyExpress/batchareasetexpdlg.h"
+#include "baseSet/MyExpress/setexpressarea.h"
+#include "baseSet/MyExpress/singleareasetexpdlg.h"
+#include "control_base/servtypedialog.h"
 #include "control_base/synctrade.h"
 #include "createexpresslist.h"
 #include "pagetable.h"
@@ -28,6 +33,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMovie>
 #include <QNetworkReply>
@@ -301,6 +307,46 @@ const QVector<Swept>& sweptWindows()
                     },
                     ZORVA::gui::NoWiring});
         out.append({QStringLiteral("ConfigPackingList"), [] { return new ZORVA::Print::ConfigPackingList; },
+                    ZORVA::gui::NoWiring});
+        // The courier settings page's second tab and its dialogs, each as
+        // the page opens it: not modal here, so the answerer leaves it be.
+        out.append({QStringLiteral("SetExpressArea"), [] { return new ZORVA::baseSet::SetExpressArea(nullptr); },
+                    ZORVA::gui::NoWiring});
+        out.append({QStringLiteral("servtypedialog"),
+                    [] {
+                        auto* dialog = new ZORVA::control_base::servtypedialog(nullptr);
+                        dialog->setServiceInfo(QStringLiteral("8101"), QStringLiteral("在线支付"), 0);
+                        return dialog;
+                    },
+                    ZORVA::gui::NoWiring});
+        out.append({QStringLiteral("addreceiverdialog"),
+                    [] {
+                        auto* dialog = new ZORVA::MyExpress::addreceiverdialog(nullptr);
+                        dialog->setModal(false);
+                        dialog->PrepareAdd();
+                        const char* const fields[][2] = {{"ExplineEdt", "圆通速递"},
+                                                         {"PhonelineEdt", "13912345678"},
+                                                         {"ReceiverlineEdt", "李师傅"},
+                                                         {"SiteNamelineEdt", "西湖网点"}};
+                        for (const auto& field : fields)
+                            dialog->findChild<QLineEdit*>(QLatin1String(field[0]))->setText(QString::fromUtf8(field[1]));
+                        return dialog;
+                    },
+                    ZORVA::gui::NoWiring});
+        out.append({QStringLiteral("SingleAreaSetExpDlg"),
+                    [] {
+                        auto* dialog = new ZORVA::baseSet::SingleAreaSetExpDlg(nullptr, QStringLiteral("默认快递(西湖区)"));
+                        dialog->setModal(false);
+                        dialog->setAddressIds(QStringLiteral("330106,4"));
+                        return dialog;
+                    },
+                    ZORVA::gui::NoWiring});
+        out.append({QStringLiteral("BatchAreaSetExpDlg"),
+                    [] {
+                        auto* dialog = new ZORVA::baseSet::BatchAreaSetExpDlg(nullptr, QStringLiteral("330106,4;330102,4"));
+                        dialog->setModal(false);
+                        return dialog;
+                    },
                     ZORVA::gui::NoWiring});
         return out;
     }();

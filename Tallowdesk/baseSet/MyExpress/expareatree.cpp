@@ -1,0 +1,144 @@
+#include "expareatree.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace ZORVA {
+namespace baseSet {
+
+namespace {
+
+const char kFirstPrompt[] = "设置默认快递";
+const char kSecondPrompt[] = "设置备选快递";
+
+
+QString prompt(int column)
+{
+    return QString::fromUtf8(column == 1 ? kFirstPrompt : kSecondPrompt);
+}
+
+QLabel* linkLabel(QTreeWidgetItem* row, int column)
+{
+    QTreeWidget* tree = row->treeWidget();
+    return tree ? qobject_cast<QLabel*>(tree->itemWidget(row, column)) : nullptr;
+}
+
+} // namespace
+
+ExpAreaTree::ExpAreaTree(QTreeWidget* tree, QObject* parent)
+    : gui::RegionTree(tree, parent)
+{
+}
+
+QString ExpAreaTree::linkText(int column, const QString& name, const QString& id, const QString& shown)
+{
+    // The target in double quotes: only there are entities read back.
+    return QStringLiteral("<a href=\"%1+%2+%3\" style='text-decoration:none;'><font color=#079cb3>%4</font></a>")
+        .arg(QString::number(column), name.toHtmlEscaped(), id.toHtmlEscaped(), shown.toHtmlEscaped());
+}
+
+QString ExpAreaTree::getAreaLevel(const QString& id)
+{
+    switch (id.size()) {
+    case 2:
+        return QStringLiteral("2");
+    case 4:
+        return QStringLiteral("3");
+    case 6:
+        return QStringLiteral("4");
+    default:
+        return QString();
+    }
+}
+
+void ExpAreaTree::decorateRow(QTreeWidgetItem* row, const Region& region)
+{
+    for (int column = 1; column <= 2; ++column) {
+        auto* label = new QLabel(linkText(column, region.name, region.id, prompt(column)));
+        label->setTextFormat(Qt::RichText);
+        label->adjustSize();
+        row->setData(column, Qt::UserRole, prompt(column));
+        tree()->setItemWidget(row, column, label);
+        connect(label, &QLabel::linkActivated, this, &gui::RegionTree::linkActivated);
+    }
+}
+
+void ExpAreaTree::rowExpanded(QTreeWidgetItem* row)
+{
+    updateChildExp(row);
+}
+
+void ExpAreaTree::ruleNames(const zorva_exparea_t& rule, QString& first, QString& second) const
+{
+    first = rule.firstExpName.isEmpty() ? prompt(1) : rule.firstExpName;
+    second = rule.secondExpName.isEmpty() ? prompt(2) : rule.secondExpName;
+}
+
+void ExpAreaTree::updateTreeExp()
+{
+    // A search may have left the tree without rows: nothing to show then.
+    QTreeWidgetItem* top = root();
+    if (!top)
+        return;
+    const auto rule = m_rules.constFind(regionId(top));
+    if (rule != m_rules.constEnd()) {
+        QString first;
+        QString second;
+        ruleNames(*rule, first, second);
+        setItemExpText(top, first, second);
+    }
+    updateChildExp(top);
+}
+
+void ExpAreaTree::updateChildExp(QTreeWidgetItem* item)
+{
+    const QString parentId = regionId(item);
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        const QString childId = regionId(child);
+        if (childId.isEmpty() || isPlaceholder(child) || childId == parentId)
+            return;
+        QString first;
+        QString second;
+        const auto rule = m_rules.constFind(childId);
+        if (rule != m_rules.constEnd())
+            ruleNames(*rule, first, second);
+        else if (!getItemExpText(item, first, second))
+            return;
+        setItemExpText(child, first, second);
+        updateChildExp(child);
+    }
+}
+
+void ExpAreaTree::setItemExpText(QTreeWidgetItem* item, const QString& first, const QString& second)
+{
+    const QString name = item->text(0);
+    const QString id = regionId(item);
+    QLabel* label = linkLabel(item, 1);
+    if (!label)
+        return;
+    label->setText(linkText(1, name, id, first));
+    item->setData(1, Qt::UserRole, first);
+    label = linkLabel(item, 2);
+    if (!label)
+        return;
+    label->setText(linkText(2, name, id, second));
+    item->setData(2, Qt::UserRole, second);
+}
+
+// The names a row shows, as plain text: a child takes its parent's names,
+// never its markup.
+bool ExpAreaTree::getItemExpText(QTreeWidgetItem* item, QString& first, QString& second) const
+{
+    if (!linkLabel(item, 1))
+        return false;
+    first = item->data(1, Qt::UserRole).toString();
+    if (!linkLabel(item, 2))
+        return false;
+    second = item->data(2, Qt::UserRole).toString();
+    return true;
+}
+
+} // namespace baseSet
+} // namespace ZORVA

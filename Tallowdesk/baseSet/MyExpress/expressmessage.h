@@ -1,0 +1,22 @@
+#ifndef ZORVA_BASESET_EXPRESSMESSAGE_H
+#define ZORVA_BASESET_EXPRESSMESSAGE_H
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+namespace ZORVA {
+namespace baseSet {
+
+// The program's box titled "信息提示" with the text as plain text, run
+// modally; a parent that goes while it is open takes the box with it.
+void showExpressMessage(const QString& text, QWidget* parent);
+
+// "<base address>/<action>.aspx" of the configured web service.
+QUrl expressActionUrl(const QString& action);
+
+} // namespace baseSet
+} // namespace ZORVA
+
+#endif

@@ -1,0 +1,207 @@
+#include "setexpressarea.h"
+
+#include "HttpBase/httpbase.h"
+#include "HttpBase/requestgate.h"
+#include "baseSet/MyExpress/batchareasetexpdlg.h"
+#include "baseSet/MyExpress/expareatree.h"
+#include "baseSet/MyExpress/expressmessage.h"
+#include "baseSet/MyExpress/singleareasetexpdlg.h"
+#include "control_base/sharedstyle.h"
+#include "public/config/creadconfig.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace ZORVA {
+namespace baseSet {
+
+namespace {
+const char kRulesMark[] = "getExpAreaRulesSetExpress.aspx";
+}
+
+SetExpressArea::SetExpressArea(QWidget* parent)
+    : QWidget(parent)
+{
+    gui::applySharedStyleSheet(this);
+
+    m_lineLabel = new QLabel(this);
+    m_lineLabel->setObjectName(QStringLiteral("m_lineLabel"));
+    m_lineLabel->setStyleSheet(QStringLiteral("background: transparent;border: 1px solid #dedede;color:#4a91d9;"));
+    m_lineLabel->setFixedSize(qMax(0, width() - 20), 1);
+
+    m_batchButton = new QPushButton(QStringLiteral("设置快递"), this);
+    m_batchButton->setObjectName(QStringLiteral("setBachExpBtn"));
+    m_batchButton->setFixedSize(93, 27);
+    m_batchButton->setCursor(Qt::PointingHandCursor);
+    connect(m_batchButton, &QPushButton::clicked, this, &SetExpressArea::setBachExpBtn_clicked);
+
+    m_searchEdit = new QLineEdit(this);
+    m_searchEdit->setObjectName(QStringLiteral("m_searchEdit"));
+    m_searchEdit->setFixedWidth(200);
+
+    m_searchButton = new QPushButton(QStringLiteral("搜索"), this);
+    m_searchButton->setObjectName(QStringLiteral("searchBtn"));
+    m_searchButton->setFixedSize(55, 25);
+    m_searchButton->setCursor(Qt::PointingHandCursor);
+
+    m_treeWidget = new QTreeWidget(this);
+    m_treeWidget->setObjectName(QStringLiteral("m_treeWidget"));
+    m_treeWidget->setStyleSheet(QStringLiteral("font-size:12px;font-family:Microsoft YaHei;color:#5a5b5c;"));
+    m_treeWidget->setColumnCount(3);
+    m_treeWidget->setHeaderLabels({QStringLiteral("目的地"), QStringLiteral("默认快递"), QStringLiteral("备选快递")});
+    m_treeWidget->setSortingEnabled(false);
+
+    // Floats over the tree under the search edit; resizeEvent places it.
+    m_searchList = new QListWidget(this);
+    m_searchList->setObjectName(QStringLiteral("m_searchList"));
+    m_searchList->hide();
+
+    m_areaTree = new ExpAreaTree(m_treeWidget, this);
+    m_areaTree->setSearchWidgets(m_searchEdit, m_searchList, m_searchButton);
+    connect(m_areaTree, &gui::RegionTree::linkActivated, this, &SetExpressArea::openTreeWidgetLink);
+
+    auto* toolRow = new QHBoxLayout;
+    toolRow->addWidget(m_batchButton);
+    toolRow->addStretch();
+    toolRow->addWidget(m_searchEdit);
+    toolRow->addWidget(m_searchButton);
+    toolRow->addSpacing(10);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(toolRow);
+    layout->addWidget(m_lineLabel);
+    layout->addWidget(m_treeWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_baseUrl = config::readConfig::GetInstance()->readConfigWebUrl();
+    m_http = new Client::CHttpBase(this);
+    connect(m_http, &Client::CHttpBase::signReadDatas, this, &SetExpressArea::recvSignReadDatas);
+}
+
+void SetExpressArea::resizeEvent(QResizeEvent*)
+{
+    m_lineLabel->setFixedSize(qMax(0, width() - 20), 1);
+    m_treeWidget->setFixedHeight(qMax(0, height() - 90));
+    const int columns = m_treeWidget->columnCount();
+    for (int column = 0; column < columns; ++column)
+        m_treeWidget->setColumnWidth(column, (m_treeWidget->width() - 20) / columns);
+    m_searchList->setFixedWidth(m_searchEdit->width());
+    m_searchList->move(m_searchEdit->x(), m_searchEdit->y() + m_searchEdit->height());
+    m_searchList->raise();
+}
+
+void SetExpressArea::showEvent(QShowEvent* event)
+{
+    // Each page builds its own tree once: a page made after a company
+    // switch starts with a tree too.
+    if (!m_treeBuilt) {
+        m_treeBuilt = true;
+        m_areaTree->initTree();
+    }
+    getExpAreaRules();
+    QWidget::showEvent(event);
+}
+
+void SetExpressArea::getExpAreaRules()
+{
+    m_http->startRequest(QUrl(m_baseUrl + QStringLiteral("/getExpAreaRulesSetExpress.aspx")), QString(),
+                         QLatin1String(kRulesMark));
+}
+
+void SetExpressArea::recvSignReadDatas(const QByteArray& data, const QString& strMark)
+{
+    qDebug() << strMark << data;
+    const QJsonObject reply = gui::replyObject(data);
+    const QString result = gui::textOf(reply, "RESULT");
+    qDebug() << result;
+    if (result != QLatin1String("success")) {
+        showExpressMessage(QStringLiteral("连接失败:%1").arg(gui::textOf(gui::replyData(reply), "MSG")), this);
+        return;
+    }
+    if (strMark == QLatin1String(kRulesMark))
+        parseExpAreaRules(gui::replyData(reply));
+}
+
+void SetExpressArea::parseExpAreaRules(const QJsonObject& data)
+{
+    QMap<QString, zorva_exparea_t> rules;
+    const QJsonArray list = data.value(QStringLiteral("LIST")).toArray();
+    for (const QJsonValue& value : list) {
+        const QJsonObject entry = value.toObject();
+        zorva_exparea_t rule;
+        rule.addressId = gui::textOf(entry, "ADDRESS_ID");
+        rule.firstExpId = gui::textOf(entry, "FIRST_EXP_ID");
+        rule.firstExpName = gui::textOf(entry, "FIRST_EXP_NAME");
+        rule.secondExpId = gui::textOf(entry, "SECOND_EXP_ID");
+        rule.secondExpName = gui::textOf(entry, "SECOND_EXP_NAME");
+        rules.insert(rule.addressId, rule);
+    }
+    m_areaTree->setRules(rules);
+    m_areaTree->updateTreeExp();
+}
+
+void SetExpressArea::openTreeWidgetLink(const QString& link)
+{
+    qDebug() << "SetExpressArea::openTreeWidgetLink" << link;
+    // Column digit, area name, area id: ids hold no "+", names may.
+    const QString column = link.section(QLatin1Char('+'), 0, 0);
+    const int nameStart = link.indexOf(QLatin1Char('+')) + 1;
+    const int idStart = link.lastIndexOf(QLatin1Char('+')) + 1;
+    const QString name = nameStart > 0 && idStart > nameStart ? link.mid(nameStart, idStart - 1 - nameStart) : QString();
+    const QString id = idStart > nameStart ? link.mid(idStart) : QString();
+    const QString caption = column == QLatin1String("1") ? QStringLiteral("默认快递(%1)").arg(name)
+                                                         : QStringLiteral("备选快递(%1)").arg(name);
+
+    QPointer<SingleAreaSetExpDlg> dialog = new SingleAreaSetExpDlg(this, caption);
+    dialog->setAddressIds(id + QLatin1Char(',') + ExpAreaTree::getAreaLevel(id));
+    const int result = dialog->exec();
+    // The page, and the dialog with it, may have gone meanwhile.
+    if (!dialog)
+        return;
+    delete dialog.data();
+    if (result == QDialog::Accepted)
+        getExpAreaRules();
+}
+
+void SetExpressArea::setBachExpBtn_clicked()
+{
+    QTreeWidgetItem* top = m_areaTree->root();
+    if (!top)
+        return;
+    QStringList ids;
+    switch (gui::RegionTree::checkState(top)) {
+    case Qt::Checked:
+        ids << QLatin1String(gui::RegionTree::kRootId);
+        break;
+    case Qt::PartiallyChecked:
+        ids = m_areaTree->getCheckedCityIds(top);
+        break;
+    default:
+        showExpressMessage(QStringLiteral("请选择设置快递分区的城市！"), nullptr);
+        return;
+    }
+    QStringList areas;
+    for (const QString& id : qAsConst(ids))
+        areas << id + QLatin1Char(',') + ExpAreaTree::getAreaLevel(id);
+
+    QPointer<BatchAreaSetExpDlg> dialog = new BatchAreaSetExpDlg(this, areas.join(QLatin1Char(';')));
+    const int result = dialog->exec();
+    if (!dialog)
+        return;
+    delete dialog.data();
+    if (result == QDialog::Accepted)
+        getExpAreaRules();
+}
+
+} // namespace baseSet
+} // namespace ZORVA

@@ -1,0 +1,73 @@
+#ifndef ZORVA_BASESET_SINGLEAREASETEXPDLG_H
+#define ZORVA_BASESET_SINGLEAREASETEXPDLG_H
+
+#include "control_base/cbasedialog.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QVector>
+
+class Ui_SingleAreaSetExpDlg;
+
+// One partner site's freight rate to a destination, as
+// "findFTByAreaErpFreightrateAction" lists it.
+struct zorva_sitefreight_t
+{
+    QString cityId;        // "CITYID", kept, not shown
+    QString expNetName;    // "EXPNETNAME"
+    QString produce;       // "PRODUCE", the delivery time
+    QString siteName;      // "SITENAME"
+    QString firstInfo;     // "FRISTINFO"
+    QString continueInfo;  // "COUTINUEINFO" as "<weight>(<price>);" per range
+};
+
+namespace ZORVA {
+namespace Client {
+class CHttpBase;
+}
+namespace baseSet {
+
+// Sets the default or the backup courier of one destination area, with the
+// partner sites' rates to it shown for reference. exec() is accepted only
+// once the web service has confirmed the save.
+class SingleAreaSetExpDlg : public gui::CBaseDialog
+{
+    Q_OBJECT
+public:
+    // The caption "默认快递(<area>)" sets the default courier, any other the
+    // backup courier.
+    SingleAreaSetExpDlg(QWidget* parent, const QString& caption);
+    ~SingleAreaSetExpDlg() override;
+
+    // The area id, "," and its level digit; asks for the area's rates.
+    void setAddressIds(const QString& addressIds);
+
+private slots:
+    void recvSignReadDatas(const QByteArray& data, const QString& mark);
+    void recvRequestFailed(const QString& mark);
+    void on_pBtn_save_clicked();
+    void on_pBtn_cancle_clicked();
+
+private:
+    void ParseJSONofExpNet(const QJsonObject& data);
+    void InitExpComboBox();
+    void ParseJSONofFreightRate(const QJsonObject& data);
+    void InitFreightRateTable();
+    void saveSetSingleExp();
+    void post(const QString& action, const QString& body);
+
+    Ui_SingleAreaSetExpDlg* ui;
+    QString m_url;
+    Client::CHttpBase* m_http;
+    QMap<QString, QString> m_expNetMap;
+    QVector<zorva_sitefreight_t> m_freightRates;
+    QString m_expType;     // "0" the default courier, "1" the backup courier
+    QString m_addressIds;
+};
+
+} // namespace baseSet
+} // namespace ZORVA
+
+#endif

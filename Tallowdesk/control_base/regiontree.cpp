@@ -1,0 +1,351 @@
+#include "regiontree.h"
+
+#include "control_base/cmessagebox.h"
+#include "public/db/sqloperationS.h"
+
+#include <QAbstractButton>
+#include <QDebug>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSet>
+#include <QSqlRecord>
+#include <QTreeWidget>
+
+namespace ZORVA {
+namespace gui {
+
+const char RegionTree::kRootId[] = "10";
+const char RegionTree::kNoParent[] = "-1";
+
+namespace {
+
+const char kTable[] = "t_address";
+// Deeper than any chain of the region table: a longer walk up is a loop.
+const int kMaxDepth = 32;
+
+QList<RegionTree::Region> selectRegions(const QString& condition, const QVariantList& values)
+{
+    QList<QSqlRecord> rows;
+    sql::sqlOperationS::GetInstance()->select(QLatin1String(kTable), condition, values, rows);
+    QList<RegionTree::Region> regions;
+    regions.reserve(rows.size());
+    for (const QSqlRecord& row : qAsConst(rows))
+        regions.append({row.value(QStringLiteral("id")).toString(), row.value(QStringLiteral("p_id")).toString(),
+                        row.value(QStringLiteral("name")).toString()});
+    return regions;
+}
+
+// The typed text as a "like" pattern that matches it anywhere, its own
+// wildcards taken as plain characters.
+QString containsPattern(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+} // namespace
+
+RegionTree::RegionTree(QTreeWidget* tree, QObject* parent)
+    : QObject(parent)
+    , m_tree(tree)
+{
+    connect(m_tree, &QTreeWidget::itemExpanded, this, &RegionTree::treeItemExpanded);
+    connect(m_tree, &QTreeWidget::itemClicked, this, &RegionTree::treeItemClicked);
+}
+
+RegionTree::~RegionTree() = default;
+
+void RegionTree::setSearchWidgets(QLineEdit* edit, QListWidget* hits, QAbstractButton* button)
+{
+    m_searchEdit = edit;
+    m_searchList = hits;
+    connect(edit, &QLineEdit::textChanged, this, &RegionTree::searchTextChanged);
+    connect(hits, &QListWidget::itemClicked, this, &RegionTree::listItemClicked);
+    connect(button, &QAbstractButton::clicked, this, &RegionTree::searchBtn_clicked);
+}
+
+QTreeWidgetItem* RegionTree::root() const
+{
+    return m_tree->topLevelItemCount() > 0 ? m_tree->topLevelItem(0) : nullptr;
+}
+
+int RegionTree::checkState(const QTreeWidgetItem* row)
+{
+    return row ? row->data(0, Qt::CheckStateRole).toInt() : 0;
+}
+
+QString RegionTree::regionId(const QTreeWidgetItem* row)
+{
+    return row ? row->data(0, Qt::UserRole).toString().section(QLatin1Char('+'), 0, 0) : QString();
+}
+
+bool RegionTree::isPlaceholder(const QTreeWidgetItem* row)
+{
+    return row && row->parent() && !row->data(0, Qt::UserRole).isValid()
+           && row->text(0) == regionId(row->parent());
+}
+
+QList<RegionTree::Region> RegionTree::provinces()
+{
+    return selectRegions(QStringLiteral("lev = ?"), {QStringLiteral("2")});
+}
+
+QList<RegionTree::Region> RegionTree::children(const QString& id)
+{
+    return selectRegions(QStringLiteral("p_id = ?"), {id});
+}
+
+bool RegionTree::findRegion(const QString& id, Region* region)
+{
+    const QList<Region> found = selectRegions(QStringLiteral("id = ?"), {id});
+    if (found.isEmpty())
+        return false;
+    *region = found.first();
+    return true;
+}
+
+QList<RegionTree::Region> RegionTree::search(const QString& text)
+{
+    const QString pattern = containsPattern(text);
+    QList<Region> hits = selectRegions(QStringLiteral("f_order like ? escape '\\'"), {pattern});
+    if (hits.isEmpty())
+        hits = selectRegions(QStringLiteral("name like ? escape '\\'"), {pattern});
+    return hits;
+}
+
+QTreeWidgetItem* RegionTree::buildRow(QTreeWidgetItem* parent, const Region& region, int state)
+{
+    auto* row = new QTreeWidgetItem(QStringList{region.name});
+    row->setData(0, Qt::CheckStateRole, state);
+    row->setData(0, Qt::ToolTipRole, CMessageBox::plainText(region.name));
+    row->setData(0, Qt::UserRole, region.id);
+    if (parent)
+        parent->addChild(row);
+    else
+        m_tree->addTopLevelItem(row);
+    decorateRow(row, region);
+    return row;
+}
+
+QTreeWidgetItem* RegionTree::buildRoot()
+{
+    return buildRow(nullptr, Region{QLatin1String(kRootId), QLatin1String(kNoParent), QStringLiteral("全国")}, 0);
+}
+
+void RegionTree::initTree()
+{
+    m_tree->clear();
+    QTreeWidgetItem* top = buildRoot();
+    const QList<Region> regions = provinces();
+    if (!regions.isEmpty())
+        addTreeChild(top, regions);
+    m_tree->expandItem(top);
+}
+
+void RegionTree::addTreeChild(QTreeWidgetItem* parent, const QList<Region>& regions)
+{
+    const int state = checkState(parent) == Qt::Checked ? Qt::Checked : Qt::Unchecked;
+    for (const Region& region : regions) {
+        QTreeWidgetItem* row = buildRow(parent, region, state);
+        if (!children(region.id).isEmpty())
+            row->addChild(new QTreeWidgetItem(QStringList{region.id}));
+    }
+}
+
+void RegionTree::addTreeChildAll(QTreeWidgetItem* parent, const QList<Region>& regions)
+{
+    QStringList built;
+    for (QTreeWidgetItem* up = parent; up; up = up->parent())
+        built << regionId(up);
+    addSubtree(parent, regions, built);
+}
+
+// built holds the regions on the way down, so a loop in the table ends.
+void RegionTree::addSubtree(QTreeWidgetItem* parent, const QList<Region>& regions, QStringList& built)
+{
+    for (const Region& region : regions) {
+        if (built.contains(region.id) || built.size() > kMaxDepth)
+            continue;
+        QTreeWidgetItem* row = buildRow(parent, region, Qt::Unchecked);
+        const QList<Region> below = children(region.id);
+        if (below.isEmpty())
+            continue;
+        built << region.id;
+        addSubtree(row, below, built);
+        built.removeLast();
+    }
+}
+
+QTreeWidgetItem* RegionTree::addTreeParent(const QString& id)
+{
+    // The chain is read first and built only when it reaches the top.
+    QList<Region> chain;
+    QSet<QString> seen;
+    QString next = id;
+    while (next != QLatin1String(kNoParent)) {
+        Region region;
+        if (seen.contains(next) || chain.size() >= kMaxDepth || !findRegion(next, &region)) {
+            qDebug() << "RegionTree::addTreeParent: no chain to the top from" << id;
+            return nullptr;
+        }
+        seen.insert(next);
+        chain.prepend(region);
+        next = region.parentId;
+    }
+    QTreeWidgetItem* row = buildRoot();
+    for (const Region& region : qAsConst(chain))
+        row = buildRow(row, region, Qt::Unchecked);
+    return row;
+}
+
+void RegionTree::treeItemExpanded(QTreeWidgetItem* item)
+{
+    qDebug() << "RegionTree::treeItemExpanded:" << item;
+    if (!item || item->childCount() == 0) {
+        qDebug() << "RegionTree::treeItemExpanded no child!";
+        return;
+    }
+    QTreeWidgetItem* first = item->child(0);
+    if (isPlaceholder(first)) {
+        const QList<Region> regions = children(regionId(item));
+        if (!regions.isEmpty()) {
+            delete item->takeChild(0);
+            addTreeChild(item, regions);
+        }
+    }
+    rowExpanded(item);
+}
+
+void RegionTree::rowExpanded(QTreeWidgetItem*)
+{
+}
+
+void RegionTree::treeItemClicked(QTreeWidgetItem* item, int column)
+{
+    qDebug() << "treeItemClicked:" << column;
+    if (!item || column != 0)
+        return;
+    // The view has already toggled the box.
+    if (item->childCount() > 0)
+        setChildCheckState(item, checkState(item));
+    if (item->parent())
+        updateParentCheckState(item->parent());
+}
+
+void RegionTree::setChildCheckState(QTreeWidgetItem* item, int state)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        child->setData(0, Qt::CheckStateRole, state);
+        if (child->childCount() > 0)
+            setChildCheckState(child, state);
+    }
+}
+
+void RegionTree::updateParentCheckState(QTreeWidgetItem* item)
+{
+    for (QTreeWidgetItem* row = item; row; row = row->parent()) {
+        int state = Qt::Unchecked;
+        bool allChecked = true;
+        for (int i = 0; i < row->childCount(); ++i) {
+            switch (checkState(row->child(i))) {
+            case Qt::Checked:
+                state = Qt::PartiallyChecked;
+                break;
+            case Qt::PartiallyChecked:
+                state = Qt::PartiallyChecked;
+                allChecked = false;
+                break;
+            default:
+                allChecked = false;
+                break;
+            }
+        }
+        row->setData(0, Qt::CheckStateRole, allChecked ? int(Qt::Checked) : state);
+    }
+}
+
+QStringList RegionTree::getCheckedCityIds(QTreeWidgetItem* parent) const
+{
+    QStringList ids;
+    if (!parent)
+        return ids;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        const QTreeWidgetItem* child = parent->child(i);
+        if (isPlaceholder(child))
+            continue;
+        switch (checkState(child)) {
+        case Qt::Checked:
+            ids << regionId(child);
+            break;
+        case Qt::PartiallyChecked:
+            ids << getCheckedCityIds(parent->child(i));
+            break;
+        default:
+            break;
+        }
+    }
+    return ids;
+}
+
+void RegionTree::searchTextChanged(const QString& text)
+{
+    if (!m_searchList)
+        return;
+    m_searchList->clear();
+    m_searchList->hide();
+    if (text.isEmpty())
+        return;
+    const QList<Region> hits = search(text);
+    for (const Region& hit : hits) {
+        auto* entry = new QListWidgetItem(hit.name);
+        entry->setData(Qt::UserRole, hit.id);
+        m_searchList->addItem(entry);
+        m_searchList->setFixedHeight(20 * m_searchList->count());
+    }
+    if (!hits.isEmpty())
+        m_searchList->show();
+}
+
+void RegionTree::listItemClicked(QListWidgetItem* item)
+{
+    if (!item || !m_searchEdit || !m_searchList)
+        return;
+    // Setting the text searches again and replaces the entries, this one too.
+    const QString name = item->text();
+    const QString id = item->data(Qt::UserRole).toString();
+    m_searchEdit->setText(name);
+    m_searchEdit->setAccessibleName(id);
+    m_searchList->clear();
+    m_searchList->hide();
+}
+
+void RegionTree::searchBtn_clicked()
+{
+    if (!m_searchEdit)
+        return;
+    const QString text = m_searchEdit->text();
+    if (text.isEmpty() || text == QStringLiteral("全国")) {
+        initTree();
+        return;
+    }
+    // The area of the hit picked last, whatever the edit shows by now.
+    Region picked;
+    if (!findRegion(m_searchEdit->accessibleName(), &picked))
+        return;
+    m_tree->clear();
+    QTreeWidgetItem* parent = addTreeParent(picked.parentId);
+    if (!parent)
+        return;
+    addTreeChildAll(parent, {picked});
+    m_tree->expandAll();
+}
+
+} // namespace gui
+} // namespace ZORVA

@@ -1,0 +1,121 @@
+#ifndef ZORVA_GUI_REGIONTREE_H
+#define ZORVA_GUI_REGIONTREE_H
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAbstractButton;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace ZORVA {
+namespace gui {
+
+// The destination tree of the settings pages, read from the region table:
+// one root "全国" (id "10") over the provinces, each region's sub-regions
+// loaded the first time its row is expanded; three-state check boxes that
+// the tree passes down to the loaded rows and up to the root; the checked
+// regions in tree order; and a search by search key or name that rebuilds
+// the tree around the region picked from the hit list.
+//
+// A row holds its name as column-0 text and tool tip, its check state
+// (0, 1, 2) under Qt::CheckStateRole, and under Qt::UserRole a key that
+// starts with its region id, up to the first "+" when a page adds more.
+// A row whose sub-regions are not loaded yet has one placeholder child whose
+// only text is the row's region id. What else a row shows (its key and the
+// widgets of the other columns) is the page's: decorateRow.
+class RegionTree : public QObject
+{
+    Q_OBJECT
+public:
+    struct Region
+    {
+        QString id;
+        QString parentId;
+        QString name;
+    };
+
+    static const char kRootId[];     // "10", the whole country
+    static const char kNoParent[];   // "-1", the parent of the top regions
+
+    // Takes the tree's expansions and clicks.
+    RegionTree(QTreeWidget* tree, QObject* parent);
+    ~RegionTree() override;
+
+    // The edit whose text is searched, the list that shows the hits and the
+    // button that searches; the edit's accessible name keeps the id of the
+    // hit picked last.
+    void setSearchWidgets(QLineEdit* edit, QListWidget* hits, QAbstractButton* button);
+
+    QTreeWidget* tree() const { return m_tree; }
+    QTreeWidgetItem* root() const;
+
+    // Clears the tree and builds the root with the provinces, then expands
+    // the root.
+    void initTree();
+    // One row per region under parent, each with a placeholder child when
+    // it has sub-regions; new rows are checked when parent is.
+    void addTreeChild(QTreeWidgetItem* parent, const QList<Region>& regions);
+    // One row per region under parent with all its descendants, unchecked.
+    void addTreeChildAll(QTreeWidgetItem* parent, const QList<Region>& regions);
+    // The row of a region built with its chain of ancestors under a new
+    // root; null when the region or an ancestor is missing or the chain
+    // loops. Nothing is built then.
+    QTreeWidgetItem* addTreeParent(const QString& id);
+
+    void setChildCheckState(QTreeWidgetItem* item, int state);
+    void updateParentCheckState(QTreeWidgetItem* item);
+    // The checked regions below parent in tree order: a checked row stands
+    // for everything below it, a partly checked one for its checked rows.
+    QStringList getCheckedCityIds(QTreeWidgetItem* parent) const;
+
+    static int checkState(const QTreeWidgetItem* row);
+    static QString regionId(const QTreeWidgetItem* row);
+    static bool isPlaceholder(const QTreeWidgetItem* row);
+
+    // Region reads; every value goes to the statement bound.
+    static QList<Region> provinces();
+    static QList<Region> children(const QString& id);
+    static bool findRegion(const QString& id, Region* region);
+    // Regions whose search key holds the text, else those whose name does.
+    static QList<Region> search(const QString& text);
+
+signals:
+    // A link of a row's widgets was clicked.
+    void linkActivated(const QString& link);
+
+public slots:
+    void treeItemExpanded(QTreeWidgetItem* item);
+    void treeItemClicked(QTreeWidgetItem* item, int column);
+    void searchTextChanged(const QString& text);
+    void listItemClicked(QListWidgetItem* item);
+    void searchBtn_clicked();
+
+protected:
+    // Called once for each row built, after it is in the tree with its
+    // name, check state and the region id as key: the page sets the key it
+    // keeps and fills the other columns. The root comes as region "10".
+    virtual void decorateRow(QTreeWidgetItem* row, const Region& region) = 0;
+    // After an expansion, with the sub-regions loaded where they were due.
+    virtual void rowExpanded(QTreeWidgetItem* row);
+
+private:
+    QTreeWidgetItem* buildRow(QTreeWidgetItem* parent, const Region& region, int state);
+    QTreeWidgetItem* buildRoot();
+    void addSubtree(QTreeWidgetItem* parent, const QList<Region>& regions, QStringList& built);
+
+    QTreeWidget* m_tree;
+    QPointer<QLineEdit> m_searchEdit;
+    QPointer<QListWidget> m_searchList;
+};
+
+} // namespace gui
+} // namespace ZORVA
+
+#endif
