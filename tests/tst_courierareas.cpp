@@ -2,6 +2,7 @@
 // small region table (loading, checks, checked areas, search, rules shown
 // down the tree), the page's rules and links, and the two area dialogs.
 #include "HttpBase/networkcookie.h"
+#include "standinlogin.h"
 #include "baseSet/MyExpress/batchareasetexpdlg.h"
 #include "baseSet/MyExpress/expareatree.h"
 #include "baseSet/MyExpress/setexpressarea.h"
@@ -290,7 +291,6 @@ private:
     SetExpressArea* shownPage();
     // The area dialog has its courier list, and its rates when it asks.
     std::function<bool()> dialogReady(bool rates);
-    void loginToStandin();
 
     QObject* m_scripts = nullptr;  // the timers of onModal
 
@@ -1073,26 +1073,9 @@ void TestCourierAreas::batchSaveWaits()
 
 // ---------------------------------------------------------------- screenshots
 
-void TestCourierAreas::loginToStandin()
-{
-    m_service->clearReplies();
-    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
-    QNetworkAccessManager manager;
-    QNetworkRequest request(m_service->url("loginSystemBs"));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    QNetworkReply* reply = manager.post(request, "userPhone=13800138000&password=demo1234");
-    QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }));
-    QList<QNetworkCookie> cookies = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
-    reply->deleteLater();
-    QVERIFY(!cookies.isEmpty());
-    for (QNetworkCookie& cookie : cookies)
-        cookie.setDomain("127.0.0.1");
-    ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies(cookies);
-}
-
 void TestCourierAreas::screenshots()
 {
-    loginToStandin();
+    QVERIFY(TestKit::logInToStandin(*m_service));
     auto* page = new SetExpressArea(nullptr);
     m_widgets.append(page);
     page->resize(1100, 640);

@@ -3,6 +3,7 @@
 // the service-type dialog and the partner pick-up man dialog.
 #include "HomePage/addexpactivitydetail.h"
 #include "HttpBase/networkcookie.h"
+#include "standinlogin.h"
 #include "baseSet/MyExpress/addreceiverdialog.h"
 #include "baseSet/MyExpress/myexpress.h"
 #include "baseSet/MyExpress/myexpresstab.h"
@@ -173,7 +174,6 @@ private:
     MyExpress* shownPage(const QJsonArray& list);
     addreceiverdialog* partnerDialog();
     void fillPartner(addreceiverdialog* dialog, const QString& phone, const QString& name, const QString& site);
-    void loginToStandin();
 
     TestKit::FakeService* m_service = nullptr;
     TestKit::TestEnv* m_env = nullptr;
@@ -1056,26 +1056,9 @@ void TestCouriers::newAddStartsOpen()
 
 // ---------------------------------------------------------------- screenshots
 
-void TestCouriers::loginToStandin()
-{
-    m_service->clearReplies();
-    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
-    QNetworkAccessManager manager;
-    QNetworkRequest request(m_service->url("loginSystemBs"));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    QNetworkReply* reply = manager.post(request, "userPhone=13800138000&password=demo1234");
-    QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }));
-    QList<QNetworkCookie> cookies = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
-    reply->deleteLater();
-    QVERIFY(!cookies.isEmpty());
-    for (QNetworkCookie& cookie : cookies)
-        cookie.setDomain("127.0.0.1");
-    ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies(cookies);
-}
-
 void TestCouriers::screenshots()
 {
-    loginToStandin();
+    QVERIFY(TestKit::logInToStandin(*m_service));
     auto* tab = new MyExpressTab(nullptr);
     m_widgets.append(tab);
     tab->resize(1100, 640);

@@ -4,6 +4,7 @@
 // upload and the bodies it saves.
 #include "HttpBase/formbody.h"
 #include "HttpBase/networkcookie.h"
+#include "standinlogin.h"
 #include "HttpBase/securepost.h"
 #include "baseSet/qemploymanage.h"
 #include "baseSet/qemploymanageInfo.h"
@@ -231,7 +232,6 @@ private:
     QEmployManage* shownPage(const QJsonArray& entries);
     qemploymanageadd* openDialog(int roles = 3, const QStringList& employeeInfo = {});
     QString writePicture(const QString& name, int bytes);
-    void loginToStandin();
 
     TestKit::FakeService* m_service = nullptr;
     TestKit::TestEnv* m_env = nullptr;
@@ -1080,28 +1080,11 @@ void TestEmployees::readFileAsByteList()
 
 // ---------------------------------------------------------------- screenshots
 
-void TestEmployees::loginToStandin()
-{
-    m_service->clearReplies();
-    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
-    QNetworkAccessManager manager;
-    QNetworkRequest request(m_service->url("loginSystemBs"));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    QNetworkReply* reply = manager.post(request, "userPhone=13800138000&password=demo1234");
-    QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }));
-    QList<QNetworkCookie> cookies = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
-    reply->deleteLater();
-    QVERIFY(!cookies.isEmpty());
-    for (QNetworkCookie& cookie : cookies)
-        cookie.setDomain(QStringLiteral("127.0.0.1"));
-    ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies(cookies);
-}
-
 // With the stand-in: the employees page with its panel open, an employee
 // added with a photo and then changed.
 void TestEmployees::screenshots()
 {
-    loginToStandin();
+    QVERIFY(TestKit::logInToStandin(*m_service));
     auto* page = new QEmployManage;
     m_widgets << page;
     page->resize(1200, 720);

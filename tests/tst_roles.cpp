@@ -2,6 +2,7 @@
 // tree: listing, the role in focus, changing and deleting, the tick rules,
 // the rights a role is saved with and the dialog's failures.
 #include "HttpBase/networkcookie.h"
+#include "standinlogin.h"
 #include "baseSet/RoleManget/roleadd.h"
 #include "baseSet/roleinfotree.h"
 #include "baseSet/rolemanget.h"
@@ -169,7 +170,6 @@ private:
     RoleAdd* addDialog(const QStringList& menuList, rolemanget* page = nullptr);
     RoleAdd* changeDialog(const QStringList& menuList, const QStringList& roleMenus, const QString& name = "打单员",
                           const QString& id = "31");
-    void loginToStandin();
 
     TestKit::FakeService* m_service = nullptr;
     TestKit::TestEnv* m_env = nullptr;
@@ -771,28 +771,11 @@ void TestRoles::saveWaitsForItsAnswer()
 
 // ---------------------------------------------------------------- screenshots
 
-void TestRoles::loginToStandin()
-{
-    m_service->clearReplies();
-    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
-    QNetworkAccessManager manager;
-    QNetworkRequest request(m_service->url("loginSystemBs"));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    QNetworkReply* reply = manager.post(request, "userPhone=13800138000&password=demo1234");
-    QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }));
-    QList<QNetworkCookie> cookies = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
-    reply->deleteLater();
-    QVERIFY(!cookies.isEmpty());
-    for (QNetworkCookie& cookie : cookies)
-        cookie.setDomain(QStringLiteral("127.0.0.1"));
-    ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies(cookies);
-}
-
 // With the stand-in: the roles page with its panel open, and a role added
 // with a partly ticked menu.
 void TestRoles::screenshots()
 {
-    loginToStandin();
+    QVERIFY(TestKit::logInToStandin(*m_service));
     auto* page = new rolemanget;
     m_widgets << page;
     page->resize(1200, 720);

@@ -6,6 +6,7 @@
 #include "control_base/ctablewidget.h"
 #include "control_base/floatingwidgetbase.h"
 #include "HttpBase/networkcookie.h"
+#include "standinlogin.h"
 #include "download/cgetshopinfo.h"
 #include "fakeservice.h"
 #include "modalanswerer.h"
@@ -179,7 +180,6 @@ private slots:
 private:
     unpaidTrad* shownPage(const QJsonArray& orders);
     unpaidTrad_Detail* panel(unpaidTrad* page);
-    void loginToStandin();
 
     TestKit::FakeService* m_service = nullptr;
     TestKit::TestEnv* m_env = nullptr;
@@ -1031,27 +1031,9 @@ void TestUnpaidTrades::formChildren()
 // ---------------------------------------------------------------- pictures
 
 // The real stand-in wants a session: the demo account logs in first.
-void TestUnpaidTrades::loginToStandin()
-{
-    m_service->clearReplies();
-    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
-    QNetworkAccessManager manager;
-    QNetworkRequest request(m_service->url("loginSystemBs"));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    QNetworkReply* reply = manager.post(request, "userPhone=13800138000&password=demo1234");
-    QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }));
-    QList<QNetworkCookie> cookies =
-        reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
-    reply->deleteLater();
-    QVERIFY(!cookies.isEmpty());
-    for (QNetworkCookie& cookie : cookies)
-        cookie.setDomain("127.0.0.1");
-    ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies(cookies);
-}
-
 void TestUnpaidTrades::screenshots()
 {
-    loginToStandin();
+    QVERIFY(TestKit::logInToStandin(*m_service));
     auto* page = new unpaidTrad;
     m_widgets.append(page);
     page->resize(1200, 720);
