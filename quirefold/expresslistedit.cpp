@@ -234,7 +234,9 @@ QByteArray ExpressListEdit::encJsonObject()
     document.insert(QStringLiteral("IMAGENAME"), m_imageName);
     document.insert(QStringLiteral("EXPNETNAME"), m_expressCombo->currentText());
     document.insert(QStringLiteral("EXPNETID"), courier < 1 ? QStringLiteral("0") : m_courierIds.value(courier - 1));
-    document.insert(QStringLiteral("CODMARK"), QString::number(m_typeCombo->currentIndex()));
+    const int payment = m_typeCombo->currentIndex();
+    document.insert(QStringLiteral("CODMARK"),
+                    payment < 0 && !m_unknownCodMark.isEmpty() ? m_unknownCodMark : QString::number(payment));
     document.insert(QStringLiteral("TEMPLATEWIDTH"), m_templateWidthEdit->text());
     document.insert(QStringLiteral("TEMPLATEHEIGHT"), m_templateHeightEdit->text());
     document.insert(QStringLiteral("LEFTOFFSET"), m_horizontalOffsetEdit->text());
@@ -299,7 +301,12 @@ void ExpressListEdit::decJsonObject(QJsonObject& templateObject)
         m_expressCombo->findText(textOf(templateObject, "EXPNETNAME"), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (courier >= 0)
         m_expressCombo->setCurrentIndex(courier);
-    m_typeCombo->setCurrentIndex(wholeNumberOf(templateObject, "CODMARK"));
+    // A mark the box does not hold shows no type and is written back as it was read.
+    bool numeric = false;
+    const int codMark = wholeNumberOf(templateObject, "CODMARK", &numeric);
+    const bool known = !numeric || (codMark >= 0 && codMark < m_typeCombo->count());
+    m_unknownCodMark = known ? QString() : textOf(templateObject, "CODMARK");
+    m_typeCombo->setCurrentIndex(known ? codMark : -1);
     m_nameEdit->setText(textOf(templateObject, "TEMPLATENAME"));
     m_dateFormat = textOf(templateObject, "TIMEFORMSET");
     m_templateCourier = textOf(templateObject, "EXPNETNAME");

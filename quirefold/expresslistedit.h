@@ -126,6 +126,7 @@ private:
     QJsonArray m_trades;
     QString m_tradeId = QStringLiteral("0");
     QString m_templateCourier;  // the template's "EXPNETNAME"
+    QString m_unknownCodMark;   // a "CODMARK" read that names no payment type
     QString m_printError;       // why the last print did not start
     int m_tradeIndex = 0;
     int m_run = 0;              // a new run drops the steps of the last one

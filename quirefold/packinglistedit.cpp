@@ -294,7 +294,14 @@ void PackingListEdit::decJsonObject(QJsonObject& templateObject)
     m_identifier = textOf(templateObject, "ID");
     readSizeAndOffsets(templateObject);
     // A base template read from here leaves its items and columns; this read adds its own.
-    m_paperTypeCombo->setCurrentIndex(wholeNumberOf(templateObject, "PAGERTYPE"));
+    // A paper type the box does not hold reads as a size of its own and is
+    // written back as it was read.
+    bool numeric = false;
+    const int paperType = wholeNumberOf(templateObject, "PAGERTYPE", &numeric);
+    const bool known = !numeric || (paperType >= 0 && paperType < m_paperTypeCombo->count());
+    const QString unknown = known ? QString() : textOf(templateObject, "PAGERTYPE");
+    m_paperTypeCombo->setCurrentIndex(known ? paperType : -1);
+    m_unknownPaperType = unknown;
     m_nameEdit->setText(textOf(templateObject, "TEMPLATENAME"));
     m_timeFormat = textOf(templateObject, "TIMEFORMSET");
 
@@ -718,7 +725,10 @@ QByteArray PackingListEdit::encJsonObject()
     QJsonObject document;
     document.insert(QStringLiteral("ID"), m_identifier);
     document.insert(QStringLiteral("TEMPLATENAME"), m_nameEdit->text());
-    document.insert(QStringLiteral("PAGERTYPE"), QString::number(m_paperTypeCombo->currentIndex()));
+    const int paperType = m_paperTypeCombo->currentIndex();
+    document.insert(QStringLiteral("PAGERTYPE"), paperType < 0 && !m_unknownPaperType.isEmpty()
+                                                     ? m_unknownPaperType
+                                                     : QString::number(paperType));
     document.insert(QStringLiteral("TEMPLATEWIDTH"), m_templateWidthEdit->text());
     document.insert(QStringLiteral("TEMPLATEHEIGHT"), m_templateHeightEdit->text());
     document.insert(QStringLiteral("LEFTOFFSET"), m_horizontalOffsetEdit->text());

@@ -121,6 +121,7 @@ private:
     QLabel* m_hintLabel = nullptr;
     QString m_identifier;
     QString m_timeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QString m_unknownPaperType;  // a "PAGERTYPE" read that names no paper type
     QString m_courierId;  // the filled trade's "EXPNETID"
     QJsonObject m_templateObject;
     QJsonArray m_trades;

@@ -416,6 +416,8 @@ private slots:
     void newTemplateRowHoldsTheSignalText();
     void paymentTypeByCodMark_data();
     void paymentTypeByCodMark();
+    void unknownPaymentTypeWrittenBack_data();
+    void unknownPaymentTypeWrittenBack();
     void quoteInNameKeptIntact();
     void refusedInsertKeepsEditorOpen();
     void writerTopLevelKeys();
@@ -1385,6 +1387,39 @@ void TestExpressEditor::paymentTypeByCodMark()
         QJsonDocument::fromJson(QByteArray::fromBase64(rows.first().value("jason_info").toByteArray())).object();
     QCOMPARE(written.value("CODMARK").toString(), QString::number(index));
     QCOMPARE(written.value("EXPNETID").toString(), QStringLiteral("0"));
+}
+
+void TestExpressEditor::unknownPaymentTypeWrittenBack_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("known") << "2" << 2;
+    QTest::newRow("one past") << "3" << -1;
+    QTest::newRow("negative") << "-1" << -1;
+    QTest::newRow("far past") << "99" << -1;
+}
+
+// A "CODMARK" the type box does not hold shows no type and goes back out as
+// it came in, until a type is chosen.
+void TestExpressEditor::unknownPaymentTypeWrittenBack()
+{
+    QFETCH(QString, mark);
+    QFETCH(int, shown);
+    TestKit::TestEnv env;
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QJsonObject document = templateWith({}, QJsonObject{{"CODMARK", mark}});
+    editor.decJsonObject(document);
+    QCOMPARE(p.type->currentIndex(), shown);
+    QCOMPARE(QJsonDocument::fromJson(editor.encJsonObject()).object().value("CODMARK").toString(), mark);
+    p.type->setCurrentIndex(1);
+    QCOMPARE(QJsonDocument::fromJson(editor.encJsonObject()).object().value("CODMARK").toString(),
+             QStringLiteral("1"));
+    // A known mark read later is no longer overridden.
+    QJsonObject known = templateWith({}, QJsonObject{{"CODMARK", "0"}});
+    editor.decJsonObject(known);
+    QCOMPARE(QJsonDocument::fromJson(editor.encJsonObject()).object().value("CODMARK").toString(),
+             QStringLiteral("0"));
 }
 
 void TestExpressEditor::quoteInNameKeptIntact()

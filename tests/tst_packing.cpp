@@ -483,6 +483,8 @@ private slots:
     void goldenTableEntries();
     void paperTypeWritten_data();
     void paperTypeWritten();
+    void unknownPaperTypeWrittenBack_data();
+    void unknownPaperTypeWrittenBack();
     void writeReadWrite();
     void readerColumnsByMode_data();
     void readerColumnsByMode();
@@ -849,6 +851,38 @@ void TestPacking::paperTypeWritten()
     const QJsonObject document = QJsonDocument::fromJson(editor.encJsonObject()).object();
     QCOMPARE(document.value("PAGERTYPE").toString(), written);
     QVERIFY(document.value("ITEMS").toArray().isEmpty());
+}
+
+void TestPacking::unknownPaperTypeWrittenBack_data()
+{
+    QTest::addColumn<QString>("paperType");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("known") << "2" << 2 << "99";
+    QTest::newRow("one past") << "4" << -1 << "148.50";
+    QTest::newRow("negative") << "-2" << -1 << "148.50";
+    QTest::newRow("far past") << "12" << -1 << "148.50";
+}
+
+// A "PAGERTYPE" the box does not hold reads the template's own size and goes
+// back out as it came in, until a paper type is chosen.
+void TestPacking::unknownPaperTypeWrittenBack()
+{
+    QFETCH(QString, paperType);
+    QFETCH(int, shown);
+    QFETCH(QString, height);
+    TestKit::TestEnv env;
+    PackingListEdit editor(kEdit);
+    QJsonObject templateObject = templateWith({});
+    templateObject.insert("PAGERTYPE", paperType);
+    editor.decJsonObject(templateObject);
+    QCOMPARE(editor.paperTypeCombo()->currentIndex(), shown);
+    const QJsonObject written = QJsonDocument::fromJson(editor.encJsonObject()).object();
+    QCOMPARE(written.value("PAGERTYPE").toString(), paperType);
+    QCOMPARE(written.value("TEMPLATEHEIGHT").toString(), height);
+    editor.paperTypeCombo()->setCurrentIndex(0);
+    QCOMPARE(QJsonDocument::fromJson(editor.encJsonObject()).object().value("PAGERTYPE").toString(),
+             QStringLiteral("0"));
 }
 
 void TestPacking::writeReadWrite()
