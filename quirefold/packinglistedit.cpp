@@ -220,6 +220,13 @@ void PackingListEdit::loadJsonObject(QJsonObject& templateObject, QJsonArray& tr
     ++m_run;
     m_pendingDownloads = 0;
     m_pictureLabels.clear();
+    m_canvasFetches.clear();
+    // The canvas pictures stay while the same template runs: a print run
+    // loads it once more for every trade it prints.
+    if (templateObject != m_picturesTemplate) {
+        m_canvasPictures.clear();
+        m_picturesTemplate = templateObject;
+    }
     m_templateObject = templateObject;
     m_trades = trades;
     if (m_templateObject.isEmpty()) {
@@ -315,10 +322,19 @@ void PackingListEdit::decJsonObject(QJsonObject& templateObject)
             reader.readItem(entry);
     }
     m_nextZ = qMax(m_nextZ, reader.maxZ());
+    // Each trade reads the template again; its pictures are fetched once.
     for (DiagramPixmapItem* item : reader.downloads()) {
-        if (requestPicture(QUrl(item->data(0).toString(), QUrl::TolerantMode), QString::fromLatin1(kPixmapItem), 0,
-                           nullptr))
+        const QUrl address(item->data(0).toString(), QUrl::TolerantMode);
+        const auto kept = m_canvasPictures.constFind(address);
+        if (kept != m_canvasPictures.constEnd()) {
+            if (!kept->isNull())
+                placeDownloadedPicture(address, *kept);
+        } else if (!m_canvasFetches.contains(address)
+                   && requestPicture(address, QString::fromLatin1(kPixmapItem), 0, nullptr)) {
+            // One fetch places the picture on every item of its address.
+            m_canvasFetches.insert(address);
             ++m_pendingDownloads;
+        }
     }
 
     if (tableWidget) {
@@ -559,8 +575,12 @@ void PackingListEdit::slot_replyFinished(QNetworkReply* reply)
         if (attempt < kLastAttempt && requestPicture(request.url(), kind, attempt + 1, label.data()))
             return;
         qDebug() << "picture not loaded:" << Client::maskSecretText(request.url().toString());
+        if (kind == QLatin1String(kPixmapItem))
+            m_canvasPictures.insert(request.url(), QPixmap());  // the next trades do without
     } else if (kind == QLatin1String(kPixmapItem)) {
-        placeDownloadedPicture(request.url(), QPixmap::fromImage(image));
+        const QPixmap picture = QPixmap::fromImage(image);
+        m_canvasPictures.insert(request.url(), picture);
+        placeDownloadedPicture(request.url(), picture);
     } else if (label) {
         label->setPixmap(
             QPixmap::fromImage(image).scaled(label->size(), Qt::KeepAspectRatio, Qt::FastTransformation));

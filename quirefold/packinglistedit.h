@@ -8,16 +8,18 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class QComboBox;
 class QLabel;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QPrinter;
-class QUrl;
 
 namespace ZORVA {
 namespace Print {
@@ -143,6 +145,11 @@ private:
 
     QNetworkAccessManager* m_downloadManager = nullptr;
     QHash<QNetworkReply*, QPointer<QLabel>> m_pictureLabels;
+    // The canvas pictures fetched for m_picturesTemplate, by address; a null
+    // picture where none came. Kept while that template runs.
+    QJsonObject m_picturesTemplate;
+    QHash<QUrl, QPixmap> m_canvasPictures;
+    QSet<QUrl> m_canvasFetches;  // addresses being fetched for this load
 };
 
 } // namespace Print

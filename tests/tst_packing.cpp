@@ -504,6 +504,8 @@ private slots:
     void emptyOrderList();
     void goodsPictures_data();
     void goodsPictures();
+    void canvasPicturesFetchedOnceForTheRun_data();
+    void canvasPicturesFetchedOnceForTheRun();
     void goodsMarkupStaysLiteral();
     void datesWithoutFormatJoinByDash();
 
@@ -1226,6 +1228,59 @@ void TestPacking::goodsPictures()
     auto* label = qobject_cast<QLabel*>(editor.tableWidget->cellWidget(0, 1));
     QVERIFY(label);
     QCOMPARE(!label->pixmap(Qt::ReturnByValue).isNull(), shown);
+}
+
+void TestPacking::canvasPicturesFetchedOnceForTheRun_data()
+{
+    QTest::addColumn<bool>("served");
+    QTest::addColumn<int>("gets");
+    QTest::newRow("served") << true << 1;
+    QTest::newRow("never a picture: four attempts in all") << false << 4;
+}
+
+// Each trade reads the template again, but its pictures are fetched once
+// for the run, and again only for another template; two items of one
+// address share the fetch.
+void TestPacking::canvasPicturesFetchedOnceForTheRun()
+{
+    QFETCH(bool, served);
+    QFETCH(int, gets);
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    const QString path = QStringLiteral("/pics/logo.png");
+    service.setReply(path, served ? TestKit::ScriptedReply::raw(png(QSize(8, 8), Qt::red), "image/png")
+                                  : TestKit::ScriptedReply::httpStatus(404, "missing"));
+    auto picture = [&service, &path](int x) {
+        return QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"}, {"DESC", service.baseUrl() + path},
+                           {"X", QString::number(x)}, {"Y", "20"}, {"Z", "3"}, {"WIDTH", "20"}, {"HEIGHT", "20"}};
+    };
+    PackingListEdit editor(kRender);
+    editor.setDownloadTimeout(2000);
+    QStringList rendered;
+    connect(&editor, &PackingListEdit::loadJsonObjectFinished, this, [&rendered](QString& id) { rendered << id; });
+    QJsonObject templateObject = templateWith({picture(300), picture(400)});
+    QJsonArray trades = {tradeWith("71", 1), tradeWith("72", 1), tradeWith("73", 1)};
+    editor.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE_WITH_TIMEOUT(rendered, (QStringList{"71", "72", "73"}), 10000);
+    QCOMPARE(service.count(path), gets);
+    for (const QString& id : rendered) {
+        const QImage page(env.path("~temp/" + id + "/0.png"));
+        QCOMPARE(page.pixelColor(310, 30) == QColor(Qt::red), served);
+        QCOMPARE(page.pixelColor(410, 30) == QColor(Qt::red), served);
+    }
+
+    // A print run loads the same template once more for each trade.
+    QJsonArray one = {tradeWith("74", 1)};
+    editor.loadJsonObject(templateObject, one);
+    QTRY_COMPARE(rendered.size(), 4);
+    QCOMPARE(service.count(path), gets);
+    QCOMPARE(QImage(env.path("~temp/74/0.png")).pixelColor(310, 30) == QColor(Qt::red), served);
+
+    QJsonObject another = templateObject;
+    another.insert("TEMPLATENAME", "另一个");
+    editor.loadJsonObject(another, one);
+    QTRY_COMPARE_WITH_TIMEOUT(rendered.size(), 5, 10000);
+    QCOMPARE(service.count(path), 2 * gets);
 }
 
 void TestPacking::goodsMarkupStaysLiteral()
