@@ -17,6 +17,7 @@
 #include "readconfiginfo.h"
 #include "securerequest.h"
 #include "templateitems.h"
+#include "templateunit.h"
 #include "tradefill.h"
 #include "public/config/roaming.h"
 
@@ -558,9 +559,10 @@ bool ExpressListEdit::requestDownload(const QUrl& url, const QString& kind, bool
     request.setAttribute(kKindAttribute, kind);
     request.setAttribute(kResizeAttribute, resizeTemplate);
     // A download that never ends would hold a hidden run for ever.
-    request.setTransferTimeout(m_downloadTimeout);
+    if (m_downloadTimeout > 0)
+        request.setTransferTimeout(m_downloadTimeout);
     ++m_pendingDownloads;
-    m_downloadManager->get(request);
+    capDownload(m_downloadManager->get(request));
     return true;
 }
 
@@ -646,8 +648,8 @@ void ExpressListEdit::showUploadMessage(const QString& text)
 void ExpressListEdit::slot_replyFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
-    QImage image;
-    if (reply->isReadable() && image.loadFromData(reply->readAll())) {
+    const QImage image = downloadedPicture(reply);
+    if (!image.isNull()) {
         const QPixmap picture = QPixmap::fromImage(image);
         const QString kind = reply->request().attribute(kKindAttribute).toString();
         if (kind == QLatin1String(kPixmapItem)) {
@@ -678,6 +680,14 @@ void ExpressListEdit::resizeToPicture(const QImage& picture)
 {
     const qreal dotsPerMetreX = qMax(1, picture.dotsPerMeterX());
     const qreal dotsPerMetreY = qMax(1, picture.dotsPerMeterY());
+    // A picture that claims hardly any dots per metre would make a template of metres.
+    if (!isTemplateSide(picture.width() * 1000 / dotsPerMetreX)
+        || !isTemplateSide(picture.height() * 1000 / dotsPerMetreY)) {
+        qDebug() << "template size from the picture refused:" << picture.size() << picture.dotsPerMeterX()
+                 << picture.dotsPerMeterY();
+        tellSizeRefused();
+        return;
+    }
     m_templateWidthEdit->setText(QString::number(qRound(picture.width() * 1000 / dotsPerMetreX)));
     m_templateHeightEdit->setText(QString::number(qRound(picture.height() * 1000 / dotsPerMetreY)));
     m_templateWidth = picture.width() / (dotsPerMetreX * 0.0254) * (m_pixelPerCmX * 2.54);

@@ -61,7 +61,8 @@ public:
     void saveToPrintRecord();
     QString currentTradeId() const { return m_tradeId; }
 
-    // How long a picture download may take before it counts as finished without a picture.
+    // How long a picture download may take before it counts as finished
+    // without a picture; the transfer time-out of every request unless set.
     void setDownloadTimeout(int msecs) { m_downloadTimeout = msecs; }
 
 signals:
@@ -131,7 +132,7 @@ private:
     int m_tradeIndex = 0;
     int m_run = 0;              // a new run drops the steps of the last one
     int m_pendingDownloads = 0;
-    int m_downloadTimeout = 30000;
+    int m_downloadTimeout = 0;  // 0: the transfer time-out of every request
     QNetworkAccessManager* m_downloadManager;
     QNetworkAccessManager* m_uploadManager;
     PageImageQueue* m_pageImages;

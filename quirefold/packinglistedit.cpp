@@ -190,6 +190,9 @@ void PackingListEdit::paperTypeChanged(int index)
         m_templateWidth = 21 * m_pixelPerCmX;
         m_templateHeight = index == 0 ? 29.7 * m_pixelPerCmY
                                       : (index == 1 ? 29.7 * m_pixelPerCmY * 0.5 : 29.7 * m_pixelPerCmY / 3);
+        // The paper decides the size, whatever size the template asked for.
+        m_widthRefused = false;
+        m_heightRefused = false;
         if (index == 2)
             m_scene->setSceneRect(0, 0, width(), height());
         else
@@ -553,8 +556,10 @@ bool PackingListEdit::requestPicture(const QUrl& url, const QString& kind, int a
     request.setAttribute(kAttemptAttribute, attempt);
     request.setAttribute(kRunAttribute, m_run);
     // A picture that never comes must not hold the run: a timed-out attempt fails.
-    request.setTransferTimeout(m_downloadTimeout);
+    if (m_downloadTimeout > 0)
+        request.setTransferTimeout(m_downloadTimeout);
     QNetworkReply* reply = m_downloadManager->get(request);
+    capDownload(reply);
     if (label)
         m_pictureLabels.insert(reply, label);
     return true;
@@ -569,10 +574,12 @@ void PackingListEdit::slot_replyFinished(QNetworkReply* reply)
     if (request.attribute(kRunAttribute).toInt() != m_run)
         return;
     const QString kind = request.attribute(kKindAttribute).toString();
-    QImage image;
-    if (!reply->isReadable() || !image.loadFromData(reply->readAll())) {
+    bool refused = false;
+    const QImage image = downloadedPicture(reply, &refused);
+    if (image.isNull()) {
+        // A picture past the caps would come the same way again.
         const int attempt = request.attribute(kAttemptAttribute).toInt();
-        if (attempt < kLastAttempt && requestPicture(request.url(), kind, attempt + 1, label.data()))
+        if (!refused && attempt < kLastAttempt && requestPicture(request.url(), kind, attempt + 1, label.data()))
             return;
         qDebug() << "picture not loaded:" << Client::maskSecretText(request.url().toString());
         if (kind == QLatin1String(kPixmapItem))

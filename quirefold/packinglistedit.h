@@ -60,7 +60,8 @@ public:
     QString currentTradeId() const { return m_tradeId; }
     QComboBox* paperTypeCombo() const { return m_paperTypeCombo; }
 
-    // How long a picture download may take before the attempt counts as failed.
+    // How long a picture download may take before the attempt counts as
+    // failed; the transfer time-out of every request unless set.
     void setDownloadTimeout(int msecs) { m_downloadTimeout = msecs; }
 
 signals:
@@ -132,7 +133,7 @@ private:
     double m_totalCount = 0;
     int m_tradeIndex = 0;
     int m_pendingDownloads = 0;
-    int m_downloadTimeout = 30000;
+    int m_downloadTimeout = 0;  // 0: the transfer time-out of every request
     int m_run = 0;        // a new load drops the steps and downloads of the last one
     int m_readDepth = 0;  // a base template read while a template is read nests
     QString m_printError;

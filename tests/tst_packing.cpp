@@ -522,6 +522,8 @@ private slots:
     void printedTableFollowsTheWidget();
     void printRunThroughTheQueue();
     void unknownPrinterLogsFailure();
+    void oversizedTemplateSkipsItsTrades_data();
+    void oversizedTemplateSkipsItsTrades();
 
     // saving
     void uniqueNameSavesAtOnce();
@@ -1190,6 +1192,7 @@ void TestPacking::goodsPictures_data()
     QTest::newRow("always failing") << "failing" << 4 << false;
     QTest::newRow("never answering") << "silent" << 4 << false;
     QTest::newRow("not a web address") << "file" << 0 << false;
+    QTest::newRow("past the picture caps, not asked again") << "wide" << 1 << false;
 }
 
 // A goods picture is asked for four times at most; a timed-out attempt is
@@ -1210,6 +1213,14 @@ void TestPacking::goodsPictures()
         service.setReply(path, TestKit::ScriptedReply::httpStatus(404, "missing"));
     } else if (how == QLatin1String("silent")) {
         service.setReply(path, TestKit::ScriptedReply::raw(png(QSize(40, 40), Qt::red), "image/png").delayed(3000));
+    } else if (how == QLatin1String("wide")) {
+        QImage wide(10001, 1, QImage::Format_Mono);
+        wide.fill(0);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        wide.save(&buffer, "PNG");
+        service.setReply(path, TestKit::ScriptedReply::raw(bytes, "image/png"));
     }
     PackingListEdit editor(kRender);
     editor.setDownloadTimeout(200);
@@ -1688,6 +1699,65 @@ void TestPacking::unknownPrinterLogsFailure()
         QCOMPARE(row.value("PRINTSTATE").toString(), QStringLiteral("1"));
         QVERIFY(row.value("ERRORDIAL").toString().contains("no-such-printer"));
         QCOMPARE(row.value("PRINTPAGE").toString(), QStringLiteral("1"));
+    }
+}
+
+void TestPacking::oversizedTemplateSkipsItsTrades_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("paperType");
+    QTest::newRow("page images, own size") << int(kRender) << "3";
+    QTest::newRow("prints, own size") << int(kPrint) << "3";
+    QTest::newRow("page images, the size as stored") << int(kRender) << "1";
+}
+
+// A stored size past 500 mm a side makes no page image or printer page: each
+// trade is reported (not printed, with the reason) and the run goes on. A
+// paper type of its own decides the size instead.
+void TestPacking::oversizedTemplateSkipsItsTrades()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, paperType);
+    TestKit::TestEnv env;
+    PackingListEdit editor{PackingListEdit::ModeType(mode)};
+    editor.m_printerName = QStringLiteral("no-such-printer");
+    QStringList rendered;
+    connect(&editor, &PackingListEdit::loadJsonObjectFinished, this, [&rendered](QString& id) { rendered << id; });
+    QSignalSpy printed(&editor, &PackingListEdit::printFinished);
+    QJsonObject templateObject = goodsTemplate();
+    templateObject.insert("PAGERTYPE", paperType);
+    templateObject.insert("TEMPLATEWIDTH", "600");
+    QJsonArray trades = {tradeWith("81", 2), tradeWith("82", 40)};
+    editor.loadJsonObject(templateObject, trades);
+    if (mode == kRender) {
+        QTRY_COMPARE(rendered, (QStringList{"81", "82"}));
+        QVERIFY(!QFile::exists(env.path("~temp/81/0.png")));
+        QVERIFY(!QFile::exists(env.path("~temp/82/0.png")));
+    } else {
+        QTRY_COMPARE(printed.count(), 2);
+        for (const QList<QVariant>& report : printed) {
+            QCOMPARE(report.at(1).toBool(), false);
+            QCOMPARE(report.at(2).toString(), QStringLiteral("模板宽高不能超过500mm！"));
+        }
+        const QList<QSqlRecord> rows = rowsOf(QStringLiteral("t_printrecord"));
+        QCOMPARE(rows.size(), 2);
+        for (const QSqlRecord& row : rows)
+            QCOMPARE(row.value("ERRORDIAL").toString(), QStringLiteral("模板宽高不能超过500mm！"));
+    }
+
+    // A paper type of its own sets the size again.
+    QJsonObject a4 = templateObject;
+    a4.insert("PAGERTYPE", "0");
+    QJsonArray next = {tradeWith("83", 2)};
+    rendered.clear();
+    printed.clear();
+    editor.loadJsonObject(a4, next);
+    if (mode == kRender) {
+        QTRY_COMPARE(rendered, QStringList{"83"});
+        QCOMPARE(QImage(env.path("~temp/83/0.png")).size(), QSize(793, 1122));
+    } else {
+        QTRY_COMPARE(printed.count(), 1);
+        QVERIFY(printed.first().at(2).toString().contains("no-such-printer"));
     }
 }
 
