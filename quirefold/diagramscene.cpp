@@ -8,6 +8,7 @@
 #include "itemkeeper.h"
 #include "richtext.h"
 #include "securerequest.h"
+#include "templateitems.h"
 #include "templateunit.h"
 
 #include <QDateTime>
@@ -417,26 +418,38 @@ void DiagramScene::dropEvent(QGraphicsSceneDragDropEvent* event)
                 item->setData(0, path);
                 item->setData(1, QStringLiteral("PICTURE"));
                 item->setZValue(takeZ());
-                if (!path.contains(QLatin1String("./source")))
-                    cachePicture(item, pixmap, QFileInfo(path).fileName());
-                item->setUnscaledPixmap(pixmap);
-                item->setPixmap(pixmap);
-                emit addUndoItem(item, item->pos());
+                if (!path.contains(QLatin1String("./source"))
+                    && !cachePicture(item, pixmap, QFileInfo(path).fileName())) {
+                    delete item;
+                } else {
+                    item->setUnscaledPixmap(pixmap);
+                    item->setPixmap(pixmap);
+                    emit addUndoItem(item, item->pos());
+                }
             }
         }
     }
     QGraphicsScene::dropEvent(event);
 }
 
-void DiagramScene::cachePicture(DiagramPixmapItem* item, const QPixmap& pixmap, const QString& fileName)
+bool DiagramScene::cachePicture(DiagramPixmapItem* item, const QPixmap& pixmap, const QString& fileName)
 {
     QDir folder(cacheFolder());
     if (!folder.exists())
         QDir().mkpath(folder.path());
     const QString name = freeFileName(folder, fileName);
-    // A picture that cannot be kept keeps naming where it came from.
-    if (!name.isEmpty() && pixmap.save(folder.filePath(name)))
+    if (!name.isEmpty() && pixmap.save(folder.filePath(name))) {
         item->setData(0, QStringLiteral("./source/") + m_cacheStamp + QLatin1Char('/') + name);
+        return true;
+    }
+    // Without a copy the picture keeps its source, if a template read finds it
+    // there again: its web address, or a path inside the working folder. Any
+    // other path is refused when read, and the picture would be lost.
+    const QString source = item->data(0).toString();
+    if (isWebAddress(QUrl(source)) || !ItemReader::pictureFile(source).isEmpty())
+        return true;
+    qDebug() << "picture not kept, no copy could be written:" << source;
+    return false;
 }
 
 void DiagramScene::imageInserted(QString url, QString ID)
@@ -458,11 +471,14 @@ void DiagramScene::imageInserted(QString url, QString ID)
                 return;
             }
             addItem(item);
-            m_manager->get(Client::secureRequest(address));
+            // With the transfer time-out of every request; the picture's bytes are capped.
+            capDownload(m_manager->get(Client::secureRequest(address)));
             return;
         }
-        if (!url.contains(QLatin1String("./source")))
-            cachePicture(item, picture, QFileInfo(url).fileName());
+        if (!url.contains(QLatin1String("./source")) && !cachePicture(item, picture, QFileInfo(url).fileName())) {
+            delete item;
+            return;
+        }
     } else if (ID == QLatin1String("QRCODE")) {
         picture = m_codeImages->createCodeImage(url, ID, int(1.5 * kTemplatePixelsPerCm),
                                                 int(1.5 * kTemplatePixelsPerCm));
@@ -477,8 +493,9 @@ void DiagramScene::imageInserted(QString url, QString ID)
 
 void DiagramScene::slot_replyFinished(QNetworkReply* reply)
 {
-    QPixmap picture;
-    if (picture.loadFromData(reply->readAll())) {
+    const QImage image = downloadedPicture(reply);
+    if (!image.isNull()) {
+        const QPixmap picture = QPixmap::fromImage(image);
         const QList<QGraphicsItem*> all = items();
         for (QGraphicsItem* each : all) {
             auto* item = dynamic_cast<DiagramPixmapItem*>(each);

@@ -95,7 +95,9 @@ private:
     DiagramTextItem* makeTextItem(const QString& objectID);
     QGraphicsLineItem* makeLineItem(const QLineF& line, Qt::PenStyle style, const QString& kind);
     qreal takeZ();
-    void cachePicture(DiagramPixmapItem* item, const QPixmap& pixmap, const QString& fileName);
+    // Names the picture by its copy in the cache folder; false when no copy
+    // can be written and its source would not be found again.
+    bool cachePicture(DiagramPixmapItem* item, const QPixmap& pixmap, const QString& fileName);
     bool resizePictures(int key);
     bool moveSelection(int key);
 

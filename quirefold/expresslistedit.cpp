@@ -17,6 +17,7 @@
 #include "readconfiginfo.h"
 #include "securerequest.h"
 #include "templateitems.h"
+#include "templateunit.h"
 #include "tradefill.h"
 #include "public/config/roaming.h"
 
@@ -234,7 +235,9 @@ QByteArray ExpressListEdit::encJsonObject()
     document.insert(QStringLiteral("IMAGENAME"), m_imageName);
     document.insert(QStringLiteral("EXPNETNAME"), m_expressCombo->currentText());
     document.insert(QStringLiteral("EXPNETID"), courier < 1 ? QStringLiteral("0") : m_courierIds.value(courier - 1));
-    document.insert(QStringLiteral("CODMARK"), QString::number(m_typeCombo->currentIndex()));
+    const int payment = m_typeCombo->currentIndex();
+    document.insert(QStringLiteral("CODMARK"),
+                    payment < 0 && !m_unknownCodMark.isEmpty() ? m_unknownCodMark : QString::number(payment));
     document.insert(QStringLiteral("TEMPLATEWIDTH"), m_templateWidthEdit->text());
     document.insert(QStringLiteral("TEMPLATEHEIGHT"), m_templateHeightEdit->text());
     document.insert(QStringLiteral("LEFTOFFSET"), m_horizontalOffsetEdit->text());
@@ -299,7 +302,12 @@ void ExpressListEdit::decJsonObject(QJsonObject& templateObject)
         m_expressCombo->findText(textOf(templateObject, "EXPNETNAME"), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (courier >= 0)
         m_expressCombo->setCurrentIndex(courier);
-    m_typeCombo->setCurrentIndex(wholeNumberOf(templateObject, "CODMARK"));
+    // A mark the box does not hold shows no type and is written back as it was read.
+    bool numeric = false;
+    const int codMark = wholeNumberOf(templateObject, "CODMARK", &numeric);
+    const bool known = !numeric || (codMark >= 0 && codMark < m_typeCombo->count());
+    m_unknownCodMark = known ? QString() : textOf(templateObject, "CODMARK");
+    m_typeCombo->setCurrentIndex(known ? codMark : -1);
     m_nameEdit->setText(textOf(templateObject, "TEMPLATENAME"));
     m_dateFormat = textOf(templateObject, "TIMEFORMSET");
     m_templateCourier = textOf(templateObject, "EXPNETNAME");
@@ -557,9 +565,10 @@ bool ExpressListEdit::requestDownload(const QUrl& url, const QString& kind, bool
     request.setAttribute(kKindAttribute, kind);
     request.setAttribute(kResizeAttribute, resizeTemplate);
     // A download that never ends would hold a hidden run for ever.
-    request.setTransferTimeout(m_downloadTimeout);
+    if (m_downloadTimeout > 0)
+        request.setTransferTimeout(m_downloadTimeout);
     ++m_pendingDownloads;
-    m_downloadManager->get(request);
+    capDownload(m_downloadManager->get(request));
     return true;
 }
 
@@ -645,8 +654,8 @@ void ExpressListEdit::showUploadMessage(const QString& text)
 void ExpressListEdit::slot_replyFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
-    QImage image;
-    if (reply->isReadable() && image.loadFromData(reply->readAll())) {
+    const QImage image = downloadedPicture(reply);
+    if (!image.isNull()) {
         const QPixmap picture = QPixmap::fromImage(image);
         const QString kind = reply->request().attribute(kKindAttribute).toString();
         if (kind == QLatin1String(kPixmapItem)) {
@@ -677,6 +686,14 @@ void ExpressListEdit::resizeToPicture(const QImage& picture)
 {
     const qreal dotsPerMetreX = qMax(1, picture.dotsPerMeterX());
     const qreal dotsPerMetreY = qMax(1, picture.dotsPerMeterY());
+    // A picture that claims hardly any dots per metre would make a template of metres.
+    if (!isTemplateSide(picture.width() * 1000 / dotsPerMetreX)
+        || !isTemplateSide(picture.height() * 1000 / dotsPerMetreY)) {
+        qDebug() << "template size from the picture refused:" << picture.size() << picture.dotsPerMeterX()
+                 << picture.dotsPerMeterY();
+        tellSizeRefused();
+        return;
+    }
     m_templateWidthEdit->setText(QString::number(qRound(picture.width() * 1000 / dotsPerMetreX)));
     m_templateHeightEdit->setText(QString::number(qRound(picture.height() * 1000 / dotsPerMetreY)));
     m_templateWidth = picture.width() / (dotsPerMetreX * 0.0254) * (m_pixelPerCmX * 2.54);

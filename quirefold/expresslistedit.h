@@ -61,7 +61,8 @@ public:
     void saveToPrintRecord();
     QString currentTradeId() const { return m_tradeId; }
 
-    // How long a picture download may take before it counts as finished without a picture.
+    // How long a picture download may take before it counts as finished
+    // without a picture; the transfer time-out of every request unless set.
     void setDownloadTimeout(int msecs) { m_downloadTimeout = msecs; }
 
 signals:
@@ -126,11 +127,12 @@ private:
     QJsonArray m_trades;
     QString m_tradeId = QStringLiteral("0");
     QString m_templateCourier;  // the template's "EXPNETNAME"
+    QString m_unknownCodMark;   // a "CODMARK" read that names no payment type
     QString m_printError;       // why the last print did not start
     int m_tradeIndex = 0;
     int m_run = 0;              // a new run drops the steps of the last one
     int m_pendingDownloads = 0;
-    int m_downloadTimeout = 30000;
+    int m_downloadTimeout = 0;  // 0: the transfer time-out of every request
     QNetworkAccessManager* m_downloadManager;
     QNetworkAccessManager* m_uploadManager;
     PageImageQueue* m_pageImages;

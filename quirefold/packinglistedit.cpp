@@ -190,6 +190,9 @@ void PackingListEdit::paperTypeChanged(int index)
         m_templateWidth = 21 * m_pixelPerCmX;
         m_templateHeight = index == 0 ? 29.7 * m_pixelPerCmY
                                       : (index == 1 ? 29.7 * m_pixelPerCmY * 0.5 : 29.7 * m_pixelPerCmY / 3);
+        // The paper decides the size, whatever size the template asked for.
+        m_widthRefused = false;
+        m_heightRefused = false;
         if (index == 2)
             m_scene->setSceneRect(0, 0, width(), height());
         else
@@ -223,6 +226,13 @@ void PackingListEdit::loadJsonObject(QJsonObject& templateObject, QJsonArray& tr
     ++m_run;
     m_pendingDownloads = 0;
     m_pictureLabels.clear();
+    m_canvasFetches.clear();
+    // The canvas pictures stay while the same template runs: a print run
+    // loads it once more for every trade it prints.
+    if (templateObject != m_picturesTemplate) {
+        m_canvasPictures.clear();
+        m_picturesTemplate = templateObject;
+    }
     m_templateObject = templateObject;
     m_trades = trades;
     QPointer<PackingListEdit> self(this);
@@ -309,7 +319,14 @@ void PackingListEdit::decJsonObject(QJsonObject& templateObject)
     m_identifier = textOf(templateObject, "ID");
     readSizeAndOffsets(templateObject);
     // A base template read from here leaves its items and columns; this read adds its own.
-    m_paperTypeCombo->setCurrentIndex(wholeNumberOf(templateObject, "PAGERTYPE"));
+    // A paper type the box does not hold reads as a size of its own and is
+    // written back as it was read.
+    bool numeric = false;
+    const int paperType = wholeNumberOf(templateObject, "PAGERTYPE", &numeric);
+    const bool known = !numeric || (paperType >= 0 && paperType < m_paperTypeCombo->count());
+    const QString unknown = known ? QString() : textOf(templateObject, "PAGERTYPE");
+    m_paperTypeCombo->setCurrentIndex(known ? paperType : -1);
+    m_unknownPaperType = unknown;
     m_nameEdit->setText(textOf(templateObject, "TEMPLATENAME"));
     m_timeFormat = textOf(templateObject, "TIMEFORMSET");
 
@@ -323,10 +340,19 @@ void PackingListEdit::decJsonObject(QJsonObject& templateObject)
             reader.readItem(entry);
     }
     m_nextZ = qMax(m_nextZ, reader.maxZ());
+    // Each trade reads the template again; its pictures are fetched once.
     for (DiagramPixmapItem* item : reader.downloads()) {
-        if (requestPicture(QUrl(item->data(0).toString(), QUrl::TolerantMode), QString::fromLatin1(kPixmapItem), 0,
-                           nullptr))
+        const QUrl address(item->data(0).toString(), QUrl::TolerantMode);
+        const auto kept = m_canvasPictures.constFind(address);
+        if (kept != m_canvasPictures.constEnd()) {
+            if (!kept->isNull())
+                placeDownloadedPicture(address, *kept);
+        } else if (!m_canvasFetches.contains(address)
+                   && requestPicture(address, QString::fromLatin1(kPixmapItem), 0, nullptr)) {
+            // One fetch places the picture on every item of its address.
+            m_canvasFetches.insert(address);
             ++m_pendingDownloads;
+        }
     }
 
     if (tableWidget) {
@@ -548,8 +574,10 @@ bool PackingListEdit::requestPicture(const QUrl& url, const QString& kind, int a
     request.setAttribute(kAttemptAttribute, attempt);
     request.setAttribute(kRunAttribute, m_run);
     // A picture that never comes must not hold the run: a timed-out attempt fails.
-    request.setTransferTimeout(m_downloadTimeout);
+    if (m_downloadTimeout > 0)
+        request.setTransferTimeout(m_downloadTimeout);
     QNetworkReply* reply = m_downloadManager->get(request);
+    capDownload(reply);
     if (label)
         m_pictureLabels.insert(reply, label);
     return true;
@@ -564,14 +592,20 @@ void PackingListEdit::slot_replyFinished(QNetworkReply* reply)
     if (request.attribute(kRunAttribute).toInt() != m_run)
         return;
     const QString kind = request.attribute(kKindAttribute).toString();
-    QImage image;
-    if (!reply->isReadable() || !image.loadFromData(reply->readAll())) {
+    bool refused = false;
+    const QImage image = downloadedPicture(reply, &refused);
+    if (image.isNull()) {
+        // A picture past the caps would come the same way again.
         const int attempt = request.attribute(kAttemptAttribute).toInt();
-        if (attempt < kLastAttempt && requestPicture(request.url(), kind, attempt + 1, label.data()))
+        if (!refused && attempt < kLastAttempt && requestPicture(request.url(), kind, attempt + 1, label.data()))
             return;
         qDebug() << "picture not loaded:" << Client::maskSecretText(request.url().toString());
+        if (kind == QLatin1String(kPixmapItem))
+            m_canvasPictures.insert(request.url(), QPixmap());  // the next trades do without
     } else if (kind == QLatin1String(kPixmapItem)) {
-        placeDownloadedPicture(request.url(), QPixmap::fromImage(image));
+        const QPixmap picture = QPixmap::fromImage(image);
+        m_canvasPictures.insert(request.url(), picture);
+        placeDownloadedPicture(request.url(), picture);
     } else if (label) {
         label->setPixmap(
             QPixmap::fromImage(image).scaled(label->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
@@ -736,7 +770,10 @@ QByteArray PackingListEdit::encJsonObject()
     QJsonObject document;
     document.insert(QStringLiteral("ID"), m_identifier);
     document.insert(QStringLiteral("TEMPLATENAME"), m_nameEdit->text());
-    document.insert(QStringLiteral("PAGERTYPE"), QString::number(m_paperTypeCombo->currentIndex()));
+    const int paperType = m_paperTypeCombo->currentIndex();
+    document.insert(QStringLiteral("PAGERTYPE"), paperType < 0 && !m_unknownPaperType.isEmpty()
+                                                     ? m_unknownPaperType
+                                                     : QString::number(paperType));
     document.insert(QStringLiteral("TEMPLATEWIDTH"), m_templateWidthEdit->text());
     document.insert(QStringLiteral("TEMPLATEHEIGHT"), m_templateHeightEdit->text());
     document.insert(QStringLiteral("LEFTOFFSET"), m_horizontalOffsetEdit->text());

@@ -8,16 +8,18 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class QComboBox;
 class QLabel;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QPrinter;
-class QUrl;
 
 namespace ZORVA {
 namespace Print {
@@ -58,7 +60,8 @@ public:
     QString currentTradeId() const { return m_tradeId; }
     QComboBox* paperTypeCombo() const { return m_paperTypeCombo; }
 
-    // How long a picture download may take before the attempt counts as failed.
+    // How long a picture download may take before the attempt counts as
+    // failed; the transfer time-out of every request unless set.
     void setDownloadTimeout(int msecs) { m_downloadTimeout = msecs; }
 
 signals:
@@ -121,6 +124,7 @@ private:
     QLabel* m_hintLabel = nullptr;
     QString m_identifier;
     QString m_timeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QString m_unknownPaperType;  // a "PAGERTYPE" read that names no paper type
     QString m_courierId;  // the filled trade's "EXPNETID"
     QJsonObject m_templateObject;
     QJsonArray m_trades;
@@ -129,7 +133,7 @@ private:
     double m_totalCount = 0;
     int m_tradeIndex = 0;
     int m_pendingDownloads = 0;
-    int m_downloadTimeout = 30000;
+    int m_downloadTimeout = 0;  // 0: the transfer time-out of every request
     int m_run = 0;        // a new load drops the steps and downloads of the last one
     int m_readDepth = 0;  // a base template read while a template is read nests
     QString m_printError;
@@ -142,6 +146,11 @@ private:
 
     QNetworkAccessManager* m_downloadManager = nullptr;
     QHash<QNetworkReply*, QPointer<QLabel>> m_pictureLabels;
+    // The canvas pictures fetched for m_picturesTemplate, by address; a null
+    // picture where none came. Kept while that template runs.
+    QJsonObject m_picturesTemplate;
+    QHash<QUrl, QPixmap> m_canvasPictures;
+    QSet<QUrl> m_canvasFetches;  // addresses being fetched for this load
 };
 
 } // namespace Print

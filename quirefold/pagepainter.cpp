@@ -4,6 +4,7 @@
 #include "templateunit.h"
 #include "tradefill.h"
 
+#include <QDebug>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QPainter>
@@ -13,9 +14,13 @@ namespace Print {
 
 PagePainter::PagePainter(QGraphicsScene* scene, const QSizeF& size, const QList<QGraphicsItem*>& leftOut)
     : m_scene(scene)
-    , m_size(int(size.width()), int(size.height()))
     , m_leftOut(leftOut)
 {
+    // A size past the bound paints nothing rather than a page of gigabytes.
+    if (isTemplateSidePixels(size.width()) && isTemplateSidePixels(size.height()))
+        m_size = QSize(int(size.width()), int(size.height()));
+    else
+        qDebug() << "page not painted, template size past the bound:" << size;
 }
 
 QSizeF PagePainter::templateSize(const QJsonObject& templateObject)
@@ -27,6 +32,8 @@ QSizeF PagePainter::templateSize(const QJsonObject& templateObject)
 
 void PagePainter::paint(QPainter* painter, const QPointF& topLeft) const
 {
+    if (m_size.isEmpty())
+        return;
     QList<bool> wasVisible;
     for (QGraphicsItem* item : m_leftOut) {
         wasVisible << item->isVisible();
@@ -44,6 +51,8 @@ void PagePainter::paint(QPainter* painter, const QPointF& topLeft) const
 
 QImage PagePainter::image() const
 {
+    if (m_size.isEmpty())
+        return QImage();
     QImage page(m_size, QImage::Format_ARGB32_Premultiplied);
     page.fill(Qt::transparent);
     QPainter painter(&page);
@@ -54,6 +63,8 @@ QImage PagePainter::image() const
 
 QString PagePainter::writeImage(const QString& workingFolder, const QString& tradeId, int page) const
 {
+    if (m_size.isEmpty())
+        return QString();
     const QString folder = PageImages::tradeFolder(workingFolder, tradeId);
     if (folder.isEmpty())
         return QString();

@@ -26,7 +26,8 @@ namespace Print {
 class QUIREFOLD_EXPORT PagePainter
 {
 public:
-    // size: the template in template pixels, cut to whole pixels.
+    // size: the template in template pixels, cut to whole pixels. A side
+    // past the template bound leaves the page empty: no picture, no paint.
     PagePainter(QGraphicsScene* scene, const QSizeF& size, const QList<QGraphicsItem*>& leftOut = {});
 
     // A template's size in template pixels from its "TEMPLATEWIDTH" and
@@ -44,7 +45,7 @@ public:
 
 private:
     QGraphicsScene* m_scene;
-    QSize m_size;
+    QSize m_size = QSize(0, 0);
     QList<QGraphicsItem*> m_leftOut;
 };
 

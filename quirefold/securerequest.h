@@ -3,14 +3,35 @@
 
 #include "HttpBase/securepost.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QNetworkRequest>
+#include <QSize>
 #include <QUrl>
+
+class QNetworkReply;
 
 namespace ZORVA {
 namespace Print {
 
 // Only web addresses are fetched, never files or resources.
 bool isWebAddress(const QUrl& url);
+
+// The most a picture download may bring, and the most pixels a downloaded
+// picture may decode to (a 300 dpi scan of the largest template), each side
+// no more than a picture side (kMaxPictureSide).
+const qint64 kMaxDownloadBytes = 10 * 1024 * 1024;
+const qint64 kMaxDownloadPixels = 6000 * 6000;
+
+// Ends a picture download as soon as its announced length or the bytes come
+// in pass kMaxDownloadBytes; its finished reply then holds no picture.
+void capDownload(QNetworkReply* reply);
+// The picture a finished download holds, null when it holds none within the
+// caps. refused, when given, tells a download cut or a picture too large,
+// which a second attempt would only fetch again.
+QImage downloadedPicture(QNetworkReply* reply, bool* refused = nullptr);
+// Decodes a picture whose size, read before decoding, is within the caps.
+QImage decodePicture(const QByteArray& bytes, bool* refused = nullptr);
 
 } // namespace Print
 } // namespace ZORVA

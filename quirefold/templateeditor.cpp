@@ -180,6 +180,8 @@ TemplateEditor::TemplateEditor(ModeType mode, TitleView::ModelType paletteType, 
 
     m_templateWidthEdit->setText(QString::number(m_templateWidth / m_pixelPerCmX * 10, 'g', 6));
     m_templateHeightEdit->setText(QString::number(m_templateHeight / m_pixelPerCmY * 10, 'g', 6));
+    m_widthInForce = m_templateWidthEdit->text();
+    m_heightInForce = m_templateHeightEdit->text();
     connect(m_templateWidthEdit, &QLineEdit::textChanged, this, &TemplateEditor::tempWidthChange);
     connect(m_templateHeightEdit, &QLineEdit::textChanged, this, &TemplateEditor::tempHeightChange);
 
@@ -522,6 +524,9 @@ QLabel* TemplateEditor::starLabel(const QString& caption, QWidget* parent)
 
 void TemplateEditor::readSizeAndOffsets(const QJsonObject& templateObject)
 {
+    // A refusal belongs to the template that asked for the size.
+    m_widthRefused = false;
+    m_heightRefused = false;
     m_templateWidthEdit->setText(textOf(templateObject, "TEMPLATEWIDTH"));
     m_templateHeightEdit->setText(textOf(templateObject, "TEMPLATEHEIGHT"));
     m_horizontalOffsetEdit->setText(QString::number(wholeNumberOf(templateObject, "LEFTOFFSET")));
@@ -561,6 +566,10 @@ PagePainter TemplateEditor::pagePainter() const
     for (QGraphicsLineItem* line : frameLines())
         leftOut << line;
     leftOut << itemsOffThePage();
+    if (sizeRefused()) {
+        qDebug() << "page not painted, template size refused";
+        return PagePainter(m_scene, QSizeF(0, 0), leftOut);
+    }
     return PagePainter(m_scene, QSizeF(m_templateWidth, m_templateHeight), leftOut);
 }
 
@@ -595,6 +604,10 @@ QString TemplateEditor::printOnto(QPrinter& printer)
 
 QString TemplateEditor::printOnPrinter()
 {
+    if (sizeRefused()) {
+        qDebug() << "not printed, template size refused";
+        return sizeRefusalText();
+    }
     // The printer's own resolution: codes and text are made for its dots.
     QPrinter printer(QPrinter::HighResolution);
     if (!m_printerName.isEmpty()) {

@@ -152,8 +152,16 @@ protected:
     // A caption with the red star of a required field.
     static QLabel* starLabel(const QString& caption, QWidget* parent);
     // The size and offset fields from a template's "TEMPLATEWIDTH", "TEMPLATEHEIGHT",
-    // "LEFTOFFSET" and "UPOFFSET".
+    // "LEFTOFFSET" and "UPOFFSET". A side past the bound is refused as a typed one is.
     void readSizeAndOffsets(const QJsonObject& templateObject);
+    // True while the template's own size is refused (a side past the bound):
+    // a run paints and prints none of its pages.
+    bool sizeRefused() const { return m_widthRefused || m_heightRefused; }
+    // What the editor and a run's report say of a refused size.
+    static QString sizeRefusalText();
+    // Tells of a refused size: a message in the editor, once for the sides
+    // refused together; a run reports it with each trade it skips.
+    void tellSizeRefused();
     // The pen width of the selected lines and rectangles; cosmeticRects makes
     // the rectangles' pens cosmetic too.
     void setSelectedLineWidths(int width, bool cosmeticRects);
@@ -201,6 +209,10 @@ protected:
     qreal m_pixelPerCmY;
     qreal m_templateWidth;
     qreal m_templateHeight;
+    // The template's own width or height was past the bound; the size in
+    // force stays the last one taken.
+    bool m_widthRefused = false;
+    bool m_heightRefused = false;
     qreal m_viewScale = 1.0;
     QPointF m_scrollOffset;
     QColor m_textColor;
@@ -284,6 +296,10 @@ private:
     void insertCode(const QString& text);
     void prepareGuideDrag(const QPoint& local);
     void placeTitleBar();
+    // A side typed, read or set in a size field: taken as the template's side
+    // when within the bound; else the field goes back to the text in force.
+    void takeTemplateSide(QLineEdit* edit, const QString& text, qreal pixelsPerCm, qreal& side, QString& inForce,
+                          bool& refused);
 
     enum DragZone { NoZone = 0, MoveZone = 1, LeftEdge = 2, RightEdge = 3, TopEdge = 4, BottomEdge = 5 };
     int m_dragZone = NoZone;
@@ -292,6 +308,9 @@ private:
     QCursor m_savedCursor;
     bool m_ctrlHeld = false;
     QDrag* m_guideDrag = nullptr;
+    QString m_widthInForce;   // the size fields' last texts taken
+    QString m_heightInForce;
+    bool m_sizeMessageDue = false;
 };
 
 } // namespace Print

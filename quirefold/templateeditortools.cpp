@@ -7,10 +7,12 @@
 #include "diagramtextitem.h"
 #include "drawingruler.h"
 #include "graphicsview.h"
+#include "templateunit.h"
 
 #include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDebug>
 #include <QFontComboBox>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
@@ -22,9 +24,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -487,20 +491,52 @@ void TemplateEditor::tableItemInserted(QString itemName, QString itemID)
 
 void TemplateEditor::tempWidthChange(const QString& text)
 {
-    if (text.isEmpty())
-        return;
-    m_templateWidth = text.toDouble() / 10 * m_pixelPerCmX;
-    placeFrameLines();
-    update();
+    takeTemplateSide(m_templateWidthEdit, text, m_pixelPerCmX, m_templateWidth, m_widthInForce, m_widthRefused);
 }
 
 void TemplateEditor::tempHeightChange(const QString& text)
 {
+    takeTemplateSide(m_templateHeightEdit, text, m_pixelPerCmY, m_templateHeight, m_heightInForce, m_heightRefused);
+}
+
+void TemplateEditor::takeTemplateSide(QLineEdit* edit, const QString& text, qreal pixelsPerCm, qreal& side,
+                                      QString& inForce, bool& refused)
+{
     if (text.isEmpty())
         return;
-    m_templateHeight = text.toDouble() / 10 * m_pixelPerCmY;
+    if (!isTemplateSide(text.toDouble())) {
+        qDebug() << "template size refused:" << text;
+        refused = true;
+        {
+            const QSignalBlocker quiet(edit);
+            edit->setText(inForce);
+        }
+        tellSizeRefused();
+        return;
+    }
+    refused = false;
+    inForce = text;
+    side = text.toDouble() / 10 * pixelsPerCm;
     placeFrameLines();
     update();
+}
+
+QString TemplateEditor::sizeRefusalText()
+{
+    return tr("模板宽高不能超过%1mm！").arg(kMaxTemplateSideMm);
+}
+
+void TemplateEditor::tellSizeRefused()
+{
+    // A run has no one to ask: it skips the template's pages and reports each trade.
+    if ((m_mode != EditMode && m_mode != NewMode) || m_sizeMessageDue)
+        return;
+    // Told from the event loop: the size may be refused in the middle of a read.
+    m_sizeMessageDue = true;
+    QTimer::singleShot(0, this, [this] {
+        m_sizeMessageDue = false;
+        createMessageBox(tr("信息提示"), sizeRefusalText());
+    });
 }
 
 void TemplateEditor::printTextWidthChange()

@@ -4,6 +4,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <cmath>
+
 namespace ZORVA {
 namespace Print {
 
@@ -17,6 +19,17 @@ QPointF deviceScale(const QPainter* painter)
     if (!paper)
         return QPointF(1, 1);
     return QPointF(device->logicalDpiX() / kTemplateDpi, device->logicalDpiY() / kTemplateDpi);
+}
+
+bool isTemplateSide(double millimetres)
+{
+    return std::isfinite(millimetres) && millimetres <= kMaxTemplateSideMm;
+}
+
+bool isTemplateSidePixels(double pixels)
+{
+    // A hair over: pixels from a picture's resolution round differently from typed millimetres.
+    return std::isfinite(pixels) && pixels <= kMaxTemplateSideMm / 10 * kTemplatePixelsPerCm + 0.01;
 }
 
 } // namespace Print

@@ -21,6 +21,17 @@ constexpr qreal kTemplatePixelsPerCm = kTemplateDpi / 2.54;
 // pictures and widgets, which hold template pixels.
 QUIREFOLD_EXPORT QPointF deviceScale(const QPainter* painter);
 
+// The largest side of a template in millimetres: the largest paper a label
+// printer or A3 takes. A template's size is outside input (typed, stored or
+// taken from a picture) and drives whole-page images and the printer page.
+constexpr qreal kMaxTemplateSideMm = 500.0;
+
+// True for a side a template may have: a finite number of millimetres of at
+// most kMaxTemplateSideMm.
+QUIREFOLD_EXPORT bool isTemplateSide(double millimetres);
+// The same for a side in template pixels.
+QUIREFOLD_EXPORT bool isTemplateSidePixels(double pixels);
+
 } // namespace Print
 } // namespace ZORVA
 

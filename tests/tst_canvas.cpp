@@ -9,6 +9,7 @@
 #include "diagramtextitem.h"
 #include "drawingruler.h"
 #include "fakeservice.h"
+#include "securerequest.h"
 #include "graphicsview.h"
 #include "mouse.h"
 #include "templateitems.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QToolBox>
 #include <QMimeData>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QUndoStack>
@@ -217,8 +220,11 @@ private slots:
     void pictureDropByPathAndFileUrl();
     void dropWithoutPictureAddsNothing();
     void sameFileNameFromTwoFoldersKeepsBoth();
-    void failedCacheSaveKeepsSource();
+    void failedCacheSaveLosesNoPicture();
     void pictureFromServiceIsCached();
+    void downloadCaps_data();
+    void downloadCaps();
+    void silentPictureServerEndsTheDownload();
     void onlyWebAddressesAreDownloaded_data();
     void onlyWebAddressesAreDownloaded();
     void selectionReportsGeometry();
@@ -589,20 +595,51 @@ void TestCanvas::sameFileNameFromTwoFoldersKeepsBoth()
     QCOMPARE(QDir(c.scene.cacheFolder()).entryList(QDir::Files).size(), 2);
 }
 
-void TestCanvas::failedCacheSaveKeepsSource()
+// With no copy in the cache, a picture keeps a source that a template read
+// finds again (its web address, a path inside the working folder); one that
+// would be lost with the template is not put on the canvas.
+void TestCanvas::failedCacheSaveLosesNoPicture()
 {
+    TestKit::FakeService service;
+    service.setReply(QStringLiteral("/pics/shop.png"),
+                     TestKit::ScriptedReply::raw(pngBytes(filled(30, 20, Qt::green)), "image/png"));
     TestKit::TestEnv env;
     QVERIFY(filled(10, 10, Qt::red).save(env.path("pic.png"), "PNG"));
+    QDir().mkpath(env.path("pictures"));
+    QVERIFY(filled(10, 10, Qt::blue).save(env.path("pictures/pic.png"), "PNG"));
     env.writeFile(QStringLiteral("source"), "a file where the cache folder would go");
     Canvas c;
     c.scene.imageInserted(env.path("pic.png"), QStringLiteral("PICTURE"));
     c.drop(mimeOf(env.path("pic.png")), {100, 100});
-    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
-    QCOMPARE(pictures.size(), 2);
-    for (DiagramPixmapItem* picture : pictures) {
-        QCOMPARE(picture->data(0).toString(), env.path("pic.png"));
-        QCOMPARE(picture->pixmap().size(), QSize(10, 10));
+    QCOMPARE(c.itemsOf<DiagramPixmapItem>().size(), 0);
+    QCOMPARE(c.stack.count(), 0);
+
+    const QString address = service.baseUrl() + QStringLiteral("/pics/shop.png");
+    c.scene.imageInserted(QStringLiteral("pictures/pic.png"), QStringLiteral("PICTURE"));
+    c.scene.imageInserted(address, QStringLiteral("PICTURE"));
+    QTRY_COMPARE(c.stack.count(), 2);
+    QStringList sources;
+    for (DiagramPixmapItem* picture : c.itemsOf<DiagramPixmapItem>()) {
+        QVERIFY(!picture->pixmap().isNull());
+        sources << picture->data(0).toString();
     }
+    sources.sort();
+    QCOMPARE(sources, (QStringList{address, QStringLiteral("pictures/pic.png")}));
+
+    // The written template finds both again: one from its file, one to fetch.
+    BarCode barCode;
+    const CodeImageMaker codes(&barCode, 96, 96 / 2.54);
+    DiagramScene again;
+    ItemReader reader(&again, &codes, 0);
+    reader.readItems(ItemWriter::encItems(&c.scene));
+    QCOMPARE(reader.downloads().size(), 1);
+    QCOMPARE(reader.downloads().first()->data(0).toString(), address);
+    int loaded = 0;
+    for (QGraphicsItem* item : again.items()) {
+        auto* picture = dynamic_cast<DiagramPixmapItem*>(item);
+        loaded += picture && !picture->pixmap().isNull() ? 1 : 0;
+    }
+    QCOMPARE(loaded, 1);
 }
 
 void TestCanvas::pictureFromServiceIsCached()
@@ -655,6 +692,72 @@ void TestCanvas::onlyWebAddressesAreDownloaded()
     QTest::qWait(100);
     QCOMPARE(added, 0);
     QCOMPARE(c.scene.items().size(), 0);
+}
+
+// A picture of sides and pixels within the caps and no more bytes than the
+// cap, as a PNG of one bit per pixel (small bytes for many pixels).
+QByteArray monoPng(int w, int h)
+{
+    QImage picture(w, h, QImage::Format_Mono);
+    picture.fill(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+void TestCanvas::downloadCaps_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QSize>("shown");  // empty: no picture
+    const QByteArray small = pngBytes(filled(30, 20, Qt::green));
+    QTest::newRow("small") << small << QSize(30, 20);
+    // A PNG ends at its last chunk: what follows would be read and ignored.
+    QTest::newRow("bytes past the cap") << small + QByteArray(int(kMaxDownloadBytes) + 1 - small.size(), '\0')
+                                        << QSize();
+    QTest::newRow("longest side") << monoPng(kMaxPictureSide, 1) << QSize(kMaxPictureSide, 1);
+    QTest::newRow("side past the cap") << monoPng(kMaxPictureSide + 1, 1) << QSize();
+    QTest::newRow("pixels past the cap") << monoPng(6100, 6000) << QSize();
+}
+
+// A download is cut past its bytes, and a picture is not decoded past its
+// sides or pixels: the item stays empty, as for a reply that is no picture.
+void TestCanvas::downloadCaps()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QSize, shown);
+    TestKit::FakeService service;
+    service.setReply(QStringLiteral("/pics/p.png"), TestKit::ScriptedReply::raw(body, "image/png"));
+    TestKit::TestEnv env;
+    Canvas c;
+    auto* manager = c.scene.findChild<QNetworkAccessManager*>();
+    QVERIFY(manager);
+    qRegisterMetaType<QNetworkReply*>();
+    QSignalSpy finished(manager, &QNetworkAccessManager::finished);
+    c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/p.png"), QStringLiteral("PICTURE"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QCoreApplication::processEvents();
+    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures.first()->pixmap().size(), shown.isEmpty() ? QSize(0, 0) : shown);
+    QCOMPARE(c.stack.count(), shown.isEmpty() ? 0 : 1);
+}
+
+// The scene's downloads carry the transfer time-out of every request, so a
+// silent picture server ends in the failure road.
+void TestCanvas::silentPictureServerEndsTheDownload()
+{
+    TestKit::FakeService service;
+    service.setReply(QStringLiteral("/pics/late.png"), TestKit::ScriptedReply::silent());
+    TestKit::TestEnv env;
+    Canvas c;
+    auto* manager = c.scene.findChild<QNetworkAccessManager*>();
+    c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/late.png"), QStringLiteral("PICTURE"));
+    auto* reply = manager->findChild<QNetworkReply*>();
+    QVERIFY(reply);
+    QCOMPARE(reply->request().transferTimeout(), 30000);
+    QVERIFY(c.itemsOf<DiagramPixmapItem>().first()->pixmap().isNull());
 }
 
 void TestCanvas::selectionReportsGeometry()

@@ -399,6 +399,8 @@ private slots:
     void offsetButtons_data();
     void offsetButtons();
     void templateWidthEmptiedOrZero();
+    void typedTemplateSizeBound_data();
+    void typedTemplateSizeBound();
     void readoutAndItemSize();
     void customItemSendsItsLines();
 
@@ -416,6 +418,8 @@ private slots:
     void newTemplateRowHoldsTheSignalText();
     void paymentTypeByCodMark_data();
     void paymentTypeByCodMark();
+    void unknownPaymentTypeWrittenBack_data();
+    void unknownPaymentTypeWrittenBack();
     void quoteInNameKeptIntact();
     void refusedInsertKeepsEditorOpen();
     void writerTopLevelKeys();
@@ -430,6 +434,9 @@ private slots:
     void arialByMode();
     void picturesFromDiskOrWeb();
     void hangingDownloadEndsWithoutPicture();
+    void downloadsPastTheCapsShowNoPicture();
+    void storedTemplateSizeBound_data();
+    void storedTemplateSizeBound();
     void topLevelKeysRead_data();
     void topLevelKeysRead();
     void writeLoadWriteKeepsTheTemplate();
@@ -458,6 +465,7 @@ private slots:
     void failedUploadLeavesTheNextTemplateItsSize_data();
     void failedUploadLeavesTheNextTemplateItsSize();
     void editorGoneUnderItsUploadMessage();
+    void pictureOfHardlyAnyDotsSizesNoTemplate();
 
     // screenshots on the X server
     void screenshotEditorOverUploadedBackground();
@@ -1085,6 +1093,58 @@ void TestExpressEditor::templateWidthEmptiedOrZero()
     QCOMPARE(p.scene->sceneRect(), sceneRect);
 }
 
+void TestExpressEditor::typedTemplateSizeBound_data()
+{
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<QString>("keys");      // typed one by one
+    QTest::addColumn<QString>("text");      // set at once
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("sideMm");     // where the frame line stands
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("typed up to the bound") << "width" << "500" << "" << "500" << 500.0 << false;
+    QTest::newRow("typed past the bound") << "width" << "5000" << "" << "500" << 500.0 << true;
+    QTest::newRow("a fraction past") << "height" << "" << "500.0001" << "180" << 180.0 << true;
+    QTest::newRow("pasted metres") << "height" << "" << "3000" << "180" << 180.0 << true;
+}
+
+// A size past 500 mm a side is refused with a message: the field goes back to
+// the last size taken, and the frame stays.
+void TestExpressEditor::typedTemplateSizeBound()
+{
+    QFETCH(QString, side);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(double, sideMm);
+    QFETCH(bool, refused);
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    p.width->setText(QStringLiteral("100"));
+    p.height->setText(QStringLiteral("180"));
+    m_answerer.clear();
+    const bool width = side == QLatin1String("width");
+    QLineEdit* field = width ? p.width : p.height;
+    if (keys.isEmpty()) {
+        field->setText(text);
+    } else {
+        field->selectAll();
+        QTest::keyClicks(field, keys);
+    }
+    QCOMPARE(field->text(), shown);
+    const qreal framed = width ? p.frame("TOPLINE")->line().x2() : p.frame("LEFTLINE")->line().y2();
+    QCOMPARE(oneDecimal(framed * 25.4 / 96), sideMm);
+    if (refused) {
+        QTRY_COMPARE(m_answerer.count(), 1);
+        QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
+        QVERIFY(m_answerer.last().text.contains(QStringLiteral("模板宽高不能超过500mm！")));
+    } else {
+        QCoreApplication::processEvents();
+        QCOMPARE(m_answerer.count(), 0);
+    }
+    const QJsonObject written = QJsonDocument::fromJson(editor.encJsonObject()).object();
+    QCOMPARE(written.value(width ? "TEMPLATEWIDTH" : "TEMPLATEHEIGHT").toString(), shown);
+}
+
 void TestExpressEditor::readoutAndItemSize()
 {
     ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
@@ -1387,6 +1447,39 @@ void TestExpressEditor::paymentTypeByCodMark()
     QCOMPARE(written.value("EXPNETID").toString(), QStringLiteral("0"));
 }
 
+void TestExpressEditor::unknownPaymentTypeWrittenBack_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("known") << "2" << 2;
+    QTest::newRow("one past") << "3" << -1;
+    QTest::newRow("negative") << "-1" << -1;
+    QTest::newRow("far past") << "99" << -1;
+}
+
+// A "CODMARK" the type box does not hold shows no type and goes back out as
+// it came in, until a type is chosen.
+void TestExpressEditor::unknownPaymentTypeWrittenBack()
+{
+    QFETCH(QString, mark);
+    QFETCH(int, shown);
+    TestKit::TestEnv env;
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QJsonObject document = templateWith({}, QJsonObject{{"CODMARK", mark}});
+    editor.decJsonObject(document);
+    QCOMPARE(p.type->currentIndex(), shown);
+    QCOMPARE(QJsonDocument::fromJson(editor.encJsonObject()).object().value("CODMARK").toString(), mark);
+    p.type->setCurrentIndex(1);
+    QCOMPARE(QJsonDocument::fromJson(editor.encJsonObject()).object().value("CODMARK").toString(),
+             QStringLiteral("1"));
+    // A known mark read later is no longer overridden.
+    QJsonObject known = templateWith({}, QJsonObject{{"CODMARK", "0"}});
+    editor.decJsonObject(known);
+    QCOMPARE(QJsonDocument::fromJson(editor.encJsonObject()).object().value("CODMARK").toString(),
+             QStringLiteral("0"));
+}
+
 void TestExpressEditor::quoteInNameKeptIntact()
 {
     TestKit::TestEnv env;
@@ -1642,6 +1735,86 @@ void TestExpressEditor::hangingDownloadEndsWithoutPicture()
     editor.decJsonObject(document);
     QVERIFY(finished.wait(3000));
     QVERIFY(pictureOf(p, slow)->pixmap().isNull());
+}
+
+// A picture of one bit per pixel: few bytes for many pixels.
+QByteArray monoPng(int w, int h)
+{
+    QImage picture(w, h, QImage::Format_Mono);
+    picture.fill(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A template picture or background whose download passes the byte cap or
+// decodes past the picture caps stays away; the background is not kept.
+void TestExpressEditor::downloadsPastTheCapsShowNoPicture()
+{
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    const QByteArray small = png(QSize(5, 5), Qt::blue);
+    service.setReply(QStringLiteral("/pics/wide.png"), TestKit::ScriptedReply::raw(monoPng(10001, 1), "image/png"));
+    service.setReply(QStringLiteral("/pics/heavy.png"),
+                     TestKit::ScriptedReply::raw(small + QByteArray(10 * 1024 * 1024, '\0'), "image/png"));
+    service.setReply(QStringLiteral("/up/scan.png"), TestKit::ScriptedReply::raw(monoPng(6100, 6000), "image/png"));
+    const QString wide = service.url(QStringLiteral("/pics/wide.png")).toString();
+    const QString heavy = service.url(QStringLiteral("/pics/heavy.png")).toString();
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    auto* manager = editor.findChild<QNetworkAccessManager*>(QStringLiteral("downloadManager"));
+    QSignalSpy finished(manager, &QNetworkAccessManager::finished);
+    QJsonObject document = templateWith({pictureEntry(wide), pictureEntry(heavy)},
+                                        QJsonObject{{"IMAGENAME", "scan.png"}, {"IMAGEPATH", "up/scan.png"}});
+    editor.decJsonObject(document);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 20000);
+    QCoreApplication::processEvents();
+    QVERIFY(pictureOf(p, wide)->pixmap().isNull());
+    QVERIFY(pictureOf(p, heavy)->pixmap().isNull());
+    QVERIFY(!pictureOf(p, QStringLiteral("backgroundImage")));
+    QVERIFY(!QFile::exists(env.roamingDir() + QStringLiteral("/template/scan.png")));
+}
+
+void TestExpressEditor::storedTemplateSizeBound_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("shownWidth");
+    QTest::addColumn<QString>("shownHeight");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("within") << "500" << "120" << "500" << "120" << 0;
+    QTest::newRow("both past: one message") << "3000" << "3000" << "210" << "148.5" << 1;
+    QTest::newRow("height past") << "120" << "900" << "120" << "148.5" << 1;
+    QTest::newRow("not a number") << "inf" << "80" << "210" << "80" << 1;
+}
+
+// A stored size past the bound bypasses no check: the editor refuses it as
+// a typed one, once for the template, and keeps the size it had.
+void TestExpressEditor::storedTemplateSizeBound()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QString, shownWidth);
+    QFETCH(QString, shownHeight);
+    QFETCH(int, boxes);
+    TestKit::TestEnv env;
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    m_answerer.clear();
+    QJsonObject document = templateWith({}, QJsonObject{{"TEMPLATEWIDTH", width}, {"TEMPLATEHEIGHT", height}});
+    editor.decJsonObject(document);
+    QCOMPARE(p.width->text(), shownWidth);
+    QCOMPARE(p.height->text(), shownHeight);
+    QCOMPARE(oneDecimal(p.frame("BOTTOMLINE")->line().x2() * 25.4 / 96), shownWidth.toDouble());
+    QCOMPARE(oneDecimal(p.frame("RIGHTLINE")->line().y2() * 25.4 / 96), oneDecimal(shownHeight.toDouble()));
+    if (boxes > 0)
+        QTRY_COMPARE(m_answerer.count(), boxes);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_answerer.count(), boxes);
+    if (boxes > 0)
+        QVERIFY(m_answerer.last().text.contains(QStringLiteral("模板宽高不能超过500mm！")));
 }
 
 void TestExpressEditor::topLevelKeysRead_data()
@@ -2181,6 +2354,34 @@ void TestExpressEditor::editorGoneUnderItsUploadMessage()
     p.button(QStringLiteral("上传"))->click();
     QTRY_VERIFY(editor.isNull());
     QTest::qWait(50);
+}
+
+// A picture that claims one dot per metre would make a template of
+// kilometres: the upload's picture shows, the template keeps its size.
+void TestExpressEditor::pictureOfHardlyAnyDotsSizesNoTemplate()
+{
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    env.writeFile(QStringLiteral("scan.png"), png(QSize(800, 400), Qt::gray, 1));
+    service.setReply(QStringLiteral("FileUpload"),
+                     TestKit::ScriptedReply::success(QJsonObject{{"IMAGENAME", "scan.png"}, {"IMAGEPATH", "up/scan.png"}}));
+    service.setReply(QStringLiteral("/up/scan.png"), TestKit::ScriptedReply::raw(png(QSize(800, 400), Qt::gray, 1), "image/png"));
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    const QRectF sceneRect = p.scene->sceneRect();
+    p.background->setText(env.path(QStringLiteral("scan.png")));
+    m_answerer.clear();
+    p.button(QStringLiteral("上传"))->click();
+    QTRY_VERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
+    QTRY_COMPARE(m_answerer.count(), 2);
+    const QString texts = m_answerer.texts().join(QLatin1Char('|'));
+    QVERIFY2(texts.contains(QStringLiteral("上传图片成功！")), qPrintable(texts));
+    QVERIFY2(texts.contains(QStringLiteral("信息提示: 模板宽高不能超过500mm！")), qPrintable(texts));
+    QCOMPARE(p.width->text(), QStringLiteral("210"));
+    QCOMPARE(p.height->text(), QStringLiteral("148.5"));
+    QCOMPARE(p.scene->sceneRect(), sceneRect);
+    // The picture is shown at the template's size.
+    QCOMPARE(pictureOf(p, QStringLiteral("backgroundImage"))->pixmap().size(), QSize(793, 561));
 }
 
 // ---------------------------------------------------------------- screenshots

@@ -138,6 +138,10 @@ private slots:
     void editorPageHasNoFrameOrGround();
     void editorPageIsTheRenderersPage();
     void unknownPrinterLogsFailure();
+    void oversizedTemplateSkipsItsTrades_data();
+    void oversizedTemplateSkipsItsTrades();
+    void rendererPaintsNoOversizedPage_data();
+    void rendererPaintsNoOversizedPage();
     void loadByNameIsBound();
     void previewShowsSampleTrades_data();
     void printOffsetsGrowThePage_data();
@@ -860,6 +864,85 @@ void TestFill::unknownPrinterLogsFailure()
     QStringList seen;
     QVERIFY(!queue.waitForPage(before, "73" + marker, 90000, &seen).isEmpty());
     QVERIFY2(!seen.contains("73" + id), qPrintable(seen.join(' ')));
+}
+
+void TestFill::oversizedTemplateSkipsItsTrades_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("width");
+    QTest::newRow("page images") << int(ExpressListEdit::RenderMode) << "600";
+    QTest::newRow("prints") << int(ExpressListEdit::PrintMode) << "600";
+}
+
+// A stored size past 500 mm a side bypasses no check in a run: no page image
+// or printer page is made, and each trade is still reported (as not printed,
+// with the reason, in a print run) so the run goes on.
+void TestFill::oversizedTemplateSkipsItsTrades()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, width);
+    TestKit::TestEnv env;
+    const QStringList before = filesBelow(env.workDir());
+    ExpressListEdit editor(ExpressListEdit::ModeType(mode), ExpressListEdit::UserTemplate);
+    // Nothing of this run may reach a printer, with or without the bound.
+    editor.m_printerName = QStringLiteral("no-such-printer");
+    QStringList rendered;
+    connect(&editor, &ExpressListEdit::loadJsonObjectFinished, this, [&rendered](QString& id) { rendered << id; });
+    QSignalSpy printed(&editor, &ExpressListEdit::printFinished);
+    QJsonObject templateObject = sampleTemplate();
+    templateObject.insert("TEMPLATEWIDTH", width);
+    QJsonArray trades = tradesOf({"71", "72"});
+    editor.loadJsonObject(templateObject, trades);
+    if (mode == ExpressListEdit::RenderMode) {
+        QTRY_COMPARE(rendered, (QStringList{"71", "72"}));
+    } else {
+        QTRY_COMPARE(printed.count(), 1);
+        QCOMPARE(printed.first().at(0).toString(), QStringLiteral("71"));
+        QCOMPARE(printed.first().at(1).toBool(), false);
+        QCOMPARE(printed.first().at(2).toString(), QStringLiteral("模板宽高不能超过500mm！"));
+        QList<QSqlRecord> rows;
+        ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), rows);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value("PRINTSTATE").toString(), QStringLiteral("1"));
+        QCOMPARE(rows.first().value("ERRORDIAL").toString(), QStringLiteral("模板宽高不能超过500mm！"));
+    }
+    QStringList pages;
+    for (const QString& file : filesBelow(env.workDir())) {
+        if (!before.contains(file))
+            pages << file;
+    }
+    QCOMPARE(pages, QStringList());
+}
+
+void TestFill::rendererPaintsNoOversizedPage_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QSize>("page");
+    QTest::newRow("the largest") << "500" << "500" << QSize(1889, 1889);
+    QTest::newRow("a fraction past") << "500.01" << "10" << QSize(0, 0);
+    QTest::newRow("metres") << "3000" << "3000" << QSize(0, 0);
+    QTest::newRow("no number") << "10" << "inf" << QSize(0, 0);
+}
+
+void TestFill::rendererPaintsNoOversizedPage()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QSize, page);
+    TestKit::TestEnv env;
+    WaybillRenderer renderer;
+    QJsonObject templateObject = sampleTemplate();
+    templateObject.insert("TEMPLATEWIDTH", width);
+    templateObject.insert("TEMPLATEHEIGHT", height);
+    renderer.setTemplate(templateObject);
+    renderer.fill(json(kTrade), kNow);
+    QCOMPARE(renderer.pageSize(), page);
+    if (!page.isEmpty())
+        return;
+    QVERIFY(renderer.pageImage().isNull());
+    QCOMPARE(renderer.savePageImage(env.workDir(), QStringLiteral("77")), QString());
+    QVERIFY(!QDir(env.path("~temp/77")).exists());
 }
 
 void TestFill::loadByNameIsBound()

@@ -484,6 +484,8 @@ private slots:
     void goldenTableEntries();
     void paperTypeWritten_data();
     void paperTypeWritten();
+    void unknownPaperTypeWrittenBack_data();
+    void unknownPaperTypeWrittenBack();
     void writeReadWrite();
     void readerColumnsByMode_data();
     void readerColumnsByMode();
@@ -503,6 +505,8 @@ private slots:
     void emptyOrderList();
     void goodsPictures_data();
     void goodsPictures();
+    void canvasPicturesFetchedOnceForTheRun_data();
+    void canvasPicturesFetchedOnceForTheRun();
     void goodsMarkupStaysLiteral();
     void datesWithoutFormatJoinByDash();
 
@@ -519,6 +523,8 @@ private slots:
     void printedTableFollowsTheWidget();
     void printRunThroughTheQueue();
     void unknownPrinterLogsFailure();
+    void oversizedTemplateSkipsItsTrades_data();
+    void oversizedTemplateSkipsItsTrades();
 
     // saving
     void uniqueNameSavesAtOnce();
@@ -854,6 +860,38 @@ void TestPacking::paperTypeWritten()
     QVERIFY(document.value("ITEMS").toArray().isEmpty());
 }
 
+void TestPacking::unknownPaperTypeWrittenBack_data()
+{
+    QTest::addColumn<QString>("paperType");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("known") << "2" << 2 << "99";
+    QTest::newRow("one past") << "4" << -1 << "148.50";
+    QTest::newRow("negative") << "-2" << -1 << "148.50";
+    QTest::newRow("far past") << "12" << -1 << "148.50";
+}
+
+// A "PAGERTYPE" the box does not hold reads the template's own size and goes
+// back out as it came in, until a paper type is chosen.
+void TestPacking::unknownPaperTypeWrittenBack()
+{
+    QFETCH(QString, paperType);
+    QFETCH(int, shown);
+    QFETCH(QString, height);
+    TestKit::TestEnv env;
+    PackingListEdit editor(kEdit);
+    QJsonObject templateObject = templateWith({});
+    templateObject.insert("PAGERTYPE", paperType);
+    editor.decJsonObject(templateObject);
+    QCOMPARE(editor.paperTypeCombo()->currentIndex(), shown);
+    const QJsonObject written = QJsonDocument::fromJson(editor.encJsonObject()).object();
+    QCOMPARE(written.value("PAGERTYPE").toString(), paperType);
+    QCOMPARE(written.value("TEMPLATEHEIGHT").toString(), height);
+    editor.paperTypeCombo()->setCurrentIndex(0);
+    QCOMPARE(QJsonDocument::fromJson(editor.encJsonObject()).object().value("PAGERTYPE").toString(),
+             QStringLiteral("0"));
+}
+
 void TestPacking::writeReadWrite()
 {
     TestKit::TestEnv env;
@@ -1157,6 +1195,7 @@ void TestPacking::goodsPictures_data()
     QTest::newRow("always failing") << "failing" << 4 << false;
     QTest::newRow("never answering") << "silent" << 4 << false;
     QTest::newRow("not a web address") << "file" << 0 << false;
+    QTest::newRow("past the picture caps, not asked again") << "wide" << 1 << false;
 }
 
 // A goods picture is asked for four times at most; a timed-out attempt is
@@ -1177,6 +1216,14 @@ void TestPacking::goodsPictures()
         service.setReply(path, TestKit::ScriptedReply::httpStatus(404, "missing"));
     } else if (how == QLatin1String("silent")) {
         service.setReply(path, TestKit::ScriptedReply::raw(png(QSize(40, 40), Qt::red), "image/png").delayed(3000));
+    } else if (how == QLatin1String("wide")) {
+        QImage wide(10001, 1, QImage::Format_Mono);
+        wide.fill(0);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        wide.save(&buffer, "PNG");
+        service.setReply(path, TestKit::ScriptedReply::raw(bytes, "image/png"));
     }
     PackingListEdit editor(kRender);
     editor.setDownloadTimeout(200);
@@ -1195,6 +1242,59 @@ void TestPacking::goodsPictures()
     auto* label = qobject_cast<QLabel*>(editor.tableWidget->cellWidget(0, 1));
     QVERIFY(label);
     QCOMPARE(!label->pixmap(Qt::ReturnByValue).isNull(), shown);
+}
+
+void TestPacking::canvasPicturesFetchedOnceForTheRun_data()
+{
+    QTest::addColumn<bool>("served");
+    QTest::addColumn<int>("gets");
+    QTest::newRow("served") << true << 1;
+    QTest::newRow("never a picture: four attempts in all") << false << 4;
+}
+
+// Each trade reads the template again, but its pictures are fetched once
+// for the run, and again only for another template; two items of one
+// address share the fetch.
+void TestPacking::canvasPicturesFetchedOnceForTheRun()
+{
+    QFETCH(bool, served);
+    QFETCH(int, gets);
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    const QString path = QStringLiteral("/pics/logo.png");
+    service.setReply(path, served ? TestKit::ScriptedReply::raw(png(QSize(8, 8), Qt::red), "image/png")
+                                  : TestKit::ScriptedReply::httpStatus(404, "missing"));
+    auto picture = [&service, &path](int x) {
+        return QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"}, {"DESC", service.baseUrl() + path},
+                           {"X", QString::number(x)}, {"Y", "20"}, {"Z", "3"}, {"WIDTH", "20"}, {"HEIGHT", "20"}};
+    };
+    PackingListEdit editor(kRender);
+    editor.setDownloadTimeout(2000);
+    QStringList rendered;
+    connect(&editor, &PackingListEdit::loadJsonObjectFinished, this, [&rendered](QString& id) { rendered << id; });
+    QJsonObject templateObject = templateWith({picture(300), picture(400)});
+    QJsonArray trades = {tradeWith("71", 1), tradeWith("72", 1), tradeWith("73", 1)};
+    editor.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE_WITH_TIMEOUT(rendered, (QStringList{"71", "72", "73"}), 10000);
+    QCOMPARE(service.count(path), gets);
+    for (const QString& id : rendered) {
+        const QImage page(env.path("~temp/" + id + "/0.png"));
+        QCOMPARE(page.pixelColor(310, 30) == QColor(Qt::red), served);
+        QCOMPARE(page.pixelColor(410, 30) == QColor(Qt::red), served);
+    }
+
+    // A print run loads the same template once more for each trade.
+    QJsonArray one = {tradeWith("74", 1)};
+    editor.loadJsonObject(templateObject, one);
+    QTRY_COMPARE(rendered.size(), 4);
+    QCOMPARE(service.count(path), gets);
+    QCOMPARE(QImage(env.path("~temp/74/0.png")).pixelColor(310, 30) == QColor(Qt::red), served);
+
+    QJsonObject another = templateObject;
+    another.insert("TEMPLATENAME", "另一个");
+    editor.loadJsonObject(another, one);
+    QTRY_COMPARE_WITH_TIMEOUT(rendered.size(), 5, 10000);
+    QCOMPARE(service.count(path), 2 * gets);
 }
 
 void TestPacking::goodsMarkupStaysLiteral()
@@ -1602,6 +1702,65 @@ void TestPacking::unknownPrinterLogsFailure()
         QCOMPARE(row.value("PRINTSTATE").toString(), QStringLiteral("1"));
         QVERIFY(row.value("ERRORDIAL").toString().contains("no-such-printer"));
         QCOMPARE(row.value("PRINTPAGE").toString(), QStringLiteral("1"));
+    }
+}
+
+void TestPacking::oversizedTemplateSkipsItsTrades_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("paperType");
+    QTest::newRow("page images, own size") << int(kRender) << "3";
+    QTest::newRow("prints, own size") << int(kPrint) << "3";
+    QTest::newRow("page images, the size as stored") << int(kRender) << "1";
+}
+
+// A stored size past 500 mm a side makes no page image or printer page: each
+// trade is reported (not printed, with the reason) and the run goes on. A
+// paper type of its own decides the size instead.
+void TestPacking::oversizedTemplateSkipsItsTrades()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, paperType);
+    TestKit::TestEnv env;
+    PackingListEdit editor{PackingListEdit::ModeType(mode)};
+    editor.m_printerName = QStringLiteral("no-such-printer");
+    QStringList rendered;
+    connect(&editor, &PackingListEdit::loadJsonObjectFinished, this, [&rendered](QString& id) { rendered << id; });
+    QSignalSpy printed(&editor, &PackingListEdit::printFinished);
+    QJsonObject templateObject = goodsTemplate();
+    templateObject.insert("PAGERTYPE", paperType);
+    templateObject.insert("TEMPLATEWIDTH", "600");
+    QJsonArray trades = {tradeWith("81", 2), tradeWith("82", 40)};
+    editor.loadJsonObject(templateObject, trades);
+    if (mode == kRender) {
+        QTRY_COMPARE(rendered, (QStringList{"81", "82"}));
+        QVERIFY(!QFile::exists(env.path("~temp/81/0.png")));
+        QVERIFY(!QFile::exists(env.path("~temp/82/0.png")));
+    } else {
+        QTRY_COMPARE(printed.count(), 2);
+        for (const QList<QVariant>& report : printed) {
+            QCOMPARE(report.at(1).toBool(), false);
+            QCOMPARE(report.at(2).toString(), QStringLiteral("模板宽高不能超过500mm！"));
+        }
+        const QList<QSqlRecord> rows = rowsOf(QStringLiteral("t_printrecord"));
+        QCOMPARE(rows.size(), 2);
+        for (const QSqlRecord& row : rows)
+            QCOMPARE(row.value("ERRORDIAL").toString(), QStringLiteral("模板宽高不能超过500mm！"));
+    }
+
+    // A paper type of its own sets the size again.
+    QJsonObject a4 = templateObject;
+    a4.insert("PAGERTYPE", "0");
+    QJsonArray next = {tradeWith("83", 2)};
+    rendered.clear();
+    printed.clear();
+    editor.loadJsonObject(a4, next);
+    if (mode == kRender) {
+        QTRY_COMPARE(rendered, QStringList{"83"});
+        QCOMPARE(QImage(env.path("~temp/83/0.png")).size(), QSize(793, 1122));
+    } else {
+        QTRY_COMPARE(printed.count(), 1);
+        QVERIFY(printed.first().at(2).toString().contains("no-such-printer"));
     }
 }
 

@@ -967,8 +967,10 @@ void TestPrintRun::closingStopsATradeStillInTheEditor_data()
 void TestPrintRun::closingStopsATradeStillInTheEditor()
 {
     QFETCH(bool, waybill);
-    // The template's picture comes at once for the render and late for the
-    // print, so the trade waits in the editor when the run is ended.
+    // A picture comes at once for the render and late for the print, so the
+    // trade waits in the editor when the run is ended: the waybill's template
+    // picture, the packing list's goods picture (its template pictures are
+    // fetched once for the run).
     TestKit::FakeService service;
     QImage picture(5, 5, QImage::Format_ARGB32);
     picture.fill(Qt::blue);
@@ -976,15 +978,28 @@ void TestPrintRun::closingStopsATradeStillInTheEditor()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    service.queueReply(QStringLiteral("/pics/logo.png"), TestKit::ScriptedReply::raw(png, "image/png"));
+    const QString address = service.url(QStringLiteral("/pics/logo.png")).toString();
+    for (int rendered = 0; rendered < (waybill ? 1 : 2); ++rendered)
+        service.queueReply(QStringLiteral("/pics/logo.png"), TestKit::ScriptedReply::raw(png, "image/png"));
     service.setReply(QStringLiteral("/pics/logo.png"), TestKit::ScriptedReply::raw(png, "image/png").delayed(500));
     QJsonObject object = waybill ? waybillTemplate("T") : readObject(m_env->path("print_packing.json"));
-    QJsonArray items = object.value(QStringLiteral("ITEMS")).toArray();
-    items.append(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"},
-                             {"DESC", service.url(QStringLiteral("/pics/logo.png")).toString()},
-                             {"X", "10"}, {"Y", "20"}, {"Z", "3"}, {"WIDTH", "40"}, {"HEIGHT", "30"}});
-    object.insert(QStringLiteral("ITEMS"), items);
     QJsonArray batch = trades({"91", "92"});
+    if (waybill) {
+        QJsonArray items = object.value(QStringLiteral("ITEMS")).toArray();
+        items.append(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"}, {"DESC", address}, {"X", "10"},
+                                 {"Y", "20"}, {"Z", "3"}, {"WIDTH", "40"}, {"HEIGHT", "30"}});
+        object.insert(QStringLiteral("ITEMS"), items);
+    } else {
+        for (int i = 0; i < batch.size(); ++i) {
+            QJsonObject trade = batch.at(i).toObject();
+            QJsonArray goods = trade.value(QStringLiteral("ORDERLIST")).toArray();
+            QJsonObject first = goods.at(0).toObject();
+            first.insert(QStringLiteral("PICURL"), address);
+            goods.replace(0, first);
+            trade.insert(QStringLiteral("ORDERLIST"), goods);
+            batch.replace(i, trade);
+        }
+    }
     Run run;
     run.owned = std::make_unique<QuireFold>(object, batch, waybill ? TitleView::PaperWaybill : TitleView::PackingList);
     run.owned->setTickInterval(3600 * 1000);
