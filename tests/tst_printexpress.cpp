@@ -257,6 +257,7 @@ private slots:
     void printRecordError();
     void templateLinkKeepsOneList();
     void runsAndPreviewsLeaveNothingBehind();
+    void templateGoneOnTheWayLeavesNoWindow();
 
     // pick-up prompt
     void promptModes_data();
@@ -1530,6 +1531,29 @@ void TestPrintExpress::runsAndPreviewsLeaveNothingBehind()
     m_boxes->setEnabled(true);
     editor->close();
     list->close();
+}
+
+void TestPrintExpress::templateGoneOnTheWayLeavesNoWindow()
+{
+    addTemplate(QStringLiteral("中通快递"));
+    PrintExpressBase_CBS* tab = openTab(0);
+    answerList(tab, {trade(191)});
+    m_service->setReply(kPrintData,
+                        ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData("191")}}}).delayed(300));
+    m_service->setReply(kPickup, ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}}));
+    tick(tab, {0});
+    auto* button = child<QPushButton>(tab, "printButton");
+    button->click();
+    QVERIFY(!button->isEnabled());
+    // The template is deleted while the print data is on its way: the window
+    // finds none and closes at once, and the page does not keep it.
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->delet(QStringLiteral("t_express_template"),
+                                                           QStringLiteral("template_name=?"),
+                                                           {QStringLiteral("中通快递(测试)")})
+            >= 0);
+    QTRY_COMPARE(m_service->count(kPickup), 1);
+    QTRY_VERIFY(button->isEnabled());
+    QVERIFY(tab->findChildren<QuireFold*>().isEmpty());
 }
 
 // ---------------------------------------------------------------- pick-up prompt

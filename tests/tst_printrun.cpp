@@ -1155,7 +1155,8 @@ void TestPrintRun::closedWindowIsFreed()
     QCOMPARE(liveEditors(), editorsBefore);
     QCOMPARE(run.statesOf(1), stage == "printed" ? (QStringList{"111", "112"}) : QStringList());
     // Its editors gone, nothing more is written: nothing is left behind.
-    QVERIFY2(!QFile::exists("~temp"), qPrintable(QDir("~temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ')));
+    QVERIFY2(!QFile::exists("~temp"),
+             qPrintable(QDir("~temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ')));
     QCOMPARE(printLogRows(), logRows + (stage == "printed" ? 2 : 0));
 }
 
