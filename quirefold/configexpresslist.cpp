@@ -280,10 +280,10 @@ int deleteTicked(gui::CTableWidget* table, int nameColumn, const QString& dbTabl
     return deleted;
 }
 
-void closeVisible(const QList<QWidget*>& windows)
+void closeVisible(const QList<QPointer<QWidget>>& windows)
 {
     for (QWidget* window : windows) {
-        if (window->isVisible())
+        if (window && window->isVisible())
             window->close();
     }
 }
@@ -371,12 +371,15 @@ void TemplateListWindow::openPreview(int row, TitleView::ModelType type)
     if (!readSampleTrades(&trades))
         return;
     auto* preview = new PrintPreView(templateObject, trades, type, this);
+    // Its two hidden editors go with it when it closes.
+    preview->setAttribute(Qt::WA_DeleteOnClose);
     keepWindow(preview);
     preview->show();
 }
 
 void TemplateListWindow::keepWindow(QWidget* window)
 {
+    m_openWindows.removeAll(QPointer<QWidget>());
     m_openWindows.append(window);
     window->move(100, 100);
 }

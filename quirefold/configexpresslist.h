@@ -10,6 +10,7 @@
 #include <QList>
 #include <QNetworkCookie>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -79,7 +80,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
     gui::CTableWidget* m_table;
-    QList<QWidget*> m_openWindows;
+    QList<QPointer<QWidget>> m_openWindows;  // a window freed on closing drops out
     bool m_isDragging = false;
     QPoint m_lastDragPos;
 

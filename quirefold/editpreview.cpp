@@ -62,7 +62,11 @@ EditPreView::EditPreView(PrintType printType, ModelType modelType, QWidget* pare
     connect(m_packingRenderer, &PackingListEdit::loadJsonObjectFinished, this, &EditPreView::loadJsonObjectFinished);
 }
 
-EditPreView::~EditPreView() = default;
+EditPreView::~EditPreView()
+{
+    // However it closed (Escape too), the folders its editor wrote go with it.
+    PrintFrame::deletePageFolders(m_renderedIds);
+}
 
 bool EditPreView::isWaybill() const
 {

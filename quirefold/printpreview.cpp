@@ -30,7 +30,11 @@ PrintPreView::PrintPreView(ModelType type, QWidget* parent) : QDialog(parent), m
     createPrintImage();
 }
 
-PrintPreView::~PrintPreView() = default;
+PrintPreView::~PrintPreView()
+{
+    // However it closed (Escape too), the folders its editor wrote go with it.
+    PrintFrame::deletePageFolders(m_renderedIds);
+}
 
 bool PrintPreView::isWaybill() const
 {

@@ -6,6 +6,7 @@
 #include "printframe.h"
 
 #include "public/DB/sqloperation.h"
+#include "public/clock.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,7 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlRecord>
-#include <QTextStream>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolTip>
 
@@ -154,6 +155,7 @@ QuireFold::QuireFold(ModelType type, QWidget* parent) : QDialog(parent), m_model
 
 QuireFold::~QuireFold()
 {
+    removeBatchFile();
     delete m_printer;
 }
 
@@ -290,6 +292,13 @@ void QuireFold::buildWindow()
     m_packingEdit->hide();
     connect(m_expressEdit, &ExpressListEdit::loadJsonObjectFinished, this, &QuireFold::loadJsonObjectFinished);
     connect(m_packingEdit, &PackingListEdit::loadJsonObjectFinished, this, &QuireFold::loadJsonObjectFinished);
+    // The editor lets go of a trade when it reports on it, whenever the report reaches the window.
+    const auto letGo = [this](const QString& tradeId) {
+        if (tradeId == m_inFlightId)
+            m_editorHolds = false;
+    };
+    connect(m_expressEdit, &ExpressListEdit::printFinished, this, letGo);
+    connect(m_packingEdit, &PackingListEdit::printFinished, this, letGo);
     connect(m_expressEdit, &ExpressListEdit::printFinished, this, &QuireFold::printFinished);
     connect(m_packingEdit, &PackingListEdit::printFinished, this, &QuireFold::printFinished);
 }
@@ -378,19 +387,47 @@ void QuireFold::tipComboHighlighted(const QString& text)
 void QuireFold::createPrintImage(QJsonObject& templateObject)
 {
     qDebug() << "QuireFold::createPrintImage";
-    // The batch is kept beside the program for looking into later; it holds
-    // trade records only. Rendering does not depend on it.
-    QFile dump(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".txt"));
-    if (dump.open(QIODevice::ReadWrite | QIODevice::Text | QIODevice::Truncate)) {
-        QTextStream out(&dump);
-        out.setCodec("UTF-8");
-        out << QString::fromUtf8(QJsonDocument(m_tradeArray).toJson(QJsonDocument::Compact)) << '\n';
-    } else {
-        qDebug() << "print-run dump not written:" << dump.fileName();
-    }
+    writeBatchFile();
     m_tradeIdList.clear();
     m_templateJson = templateObject;
     renderStep();
+}
+
+void QuireFold::writeBatchFile()
+{
+    // The batch is kept for looking into while the run lasts; it holds the
+    // buyers' names, phones and addresses, so only the user may read it, and
+    // it goes with the run's page folders. Rendering does not depend on it.
+    removeBatchFile();
+    const QString folder = QDir::current().absoluteFilePath(QStringLiteral("~temp"));
+    const QString stamp = folder + QLatin1Char('/') + currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    // Made owner-only (0600) under a name no one can have taken first; it
+    // takes the run's own name when that is free.
+    QTemporaryFile file(stamp + QStringLiteral(".XXXXXX"));
+    file.setAutoRemove(false);
+    if (!QDir().mkpath(folder) || !file.open()) {
+        qDebug() << "print-run batch file not written:" << stamp;
+        return;
+    }
+    m_batchFile = file.fileName();
+    const QByteArray records = QJsonDocument(m_tradeArray).toJson(QJsonDocument::Compact) + '\n';
+    if (file.write(records) != records.size() || !file.flush()) {
+        qDebug() << "print-run batch file not written:" << m_batchFile;
+        file.close();
+        removeBatchFile();
+        return;
+    }
+    if (file.rename(stamp + QStringLiteral(".txt")))
+        m_batchFile = file.fileName();
+    file.close();
+}
+
+void QuireFold::removeBatchFile()
+{
+    if (m_batchFile.isEmpty())
+        return;
+    PrintFrame::deleteDirectory(m_batchFile);
+    m_batchFile.clear();
 }
 
 void QuireFold::createPrintImage()
@@ -603,7 +640,10 @@ void QuireFold::printTimerOut()
     }
     // The queue the creator agreed to; the printer object falls back to the
     // default for a name it does not know.
+    QPointer<QuireFold> self(this);
     const int result = checkPrinter(m_printerName);
+    if (!self)
+        return;  // freed while its message was open
     const bool ready = result == 1 || (result == -1 && m_printer->printerState() == QPrinter::Idle);
     if (!ready) {
         if (m_printer->printerState() == QPrinter::Active && m_isPrinting && !m_isPaused)
@@ -621,6 +661,7 @@ void QuireFold::printTimerOut()
     }
     QJsonArray one{trade};
     m_inFlightId = id;
+    m_editorHolds = true;
     // The editor that rendered the batch prints it.
     TemplateEditor* editor = isWaybill() ? static_cast<TemplateEditor*>(m_expressEdit)
                                          : static_cast<TemplateEditor*>(m_packingEdit);
@@ -634,6 +675,7 @@ void QuireFold::printFinished(QString tradeId, bool printed, QString reason)
     if (m_inFlightId.isEmpty() || tradeId != m_inFlightId)
         return;
     m_inFlightId.clear();
+    m_editorHolds = false;
     if (m_runClosed) {
         // The window has closed; a trade that reached the printer is still reported.
         m_runClosed = false;
@@ -641,6 +683,8 @@ void QuireFold::printFinished(QString tradeId, bool printed, QString reason)
             emit notifyPrintState(this, tradeId, 1, int(m_modelType));
         else
             qDebug() << "trade not printed:" << tradeId << reason;
+        if (m_freeAfterReport)
+            deleteLater();
         return;
     }
     if (!printed) {
@@ -709,12 +753,21 @@ void QuireFold::closeEvent(QCloseEvent* event)
     if (!m_isPrinting) {
         m_printTimer->stop();
         m_printedCount = 0;
+        // Nothing renders or prints after the window has gone: a trade still
+        // waiting in the editor is not printed; one already printed still gets
+        // its report out, and a window to be freed on closing waits for it.
+        PrintFrame::stopEditor(isWaybill(), m_expressEdit, m_packingEdit);
         if (!m_inFlightId.isEmpty()) {
-            // A trade still waiting in the editor is not printed after the
-            // window has gone; one already printed still gets its report out.
-            PrintFrame::stopEditor(isWaybill(), m_expressEdit, m_packingEdit);
-            m_runClosed = true;
+            if (m_editorHolds) {
+                m_inFlightId.clear();
+                m_editorHolds = false;
+            } else {
+                m_runClosed = true;
+                m_freeAfterReport = testAttribute(Qt::WA_DeleteOnClose);
+                setAttribute(Qt::WA_DeleteOnClose, false);
+            }
         }
+        removeBatchFile();
         clearPrinterInfo();
         hide();
         emit notifyWindowClose(this);

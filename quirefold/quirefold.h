@@ -33,6 +33,10 @@ class PackingListEdit;
 // every trade of a batch to page images, which the window shows sheet by
 // sheet; after the hand-shake with its creator it prints the batch one trade
 // per tick, watching the printer, and reports each trade's state.
+//
+// With Qt::WA_DeleteOnClose, as the printing pages set it, the window is freed
+// once it has closed: at once when nothing is in flight, else after the report
+// of the trade its editor already printed has gone out.
 class QUIREFOLD_EXPORT QuireFold : public QDialog
 {
     Q_OBJECT
@@ -111,6 +115,9 @@ private:
     void openExitDialog();
     bool deleteDirectory(const QString& path);
     bool isWaybill() const;
+    // The batch's trade records, owner-only, below "~temp" while the window lives.
+    void writeBatchFile();
+    void removeBatchFile();
 
     int m_printedCount = 0;
     int m_tradeCount = 0;
@@ -125,6 +132,9 @@ private:
     QSet<QString> m_awaitedIds;  // the batch's trades the editor will render and has not reported
     QString m_inFlightId;       // handed to the editor, its report not yet in
     bool m_runClosed = false;   // closed with a trade in flight: only its report is still sent
+    bool m_editorHolds = false; // the trade in flight has not left the editor yet
+    bool m_freeAfterReport = false;  // closed to be freed: goes once the report is out
+    QString m_batchFile;
     bool m_boxOpen = false;     // a printer message of a tick is open
     int m_tickInterval = 5000;
 

@@ -657,6 +657,8 @@ void TemplateEditor::openPreview(TitleView::ModelType modelType, const QByteArra
         return;
     m_preview = new EditPreView(m_mode == NewMode ? EditPreView::AskForPrinter : EditPreView::PrintAtOnce, modelType,
                                 this);
+    // Each preview has two hidden editors of its own: it goes when closed.
+    m_preview->setAttribute(Qt::WA_DeleteOnClose);
     m_preview->loadJsonObject(templateObject);
     m_preview->show();
 }

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -201,8 +202,8 @@ protected:
     // Decodes the first row of that name in the table into templateObject;
     // false, leaving it alone, when there is none.
     static bool storedTemplate(const QString& table, const QString& name, QJsonObject& templateObject);
-    // The template preview of the written template, kept in m_preview;
-    // nothing for an empty template.
+    // The template preview of the written template, kept in m_preview and
+    // freed when it closes; nothing for an empty template.
     void openPreview(TitleView::ModelType modelType, const QByteArray& templateJson);
 
     qreal m_pixelPerCmX;
@@ -283,7 +284,7 @@ protected:
 
     BarCode* m_barCode;
     std::unique_ptr<CodeImageMaker> m_codeImages;
-    EditPreView* m_preview = nullptr;  // the last one opened; each stays the editor's child
+    QPointer<EditPreView> m_preview;  // the last one opened, until it closes
 
 private:
     void createActions();

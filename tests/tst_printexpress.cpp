@@ -22,9 +22,13 @@
 
 #include "configexpresslist.h"
 #include "createexpresslist.h"
+#include "editpreview.h"
+#include "expresslistedit.h"
 #include "printerstate.h"
+#include "printpreview.h"
 #include "quirefold.h"
 #include "waybillrenderer.h"
+#include "templateeditor.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -33,6 +37,8 @@
 #include <QJsonObject>
 #include <QFileInfo>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPainter>
@@ -45,6 +51,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 using TestKit::RecordedRequest;
@@ -259,6 +266,8 @@ private slots:
     void handshakeRefusesAPrinterInUse();
     void printRecordError();
     void templateLinkKeepsOneList();
+    void runsAndPreviewsLeaveNothingBehind();
+    void templateGoneOnTheWayLeavesNoWindow();
 
     // pick-up prompt
     void promptModes_data();
@@ -1312,7 +1321,7 @@ void TestPrintExpress::handshakeRefusesAPrinterInUse()
     PrintExpressBase_CBS* tab = openTab(0);
     answerList(tab, {trade(101), trade(102)});
     m_service->setReply(kPickup, ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}}));
-    QList<QuireFold*> windows;
+    QList<QPointer<QuireFold>> windows;
     for (int id : {101, 102}) {
         m_service->setReply(kPrintData,
                             ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData(QString::number(id))}}}));
@@ -1336,10 +1345,10 @@ void TestPrintExpress::handshakeRefusesAPrinterInUse()
     child<QPushButton>(tab, "printButton")->click();
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(shownText(m_boxes->last()), QStringLiteral("包含打印中的订单，不能重复打印！"));
-    // Once its window is closed the trade waits no more: it may be revoked
-    // and printed again, in a new window.
+    // Once its window is closed (and gone) the trade waits no more: it may be
+    // revoked and printed again, in a new window.
     windows.at(1)->close();
-    QVERIFY(!windows.at(1)->isVisible());
+    QTRY_VERIFY(windows.at(1).isNull());
     m_service->setReply(kAbleMove, ScriptedReply::success(QJsonObject{{"DORESULT", "7"}}));
     m_boxes->clear();
     tab->revokeBtn_clicked();
@@ -1347,9 +1356,9 @@ void TestPrintExpress::handshakeRefusesAPrinterInUse()
     QCOMPARE(body(m_service->last()), QStringLiteral("ids=102"));
     QCOMPARE(m_boxes->count(), 0);
     child<QPushButton>(tab, "printButton")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 2, 10000);
     for (QuireFold* window : tab->findChildren<QuireFold*>())
-        if (!windows.contains(window))
+        if (window != windows.at(0))
             windows << window;
     QTRY_VERIFY(windows.at(2)->isVisible());
 
@@ -1395,6 +1404,171 @@ void TestPrintExpress::templateLinkKeepsOneList()
     QCOMPARE(tab->findChildren<ZORVA::Print::ConfigExpressList*>(), lists);
     QTRY_VERIFY(lists.first()->isVisible());
     lists.first()->hide();
+}
+
+namespace {
+// Widgets of the class alive now, hidden ones and children included.
+template <class T>
+int liveWidgets()
+{
+    int count = 0;
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets)
+        count += qobject_cast<T*>(widget) != nullptr;
+    return count;
+}
+
+QPushButton* buttonWithText(QWidget* window, const QString& text)
+{
+    const auto buttons = window->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons)
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+int pagesShown(QWidget* preview)
+{
+    int count = 0;
+    const auto items = preview->findChild<QGraphicsView*>()->scene()->items();
+    for (QGraphicsItem* item : items)
+        count += dynamic_cast<QGraphicsProxyWidget*>(item) != nullptr;
+    return count;
+}
+} // namespace
+
+// A working day's print runs, pick-up prompts and previews: each window goes
+// with its hidden editors once closed, and the page copes with windows it
+// listed having gone.
+void TestPrintExpress::runsAndPreviewsLeaveNothingBehind()
+{
+    using ZORVA::Print::ConfigExpressList;
+    using ZORVA::Print::EditPreView;
+    using ZORVA::Print::PrintPreView;
+    using ZORVA::Print::TemplateEditor;
+    IdlePrinters printers;
+    addTemplate(QStringLiteral("中通快递"));
+    QFile samples(TestKit::TestEnv::distDir() + QStringLiteral("/tradelist.config"));
+    QVERIFY(samples.open(QIODevice::ReadOnly));
+    m_env->writeFile(QStringLiteral("tradelist.config"), samples.readAll());
+    PrintExpressBase_CBS* tab = openTab(0);
+    answerList(tab, {trade(181), trade(182)});
+    m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData("181")}}}));
+    m_service->setReply(kPickup, ScriptedReply::success(pickupData()));
+    tick(tab, {0});
+    auto* button = child<QPushButton>(tab, "printButton");
+    const int editorsBefore = liveWidgets<TemplateEditor>();
+    m_boxes->clear();
+    // The page stays put behind the windows, hidden: on the offscreen platform
+    // each window shown or closed over it would repaint it whole.
+    tab->hide();
+
+    // 50 print attempts, each through its pick-up prompt (closed), each window closed once rendered.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QTRY_VERIFY(button->isEnabled());
+        button->click();
+        QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 1, 10000);
+        QPointer<QuireFold> window = tab->findChildren<QuireFold*>().first();
+        int printed = 0;
+        QTRY_COMPARE_WITH_TIMEOUT(window->getTradeIDList(printed), QStringList{"181"}, 15000);
+        window->close();
+        QTRY_VERIFY(window.isNull());
+    }
+    QCOMPARE(m_boxes->count(), 50);
+    QTRY_COMPARE(liveWidgets<CNotifyExpress_CBS>(), 0);
+    QCOMPARE(liveWidgets<TemplateEditor>(), editorsBefore);
+    qInfo() << "template editors left after 50 print runs:" << liveWidgets<TemplateEditor>() - editorsBefore;
+
+    // A window the page still lists goes: the hand-shake and the next print check pass over it.
+    m_service->setReply(kPickup, ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}}));
+    QList<QPointer<QuireFold>> windows;
+    for (int row : {0, 1}) {
+        const QString id = QString::number(181 + row);
+        m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData(id)}}}));
+        for (int r = 0; r < 2; ++r)
+            table(tab)->item(r, 0)->setCheckState(r == row ? Qt::Checked : Qt::Unchecked);
+        QTRY_VERIFY(button->isEnabled());
+        button->click();
+        QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), row + 1, 10000);
+        for (QuireFold* window : tab->findChildren<QuireFold*>())
+            if (!windows.contains(window))
+                windows << window;
+    }
+    windows.at(0)->close();
+    QTRY_VERIFY(windows.at(0).isNull());
+    windows.at(1)->setTickInterval(3600 * 1000);
+    startOn(windows.at(1), QStringLiteral("PDF"));
+    QCOMPARE(windows.at(1)->m_printerName, QStringLiteral("PDF"));
+    m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData("181")}}}));
+    table(tab)->item(0, 0)->setCheckState(Qt::Checked);
+    table(tab)->item(1, 0)->setCheckState(Qt::Unchecked);
+    m_boxes->clear();
+    button->click();
+    QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 2, 10000);
+    QCOMPARE(m_boxes->count(), 0);
+    for (QuireFold* window : tab->findChildren<QuireFold*>())
+        if (window != windows.at(1))
+            window->close();
+    QTRY_COMPARE(tab->findChildren<QuireFold*>().size(), 1);
+
+    // 50 previews from the template list and 50 from its editor, each closed by its close button.
+    m_boxes->setEnabled(false);  // the editor's preview is modal: the test closes it
+    emit child<QLabel>(tab, "templateLink")->linkActivated(QStringLiteral("set"));
+    auto* list = tab->findChild<ConfigExpressList*>();
+    QTRY_VERIFY(list->isVisible());
+    auto* templates = list->findChild<QTableWidget*>(QStringLiteral("m_table"));
+    auto* rowLinks = qobject_cast<QLabel*>(templates->cellWidget(0, templates->columnCount() - 1));
+    QVERIFY(rowLinks);
+    const int listEditors = liveWidgets<TemplateEditor>();
+    for (int preview = 0; preview < 50; ++preview) {
+        emit rowLinks->linkActivated(QStringLiteral("0+2"));
+        QCOMPARE(list->findChildren<PrintPreView*>().size(), 1);
+        QPointer<PrintPreView> window = list->findChild<PrintPreView*>();
+        QTRY_COMPARE(pagesShown(window), 2);
+        window->windowClose();
+        QTRY_VERIFY(window.isNull());
+    }
+    QCOMPARE(liveWidgets<TemplateEditor>(), listEditors);
+    emit rowLinks->linkActivated(QStringLiteral("0+3"));
+    auto* editor = list->findChild<ZORVA::Print::ExpressListEdit*>();
+    QTRY_VERIFY(editor && editor->isVisible());
+    const int editorEditors = liveWidgets<TemplateEditor>();
+    for (int preview = 0; preview < 50; ++preview) {
+        buttonWithText(editor, QStringLiteral("预览"))->click();
+        QCOMPARE(editor->findChildren<EditPreView*>().size(), 1);
+        QPointer<EditPreView> window = editor->findChild<EditPreView*>();
+        QTRY_COMPARE(window->pageCount(), 2);
+        child<QPushButton>(window, "closeButton")->click();
+        QTRY_VERIFY(window.isNull());
+    }
+    QCOMPARE(liveWidgets<TemplateEditor>(), editorEditors);
+    qInfo() << "template editors left after 100 previews:" << liveWidgets<TemplateEditor>() - editorEditors;
+    m_boxes->setEnabled(true);
+    editor->close();
+    list->close();
+}
+
+void TestPrintExpress::templateGoneOnTheWayLeavesNoWindow()
+{
+    addTemplate(QStringLiteral("中通快递"));
+    PrintExpressBase_CBS* tab = openTab(0);
+    answerList(tab, {trade(191)});
+    m_service->setReply(kPrintData,
+                        ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData("191")}}}).delayed(300));
+    m_service->setReply(kPickup, ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}}));
+    tick(tab, {0});
+    auto* button = child<QPushButton>(tab, "printButton");
+    button->click();
+    QVERIFY(!button->isEnabled());
+    // The template is deleted while the print data is on its way: the window
+    // finds none and closes at once, and the page does not keep it.
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->delet(QStringLiteral("t_express_template"),
+                                                           QStringLiteral("template_name=?"),
+                                                           {QStringLiteral("中通快递(测试)")})
+            >= 0);
+    QTRY_COMPARE(m_service->count(kPickup), 1);
+    QTRY_VERIFY(button->isEnabled());
+    QVERIFY(tab->findChildren<QuireFold*>().isEmpty());
 }
 
 // ---------------------------------------------------------------- pick-up prompt

@@ -1681,12 +1681,15 @@ void TestPrintPack::printRunEndToEnd()
     startRun(second, "pdf");
     QVERIFY(m_boxes->waitForBoxes(1));
     QVERIFY(second->m_printerName.isEmpty());
+    QPointer<QuireFold> closed(first);
     first->close();
     QVERIFY(first->isHidden());
     QVERIFY(first->m_printerName.isEmpty());
+    // Closed, the window goes with its hidden editors; the page passes over it.
+    QTRY_VERIFY(closed.isNull());
     startRun(second, "pdf");
     QTRY_COMPARE(second->m_printerName, QStringLiteral("pdf"));
-    QCOMPARE(page->findChildren<QuireFold*>().size(), 2);
+    QCOMPARE(page->findChildren<QuireFold*>().size(), 1);
 }
 
 void TestPrintPack::windowWithoutDefaultTemplate()

@@ -7,6 +7,7 @@
 #include "modalanswerer.h"
 #include "packinglistedit.h"
 #include "printerstate.h"
+#include "printlog.h"
 #include "printpreview.h"
 #include "public/DB/sqloperation.h"
 #include "quirefold.h"
@@ -145,6 +146,24 @@ void writePages(const QString& id, int count, const QSize& size)
     }
 }
 
+// Template editors alive now, hidden ones included.
+int liveEditors()
+{
+    int count = 0;
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets)
+        count += qobject_cast<TemplateEditor*>(widget) != nullptr;
+    return count;
+}
+
+// A fixed moment for the batch file's name.
+QDateTime batchMoment()
+{
+    return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
+}
+
+const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+
 void touch(const QString& file)
 {
     QDir().mkpath(QFileInfo(file).path());
@@ -265,7 +284,11 @@ private slots:
     void closingStillReportsAPrintedTrade();
     void escapeClosesLikeTheCloseButton_data();
     void escapeClosesLikeTheCloseButton();
-    void dumpIsBestEffort();
+    void closedWindowIsFreed_data();
+    void closedWindowIsFreed();
+    void closedWindowWaitsForTheReportOnItsWay();
+    void batchFileIsTheUsersAloneWhileTheRunLasts();
+    void batchFileTakesAnotherNameWhenItsOwnIsTaken();
 
     void closingRemovesOnlyPageFolders_data();
     void closingRemovesOnlyPageFolders();
@@ -277,6 +300,8 @@ private slots:
     void printPreviewShowsNothingAfterItsPrint();
     void editPreviewShowsSampleTrades();
     void editPreviewClosedEmptyKeepsTemp();
+    void previewClosedByEscapeLeavesNothing_data();
+    void previewClosedByEscapeLeavesNothing();
     void editPreviewPrint_data();
     void editPreviewPrint();
     void editPreviewDragsOnlyByTheTitleStrip_data();
@@ -316,6 +341,7 @@ void TestPrintRun::cleanup()
             w->hide();
     m_env.reset();
     PrinterState::setInstance(nullptr);
+    PrintLog::setClockForTesting({});
 }
 
 // ---- template and printer choice ------------------------------------------
@@ -379,9 +405,9 @@ void TestPrintRun::templateChoice()
     QCOMPARE(comboItems(combo), listed);
     QCOMPARE(combo->currentText(), current);
     QCOMPARE(window->isVisible(), visible);
-    // Only the render step of a found default writes the batch's dump.
-    const QStringList dumps = QDir(m_env->workDir()).entryList({"*.txt"}, QDir::Files);
-    QCOMPARE(dumps.size(), withoutApply ? 1 : 0);
+    // Only the render step of a found default writes the batch's file, below "~temp".
+    QCOMPARE(QDir(m_env->path("~temp")).entryList({"*.txt"}, QDir::Files).size(), withoutApply ? 1 : 0);
+    QCOMPARE(QDir(m_env->workDir()).entryList({"*.txt"}, QDir::Files), QStringList());
     QCOMPARE(window->windowTitle(), modelType == 1 ? QStringLiteral("打印装箱单") : QStringLiteral("打印任务监控"));
     QCOMPARE(testkit::child<QLabel>(window, "m_templateLabel")->text(),
              modelType == 1 ? QStringLiteral("装箱模板：") : QStringLiteral("快递模板："));
@@ -1078,19 +1104,163 @@ void TestPrintRun::escapeClosesLikeTheCloseButton()
     }
 }
 
-void TestPrintRun::dumpIsBestEffort()
+void TestPrintRun::closedWindowIsFreed_data()
 {
-    // A folder where the dump would go: the file cannot be written, and the batch still renders.
-    const QString name = QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
-    for (int s = 0; s < 3; ++s)
-        QDir().mkpath(QDateTime::currentDateTime().addSecs(s).toString("yyyyMMddHHmmss") + ".txt");
+    QTest::addColumn<QString>("stage");
+    QTest::newRow("while rendering") << "rendering";
+    QTest::newRow("rendered") << "rendered";
+    QTest::newRow("after its run") << "printed";
+    QTest::newRow("a trade waiting in the editor") << "waiting";
+}
+
+// A window the printing pages made goes with its two hidden editors once it
+// has closed and nothing is in flight; its page folders and batch file go too.
+void TestPrintRun::closedWindowIsFreed()
+{
+    QFETCH(QString, stage);
+    TestKit::FakeService service;
+    QJsonObject object = waybillTemplate("T");
+    if (stage == "waiting") {
+        // The picture comes at once for the render and late for the print.
+        QImage picture(5, 5, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        service.queueReply(QStringLiteral("/pics/logo.png"), TestKit::ScriptedReply::raw(png, "image/png"));
+        service.setReply(QStringLiteral("/pics/logo.png"),
+                         TestKit::ScriptedReply::raw(png, "image/png").delayed(300));
+        QJsonArray items = object.value(QStringLiteral("ITEMS")).toArray();
+        items.append(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"},
+                                 {"DESC", service.url(QStringLiteral("/pics/logo.png")).toString()},
+                                 {"X", "10"}, {"Y", "20"}, {"Z", "3"}, {"WIDTH", "40"}, {"HEIGHT", "30"}});
+        object.insert(QStringLiteral("ITEMS"), items);
+    }
+    const int editorsBefore = liveEditors();
+    const int logRows = printLogRows();
+    QJsonArray batch = trades({"111", "112"});
+    QWidget creator;
+    auto* window = new QuireFold(object, batch, TitleView::PaperWaybill, &creator);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setTickInterval(3600 * 1000);
+    QPointer<QuireFold> alive(window);
+    QCOMPARE(liveEditors(), editorsBefore + 2);
+    Run run;
+    run.attach(window);
+    window->show();
+    if (stage != "rendering")
+        QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+    if (stage == "printed") {
+        window->startPrint(true);
+        for (int tick = 0; tick < 3; ++tick)
+            window->printTimerOut();
+        QCOMPARE(run.stateText(), QStringLiteral("打印完成"));
+    } else if (stage == "waiting") {
+        window->startPrint(true);
+        window->printTimerOut();
+        QVERIFY(run.handedOver.isEmpty());
+    }
+    if (stage == "waiting")
+        confirmExit(*window);
+    else
+        window->close();
+    QCOMPARE(run.closes, 1);
+    QTRY_VERIFY(alive.isNull());
+    QCOMPARE(liveEditors(), editorsBefore);
+    QCOMPARE(run.statesOf(1), stage == "printed" ? (QStringList{"111", "112"}) : QStringList());
+    // Its editors gone, nothing more is written: nothing is left behind.
+    QVERIFY2(!QFile::exists("~temp"),
+             qPrintable(QDir("~temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ')));
+    QCOMPARE(printLogRows(), logRows + (stage == "printed" ? 2 : 0));
+}
+
+void TestPrintRun::closedWindowWaitsForTheReportOnItsWay()
+{
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"121", "122"});
+    QWidget creator;
+    auto* window = new QuireFold(object, batch, TitleView::PaperWaybill, &creator);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setTickInterval(3600 * 1000);
+    QPointer<QuireFold> alive(window);
+    Run run;
+    run.attach(window);
+    QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+    run.holdReports = true;
+    window->show();
+    window->startPrint(true);
+    window->printTimerOut();
+    QCOMPARE(run.handedOver, QStringList{"121"});
+    confirmExit(*window);
+    QCOMPARE(run.closes, 1);
+    // Closed with the printed trade's report still to come: the window stays for it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QVERIFY(alive);
+    QCOMPARE(run.held.size(), 1);
+    run.held.takeFirst()();
+    QCOMPARE(run.statesOf(1), QStringList{"121"});
+    QTRY_VERIFY(alive.isNull());
+}
+
+// The batch's buyer data (names, phones, addresses) is readable by the user
+// alone, lies below "~temp" while the run lasts and goes when the window closes.
+void TestPrintRun::batchFileIsTheUsersAloneWhileTheRunLasts()
+{
+    PrintLog::setClockForTesting(&batchMoment);
+    const auto everything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    const QStringList before = QDir(m_env->workDir()).entryList(everything);
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"131", "132"});
+    QWidget creator;
+    auto* window = new QuireFold(object, batch, TitleView::PaperWaybill, &creator);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QuireFold> alive(window);
+    Run run;
+    run.attach(window);
+    QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+    const QString file = m_env->path("~temp/20240506070809.txt");
+    QVERIFY(QFileInfo(file).isFile());
+    QCOMPARE(QFileInfo(file).permissions(), kOwnerOnly);
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray written = in.readAll();
+    QCOMPARE(QJsonDocument::fromJson(written).array(), batch);
+    QVERIFY(written.contains(QByteArrayLiteral("13900000001")));
+    QCOMPARE(QDir(m_env->workDir()).entryList({"*.txt"}, QDir::Files), QStringList());
+    window->close();
+    QTRY_VERIFY(alive.isNull());
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!QFile::exists("~temp"));
+    QCOMPARE(QDir(m_env->workDir()).entryList(everything), before);
+}
+
+void TestPrintRun::batchFileTakesAnotherNameWhenItsOwnIsTaken()
+{
+    // A folder where the file would go: it is written under another name,
+    // owner-only still, the batch renders and the file goes with the window.
+    PrintLog::setClockForTesting(&batchMoment);
+    QVERIFY(QDir().mkpath("~temp/20240506070809.txt"));
     QJsonObject object = waybillTemplate("T");
     QJsonArray batch = trades({"95"});
-    QuireFold window(object, batch, TitleView::PaperWaybill);
-    Run run;
-    run.attach(&window);
-    QTRY_VERIFY(run.startEnabled());
-    QVERIFY(QFileInfo(name + ".txt").isDir());
+    QString written;
+    {
+        QuireFold window(object, batch, TitleView::PaperWaybill);
+        Run run;
+        run.attach(&window);
+        QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+        const QStringList files = QDir("~temp").entryList({"20240506070809.*"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        written = QStringLiteral("~temp/") + files.first();
+        QCOMPARE(QFileInfo(written).permissions(), kOwnerOnly);
+        QFile in(written);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(in.readAll()).array(), batch);
+        window.close();
+        QVERIFY(!QFile::exists(written));
+    }
+    QVERIFY(QFileInfo("~temp/20240506070809.txt").isDir());
 }
 
 // ---- page folders ---------------------------------------------------------
@@ -1233,6 +1403,42 @@ void TestPrintRun::editPreviewClosedEmptyKeepsTemp()
     QCOMPARE(preview.pageCount(), 0);
     preview.windowClose();
     QVERIFY(QFile::exists("~temp/other/0.png"));
+}
+
+void TestPrintRun::previewClosedByEscapeLeavesNothing_data()
+{
+    QTest::addColumn<bool>("editorPreview");  // else the template list's
+    QTest::newRow("editor's preview") << true;
+    QTest::newRow("template list's preview") << false;
+}
+
+// Freed on closing as their creators have them, the previews take their
+// hidden editors and page folders along, closed by Escape as by their buttons.
+void TestPrintRun::previewClosedByEscapeLeavesNothing()
+{
+    QFETCH(bool, editorPreview);
+    const int editorsBefore = liveEditors();
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray samples = trades({"141", "142"});
+    QWidget creator;
+    QDialog* preview = nullptr;
+    if (editorPreview) {
+        auto* edit = new EditPreView(EditPreView::PrintAtOnce, TitleView::PaperWaybill, &creator);
+        edit->loadJsonObject(object);
+        preview = edit;
+        QTRY_COMPARE(edit->pageCount(), 2);
+    } else {
+        preview = new PrintPreView(object, samples, TitleView::PaperWaybill, &creator);
+        QTRY_COMPARE(pages(sceneOf(preview)).size(), 2);
+    }
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QDialog> alive(preview);
+    preview->show();
+    QVERIFY(QFile::exists("~temp"));
+    QTest::keyClick(preview, Qt::Key_Escape);
+    QTRY_VERIFY(alive.isNull());
+    QCOMPARE(liveEditors(), editorsBefore);
+    QVERIFY(!QFile::exists("~temp"));
 }
 
 void TestPrintRun::editPreviewPrint_data()

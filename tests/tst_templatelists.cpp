@@ -718,7 +718,9 @@ void TestTemplateLists::closingClosesChildren()
     QCOMPARE(openWhileRunning, 3);
     QVERIFY(!list.isVisible());
     QVERIFY(visibleChildren<QDialog>(&list).isEmpty());
-    QCOMPARE(list.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).size(), 3);  // not deleted
+    // The preview goes with its hidden editors; the editor and the picker stay.
+    QTRY_COMPARE(list.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
+    QVERIFY(list.findChildren<PrintPreView*>().isEmpty());
 
     ConfigPackingList packing;
     packing.show();

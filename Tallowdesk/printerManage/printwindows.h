@@ -10,15 +10,16 @@ namespace Print {
 
 // What a printing page asks of the print-run windows it has made. Only open
 // windows count: a closed window hides itself and holds neither a printer nor
-// trades. Written for any window with isVisible(), m_printerName and
+// trades, and one freed since is null. Written for any list of pointers (plain
+// or QPointer) to windows with isVisible(), m_printerName and
 // getTradeIDList(int&), so both printing pages share it.
 
 // An open window holds the printer: set when its run started, kept until it
 // is closed, even after the run has ended. Names are compared without case.
-template <class Window>
-bool printerHeld(const QList<Window*>& windows, const QString& printerName)
+template <class Windows>
+bool printerHeld(const Windows& windows, const QString& printerName)
 {
-    for (Window* window : windows) {
+    for (const auto& window : windows) {
         if (window && window->isVisible()
             && window->m_printerName.compare(printerName, Qt::CaseInsensitive) == 0)
             return true;
@@ -29,12 +30,12 @@ bool printerHeld(const QList<Window*>& windows, const QString& printerName)
 // Some of the ids (joined with ",") still wait in an open window: listed at a
 // position not below the number of trades that window has printed in its
 // current run (all of them before a run has started).
-template <class Window>
-bool tradesWaiting(const QList<Window*>& windows, const QString& ids)
+template <class Windows>
+bool tradesWaiting(const Windows& windows, const QString& ids)
 {
     const QStringList wanted = ids.split(QLatin1Char(','), Qt::KeepEmptyParts);
     for (const QString& id : wanted) {
-        for (Window* window : windows) {
+        for (const auto& window : windows) {
             if (!window || !window->isVisible())
                 continue;
             int printed = 0;
@@ -49,8 +50,8 @@ bool tradesWaiting(const QList<Window*>& windows, const QString& ids)
 
 // Answers a window's hand-shake: its run may start unless an open window of
 // the page, the asking one included, holds the printer.
-template <class Window>
-void answerPrinterCheck(const QList<Window*>& windows, Window* asking, const QString& printerName)
+template <class Windows, class Window>
+void answerPrinterCheck(const Windows& windows, Window* asking, const QString& printerName)
 {
     if (asking)
         asking->startPrint(!printerHeld(windows, printerName));

@@ -629,9 +629,13 @@ void PrintPack_CBS::createPrintWindow(const QJsonObject& data)
     QString company;
     QString codText;
     auto* window = new QuireFold(company, codText, trades, QuireFold::ModelType(1), this);
-    if (!window->isVisible())
+    if (!window->isVisible()) {
+        delete window;  // no template: it closed at once
         return;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
     window->m_operatorName = m_account;
+    m_printWindowList.removeAll(nullptr);
     m_printWindowList.append(window);
     connect(window, &QuireFold::notifyPrintState, this, &PrintPack_CBS::recvNotifyPrintState);
     connect(window, &QuireFold::notifyWindowClose, this, &PrintPack_CBS::recvPrintWindowClose);

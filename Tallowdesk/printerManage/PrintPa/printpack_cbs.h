@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -100,7 +101,7 @@ private:
     QLabel* m_pageInfoLabel = nullptr;
     Client::CHttpBase* m_http = nullptr;
     ConfigPackingList* m_configPackingList = nullptr;
-    QList<QuireFold*> m_printWindowList;
+    QList<QPointer<QuireFold>> m_printWindowList;  // each freed once closed
     QString m_selectIds;
     QString m_expText;
     QString m_queryText;

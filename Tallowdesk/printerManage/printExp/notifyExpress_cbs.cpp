@@ -20,8 +20,10 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -206,6 +208,7 @@ CNotifyExpress_CBS::CNotifyExpress_CBS(QString netId, QJsonObject data, QWidget*
     connect(m_httpBase, &Client::CHttpBase::signRequestFailed, this, [this](const QString& mark) {
         if (mark == QLatin1String(kNotice))
             m_notifyButton->setEnabled(true);
+        answered();
     });
 
     const QJsonArray members = m_data.value(QStringLiteral("LIST")).toArray();
@@ -231,7 +234,21 @@ CNotifyExpress_CBS::~CNotifyExpress_CBS()
 
 void CNotifyExpress_CBS::post(const char* action, const QString& body)
 {
+    ++m_waiting;
     m_httpBase->startRequest(trade::actionUrl(QLatin1String(action)), body, QLatin1String(action));
+}
+
+void CNotifyExpress_CBS::freeWhenAnswered()
+{
+    m_freeWhenAnswered = true;
+    if (m_waiting == 0)
+        deleteLater();
+}
+
+void CNotifyExpress_CBS::answered()
+{
+    if (--m_waiting == 0 && m_freeWhenAnswered)
+        deleteLater();
 }
 
 void CNotifyExpress_CBS::fillMemberTable(const QJsonArray& members)
@@ -373,12 +390,20 @@ void CNotifyExpress_CBS::notifyButton_clicked()
 
 void CNotifyExpress_CBS::recvSignReadDatas(const QByteArray& data, const QString& mark)
 {
+    // The prompt goes, when it is to, only once the reply and its box are done.
+    QPointer<CNotifyExpress_CBS> self(this);
+    const auto handled = qScopeGuard([self] {
+        if (self)
+            self->answered();
+    });
     const QJsonObject reply = QJsonDocument::fromJson(data).object();
     const QString result = reply.value(QStringLiteral("RESULT")).toString();
     if (mark == QLatin1String(kNotice)) {
         m_notifyButton->setEnabled(true);
         if (result == QLatin1String("success")) {
             trade::showInformation(QStringLiteral("通知取件成功！"), this);
+            if (!self)
+                return;
             emit sendNotifyFinished();
             close();
         } else if (result == QLatin1String("error")) {

@@ -39,6 +39,10 @@ public:
     // offers them at the given moment.
     static QStringList pickupTimes(const QTime& now);
 
+    // For the creator, once the prompt has closed: frees it (deleteLater) at
+    // once, or when the last of its requests has been answered or has failed.
+    void freeWhenAnswered();
+
 signals:
     void sendNotifyFinished();
 
@@ -58,6 +62,8 @@ private:
     void fillSiteByPhone(const QJsonObject& reply);
     void parseActivityInfo(const QJsonObject& reply);
     void post(const char* action, const QString& body);
+    // One request fewer waits; frees the prompt when asked and none is left.
+    void answered();
 
     QString m_netId;
     QString m_courierName;
@@ -75,6 +81,8 @@ private:
     gui::CTableWidget* m_memberTable = nullptr;
     QPushButton* m_notifyButton = nullptr;
     QList<QWidget*> m_entryWidgets;
+    int m_waiting = 0;  // requests sent, not yet answered
+    bool m_freeWhenAnswered = false;
 };
 
 } // namespace Print

@@ -1116,8 +1116,13 @@ void PrintExpressBase_CBS::printRoadFailed(const QString& action, int serial)
 void PrintExpressBase_CBS::createPrintWindow(PrintAttempt attempt, const QJsonObject& data)
 {
     if (!data.isEmpty() && gui::textOf(data, "ISNOTICE") != QLatin1String("true")) {
-        auto* prompt = new CNotifyExpress_CBS(attempt.netId, data, this);
+        QPointer<PrintExpressBase_CBS> self(this);
+        QPointer<CNotifyExpress_CBS> prompt = new CNotifyExpress_CBS(attempt.netId, data, this);
         prompt->exec();
+        if (!self)
+            return;
+        if (prompt)
+            prompt->freeWhenAnswered();
     }
     if (attempt.courierName.isEmpty()) {
         for (const QJsonValue& value : qAsConst(m_allNetCounts)) {
@@ -1132,9 +1137,13 @@ void PrintExpressBase_CBS::createPrintWindow(PrintAttempt attempt, const QJsonOb
     const QuireFold::ModelType type =
         attempt.billType == QStringLiteral("电子面单") ? QuireFold::ModelType(2) : QuireFold::ModelType(0);
     auto* window = new QuireFold(attempt.courierName, payment, attempt.trades, type, this);
-    if (!window->isVisible())
+    if (!window->isVisible()) {
+        delete window;  // no template: it closed at once
         return;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
     window->m_operatorName = m_account;
+    m_printWindows.removeAll(nullptr);
     m_printWindows.append(window);
     connect(window, &QuireFold::notifyPrintState, this, &PrintExpressBase_CBS::recvNotifyPrintState,
             Qt::DirectConnection);

@@ -159,7 +159,7 @@ private:
     QLabel* m_rangeLabel = nullptr;
     Client::CHttpBase* m_httpBase = nullptr;
     ConfigExpressList* m_templateList = nullptr;
-    QList<QuireFold*> m_printWindows;
+    QList<QPointer<QuireFold>> m_printWindows;  // each freed once closed
     QJsonArray m_expressNetList;
     QJsonArray m_expNetIdMap;
     QJsonArray m_itemsList;
