@@ -1,0 +1,1 @@
+tallowdesk_test(tst_items tst_items.cpp)
