@@ -1,5 +1,7 @@
 #include "pagetable.h"
 
+#include "SMSManage/smssendingdetails.h"
+#include "SMSManage/smssendingsetting.h"
 #include "baseSet/qemploymanage.h"
 #include "baseSet/rolemanget.h"
 #include "commodity/babyset.h"
@@ -50,8 +52,10 @@ const QVector<PageEntry>& pageTable()
         {4, "407", "宝贝设置", "ZORVA::commodity::babySet", &makePage<commodity::babySet>, NoWiring, false, 0},
         {4, "406", "包材设置", "ZORVA::commodity::packageSet", &makePage<commodity::packageSet>, NoWiring, false, 0},
 
-        {5, "800", "短信发送设置", "ZORVA::SMSManage::SMSSendingSetting", nullptr, ChangePage, false, 0},
-        {5, "801", "短信发送明细", "ZORVA::SMSManage::SMSSendingDetails", nullptr, NoWiring, false, 0},
+        {5, "800", "短信发送设置", "ZORVA::SMSManage::SMSSendingSetting", &makePage<SMSManage::SMSSendingSetting>,
+         ChangePage, false, 0},
+        {5, "801", "短信发送明细", "ZORVA::SMSManage::SMSSendingDetails", &makePage<SMSManage::SMSSendingDetails>,
+         NoWiring, false, 0},
 
         {6, "600", "我的运价", "ZORVA::gui::PriceManage", nullptr, InitToSlot | RefreshToSlot, false, 0},
 
