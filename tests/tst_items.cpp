@@ -157,6 +157,8 @@ private slots:
     void itemReplies();
     void batchBodies_data();
     void batchBodies();
+    void batchValuesArriveIntact_data();
+    void batchValuesArriveIntact();
     void batchChecksAndAnswers_data();
     void batchChecksAndAnswers();
     void searchAndResetStartOnPageOne_data();
@@ -1057,14 +1059,40 @@ void TestItems::deleteRules()
     QTest::qWait(30);
     QCOMPARE(m_service->count(kDelete), 0);
 
-    // A default without its flag text is deleted like any other.
     table->item(1, 0)->setCheckState(Qt::Unchecked);
-    table->item(3, 0)->setCheckState(Qt::Checked);
     remove->click();
     QTRY_COMPARE(m_service->count(kDelete), 1);
-    QCOMPARE(m_service->requests(kDelete).first().body, QByteArray("ids=12,15,16"));
+    QCOMPARE(m_service->requests(kDelete).first().body, QByteArray("ids=12,15"));
     QTRY_COMPARE(m_service->count(kMaterials), 2);
     QTRY_VERIFY(remove->isEnabled());
+
+    // A default without its flag text is deleted like any other.
+    QTRY_COMPARE(table->item(0, 0)->checkState(), Qt::Unchecked);
+    table->item(3, 0)->setCheckState(Qt::Checked);
+    remove->click();
+    QTRY_COMPARE(m_service->count(kDelete), 2);
+    QCOMPARE(m_service->requests(kDelete).last().body, QByteArray("ids=16"));
+}
+
+void TestItems::batchValuesArriveIntact_data()
+{
+    addReservedValues();
+}
+
+void TestItems::batchValuesArriveIntact()
+{
+    QFETCH(QString, value);
+    auto* dialog = new ModifyBabyInfo(nullptr, QStringLiteral("880,881"), 0);
+    m_widgets << dialog;
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    typeText(child<QLineEdit>(dialog, "m_valueEdit"), value);
+    QCOMPARE(child<QLineEdit>(dialog, "m_valueEdit")->text(), value);
+    child<QPushButton>(dialog, "saveButton")->click();
+    QTRY_COMPARE(m_service->count(kUpdate), 1);
+    const RecordedRequest saved = m_service->requests(kUpdate).first();
+    QVERIFY(saved.body.startsWith("&itemIds=880,881&property=ITEM_SHORT_TITLE&pvalue="));
+    QCOMPARE(saved.field("pvalue"), value);
 }
 
 void TestItems::changeFailures_data()
