@@ -1,8 +1,12 @@
 #include "pagetable.h"
 
+#include "SMSManage/smssendingdetails.h"
+#include "SMSManage/smssendingsetting.h"
 #include "baseSet/qemploymanage.h"
 #include "baseSet/rolemanget.h"
 #include "baseSet/MyExpress/myexpresstab.h"
+#include "commodity/babyset.h"
+#include "commodity/packageset.h"
 #include "printerManage/printExp/printexpress_cbs.h"
 #include "printerManage/PrintPa/printpack_cbs.h"
 #include "printerManage/printExp/electempset_cbs.h"
@@ -46,11 +50,13 @@ const QVector<PageEntry>& pageTable()
         {3, "302", "发货同步", "ZORVA::gui::SendSync", &makePage<SendSync>, NoWiring, false, 0},
         // "304" is a right code without a page.
 
-        {4, "407", "宝贝设置", "ZORVA::commodity::babySet", nullptr, NoWiring, false, 0},
-        {4, "406", "包材设置", "ZORVA::commodity::packageSet", nullptr, NoWiring, false, 0},
+        {4, "407", "宝贝设置", "ZORVA::commodity::babySet", &makePage<commodity::babySet>, NoWiring, false, 0},
+        {4, "406", "包材设置", "ZORVA::commodity::packageSet", &makePage<commodity::packageSet>, NoWiring, false, 0},
 
-        {5, "800", "短信发送设置", "ZORVA::SMSManage::SMSSendingSetting", nullptr, ChangePage, false, 0},
-        {5, "801", "短信发送明细", "ZORVA::SMSManage::SMSSendingDetails", nullptr, NoWiring, false, 0},
+        {5, "800", "短信发送设置", "ZORVA::SMSManage::SMSSendingSetting", &makePage<SMSManage::SMSSendingSetting>,
+         ChangePage, false, 0},
+        {5, "801", "短信发送明细", "ZORVA::SMSManage::SMSSendingDetails", &makePage<SMSManage::SMSSendingDetails>,
+         NoWiring, false, 0},
 
         {6, "600", "我的运价", "ZORVA::gui::PriceManage", nullptr, InitToSlot | RefreshToSlot, false, 0},
 

@@ -16,6 +16,9 @@
 #include "control_base/servtypedialog.h"
 #include "control_base/synctrade.h"
 #include "createexpresslist.h"
+#include "SMSManage/SMSSendingSetting_POP_Set.h"
+#include "commodity/addMaterial_cbs.h"
+#include "commodity/modifybabyinfo.h"
 #include "pagetable.h"
 
 #include "fakeservice.h"
@@ -346,6 +349,33 @@ const QVector<Swept>& sweptWindows()
                         auto* dialog = new ZORVA::baseSet::BatchAreaSetExpDlg(nullptr, QStringLiteral("330106,4;330102,4"));
                         dialog->setModal(false);
                         return dialog;
+                    },
+                    ZORVA::gui::NoWiring});
+        // The pages' dialogs that ask the service, kept when closed so that
+        // every button is tried, and without modality so that only their
+        // boxes are answered.
+        const auto keptOpen = [](QDialog* dialog) {
+            dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+            dialog->setWindowModality(Qt::NonModal);
+            return dialog;
+        };
+        out.append({QStringLiteral("ModifyBabyInfo"),
+                    [keptOpen] {
+                        auto* dialog = new ZORVA::commodity::ModifyBabyInfo(nullptr, QStringLiteral("88001,88002"), 1);
+                        dialog->findChild<QLineEdit*>(QStringLiteral("m_valueEdit"))->setText(QStringLiteral("1.25"));
+                        return keptOpen(dialog);
+                    },
+                    ZORVA::gui::NoWiring});
+        out.append({QStringLiteral("AddMaterial_CBS"),
+                    [keptOpen] { return keptOpen(new ZORVA::commodity::AddMaterial_CBS(nullptr)); },
+                    ZORVA::gui::NoWiring});
+        out.append({QStringLiteral("SMSSendingSetting_POP_Set"),
+                    [keptOpen] {
+                        auto* dialog = new SMSSendingSetting_POP_Set(QStringLiteral("1"), QStringLiteral("62"),
+                                                                     QStringLiteral("2104"), QString(), nullptr);
+                        dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_phoneNum"))
+                            ->setText(QStringLiteral("13800138000"));
+                        return keptOpen(dialog);
                     },
                     ZORVA::gui::NoWiring});
         return out;

@@ -24,7 +24,8 @@ int RequestGate::post(const QString& body)
     ++m_serial;
     if (m_policy == LatestOnly)
         m_dropBelow = m_serial;
-    const QUrl url(config::readConfig::GetInstance()->readConfigWebUrl() + QLatin1Char('/') + m_action
+    const QString base = m_fixedBase ? m_base : config::readConfig::GetInstance()->readConfigWebUrl();
+    const QUrl url(base + QLatin1Char('/') + m_action
                    + (m_emptyQuery ? QStringLiteral(".aspx?") : QStringLiteral(".aspx")));
     m_client->startRequest(url, body, m_action + QLatin1Char('#') + QString::number(m_serial));
     return m_serial;

@@ -31,6 +31,9 @@ public:
     int upload(const QString& filePath);
     // Posts to "<action>.aspx?" instead, as some actions have always been sent.
     void setEmptyQuery(bool emptyQuery) { m_emptyQuery = emptyQuery; }
+    // Posts below this base address, kept from now on, instead of the one
+    // the configuration holds at each post.
+    void setBase(const QString& base) { m_base = base; m_fixedBase = true; }
     // Replies and failures of every request sent so far are dropped.
     void dropPending();
     Client::CHttpBase* client() const { return m_client; }
@@ -55,6 +58,8 @@ private:
     int m_serial = 0;
     int m_dropBelow = 1;  // requests numbered below it are dropped
     bool m_emptyQuery = false;
+    bool m_fixedBase = false;
+    QString m_base;
 };
 
 // A reply's envelope: the object (empty when the text is not JSON), whether

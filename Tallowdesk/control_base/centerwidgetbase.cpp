@@ -2,6 +2,7 @@
 #include "ui_centerwidgetbase.h"
 
 #include "HttpBase/formbody.h"
+#include "public/clock.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -165,6 +166,12 @@ void CenterWidgetBase::setPageInQuery(int page)
     rewriteField(QStringLiteral("page"), QString::number(page));
 }
 
+void CenterWidgetBase::toFirstPage()
+{
+    ui->page_lineEdit->setText(QStringLiteral("1"));
+    setPageInQuery(1);
+}
+
 void CenterWidgetBase::updatePageInfo()
 {
     ui->label->setText(QStringLiteral("共") + m_totalPage + QStringLiteral("页"));
@@ -231,7 +238,7 @@ QString CenterWidgetBase::buildQueryString()
             if (name.contains(QLatin1String("ReceiveCity")))
                 param.value() = edit->accessibleName();  // the area field keeps the area id there
             else if (name.contains(QLatin1String("EndTime")))
-                param.value() = edit->text().isEmpty() ? QDate::currentDate().toString(kDateFormat) : edit->text();
+                param.value() = edit->text().isEmpty() ? currentDateTime().date().toString(kDateFormat) : edit->text();
             else
                 param.value() = edit->text();
         } else if (name.endsWith(QLatin1String("dateTimeEdit"))) {

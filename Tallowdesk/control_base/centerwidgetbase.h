@@ -26,6 +26,8 @@ public:
     void setMoreButton(QPushButton* button, QWidget* panel);
     void setResetPaging(int value);
     void setPageInQuery(int page);
+    // A new search starts on the first page; the page size stays.
+    void toFirstPage();
     void updatePageInfo();
     void resetFilterControls();
     QString buildQueryString();
