@@ -436,8 +436,9 @@ void TestSms::switchBodies()
     // Saved or refused, the cards are drawn again from the service.
     QTRY_COMPARE(m_service->count(kRules), 2);
     QTRY_VERIFY(switchButton->isEnabled());
-    // A card no rule names keeps what the click made of it.
-    QCOMPARE(switchButton->text().contains(QStringLiteral("已启用")), redrawn ? wasOn : !wasOn);
+    // A card no rule names keeps what the click made of it; the others are
+    // drawn once the new list has come (it may come after the switch is back).
+    QTRY_COMPARE(switchButton->text().contains(QStringLiteral("已启用")), redrawn ? wasOn : !wasOn);
 }
 
 void TestSms::setButtonOpensItsOwnRule()
