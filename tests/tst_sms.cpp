@@ -54,21 +54,21 @@ const char kResend[] = "buFasendBasSmsLogAction";
 const QDateTime kNow(QDate(2024, 6, 15), QTime(10, 0));
 
 // A rule as "id/templateId/type/status/content".
-QJsonObject rule(const QString& spec)
+QJsonObject rule(const QString& fields)
 {
     const QChar slash(QLatin1Char('/'));
-    return QJsonObject{{"ID", spec.section(slash, 0, 0)},
-                       {"TEMPLATE_ID", spec.section(slash, 1, 1)},
-                       {"TEMPLATE_TYPE", spec.section(slash, 2, 2)},
-                       {"STATUS", spec.section(slash, 3, 3)},
-                       {"TEMPLATE_CONTENT", spec.section(slash, 4)}};
+    return QJsonObject{{"ID", fields.section(slash, 0, 0)},
+                       {"TEMPLATE_ID", fields.section(slash, 1, 1)},
+                       {"TEMPLATE_TYPE", fields.section(slash, 2, 2)},
+                       {"STATUS", fields.section(slash, 3, 3)},
+                       {"TEMPLATE_CONTENT", fields.section(slash, 4)}};
 }
 
-ScriptedReply ruleList(const QStringList& specs)
+ScriptedReply ruleList(const QStringList& fieldLists)
 {
     QJsonArray list;
-    for (const QString& spec : specs)
-        list.append(rule(spec));
+    for (const QString& fields : fieldLists)
+        list.append(rule(fields));
     return ScriptedReply::success(QJsonObject{{"RULELIST", list}});
 }
 
