@@ -53,6 +53,16 @@ QString htmlText(const QString& text)
     return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
 }
 
+// A link target as the label hands it on: its markup's escapes still in it.
+QString linkText(QString link)
+{
+    link.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    link.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    link.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    link.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    return link.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
 QTableWidgetItem* shopItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -116,6 +126,7 @@ ShopInfo_CBS::ShopInfo_CBS(QWidget* parent)
                                         QStringLiteral("店铺简称"), QStringLiteral("卖家昵称"),
                                         QStringLiteral("授权截止时间"), QStringLiteral("操作")});
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->horizontalHeader()->setMinimumSectionSize(20);
     m_table->setColumnWidth(0, 25);
     m_table->setColumnWidth(1, 60);
     connect(m_table, &QTableWidget::cellPressed, this, &ShopInfo_CBS::recvCellPressed);
@@ -314,6 +325,7 @@ void ShopInfo_CBS::recvCellActivated(int row, int column)
 
 void ShopInfo_CBS::openTableLink(QString link)
 {
+    link = linkText(link);
     const QStringList parts = link.split(QLatin1Char('+'));
     if (parts.size() < 2)
         return;
@@ -489,7 +501,7 @@ void ShopInfo_CBS::recvUnbound(const QByteArray& data)
         return;
     }
     const QJsonObject refusal = replyData(reply);
-    if (textOf(refusal, "MSG") != QLatin1String(kRefused)) {
+    if (textOf(refusal, "MSG") != QString::fromUtf8(kRefused)) {
         m_unbindBtn->setEnabled(true);
         unbindDone();
         return;

@@ -1,0 +1,1 @@
+tallowdesk_test(tst_shops tst_shops.cpp)
