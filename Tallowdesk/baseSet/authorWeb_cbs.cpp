@@ -1,6 +1,7 @@
 #include "authorWeb_cbs.h"
 
 #include "HttpBase/networkcookie.h"
+#include "HttpBase/securepost.h"
 #include "control_base/sharedstyle.h"
 #include "control_base/webviewlibrary.h"
 #include "public/config/creadconfig.h"
@@ -78,6 +79,7 @@ AuthorWeb_CBS::AuthorWeb_CBS(ModelType type, QString shop, QWidget* parent)
     connect(m_webView->widget(), SIGNAL(loadFinished(bool)), this, SLOT(loadFinished(bool)));
     connect(m_webView->mainFrame(), SIGNAL(javaScriptWindowObjectCleared()), this, SLOT(addObjectToJs()));
     m_webView->setPageManager(m_manager);
+    m_webView->setOpenedWindowTimeout(Client::transferTimeout());
     m_webView->widget()->setGeometry(1, kStripHeight, width() - 2, height() - kStripHeight - 1);
     m_webView->openPage(m_url);
     m_webView->widget()->show();
@@ -132,6 +134,11 @@ void AuthorWeb_CBS::jsInvokAuthorResult(QString result)
 
 void AuthorWeb_CBS::requestFinished(QNetworkReply*)
 {
+    lookAtPage();
+}
+
+void AuthorWeb_CBS::lookAtPage()
+{
     if (!m_webView)
         return;
     const QString changeUser = QLatin1String(kChangeUser);
@@ -158,6 +165,9 @@ void AuthorWeb_CBS::sslErrors(QNetworkReply* reply, const QList<QSslError>& erro
 void AuthorWeb_CBS::loadFinished(bool ok)
 {
     qDebug() << "AuthorWeb_CBS::loadFinished" << ok;
+    // A frame whose document came last was not read yet when its request
+    // ended: the page is looked at once more when it is all there.
+    lookAtPage();
 }
 
 void AuthorWeb_CBS::resizeEvent(QResizeEvent* event)

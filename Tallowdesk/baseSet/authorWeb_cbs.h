@@ -58,6 +58,9 @@ private slots:
 
 private:
     bool isServicePage(const QUrl& url) const;
+    // Takes the account the marketplace shows, or fills it into the login
+    // form of the page's frames.
+    void lookAtPage();
 
     int m_type;
     QNetworkAccessManager* m_manager = nullptr;

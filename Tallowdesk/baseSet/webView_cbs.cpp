@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QIcon>
+#include <QTimer>
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebSettings>
@@ -28,9 +29,16 @@ WebView_CBS::WebView_CBS(int mode, QWidget* parent)
 
 QWebView* WebView_CBS::createWindow(QWebPage::WebWindowType)
 {
-    // A hidden child: it goes with this view if its load never ends.
+    // A hidden child; one whose load never ends (an address the engine
+    // refuses to load) goes after the time-out, or with this view.
     auto* window = new WebView_CBS(kOpenedWindow, this);
     window->hide();
+    window->m_windowTimeout = m_windowTimeout;
+    QTimer::singleShot(m_windowTimeout, window, [window] {
+        qWarning() << "opened window not loaded in time";
+        window->close();
+        window->deleteLater();
+    });
     return window;
 }
 
@@ -75,6 +83,11 @@ void WebView_CBS::setPageManager(QNetworkAccessManager* manager)
 void WebView_CBS::openPage(const QUrl& url)
 {
     load(url);
+}
+
+void WebView_CBS::setOpenedWindowTimeout(int msecs)
+{
+    m_windowTimeout = msecs;
 }
 
 QUrl WebView_CBS::mainFrameUrl() const

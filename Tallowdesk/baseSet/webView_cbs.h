@@ -30,6 +30,7 @@ public:
     QString mainFrameMarkup() const override;
     QStringList mainFrameTexts(const QString& selector) const override;
     void setChildFrameAttribute(const QString& selector, const QString& attribute, const QString& value) override;
+    void setOpenedWindowTimeout(int msecs) override;
 
 protected:
     QWebView* createWindow(QWebPage::WebWindowType type) override;
@@ -40,6 +41,7 @@ private slots:
 
 private:
     int m_mode;
+    int m_windowTimeout = 30000;
 };
 
 } // namespace web

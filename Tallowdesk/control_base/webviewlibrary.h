@@ -46,6 +46,8 @@ public:
     // Sets the attribute of every matching element in the main frame's
     // child frames; the main frame itself is left alone.
     virtual void setChildFrameAttribute(const QString& selector, const QString& attribute, const QString& value) = 0;
+    // How long a window a page opened may take to load before it goes.
+    virtual void setOpenedWindowTimeout(int msecs) = 0;
 
 protected:
     ~AuthorView() = default;
