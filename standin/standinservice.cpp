@@ -213,11 +213,17 @@ HttpResponse StandinService::authorisationPage(const HttpRequest& request) const
                     shopId = shop.toObject().value(QStringLiteral("ID")).toString();
         }
     }
-    page.replace(QStringLiteral("{{what}}"), bind ? QStringLiteral("绑定新店铺：登录要绑定的店铺后按“同意授权”。")
-                                                  : QStringLiteral("重新授权已绑定的店铺。"));
-    page.replace(QStringLiteral("{{account}}"), account.toHtmlEscaped());
+    page.replace(QStringLiteral("{{what}}"), bind ? QStringLiteral("绑定新店铺：确认下面的账户后按“同意授权”。")
+                                                  : QStringLiteral("重新授权已绑定的店铺：登录后按“同意授权”。"));
     page.replace(QStringLiteral("{{shopId}}"), shopId.toHtmlEscaped());
     page.replace(QStringLiteral("{{type}}"), bind ? QStringLiteral("0") : QStringLiteral("1"));
+    // A new shop's account is shown as logged in; a bound shop logs in
+    // again in the frame, its account filled in by the client.
+    page.replace(QStringLiteral("{{changeUser}}"),
+                 bind ? QStringLiteral("<div class=\"account\"><p class=\"change_user\">淘宝账户名：<b>%1</b>"
+                                       "<a href=\"#\">换个账户名</a></p></div>")
+                            .arg(account.toHtmlEscaped())
+                      : QString());
     r.body = page.toUtf8();
     return r;
 }
