@@ -200,6 +200,7 @@ private slots:
     void forcedUnbindOutcome();
 
     void screenshots();
+    void manyShopsGetButtonsInSight();
 
 private:
     ShopInfo_CBS* makePage(const QJsonArray& shops);
@@ -1078,6 +1079,39 @@ void TestShops::screenshots()
     child<QPushButton>(page, "unbindBtn")->click();
     QTRY_VERIFY(!shot.isEmpty());
     QVERIFY(QFileInfo(shot).size() > 0);
+}
+
+void TestShops::manyShopsGetButtonsInSight()
+{
+    QJsonArray shops;
+    for (int i = 0; i < 300; ++i)
+        shops.append(shop(QString::number(5000 + i), QStringLiteral("店%1").arg(i), "", QStringLiteral("昵%1").arg(i)));
+    ShopInfo_CBS* page = makePage(shops);
+    CTableWidget* table = tableOf(page);
+    QCOMPARE(table->rowCount(), 300);
+    QCOMPARE(table->item(299, 2)->text(), QStringLiteral("店299"));
+    QVERIFY(table->cellWidget(0, 0));
+    QVERIFY(!table->cellWidget(299, 0));
+
+    // Scrolled to the end, the last rows get theirs.
+    table->scrollToBottom();
+    QTRY_VERIFY(table->cellWidget(299, 6));
+    auto* last = qobject_cast<QRadioButton*>(table->cellWidget(299, 0));
+    QVERIFY(last && !last->isChecked());
+    QCOMPARE(last->accessibleName(), QStringLiteral("5299+昵299"));
+    last->setChecked(true);
+    QVERIFY(!qobject_cast<QRadioButton*>(table->cellWidget(0, 0))->isChecked());
+
+    m_service->setReply(kUnbind, ScriptedReply::success(QJsonObject{{"MSG", "ok"}}));
+    m_boxes->answerNext(QStringLiteral("确定"));
+    child<QPushButton>(page, "unbindBtn")->click();
+    QCOMPARE(m_boxes->last().text, QStringLiteral("您确定要解除\"店299\"店铺吗？"));
+    QTRY_COMPARE(m_service->count(kUnbind), 1);
+    QCOMPARE(m_service->requests(kUnbind).first().body, QByteArray("shopId=5299"));
+
+    // A press on a row far down shows its shop, buttons or not.
+    emit table->cellPressed(150, 2);
+    QTRY_COMPARE(m_service->requests(kAddresses).last().body, QByteArray("shopId=5150"));
 }
 
 QTEST_MAIN(TestShops)

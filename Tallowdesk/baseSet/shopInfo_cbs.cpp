@@ -27,6 +27,8 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace ZORVA {
 namespace gui {
@@ -37,6 +39,7 @@ const char kRefused[] = "解绑店铺失败";
 const int kForceUnbind = 0x400;    // the value of the standard OK button
 const int kCancelUnbind = 0x400000;  // the value of the standard Cancel button
 const int kColumns = 7;
+const int kRowsAhead = 20;  // rows beyond sight given their buttons and links
 
 // Short names: up to 20 word characters of any script.
 const QRegularExpression& shortNamePattern()
@@ -134,6 +137,7 @@ ShopInfo_CBS::ShopInfo_CBS(QWidget* parent)
     connect(m_table, &QTableWidget::cellDoubleClicked, this, &ShopInfo_CBS::recvCellDoubleClicked);
     connect(m_table, &QTableWidget::cellChanged, this, &ShopInfo_CBS::recvCellChanged);
     connect(m_table, &QTableWidget::cellActivated, this, &ShopInfo_CBS::recvCellActivated);
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, &ShopInfo_CBS::makeRowWidgets);
 
     m_detail = new ShopDetailInfo_CBS(nullptr);
     m_detail->setObjectName(QStringLiteral("m_detail"));
@@ -228,11 +232,49 @@ void ShopInfo_CBS::recvShopList(const QByteArray& data)
 
 void ShopInfo_CBS::loadTableInfo()
 {
+    // The rows go in one step: taken away one by one, each would hand the
+    // current cell, and the focus, to the next row's button.
+    m_table->setCurrentIndex(QModelIndex());
+    m_table->setRowCount(0);
     m_table->clearTable();
+    // Cells filled by code are no change of the user's to note.
+    const QSignalBlocker quiet(m_table);
     m_table->setRowCount(m_shopList.size());
-    QString firstId;
-    QString firstNick;
     for (int row = 0; row < m_shopList.size(); ++row) {
+        const QJsonObject shop = m_shopList.at(row).toObject();
+        m_table->setItem(row, 1, shopItem(textOf(shop, "PLATFORMID") == QLatin1String("13") ? QStringLiteral("淘宝平台")
+                                                                                           : QString()));
+        m_table->setItem(row, 2, shopItem(textOf(shop, "SHOPNAME")));
+        m_table->setItem(row, 4, shopItem(textOf(shop, "SELLERNICK")));
+        m_table->setItem(row, 5, shopItem(textOf(shop, "R2_EXPIRES_TIME")));
+    }
+    m_checkedRow = m_shopList.isEmpty() ? -1 : 0;
+    makeRowWidgets();
+    m_table->viewport()->update();
+
+    const QJsonObject first = m_shopList.at(0).toObject();
+    const QString firstId = textOf(first, "ID");
+    const QString firstNick = textOf(first, "SELLERNICK");
+    if (!firstId.isEmpty() && !firstNick.isEmpty()) {
+        m_table->selectRow(0);
+        m_detail->setShopInfo(firstId, firstNick);
+    }
+}
+
+void ShopInfo_CBS::makeRowWidgets()
+{
+    // The buttons and links of the rows in sight, and of some rows around
+    // them: thousands of sibling widgets would make each one shown or moved
+    // look at all the others.
+    const int rows = m_table->rowCount();
+    if (rows == 0)
+        return;
+    const int top = qMax(0, m_table->rowAt(0));
+    const int bottom = m_table->rowAt(m_table->viewport()->height());
+    const int last = qMin(rows - 1, (bottom < 0 ? top + m_table->viewport()->height() / 30 : bottom) + kRowsAhead);
+    for (int row = qMax(0, top - kRowsAhead); row <= last; ++row) {
+        if (m_table->cellWidget(row, 0))
+            continue;
         const QJsonObject shop = m_shopList.at(row).toObject();
         const QString id = textOf(shop, "ID");
         const QString nick = textOf(shop, "SELLERNICK");
@@ -241,10 +283,12 @@ void ShopInfo_CBS::loadTableInfo()
         auto* radio = new QRadioButton;
         radio->setStyleSheet(QStringLiteral("margin-left:6px"));
         radio->setAccessibleName(id + QLatin1Char('+') + nick);
+        radio->setChecked(row == m_checkedRow);
+        connect(radio, &QRadioButton::toggled, this, [this, row](bool checked) {
+            if (checked)
+                m_checkedRow = row;
+        });
         m_table->setCellWidget(row, 0, radio);
-        m_table->setItem(row, 1, shopItem(textOf(shop, "PLATFORMID") == QLatin1String("13") ? QStringLiteral("淘宝平台")
-                                                                                           : QString()));
-        m_table->setItem(row, 2, shopItem(textOf(shop, "SHOPNAME")));
 
         const QString shortLink =
             shortName.isEmpty()
@@ -263,9 +307,6 @@ void ShopInfo_CBS::loadTableInfo()
         m_table->setCellWidget(row, 3, shortLabel);
         shortLabel->setFixedSize(qMax(0, m_table->columnWidth(3) - 5), qMax(0, m_table->rowHeight(row) - 2));
 
-        m_table->setItem(row, 4, shopItem(nick));
-        m_table->setItem(row, 5, shopItem(textOf(shop, "R2_EXPIRES_TIME")));
-
         auto* authorise = new QLabel(QStringLiteral("<a href ='6+%1' style='text-decoration:none;'><font size=3 "
                                                     "color=#10bacb>授权</font></a>")
                                          .arg(htmlText(nick)));
@@ -274,31 +315,16 @@ void ShopInfo_CBS::loadTableInfo()
         authorise->setAccessibleName(nick);
         connect(authorise, &QLabel::linkActivated, this, &ShopInfo_CBS::openTableLink);
         m_table->setCellWidget(row, 6, authorise);
-
-        if (row == 0) {
-            radio->setChecked(true);
-            firstId = id;
-            firstNick = nick;
-        }
-    }
-    m_table->viewport()->update();
-    if (!firstId.isEmpty() && !firstNick.isEmpty()) {
-        m_table->selectRow(0);
-        m_detail->setShopInfo(firstId, firstNick);
     }
 }
 
 void ShopInfo_CBS::recvCellPressed(int row, int column)
 {
     qDebug() << "ShopInfo_CBS::recvCellPressed" << row << column;
-    if (row < 0)
+    if (row < 0 || row >= m_shopList.size())
         return;
-    const QWidget* radio = m_table->cellWidget(row, 0);
-    if (!radio)
-        return;
-    const QString name = radio->accessibleName();
-    const int plus = name.indexOf(QLatin1Char('+'));
-    m_detail->setShopInfo(name.left(plus < 0 ? name.size() : plus), plus < 0 ? QString() : name.mid(plus + 1));
+    const QJsonObject shop = m_shopList.at(row).toObject();
+    m_detail->setShopInfo(textOf(shop, "ID"), textOf(shop, "SELLERNICK"));
 }
 
 void ShopInfo_CBS::recvCellClicked(int row, int column)
@@ -457,16 +483,10 @@ void ShopInfo_CBS::recvPulled(const QByteArray& data)
 
 void ShopInfo_CBS::unbindBtn_clicked()
 {
-    int row = 0;
-    for (; row < m_table->rowCount(); ++row) {
-        const auto* radio = qobject_cast<QRadioButton*>(m_table->cellWidget(row, 0));
-        if (radio && radio->isChecked())
-            break;
-    }
-    if (row >= m_table->rowCount())
+    const int row = m_checkedRow;
+    if (row < 0 || row >= m_shopList.size())
         return;
-    const QString name = m_table->cellWidget(row, 0)->accessibleName();
-    m_unbindShopId = name.left(name.indexOf(QLatin1Char('+')) < 0 ? name.size() : name.indexOf(QLatin1Char('+')));
+    m_unbindShopId = textOf(m_shopList.at(row).toObject(), "ID");
     const QString shopName = m_table->item(row, 2) ? m_table->item(row, 2)->text() : QString();
 
     int answer = 0;
@@ -568,6 +588,7 @@ void ShopInfo_CBS::resizeEvent(QResizeEvent* event)
     for (int row = 0; row < m_table->rowCount(); ++row)
         if (QWidget* label = m_table->cellWidget(row, 3))
             label->setFixedSize(qMax(0, m_table->columnWidth(3) - 5), qMax(0, m_table->rowHeight(row) - 2));
+    makeRowWidgets();
     m_detail->setFixedHeight(h >= 520 ? 450 : qMax(0, h - 70));
     placeFloatWidget(m_floatWidget->width());
     QWidget::resizeEvent(event);

@@ -70,6 +70,7 @@ private slots:
     void recvUnbound(const QByteArray& data);
     void recvForcedUnbound(const QByteArray& data);
     void recvUnbindFailed();
+    void makeRowWidgets();
 
 private:
     void postShopList();
@@ -80,6 +81,7 @@ private:
 
     QString m_unbindShopId;
     QJsonArray m_shopList;
+    int m_checkedRow = -1;  // the row whose button is checked: the shop to unbind
     CTableWidget* m_table = nullptr;
     Client::CHttpBase* m_client = nullptr;
     ShopDetailInfo_CBS* m_detail = nullptr;
