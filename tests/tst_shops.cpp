@@ -8,6 +8,7 @@
 #include "control_base/ctablewidget.h"
 #include "control_base/floatingwidgetbase.h"
 #include "download/cgetshopinfo.h"
+#include "pagetable.h"
 
 #include "fakeservice.h"
 #include "finders.h"
@@ -142,6 +143,23 @@ QByteArray standinReply(const QString& action)
 }
 } // namespace
 
+// The main window as the pages see it: its two signals and two slots.
+class FakeWindow : public QObject
+{
+    Q_OBJECT
+public:
+    int refreshes = 0;
+    QList<int> pages;
+
+signals:
+    void notifyInitPage();
+    void notifyRefreshPage();
+
+public slots:
+    void recvRefreshPage() { ++refreshes; }
+    void recvChangePage(int page) { pages << page; }
+};
+
 class TestShops : public QObject
 {
     Q_OBJECT
@@ -201,6 +219,7 @@ private slots:
 
     void screenshots();
     void manyShopsGetButtonsInSight();
+    void pageTableRowsWireThePages();
 
 private:
     ShopInfo_CBS* makePage(const QJsonArray& shops);
@@ -1112,6 +1131,44 @@ void TestShops::manyShopsGetButtonsInSight()
     // A press on a row far down shows its shop, buttons or not.
     emit table->cellPressed(150, 2);
     QTRY_COMPARE(m_service->requests(kAddresses).last().body, QByteArray("shopId=5150"));
+}
+
+void TestShops::pageTableRowsWireThePages()
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && (text.contains(QLatin1String("connect")) || text.contains(QLatin1String("wirePage"))))
+            warnings << text;
+    });
+    FakeWindow window;
+    QMap<QString, QWidget*> pages;
+    for (const ZORVA::gui::PageEntry& entry : ZORVA::gui::pageTable()) {
+        const QString code = QString::fromLatin1(entry.code ? entry.code : "");
+        if (code != QLatin1String("902") && code != QLatin1String("903"))
+            continue;
+        QWidget* page = ZORVA::gui::createPage(entry, ZORVA::gui::PageContext());
+        m_pages << page;
+        ZORVA::gui::wireEntryPage(&window, page, entry);
+        pages.insert(code, page);
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(warnings, QStringList());
+    QVERIFY(qobject_cast<ShopInfo_CBS*>(pages.value("903")));
+    QCOMPARE(pages.value("902")->metaObject()->className(), "ZORVA::companyinfo_ui::companyinfo");
+
+    m_service->setReply(kList, shopList(threeShops()));
+    m_service->setReply("getCompInfoBasCompInfoAction", ScriptedReply::success(QJsonObject()));
+    emit window.notifyInitPage();
+    emit window.notifyRefreshPage();
+    QTRY_COMPARE(m_service->count(kList), 2);
+    QTRY_COMPARE(m_service->count("getCompInfoBasCompInfoAction"), 2);
+
+    auto* shops = qobject_cast<ShopInfo_CBS*>(pages.value("903"));
+    emit shops->loadTradeInfoFinished();
+    emit shops->notifyChangePage(0x11F);
+    QCOMPARE(window.refreshes, 1);
+    QCOMPARE(window.pages, QList<int>{0x11F});
 }
 
 QTEST_MAIN(TestShops)
