@@ -2,9 +2,11 @@
 
 #include "SMSManage/smssendingdetails.h"
 #include "SMSManage/smssendingsetting.h"
+#include "baseSet/MyExpress/myexpresstab.h"
+#include "baseSet/companyinfo.h"
 #include "baseSet/qemploymanage.h"
 #include "baseSet/rolemanget.h"
-#include "baseSet/MyExpress/myexpresstab.h"
+#include "baseSet/shopInfo_cbs.h"
 #include "commodity/babyset.h"
 #include "commodity/packageset.h"
 #include "printerManage/printExp/printexpress_cbs.h"
@@ -72,8 +74,9 @@ const QVector<PageEntry>& pageTable()
         {9, "900", "角色管理", "ZORVA::rolemanget_ui::rolemanget", &makePage<rolemanget_ui::rolemanget>, InitToSlot | RefreshToSlot, false, 0},
         {9, "901", "员工管理", "ZORVA::EmployManage_ui::QEmployManage",
          &makePage<EmployManage_ui::QEmployManage>, InitToSlot | RefreshToSlot, false, 75},
-        {9, "902", "公司信息", "ZORVA::companyinfo_ui::companyinfo", nullptr, InitToSlot | RefreshToSlot, false, 0},
-        {9, "903", "店铺信息", "ZORVA::gui::ShopInfo_CBS", nullptr,
+        {9, "902", "公司信息", "ZORVA::companyinfo_ui::companyinfo", &makePage<companyinfo_ui::companyinfo>,
+         InitToSlot | RefreshToSlot, false, 0},
+        {9, "903", "店铺信息", "ZORVA::gui::ShopInfo_CBS", &makePage<ShopInfo_CBS>,
          InitToSlot | RefreshToSlot | TradeInfoLoaded | ChangePage, false, 80},
         {9, "905", "常用快递", "ZORVA::baseSet::MyExpressTab", &makePage<baseSet::MyExpressTab>, NoWiring, true, 85},
     };

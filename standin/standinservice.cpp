@@ -178,6 +178,56 @@ HttpResponse StandinService::sampleReply(const QString& action, const HttpReques
     return json(f.readAll().replace("{{standin}}", m_ownAddress.toUtf8()));
 }
 
+HttpResponse StandinService::authorisationPage(const HttpRequest& request) const
+{
+    HttpResponse r;
+    r.headers.append(HeaderList::value_type{"Content-Type", "text/html; charset=utf-8"});
+    if (!m_sessions.contains(request.cookies.value(sessionCookieName()))) {
+        r.body = QStringLiteral("<html><body><p>登录已失效，请重新登录！</p></body></html>").toUtf8();
+        return r;
+    }
+    const bool loginFrame = request.field(QStringLiteral("frame")) == QLatin1String("login");
+    QFile f(m_replies.filePath(loginFrame ? QStringLiteral("goToTaobao-login.html") : QStringLiteral("goToTaobao.html")));
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.status = 404;
+        return r;
+    }
+    QString page = QString::fromUtf8(f.readAll());
+    const bool bind = request.field(QStringLiteral("gofor")) != QLatin1String("authorize");
+    // The shop authorised again is the bound shop of that nick; a new one
+    // gets an id of its own.
+    QString account = QStringLiteral("示例新店");
+    QString shopId = QStringLiteral("3004");
+    if (!bind) {
+        account = request.field(QStringLiteral("dataShopname"));
+        QFile shops(m_replies.filePath(QStringLiteral("queryShopInfo.json")));
+        if (shops.open(QIODevice::ReadOnly)) {
+            const QJsonArray list = QJsonDocument::fromJson(shops.readAll())
+                                        .object()
+                                        .value(QStringLiteral("DATA"))
+                                        .toObject()
+                                        .value(QStringLiteral("SHOPLIST"))
+                                        .toArray();
+            for (const QJsonValue& shop : list)
+                if (shop.toObject().value(QStringLiteral("SELLERNICK")).toString() == account)
+                    shopId = shop.toObject().value(QStringLiteral("ID")).toString();
+        }
+    }
+    page.replace(QStringLiteral("{{what}}"), bind ? QStringLiteral("绑定新店铺：确认下面的账户后按“同意授权”。")
+                                                  : QStringLiteral("重新授权已绑定的店铺：登录后按“同意授权”。"));
+    page.replace(QStringLiteral("{{shopId}}"), shopId.toHtmlEscaped());
+    page.replace(QStringLiteral("{{type}}"), bind ? QStringLiteral("0") : QStringLiteral("1"));
+    // A new shop's account is shown as logged in; a bound shop logs in
+    // again in the frame, its account filled in by the client.
+    page.replace(QStringLiteral("{{changeUser}}"),
+                 bind ? QStringLiteral("<div class=\"account\"><p class=\"change_user\">淘宝账户名：<b>%1</b>"
+                                       "<a href=\"#\">换个账户名</a></p></div>")
+                            .arg(account.toHtmlEscaped())
+                      : QString());
+    r.body = page.toUtf8();
+    return r;
+}
+
 HttpResponse StandinService::verifyReply(const HttpRequest& request)
 {
     auto reply = [](const QJsonObject& object) { return json(QJsonDocument(object).toJson(QJsonDocument::Compact)); };
@@ -229,6 +279,8 @@ HttpResponse StandinService::handle(const HttpRequest& request)
     } else if (action.isEmpty()) {
         response = request.method == "GET" ? staticFile(request.path)
                                             : json(errorReply(QStringLiteral("未知的请求地址")), 404);
+    } else if (action == QLatin1String("goToTaobao") && request.method == "GET") {
+        response = authorisationPage(request);
     } else if (action == QLatin1String("FileUpload")) {
         response = m_sessions.contains(request.cookies.value(sessionCookieName()))
                        ? upload(request)

@@ -44,6 +44,10 @@ private:
     // "/FileUpload.aspx": keeps the multipart's "FirstFileInfo" file and serves it by GET.
     HttpResponse upload(const HttpRequest& request);
     HttpResponse sampleReply(const QString& action, const HttpRequest& request) const;
+    // GET "/goToTaobao.aspx": a shop-authorisation page of its own, whose
+    // button reports a success to the client's script object; with
+    // "frame=login", the login form shown in its child frame.
+    HttpResponse authorisationPage(const HttpRequest& request) const;
     void writeLog(const HttpRequest& request, int status);
     // "/getVerifyToken", "/sendVerifyCode" and "/checkVerifyCode" of the
     // account-verification service, each checked against its signature.

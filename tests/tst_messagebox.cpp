@@ -31,6 +31,8 @@ private slots:
     void dragStartsOnlyInTheTopStrip_data();
     void dragStartsOnlyInTheTopStrip();
     void resizeCarriesThePictures();
+    void messageStaysUnderTheTitle_data();
+    void messageStaysUnderTheTitle();
     void screenshot();
 
 private:
@@ -245,6 +247,36 @@ void TestMessageBox::resizeCarriesThePictures()
     QCOMPARE(body->pixmap(Qt::ReturnByValue).height(), 240);
     QCOMPARE(message->height(), 185);
     QCOMPARE(box.findChild<QTextBrowser*>()->height(), 185);
+}
+
+void TestMessageBox::messageStaysUnderTheTitle_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::newRow("as made") << 0;
+    QTest::newRow("270 pixels") << 270;
+}
+
+// Taller or not, the message neither covers the title strip nor the buttons.
+void TestMessageBox::messageStaysUnderTheTitle()
+{
+    QFETCH(int, height);
+    CMessageBox box(QStringLiteral("信息提示"), QStringLiteral("第一行<br>第二行"), QMessageBox::NoButton, 0, nullptr);
+    box.addButton(QStringLiteral("强制解绑"), 0x400);
+    box.addButton(QStringLiteral("取消"), 0x400000);
+    if (height)
+        box.setFixedHeight(height);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QLabel* message = nullptr;
+    for (QLabel* l : box.findChildren<QLabel*>())
+        if (l->text().contains(QStringLiteral("第一行")))
+            message = l;
+    QVERIFY(message);
+    QVERIFY2(message->y() >= 30, qPrintable(QString::number(message->y())));
+    for (QPushButton* button : rowButtons(box)) {
+        QVERIFY(button->geometry().top() >= message->geometry().bottom());
+        QVERIFY(button->geometry().bottom() < box.height());
+    }
 }
 
 void TestMessageBox::screenshot()

@@ -15,6 +15,7 @@
 #include "public/thread/zorvathread.h"
 #include "securitylibrary.h"
 #include "testenv.h"
+#include "tlsserver.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -630,65 +631,6 @@ void TestWebClient::freedInsideItsOwnHandler()
     QTRY_VERIFY(alive.isNull());
 }
 
-// A TLS server on 127.0.0.1 with the fixture certificate (self-signed, CN and
-// subjectAltName 127.0.0.1, made with the openssl command line). It answers
-// every request with a JSON success and notes each handshake's protocol.
-class TlsServer : public QTcpServer
-{
-public:
-    TlsServer()
-    {
-        m_certificate = QSslCertificate::fromPath(QStringLiteral(TEST_FIXTURES_DIR "/tls-127.0.0.1.crt")).value(0);
-        QFile keyFile(QStringLiteral(TEST_FIXTURES_DIR "/tls-127.0.0.1.key"));
-        if (keyFile.open(QIODevice::ReadOnly))
-            m_key = QSslKey(&keyFile, QSsl::Rsa);
-        listen(QHostAddress::LocalHost, 0);
-    }
-
-    QSslCertificate certificate() const { return m_certificate; }
-    bool ready() const { return isListening() && !m_certificate.isNull() && !m_key.isNull(); }
-
-    QList<QSsl::SslProtocol> protocols;  // one per finished handshake
-    int requests = 0;
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto* socket = new QSslSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
-        }
-        socket->setLocalCertificate(m_certificate);
-        socket->setPrivateKey(m_key);
-        connect(socket, &QSslSocket::encrypted, this, [this, socket] { protocols << socket->sessionProtocol(); });
-        connect(socket, &QSslSocket::readyRead, this, [this, socket] {
-            QByteArray& in = m_input[socket];
-            in += socket->readAll();
-            const int end = in.indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const int at = in.toLower().indexOf("content-length: ");
-            const int length = at < 0 ? 0 : in.mid(at + 16, in.indexOf("\r\n", at) - at - 16).toInt();
-            if (in.size() < end + 4 + length)
-                return;
-            ++requests;
-            const QByteArray body = "{\"RESULT\":\"success\"}";
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                          + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-            socket->disconnectFromHost();
-        });
-        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QObject::destroyed, this, [this, socket] { m_input.remove(socket); });
-        socket->startServerEncryption();
-    }
-
-private:
-    QSslCertificate m_certificate;
-    QSslKey m_key;
-    QHash<QObject*, QByteArray> m_input;
-};
-
 void TestWebClient::tlsPeerIsVerified_data()
 {
     QTest::addColumn<bool>("trusted");
@@ -700,7 +642,7 @@ void TestWebClient::tlsPeerIsVerified()
 {
     QFETCH(bool, trusted);
     QVERIFY(QSslSocket::supportsSsl());
-    TlsServer server;
+    TestKit::TlsServer server;
     QVERIFY(server.ready());
     const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
     auto restore = qScopeGuard([&saved] { QSslConfiguration::setDefaultConfiguration(saved); });

@@ -1,20 +1,13 @@
 #include "webviewdialog.h"
 #include "ui_webviewdialog.h"
 
+#include "control_base/webaddress.h"
+
 #include <QDebug>
 #include <QWebPage>
 #include <QWebView>
 
-namespace {
-
-// Only web addresses are shown: a page's link never opens a local file or a
-// resource of the program.
-bool isWebAddress(const QUrl& url)
-{
-    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-}
-
-} // namespace
+using ZORVA::webview::isWebAddress;
 
 webViewDialog::webViewDialog(QWidget* parent, QString url)
     : QDialog(parent)

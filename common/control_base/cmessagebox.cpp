@@ -148,8 +148,12 @@ void CMessageBox::build(const QString& title, const QString& text, int textMode)
 
 void CMessageBox::finishLayout()
 {
+    // The message starts under the title strip, whatever height the box
+    // is given; what the message leaves goes between it and the buttons.
     auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(30);
+    layout->setContentsMargins(10, 30, 10, 10);
+    layout->setSpacing(0);
+    m_buttonRow->setSpacing(30);
     layout->addWidget(m_textMode == 0 ? static_cast<QWidget*>(m_messageLabel) : m_messageBrowser);
     layout->addStretch();
     layout->addLayout(m_buttonRow);

@@ -4,8 +4,6 @@ set_target_properties(HchSafe PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY
                                          C_VISIBILITY_PRESET hidden)
 
 tallowdesk_test(tst_webclient tst_webclient.cpp)
-target_compile_definitions(tst_webclient PRIVATE FAKE_SECURITY_DIR="${CMAKE_BINARY_DIR}/tests/fakelib"
-  # the TLS test's self-signed certificate and key
-  TEST_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+target_compile_definitions(tst_webclient PRIVATE FAKE_SECURITY_DIR="${CMAKE_BINARY_DIR}/tests/fakelib")
 add_dependencies(tst_webclient HchSafe)
 tallowdesk_test(tst_messagebox tst_messagebox.cpp)

@@ -48,6 +48,11 @@ void ModalAnswerer::setEnabled(bool enabled)
         m_timer->stop();
 }
 
+void ModalAnswerer::leaveOpen(QWidget* window)
+{
+    m_leftOpen.append(window);
+}
+
 bool ModalAnswerer::waitForBoxes(int total, int timeoutMs)
 {
     QElapsedTimer timer;
@@ -96,6 +101,9 @@ void ModalAnswerer::poll()
         return;
     for (const auto& handled : qAsConst(m_handled))
         if (handled == modal)
+            return;
+    for (const auto& left : qAsConst(m_leftOpen))
+        if (left == modal)
             return;
     m_handled.append(modal);
     modal->installEventFilter(this);

@@ -33,6 +33,9 @@ public:
 
     void answerNext(const QString& buttonCaption);  // queued, one box each
     void setEnabled(bool enabled);
+    // A window it never answers, such as a page's own modal pop-up that a
+    // test fills in.
+    void leaveOpen(QWidget* window);
 
     QList<Box> boxes() const { return m_boxes; }
     // Message boxes by their text, other dialogs by title and text.
@@ -61,6 +64,7 @@ private:
     QQueue<QString> m_answers;
     QList<Box> m_boxes;
     QList<QPointer<QWidget>> m_handled;
+    QList<QPointer<QWidget>> m_leftOpen;
 };
 
 } // namespace TestKit

@@ -1,0 +1,181 @@
+#include "authorWeb_cbs.h"
+
+#include "HttpBase/networkcookie.h"
+#include "HttpBase/securepost.h"
+#include "control_base/sharedstyle.h"
+#include "control_base/webviewlibrary.h"
+#include "public/config/creadconfig.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QScreen>
+#include <QUrlQuery>
+
+namespace ZORVA {
+namespace web {
+
+namespace {
+const char kObjectName[] = "AuthorWeb_CBS";
+const char kChangeUser[] = "change_user";
+const char kAccountLabel[] = "淘宝账户名：";
+const char kChangeLink[] = "换个账户名";
+const int kStripHeight = 30;
+
+int defaultPort(const QUrl& url)
+{
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+// The account name between the label and the link of a "change_user"
+// paragraph; empty when either is missing.
+QString accountNameOf(const QString& text)
+{
+    const QString label = QString::fromUtf8(kAccountLabel);
+    const int from = text.indexOf(label);
+    const int to = text.indexOf(QString::fromUtf8(kChangeLink));
+    if (from < 0 || to < from + label.size())
+        return QString();
+    return text.mid(from + label.size(), to - from - label.size()).trimmed();
+}
+} // namespace
+
+AuthorWeb_CBS::AuthorWeb_CBS(ModelType type, QString shop, QWidget* parent)
+    : CBaseDialog(parent)
+    , m_type(type)
+    , m_shopName(shop)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    setFixedSize(desktop.width() - 300, desktop.height() - 300);
+    setWindowTitle(QStringLiteral("授权认证"));
+    // Minimise and close in the title strip: the base shows the buttons whose
+    // hints are clear.
+    setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint);
+    gui::applySharedStyleSheet(this);
+
+    const QString base = config::readConfig::GetInstance()->readConfigWebUrl();
+    m_base = QUrl(base);
+    // The shop text is one value of the query, whatever it holds.
+    QUrlQuery query;
+    if (type == BindShop) {
+        query.addQueryItem(QStringLiteral("gofor"), QStringLiteral("bindShop"));
+    } else {
+        query.addQueryItem(QStringLiteral("gofor"), QStringLiteral("authorize"));
+        query.addQueryItem(QStringLiteral("dataShopname"), QString::fromLatin1(QUrl::toPercentEncoding(shop)));
+    }
+    m_url = QUrl(base + QStringLiteral("/goToTaobao.aspx"));
+    m_url.setQuery(query);
+
+    m_manager = new QNetworkAccessManager(this);
+    m_webView = webview::makeAuthorView(this);
+    connect(m_manager, &QNetworkAccessManager::finished, this, &AuthorWeb_CBS::requestFinished);
+    connect(m_manager, &QNetworkAccessManager::sslErrors, this, &AuthorWeb_CBS::sslErrors);
+    // The page opens with the login's session; the program's own jar is
+    // neither shared nor changed.
+    Cookie::CookieHolder::GetInstance()->copyInto(m_manager->cookieJar(), m_base);
+    if (!m_webView)
+        return;
+    connect(m_webView->widget(), SIGNAL(loadFinished(bool)), this, SLOT(loadFinished(bool)));
+    connect(m_webView->mainFrame(), SIGNAL(javaScriptWindowObjectCleared()), this, SLOT(addObjectToJs()));
+    m_webView->setPageManager(m_manager);
+    m_webView->setOpenedWindowTimeout(Client::transferTimeout());
+    m_webView->widget()->setGeometry(1, kStripHeight, width() - 2, height() - kStripHeight - 1);
+    m_webView->openPage(m_url);
+    m_webView->widget()->show();
+    qDebug() << "  check Internet url : " << m_url.toString();
+}
+
+AuthorWeb_CBS::~AuthorWeb_CBS()
+{
+    qDebug() << "AuthorWeb_CBS::~AuthorWeb_CBS";
+    // The page goes before the manager it uses.
+    if (m_webView) {
+        QWidget* view = m_webView->widget();
+        m_webView = nullptr;
+        delete view;
+    }
+}
+
+QWidget* AuthorWeb_CBS::view() const
+{
+    return m_webView ? m_webView->widget() : nullptr;
+}
+
+bool AuthorWeb_CBS::isServicePage(const QUrl& url) const
+{
+    return m_base.isValid() && !m_base.host().isEmpty() && url.scheme() == m_base.scheme()
+           && url.host().compare(m_base.host(), Qt::CaseInsensitive) == 0 && defaultPort(url) == defaultPort(m_base);
+}
+
+void AuthorWeb_CBS::addObjectToJs()
+{
+    if (!m_webView)
+        return;
+    const QUrl page = m_webView->mainFrameUrl();
+    if (!isServicePage(page)) {
+        qDebug() << "AuthorWeb_CBS: no object for" << page.scheme() << page.host() << page.port();
+        return;
+    }
+    m_webView->addWindowObject(QLatin1String(kObjectName), this);
+}
+
+void AuthorWeb_CBS::jsInvokAuthorResult(QString result, QString shopName)
+{
+    emit notifyAuthorResult(m_type, shopName, result);
+    close();
+}
+
+void AuthorWeb_CBS::jsInvokAuthorResult(QString result)
+{
+    emit notifyAuthorResult(m_type, m_shopName, result);
+    close();
+}
+
+void AuthorWeb_CBS::requestFinished(QNetworkReply*)
+{
+    lookAtPage();
+}
+
+void AuthorWeb_CBS::lookAtPage()
+{
+    if (!m_webView)
+        return;
+    const QString changeUser = QLatin1String(kChangeUser);
+    if (m_webView->mainFrameMarkup().indexOf(changeUser) > 0) {
+        // The marketplace shows the account that is logged in: that is the shop.
+        const QStringList texts = m_webView->mainFrameTexts(QStringLiteral("p[class=change_user]"));
+        for (const QString& text : texts) {
+            const QString name = accountNameOf(text);
+            if (!name.isEmpty())
+                m_shopName = name;
+        }
+    } else if (!m_shopName.isEmpty()) {
+        m_webView->setChildFrameAttribute(QStringLiteral("input[name=TPL_username]"), QStringLiteral("value"),
+                                          m_shopName);
+    }
+}
+
+void AuthorWeb_CBS::sslErrors(QNetworkReply* reply, const QList<QSslError>& error)
+{
+    // Never ignored: the load fails as on any network error.
+    qWarning() << "AuthorWeb_CBS: certificate refused for" << reply->url().host() << error.size() << "errors";
+}
+
+void AuthorWeb_CBS::loadFinished(bool ok)
+{
+    qDebug() << "AuthorWeb_CBS::loadFinished" << ok;
+    // A frame whose document came last was not read yet when its request
+    // ended: the page is looked at once more when it is all there.
+    lookAtPage();
+}
+
+void AuthorWeb_CBS::resizeEvent(QResizeEvent* event)
+{
+    if (m_webView)
+        m_webView->widget()->setFixedSize(width() - 2, height() - kStripHeight - 1);
+    CBaseDialog::resizeEvent(event);
+}
+
+} // namespace web
+} // namespace ZORVA
