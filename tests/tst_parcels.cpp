@@ -179,7 +179,8 @@ private slots:
     void demoAccountScreenshot();
 
 private:
-    Widget* builtWindow(const QStringList& codes);  // kept for the whole run
+    // Kept for the whole run.
+    Widget* builtWindow(const QStringList& codes, const QString& phone = QString::fromLatin1(kPhone));
 
     std::unique_ptr<TestKit::FakeService> m_service;
     std::unique_ptr<TestKit::TestEnv> m_env;
@@ -208,12 +209,12 @@ void TestParcels::cleanupTestCase()
     Widget::setLoadingDelayForTesting({});
 }
 
-Widget* TestParcels::builtWindow(const QStringList& codes)
+Widget* TestParcels::builtWindow(const QStringList& codes, const QString& phone)
 {
-    const QString key = codes.join(QLatin1Char(','));
+    const QString key = phone + QLatin1Char(':') + codes.join(QLatin1Char(','));
     if (!m_windows.contains(key)) {
         auto rights = std::make_shared<MenuRightsMap>(rightsOf(codes));
-        auto* window = new Widget(QString::fromLatin1(kPhone));
+        auto* window = new Widget(phone);
         window->setRightMap(rights.get());
         if (!QTest::qWaitFor([window] { return window->isVisible(); }, 30000))
             qWarning() << "window not shown for" << key;
@@ -448,7 +449,8 @@ void TestParcels::demoAccountScreenshot()
     for (const QString& code : kFiveCodes)
         QVERIFY2(codes.contains(code), qPrintable(code));
 
-    Widget* window = builtWindow(codes);
+    const QString demoPhone = QStringLiteral("13800138000");
+    Widget* window = builtWindow(codes, demoPhone);
     QVERIFY(window->isVisible());
     window->setGeometry(0, 0, 1280, 750);
     QCOMPARE(navigationTexts(parcelFrame(window)),
@@ -456,7 +458,8 @@ void TestParcels::demoAccountScreenshot()
     const QStringList names{"online", "cash", "rules", "query", "history"};
     for (int item = 0; item < names.size(); ++item) {
         QVERIFY(QMetaObject::invokeMethod(window, "recvChangePage", Q_ARG(int, 0x70F | item << 4)));
-        QCOMPARE(shownParcelPage(window), (QStringList{kOnline, kCash, kRules, kQuery, kHistory}.at(item)));
+        const QString history = QString(kHistory).replace(QLatin1String(kPhone), demoPhone);
+        QCOMPARE(shownParcelPage(window), (QStringList{kOnline, kCash, kRules, kQuery, history}.at(item)));
         QTest::qWait(50);
         const QString path = TestKit::saveScreenshot(window, QStringLiteral("parcels-") + names.at(item));
         QCOMPARE(QImage(path).size(), QSize(1280, 750));
