@@ -45,6 +45,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -289,11 +290,17 @@ const QVector<Swept>& sweptWindows()
 {
     static const QVector<Swept> windows = [] {
         QVector<Swept> out;
-        for (const PageEntry& entry : ZORVA::gui::pageTable()) {
+        const QVector<PageEntry>& table = ZORVA::gui::pageTable();
+        for (const PageEntry& entry : table) {
             if (!entry.create)
                 continue;
-            const QString name = QString::fromLatin1(entry.className);
-            out.append({name.mid(name.lastIndexOf(QLatin1Char(':')) + 1),
+            const QString className = QString::fromLatin1(entry.className);
+            QString name = className.mid(className.lastIndexOf(QLatin1Char(':')) + 1);
+            // A class behind two rows (one per kind) is told apart by its code.
+            const auto sameClass = [&entry](const PageEntry& other) { return qstrcmp(other.className, entry.className) == 0; };
+            if (std::count_if(table.begin(), table.end(), sameClass) > 1)
+                name += QLatin1Char(' ') + QString::fromLatin1(entry.code);
+            out.append({name,
                         [&entry] {
                             return ZORVA::gui::createPage(entry, ZORVA::gui::PageContext{QStringLiteral("13800000000")});
                         },
