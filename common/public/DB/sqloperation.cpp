@@ -293,6 +293,11 @@ int sqlGateway::select(const QString& table, const QString& condition, const QVa
     return m_holder->run(BoundStatement{selectSql(QStringLiteral("*"), table, condition), values}, rows);
 }
 
+int sqlGateway::transaction(const QList<BoundStatement>& statements)
+{
+    return m_holder->runAll(statements);
+}
+
 BoundStatement sqlGateway::insertStatement(const QString& table, const QStringList& columns,
                                            const QVariantList& values)
 {
@@ -307,15 +312,27 @@ int sqlGateway::insert(const QString& table, const QStringList& columns, const Q
     return write(insertStatement(table, columns, values));
 }
 
+BoundStatement sqlGateway::deleteStatement(const QString& table, const QString& condition,
+                                           const QVariantList& values)
+{
+    return BoundStatement{deleteSql(table, condition), values};
+}
+
+BoundStatement sqlGateway::updateStatement(const QString& table, const QString& assignments,
+                                           const QString& condition, const QVariantList& values)
+{
+    return BoundStatement{updateSql(table, assignments, condition), values};
+}
+
 int sqlGateway::delet(const QString& table, const QString& condition, const QVariantList& values)
 {
-    return write(BoundStatement{deleteSql(table, condition), values});
+    return write(deleteStatement(table, condition, values));
 }
 
 int sqlGateway::update(const QString& table, const QString& assignments, const QString& condition,
                        const QVariantList& values)
 {
-    return write(BoundStatement{updateSql(table, assignments, condition), values});
+    return write(updateStatement(table, assignments, condition, values));
 }
 
 sqlOperation::sqlOperation(QObject* parent)
@@ -355,10 +372,6 @@ int sqlOperation::exec(const QString& statement, const QVariantList& values, QLi
     return m_holder->run(BoundStatement{statement, values}, rows);
 }
 
-int sqlOperation::transaction(const QList<BoundStatement>& statements)
-{
-    return m_holder->runAll(statements);
-}
 
 } // namespace sql
 } // namespace ZORVA

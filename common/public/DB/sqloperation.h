@@ -77,8 +77,15 @@ public:
     int update(const QString& table, const QString& assignments, const QString& condition,
                const QVariantList& values);
 
+    // Runs the statements in one transaction: all or nothing.
+    int transaction(const QList<BoundStatement>& statements);
+
     static BoundStatement insertStatement(const QString& table, const QStringList& columns,
                                           const QVariantList& values);
+    static BoundStatement deleteStatement(const QString& table, const QString& condition,
+                                          const QVariantList& values);
+    static BoundStatement updateStatement(const QString& table, const QString& assignments,
+                                          const QString& condition, const QVariantList& values);
 
     sqlDatabaseHolder* holder() { return m_holder; }
 
@@ -108,8 +115,6 @@ public:
     using sqlGateway::select;
     int exec(const QString& statement, QList<QSqlRecord>& rows);
     int exec(const QString& statement, const QVariantList& values, QList<QSqlRecord>& rows);
-    // Runs the statements in one transaction: all or nothing.
-    int transaction(const QList<BoundStatement>& statements);
 };
 
 } // namespace sql
