@@ -121,12 +121,24 @@ bool AddressResultTable::address(const QString& contactId, QSqlRecord& row)
 
 bool AddressResultTable::defaultSender(const QString& shopName, QSqlRecord& row)
 {
-    const QList<QSqlRecord> rows =
-        rowsWhere(kTable, QStringLiteral("shop_name = ? and send_def = '1'"), {shopName});
-    if (rows.isEmpty())
+    const QHash<QString, QSqlRecord> senders = defaultSenders({shopName});
+    if (senders.isEmpty())
         return false;
-    row = rows.first();
+    row = senders.value(shopName);
     return true;
+}
+
+QHash<QString, QSqlRecord> AddressResultTable::defaultSenders(const QStringList& shopNames)
+{
+    QList<QSqlRecord> rows;
+    db()->selectIn(kTable, QStringLiteral("shop_name"), shopNames, QStringLiteral("send_def = '1'"), rows);
+    QHash<QString, QSqlRecord> senders;
+    for (const QSqlRecord& row : qAsConst(rows)) {
+        const QString shop = row.value(QStringLiteral("shop_name")).toString();
+        if (!senders.contains(shop))
+            senders.insert(shop, row);
+    }
+    return senders;
 }
 
 } // namespace baseSet

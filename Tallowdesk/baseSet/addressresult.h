@@ -1,6 +1,7 @@
 #ifndef ZORVA_BASESET_ADDRESSRESULT_H
 #define ZORVA_BASESET_ADDRESSRESULT_H
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -36,6 +37,8 @@ public:
     static bool address(const QString& contactId, QSqlRecord& row);
     // The shop's first default sender address; false when it has none.
     static bool defaultSender(const QString& shopName, QSqlRecord& row);
+    // The first default sender address of each of the shops that has one.
+    static QHash<QString, QSqlRecord> defaultSenders(const QStringList& shopNames);
 };
 
 } // namespace baseSet

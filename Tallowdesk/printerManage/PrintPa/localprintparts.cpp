@@ -41,6 +41,7 @@ void setupTradeTable(QTableWidget* table, int columns)
     table->setMouseTracking(true);
     table->setColumnCount(columns);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->horizontalHeader()->setMinimumSectionSize(0);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(24);
 }

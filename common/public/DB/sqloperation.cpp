@@ -298,6 +298,27 @@ int sqlGateway::transaction(const QList<BoundStatement>& statements)
     return m_holder->runAll(statements);
 }
 
+int sqlGateway::selectIn(const QString& table, const QString& column, const QStringList& values,
+                         const QString& alsoTrue, QList<QSqlRecord>& rows)
+{
+    const int chunk = 400;
+    for (int from = 0; from < values.size(); from += chunk) {
+        const QStringList part = values.mid(from, chunk);
+        QStringList marks;
+        QVariantList bound;
+        for (const QString& value : part) {
+            marks << QStringLiteral("?");
+            bound << value;
+        }
+        QString condition = column + QStringLiteral(" in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        if (!alsoTrue.isEmpty())
+            condition += QStringLiteral(" and ") + alsoTrue;
+        if (select(table, condition, bound, rows) < 0)
+            return -1;
+    }
+    return rows.size();
+}
+
 BoundStatement sqlGateway::insertStatement(const QString& table, const QStringList& columns,
                                            const QVariantList& values)
 {

@@ -72,6 +72,11 @@ public:
     int open();
 
     int select(const QString& table, const QString& condition, const QVariantList& values, QList<QSqlRecord>& rows);
+    // The rows whose column holds one of the values (and for which alsoTrue,
+    // a condition from code, holds), in the database's order; a long list is
+    // read a few hundred values at a time. -1 when a statement fails.
+    int selectIn(const QString& table, const QString& column, const QStringList& values, const QString& alsoTrue,
+                 QList<QSqlRecord>& rows);
     int insert(const QString& table, const QStringList& columns, const QVariantList& values);
     int delet(const QString& table, const QString& condition, const QVariantList& values);
     int update(const QString& table, const QString& assignments, const QString& condition,
