@@ -4,7 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 teal='#1ea682'
-pale='#f4fcff'
 
 # The panel's background: a pale ground with a teal band at the top and a
 # thin frame, drawn at 900 x 830 and stretched to the panel.
@@ -40,7 +39,7 @@ close_button pb_close_hover.png '#f26b5b' white
 close_button pb_close_pressed.png '#c0392b' white
 
 # The busy animations: twelve dots on a ring, the lit one going round with
-# a fading tail, on the overlay's pale ground; 64 x 64 and 96 x 96, twelve
+# a fading tail, on a clear ground; 64 x 64 and 96 x 96, twelve
 # frames looping for ever.
 dots() { # size lit: one "colour circle" line per dot
   awk -v size="$1" -v lit="$2" 'BEGIN {
@@ -61,10 +60,10 @@ spinner() { # size file
     while read -r colour shape; do
       args+=(-fill "$colour" -draw "$shape")
     done < <(dots "$size" "$i")
-    convert -size "${size}x${size}" "xc:$pale" -stroke none "${args[@]}" "PNG24:$f"
+    convert -size "${size}x${size}" xc:none -stroke none "${args[@]}" "PNG32:$f"
     frames+=("$f")
   done
-  convert -delay 8 -loop 0 -dispose previous "${frames[@]}" "GIF:$file"
+  convert -delay 8 -loop 0 -dispose background "${frames[@]}" "GIF:$file"
   rm -f "${frames[@]}"
 }
 spinner 64 refresh_01.gif
