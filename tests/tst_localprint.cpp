@@ -439,6 +439,7 @@ private slots:
     void expressConditions_data();
     void expressConditions();
     void expressRows();
+    void downloadedTradeNotPrinted();
     void expressTemplateState_data();
     void expressTemplateState();
     void expressSelectAll();
@@ -1109,6 +1110,19 @@ void TestLocalPrint::expressRows()
     QCOMPARE(table->rowHeight(1), 24);
     QCOMPARE(table->selectionMode(), QAbstractItemView::NoSelection);
     QCOMPARE(table->horizontalHeader()->sectionResizeMode(3), QHeaderView::Fixed);
+}
+
+void TestLocalPrint::downloadedTradeNotPrinted()
+{
+    // A trade stored without its print states reads as not printed on both pages.
+    insert("trade_info", Row{{"tid", "20"}, {"title", "小鱼的店"}, {"express_net", "中通快递"}});
+    PrintExpress* express = makeExpress();
+    QCOMPARE(rowTexts(child<QTableWidget>(express, "m_table"), 1).mid(1, 2), (QStringList{"20", "未打印"}));
+    child<QComboBox>(express, "m_printStateCombo")->setCurrentText("未打印");
+    child<QPushButton>(express, "qureyBtn")->click();
+    QCOMPARE(column(child<QTableWidget>(express, "m_table"), 1), QStringList{"20"});
+    PrintPack* pack = makePack();
+    QCOMPARE(column(child<QTableWidget>(pack, "m_table"), 1), QStringList{"未打印"});
 }
 
 void TestLocalPrint::expressTemplateState_data()
