@@ -16,13 +16,6 @@ sql::sqlOperationS* db()
     return sql::sqlOperationS::GetInstance();
 }
 
-QList<QSqlRecord> rowsWhere(const QString& table, const QString& condition, const QVariantList& values)
-{
-    QList<QSqlRecord> rows;
-    db()->select(table, condition, values, rows);
-    return rows;
-}
-
 // A JSON number as a whole decimal number; anything else counts as 0.
 QString wholeNumber(const QJsonValue& value)
 {
@@ -36,7 +29,7 @@ QString flag(const QJsonValue& value)
 
 QString shopOfSeller(const QString& sellerNick)
 {
-    const QList<QSqlRecord> shops = rowsWhere(QStringLiteral("shop_info"), QStringLiteral("seller_nick=?"), {sellerNick});
+    const QList<QSqlRecord> shops = db()->records(QStringLiteral("shop_info"), QStringLiteral("seller_nick=?"), {sellerNick});
     return shops.isEmpty() ? QString() : shops.first().value(QStringLiteral("shop_title")).toString();
 }
 } // namespace
@@ -102,17 +95,17 @@ void AddressResultTable::removeAddress(const QString& contactId)
 
 QList<QSqlRecord> AddressResultTable::all()
 {
-    return rowsWhere(kTable, QString(), {});
+    return db()->records(kTable, QString(), {});
 }
 
 QList<QSqlRecord> AddressResultTable::ofShop(const QString& shopName)
 {
-    return rowsWhere(kTable, QStringLiteral("shop_name=?"), {shopName});
+    return db()->records(kTable, QStringLiteral("shop_name=?"), {shopName});
 }
 
 bool AddressResultTable::address(const QString& contactId, QSqlRecord& row)
 {
-    const QList<QSqlRecord> rows = rowsWhere(kTable, QStringLiteral("contact_id=?"), {contactId});
+    const QList<QSqlRecord> rows = db()->records(kTable, QStringLiteral("contact_id=?"), {contactId});
     if (rows.isEmpty())
         return false;
     row = rows.first();

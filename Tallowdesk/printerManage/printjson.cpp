@@ -20,13 +20,6 @@ sql::sqlOperationS* db()
     return sql::sqlOperationS::GetInstance();
 }
 
-QList<QSqlRecord> rowsWhere(const QString& table, const QString& condition, const QVariantList& values)
-{
-    QList<QSqlRecord> rows;
-    db()->select(table, condition, values, rows);
-    return rows;
-}
-
 // A column as text: NULL and a column the row lacks read as empty.
 QString text(const QSqlRecord& row, const char* column)
 {
@@ -131,7 +124,7 @@ QString shortNameOf(const QString& province, const QList<QSqlRecord>& provinces)
 
 QList<QSqlRecord> topLevelRegions()
 {
-    return rowsWhere(QStringLiteral("t_address"), QStringLiteral("p_id = -1"), {});
+    return db()->records(QStringLiteral("t_address"), QStringLiteral("p_id = -1"), {});
 }
 
 QList<QSqlRecord> rowsIn(const QString& table, const QString& column, const QStringList& values)
@@ -270,7 +263,7 @@ bool printJson::AddJsonArr(QJsonArray& out, QString tradeId)
 
 bool printJson::AddOrderArr(QJsonArray& goods, QString tradeId)
 {
-    const QList<QSqlRecord> orders = rowsWhere(QStringLiteral("orders"), QStringLiteral("tid = ?"), {tradeId});
+    const QList<QSqlRecord> orders = db()->records(QStringLiteral("orders"), QStringLiteral("tid = ?"), {tradeId});
     for (const QSqlRecord& row : orders) {
         QJsonObject line = goodsLine(row, nullptr);
         AddItemInfo(line, QStringLiteral("shop_item"), text(row, "num_iid"));
@@ -281,7 +274,7 @@ bool printJson::AddOrderArr(QJsonArray& goods, QString tradeId)
 
 void printJson::AddItemInfo(QJsonObject& line, QString itemTable, QString itemId)
 {
-    const QList<QSqlRecord> items = rowsWhere(itemTable, QStringLiteral("num_iid = ?"), {itemId});
+    const QList<QSqlRecord> items = db()->records(itemTable, QStringLiteral("num_iid = ?"), {itemId});
     if (!items.isEmpty())
         addItemKeys(line, items.last());
 }

@@ -18,14 +18,24 @@ QString text(const QSqlRecord& row, const char* column)
 
 QList<QSqlRecord> regions(const QString& condition, const QVariantList& values)
 {
-    QList<QSqlRecord> rows;
-    sql::sqlOperationS::GetInstance()->select(kTable, condition, values, rows);
-    return rows;
+    return sql::sqlOperationS::GetInstance()->records(kTable, condition, values);
 }
 
-QList<QSqlRecord> childRegions(const QString& parentId)
+// The children of a known region into the caller's map, each made by make
+// from its row and the parent's name; false, the map as it was, when the
+// parent is not one known region.
+template <typename Record, typename Make>
+bool fillChildren(const QString& parentId, QMap<QString, Record>& map, Make make)
 {
-    return regions(QStringLiteral("p_id = ?"), {parentId});
+    const QList<QSqlRecord> rows = regions(QStringLiteral("p_id = ?"), {parentId});
+    QString parentName;
+    if (!AreaOperations::GetAreaName(parentId, parentName))
+        return false;
+    for (const QSqlRecord& row : rows) {
+        const Record record = make(row, parentName);
+        map.insert(record.id, record);
+    }
+    return !map.isEmpty();
 }
 } // namespace
 
@@ -58,36 +68,26 @@ bool AreaOperations::GetProvinces(QMap<QString, zorva_province_t>& provinces)
 
 bool AreaOperations::GetCities(const QString& provinceId, QMap<QString, zorva_city_t>& cities)
 {
-    const QList<QSqlRecord> rows = childRegions(provinceId);
-    QString provinceName;
-    if (!GetAreaName(provinceId, provinceName))
-        return false;
-    for (const QSqlRecord& row : rows) {
+    return fillChildren(provinceId, cities, [&](const QSqlRecord& row, const QString& provinceName) {
         zorva_city_t city;
         city.id = text(row, "id");
         city.name = text(row, "name");
         city.provinceId = provinceId;
         city.provinceName = provinceName;
-        cities.insert(city.id, city);
-    }
-    return !cities.isEmpty();
+        return city;
+    });
 }
 
 bool AreaOperations::GetCounties(const QString& cityId, QMap<QString, zorva_county_t>& counties)
 {
-    const QList<QSqlRecord> rows = childRegions(cityId);
-    QString cityName;
-    if (!GetAreaName(cityId, cityName))
-        return false;
-    for (const QSqlRecord& row : rows) {
+    return fillChildren(cityId, counties, [&](const QSqlRecord& row, const QString& cityName) {
         zorva_county_t county;
         county.id = text(row, "id");
         county.name = text(row, "name");
         county.cityId = cityId;
         county.cityName = cityName;
-        counties.insert(county.id, county);
-    }
-    return !counties.isEmpty();
+        return county;
+    });
 }
 
 } // namespace area

@@ -298,6 +298,14 @@ int sqlGateway::transaction(const QList<BoundStatement>& statements)
     return m_holder->runAll(statements);
 }
 
+QList<QSqlRecord> sqlGateway::records(const QString& table, const QString& condition, const QVariantList& values)
+{
+    QList<QSqlRecord> rows;
+    if (select(table, condition, values, rows) < 0)
+        rows.clear();
+    return rows;
+}
+
 int sqlGateway::selectIn(const QString& table, const QString& column, const QStringList& values,
                          const QString& alsoTrue, QList<QSqlRecord>& rows)
 {

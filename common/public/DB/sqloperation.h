@@ -72,6 +72,8 @@ public:
     int open();
 
     int select(const QString& table, const QString& condition, const QVariantList& values, QList<QSqlRecord>& rows);
+    // The rows of a bound select, in the database's order; none when it fails.
+    QList<QSqlRecord> records(const QString& table, const QString& condition, const QVariantList& values = {});
     // The rows whose column holds one of the values (and for which alsoTrue,
     // a condition from code, holds), in the database's order; a long list is
     // read a few hundred values at a time. -1 when a statement fails.
