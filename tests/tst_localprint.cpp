@@ -410,6 +410,7 @@ private slots:
     void builderGolden();
     void builderCases_data();
     void builderCases();
+    void noSenderBoxShowsMarkupAsText();
     void transactionPrice_data();
     void transactionPrice();
     void nullsAndItemRows();
@@ -593,6 +594,16 @@ void TestLocalPrint::builderCases()
         QCOMPARE(out.last().toObject().value("ORDERLIST").toArray(), QJsonArray());
     if (built.contains("3007"))
         QCOMPARE(out.last().toObject().value("SENADDRESSID").toString(), QStringLiteral("9007"));
+}
+
+void TestLocalPrint::noSenderBoxShowsMarkupAsText()
+{
+    addTrade("3008", "<b>粗体店</b>");
+    QJsonArray out;
+    QVERIFY(!printJson::GetInstance()->AddJsonArr(out, "3008"));
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QVERIFY2(testkit::plainOf(m_boxes->last().text).contains("<b>粗体店</b>"), qPrintable(m_boxes->last().text));
 }
 
 void TestLocalPrint::transactionPrice_data()
