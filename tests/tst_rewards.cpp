@@ -13,6 +13,7 @@
 
 #include "fakeservice.h"
 #include "finders.h"
+#include "programfont.h"
 #include "standinlogin.h"
 #include "testenv.h"
 
@@ -35,7 +36,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -239,6 +239,7 @@ private slots:
 private:
     HomePageActivity* makeActivity();
     QString activityFlag() const;
+    QByteArray standinOffers();
 
     TestKit::FakeService* m_service = nullptr;
     TestKit::TestEnv* m_env = nullptr;
@@ -267,6 +268,19 @@ HomePageActivity* TestRewards::makeActivity()
     auto* activity = new HomePageActivity(nullptr);
     m_widgets.append(activity);
     return activity;
+}
+
+// The stand-in's activity reply as the program fetches it after the login;
+// empty when none came.
+QByteArray TestRewards::standinOffers()
+{
+    if (!TestKit::logInToStandin(*m_service))
+        return QByteArray();
+    ZORVA::Client::CHttpBase client;
+    QSignalSpy delivered(&client, &ZORVA::Client::CHttpBase::signReadDatas);
+    client.startRequest(m_service->url(QLatin1String(kActivities)), QString(),
+                        QStringLiteral("/getConsumeWayConsumeManageAction.aspx"));
+    return delivered.wait(10000) ? delivered.first().first().toByteArray() : QByteArray();
 }
 
 QString TestRewards::activityFlag() const
@@ -481,15 +495,10 @@ void TestRewards::amountsStayText()
 // The stand-in's sample, as the README's run fetches it, offers all four.
 void TestRewards::standinReplyFillsFourRows()
 {
-    QVERIFY(TestKit::logInToStandin(*m_service));
-    ZORVA::Client::CHttpBase client;
-    QSignalSpy delivered(&client, &ZORVA::Client::CHttpBase::signReadDatas);
-    client.startRequest(m_service->url(QLatin1String(kActivities)), QString(),
-                        QStringLiteral("/getConsumeWayConsumeManageAction.aspx"));
-    QVERIFY(delivered.wait(10000));
-
+    const QByteArray offers = standinOffers();
+    QVERIFY(!offers.isEmpty());
     HomePageActivity* activity = makeActivity();
-    activity->setActivityData(delivered.first().first().toByteArray());
+    activity->setActivityData(offers);
     QCOMPARE(shownRows(activity), QStringLiteral("1234"));
     QCOMPARE(plainText(activity, "label_apply2"), QStringLiteral("20"));
     QCOMPARE(plainText(activity, "label_add2"), QStringLiteral("5"));
@@ -1097,22 +1106,12 @@ void TestRewards::balanceFormKeepsAGivenName()
 
 void TestRewards::screenshots()
 {
-    // In the program's own font, so the captions fit as they do there.
-    const QFont suiteFont = QApplication::font();
-    QFont font = suiteFont;
-    font.setFamily(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
-    const auto restore = qScopeGuard([&] { QApplication::setFont(suiteFont); });
+    const TestKit::ProgramFont font;
 
-    QVERIFY(TestKit::logInToStandin(*m_service));
-    ZORVA::Client::CHttpBase client;
-    QSignalSpy delivered(&client, &ZORVA::Client::CHttpBase::signReadDatas);
-    client.startRequest(m_service->url(QLatin1String(kActivities)), QString(),
-                        QStringLiteral("/getConsumeWayConsumeManageAction.aspx"));
-    QVERIFY(delivered.wait(10000));
+    const QByteArray offers = standinOffers();
+    QVERIFY(!offers.isEmpty());
     HomePageActivity* activity = makeActivity();
-    activity->setActivityData(delivered.first().first().toByteArray());
+    activity->setActivityData(offers);
     activity->show();
     QVERIFY(QTest::qWaitForWindowExposed(activity));
     TestKit::saveScreenshot(activity, QStringLiteral("rewards-activity"));

@@ -7,7 +7,7 @@ teal='#079cb3'
 png() { # size name draw...
   local size=$1 name=$2
   shift 2
-  convert -size "$size" xc:none "$@" -depth 8 "PNG32:$name"
+  convert -size "$size" xc:none "$@" -depth 8 -define png:exclude-chunks=date,time "PNG32:$name"
 }
 
 # Heading pictures of the home page's bands.
@@ -43,3 +43,19 @@ badge message_img.png -draw 'roundrectangle 11,13 35,29 4,4' -draw 'polyline 17,
 
 # The arrow between two steps.
 png 34x72 news-img4.png -fill none -stroke '#b5d8e0' -strokewidth 3 -draw 'polyline 10,24 22,36 10,48'
+
+# The service panel's two links: a white button with a picture and a caption.
+font=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
+button() { # name caption draw...
+  local name=$1 caption=$2
+  shift 2
+  png 100x46 "$name" -fill white -stroke none -draw 'roundrectangle 0,3 99,42 6,6' \
+    -fill "$teal" -stroke none "$@" \
+    -font "$font" -pointsize 13 -fill "$teal" -draw "text 40,29 '$caption'"
+}
+# Messenger: a speech bubble.
+button ask_qq.png '在线咨询' -draw 'roundrectangle 8,12 34,30 5,5' -draw 'polygon 14,29 12,36 21,29' \
+  -fill white -draw 'circle 15,21 15,19' -draw 'circle 21,21 21,19' -draw 'circle 27,21 27,19'
+# Microblog: an open envelope of news.
+button ask_weibo.png '官方微博' -draw 'circle 21,23 21,11' \
+  -fill white -draw 'rectangle 14,18 28,20' -draw 'rectangle 14,22 28,24' -draw 'rectangle 14,26 24,28'
