@@ -1,12 +1,15 @@
 #include "pagetable.h"
 
+#include "HomePage/homepagenew.h"
 #include "SMSManage/smssendingdetails.h"
 #include "SMSManage/smssendingsetting.h"
 #include "baseSet/MyExpress/myexpresstab.h"
 #include "baseSet/companyinfo.h"
+#include "baseSet/moneybalance.h"
 #include "baseSet/qemploymanage.h"
 #include "baseSet/rolemanget.h"
 #include "baseSet/shopInfo_cbs.h"
+#include "baseSet/withdrawal/withdrawal.h"
 #include "commodity/babyset.h"
 #include "commodity/packageset.h"
 #include "packageManage/historytrade.h"
@@ -35,7 +38,7 @@ const QVector<PageEntry>& pageTable()
 {
     // A page built by its own work replaces nullptr with its factory.
     static const QVector<PageEntry> table{
-        {0, nullptr, "首页", "ZORVA::HomePage::HomePageNew", nullptr, ChangePage, false, 10},
+        {0, nullptr, "首页", "ZORVA::HomePage::HomePageNew", &makePage<HomePage::HomePageNew>, ChangePage, false, 10},
 
         {1, "100", "待处理交易", "ZORVA::trade::PendingTrade_CBS", &makePage<trade::PendingTrade_CBS>, InitToSignal | RefreshToSignal, true, 15},
         {1, "107", "未付款交易", "ZORVA::trade::unpaidTrad", &makePage<trade::unpaidTrad>, NoWiring, false, 20},
@@ -75,8 +78,8 @@ const QVector<PageEntry>& pageTable()
         {7, "704", "历史交易", "ZORVA::packageManage::historytrade", &makePhonePage<packageManage::historytrade>,
          NoWiring, false, 0},
 
-        {8, "912", "提现设置", "ZORVA::withdrawal_ui::withdrawal", nullptr, NoWiring, false, 0},
-        {8, "913", "红包余额", "ZORVA::baseSet::moneybalance", nullptr, NoWiring, false, 0},
+        {8, "912", "提现设置", "ZORVA::withdrawal_ui::withdrawal", &makePage<withdrawal_ui::withdrawal>, NoWiring, false, 0},
+        {8, "913", "红包余额", "ZORVA::baseSet::moneybalance", &makePage<baseSet::moneybalance>, NoWiring, false, 0},
 
         {9, "900", "角色管理", "ZORVA::rolemanget_ui::rolemanget", &makePage<rolemanget_ui::rolemanget>, InitToSlot | RefreshToSlot, false, 0},
         {9, "901", "员工管理", "ZORVA::EmployManage_ui::QEmployManage",

@@ -13,6 +13,7 @@
 #include "baseSet/MyExpress/batchareasetexpdlg.h"
 #include "baseSet/MyExpress/setexpressarea.h"
 #include "baseSet/MyExpress/singleareasetexpdlg.h"
+#include "baseSet/checkout.h"
 #include "control_base/servtypedialog.h"
 #include "control_base/synctrade.h"
 #include "createexpresslist.h"
@@ -373,6 +374,16 @@ const QVector<Swept>& sweptWindows()
                         return keptOpen(dialog);
                     },
                     ZORVA::gui::NoWiring});
+        // The balance page's withdrawal dialog, filled in so that "提交" sends.
+        out.append({QStringLiteral("checkout"),
+                    [keptOpen] {
+                        auto* dialog = new ZORVA::baseSet::checkout(nullptr);
+                        const char* const fields[][2] = {{"moneyedt", "200"}, {"passwordedt", "pw&1"}, {"checkedt", "123456"}};
+                        for (const auto& field : fields)
+                            dialog->findChild<QLineEdit*>(QLatin1String(field[0]))->setText(QString::fromUtf8(field[1]));
+                        return keptOpen(dialog);
+                    },
+                    ZORVA::gui::NoWiring});
         out.append({QStringLiteral("AddMaterial_CBS"),
                     [keptOpen] { return keptOpen(new ZORVA::commodity::AddMaterial_CBS(nullptr)); },
                     ZORVA::gui::NoWiring});
@@ -718,8 +729,16 @@ void TestSweep::badReplies()
             faults << where + failure;
             continue;
         }
-        // A loaded machine may still be handling the last reply.
-        (void)QTest::qWaitFor([&run] { return run.stillWaiting().isEmpty() && !run.loadingShown(); }, 3000);
+        // A loaded machine may still be handling the last reply, or the
+        // answerer closing a modal window that reply opened.
+        const auto dialogOpen = [&run] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != run.page() && top->isVisible() && top->isWindow() && top->windowType() == Qt::Dialog)
+                    return true;
+            return false;
+        };
+        (void)QTest::qWaitFor(
+            [&] { return run.stillWaiting().isEmpty() && !run.loadingShown() && !dialogOpen(); }, 3000);
         const QStringList waiting = run.stillWaiting();
         if (!waiting.isEmpty())
             faults << where + QStringLiteral("still disabled: ") + waiting.join(QStringLiteral(", "));
