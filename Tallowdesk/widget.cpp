@@ -487,6 +487,10 @@ void Widget::recvQuireFold(QUuid& id, QJsonObject& data, QString& returnParam)
         return;
     }
     QString courier = type == 0 ? m_expNameList.value(m_expIdList.indexOf(netId)) : QString();
+    // Empty, never null: the window's template look-up binds the name, and a
+    // null one would match no row, not even those of no courier.
+    if (courier.isNull())
+        courier = QLatin1String("");
     auto* window = new Print::QuireFold(courier, payText, trades, Print::QuireFold::ModelType(type), nullptr);
     m_quireFold = window;
     if (!window->isVisible()) {

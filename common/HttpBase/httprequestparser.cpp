@@ -93,6 +93,11 @@ struct HttpRequestParser::Callbacks
             c->m_tooLarge = true;
             return -1;
         }
+        // A body of known length is taken in one piece of memory.
+        if (p->content_length != ULLONG_MAX && p->content_length > 0) {
+            c->m_request.body.reserve(int(p->content_length));
+            c->m_raw.reserve(c->m_raw.size() + int(p->content_length) + 1024);
+        }
         c->m_request.method = http_method_str(http_method(p->method));
         c->m_request.version = QByteArray::number(p->http_major) + '.' + QByteArray::number(p->http_minor);
         return 0;
