@@ -5,6 +5,7 @@
 #include "HttpBase/httprequestparser.h"
 #include "HttpBase/httpresponse.h"
 #include "HttpBase/httpserver.h"
+#include "HttpBase/securepost.h"
 #include "configexpresslist.h"
 #include "configpackinglist.h"
 #include "expresslistedit.h"
@@ -82,10 +83,10 @@ struct Answer
 };
 
 // A client on one connection, speaking raw bytes.
-class Client
+class PageClient
 {
 public:
-    explicit Client(quint16 port)
+    explicit PageClient(quint16 port)
     {
         m_socket.connectToHost(QHostAddress::LocalHost, port);
         m_socket.waitForConnected(5000);
@@ -454,6 +455,8 @@ private slots:
     void printsOnThePdfQueue();
     void editorsReportSavedTemplates();
     void templateListsAreRaisedNotMadeAgain();
+    void badReportRepliesChangeNothing_data();
+    void badReportRepliesChangeNothing();
     void buyersPhoneStaysOutOfTheDebugStream();
     void standinTakesReports();
 
@@ -527,6 +530,12 @@ void TestPrintService::cleanup()
 
 Widget* TestPrintService::service(const HttpLimits& limits)
 {
+    // What the main window asks for as it is made, answered empty: its
+    // courier list stays the test's own and no box says the session is gone.
+    m_web->setReply(QStringLiteral("queryShopInfo"), TestKit::ScriptedReply::success(QJsonObject{{"SHOPLIST", QJsonArray()}}));
+    m_web->setReply(QStringLiteral("queryPubTemplate"),
+                    TestKit::ScriptedReply::success(QJsonObject{{"TEMPLATELIST", QJsonArray()}}));
+    m_web->setReply(QStringLiteral("queryExpNetList"), TestKit::ScriptedReply::success(QJsonObject{{"LISTNET", QJsonArray()}}));
     m_window = new Widget(QStringLiteral("13800138000"));
     m_port = m_window->startPrintServer(0);
     auto* server = m_window->findChild<HttpServer*>();
@@ -537,7 +546,7 @@ Widget* TestPrintService::service(const HttpLimits& limits)
 
 Answer TestPrintService::ask(const QByteArray& raw)
 {
-    Client client(m_port);
+    PageClient client(m_port);
     client.send(raw);
     return client.next();
 }
@@ -684,7 +693,7 @@ void TestPrintService::connectionAnnouncesRequests()
     QFETCH(QStringList, announced);
     QFETCH(QList<bool>, keepAlive);
     ConnectionProbe probe;
-    Client client(probe.port());
+    PageClient client(probe.port());
     for (const QByteArray& read : reads) {
         client.send(read);
         QTRY_COMPARE(probe.chunks, reads.indexOf(read) + 1);
@@ -702,7 +711,7 @@ void TestPrintService::requestsGoWithTheirConnection()
     probe.answer = false;
     QPointer<HttpRequest> request;
     {
-        Client client(probe.port());
+        PageClient client(probe.port());
         client.send("POST / HTTP/1.1\r\nContent-Length: 4\r\n\r\nbody");
         client.send("GET /next HTTP/1.1\r\n\r\n");
         QTRY_COMPARE(probe.announced.size(), 1);
@@ -836,7 +845,7 @@ void TestPrintService::responseBytes()
     setClockForTesting([moment] { return moment; });
     ConnectionProbe probe;
     probe.answer = false;
-    Client client(probe.port());
+    PageClient client(probe.port());
     client.send(request);
     QTRY_COMPARE(probe.held.size(), 1);
     fill(probe.held.first());
@@ -890,7 +899,7 @@ void TestPrintService::serverAnnouncesEachRequestWithItsOwnBytes()
     const QByteArray first = "POST / HTTP/1.1\r\n" + host + "Content-Length: 11\r\n\r\npostparam=1";
     const QByteArray second = "GET /?callback=cb HTTP/1.1\r\n" + host + "\r\n";
     const QByteArray third = "GET /?postparam=3 HTTP/1.1\r\n" + host + "\r\n";
-    Client client(server.serverPort());
+    PageClient client(server.serverPort());
     client.send(first.left(20));
     client.send(first.mid(20) + second);
     client.send(third);
@@ -908,8 +917,8 @@ void TestPrintService::answersFindTheirRequests()
     QList<QUuid> ids;
     connect(&server, &HttpServer::sendPrintInfo, this, [&](QUuid& id, QByteArray) { ids << id; },
             Qt::DirectConnection);
-    Client one(server.serverPort());
-    Client two(server.serverPort());
+    PageClient one(server.serverPort());
+    PageClient two(server.serverPort());
     one.send(getRequest(server.serverPort(), "postparam=1"));
     QTRY_COMPARE(ids.size(), 1);
     two.send(getRequest(server.serverPort(), "postparam=2"));
@@ -935,7 +944,7 @@ void TestPrintService::clientGoneBeforeTheAnswer()
     connect(server, &HttpServer::sendPrintInfo, this, [&](QUuid& id, QByteArray) { ids << id; },
             Qt::DirectConnection);
     {
-        Client client(server->serverPort());
+        PageClient client(server->serverPort());
         client.send(getRequest(server->serverPort(), "postparam=1"));
         QTRY_COMPARE(ids.size(), 1);
         client.socket().abort();
@@ -944,7 +953,7 @@ void TestPrintService::clientGoneBeforeTheAnswer()
     // The record went with the client: the late answer writes nowhere.
     server->sendRespById(ids.first(), "late");
     // A waiting answer of a client still there goes when the server goes.
-    Client waiting(server->serverPort());
+    PageClient waiting(server->serverPort());
     waiting.send(getRequest(server->serverPort(), "postparam=2"));
     QTRY_COMPARE(ids.size(), 2);
     delete server;
@@ -1036,7 +1045,7 @@ void TestPrintService::hostileRequests()
     service(limits);
     request.replace("PORT", QByteArray::number(m_port));
     request.replace("127.0.0.1:0", hostLine(m_port).mid(6, hostLine(m_port).size() - 8));
-    Client client(m_port);
+    PageClient client(m_port);
     client.send(request);
     const Answer answer = client.next();
     qInfo().noquote() << "answer:" << QString::fromLatin1(answer.statusLine())
@@ -1066,7 +1075,7 @@ void TestPrintService::oversizedBodyIsNotRead()
     HttpLimits limits;
     limits.maxBody = 64 * 1024;
     service(limits);
-    Client client(m_port);
+    PageClient client(m_port);
     // The head alone: the answer comes without waiting for the body.
     client.send("POST / HTTP/1.1\r\n" + hostLine(m_port) + "Content-Length: 100000000\r\n\r\n");
     const Answer answer = client.next();
@@ -1079,9 +1088,9 @@ void TestPrintService::silentClientIsClosed()
     HttpLimits limits;
     limits.idleMs = 300;
     service(limits);
-    Client partial(m_port);
+    PageClient partial(m_port);
     partial.send("GET /?postparam=");
-    Client idle(m_port);
+    PageClient idle(m_port);
     idle.send(getRequest(m_port, "postparam={}"));
     QCOMPARE(idle.next().status(), 200);
     QVERIFY(partial.waitClosed());
@@ -1095,10 +1104,10 @@ void TestPrintService::connectionsOverTheLimit()
     limits.maxConnections = 2;
     service(limits);
     auto* server = m_window->findChild<HttpServer*>();
-    Client one(m_port);
-    Client two(m_port);
+    PageClient one(m_port);
+    PageClient two(m_port);
     QTRY_COMPARE(server->connectionCount(), 2);
-    Client three(m_port);
+    PageClient three(m_port);
     QVERIFY(three.waitClosed());
     QVERIFY(three.rest().isEmpty());
     // The two still get their answers; once one goes, a new client is taken.
@@ -1106,7 +1115,7 @@ void TestPrintService::connectionsOverTheLimit()
     QCOMPARE(one.next().body, kUndefined);
     one.socket().disconnectFromHost();
     QTRY_COMPARE(server->connectionCount(), 1);
-    Client four(m_port);
+    PageClient four(m_port);
     four.send(getRequest(m_port, "postparam={}"));
     QCOMPARE(four.next().body, kUndefined);
 }
@@ -1118,7 +1127,7 @@ void TestPrintService::followUpNeverReplaysAPrint()
     storeWaybillTemplate(QStringLiteral("中通一"), QStringLiteral("中通快递"), QStringLiteral("0"));
     const QJsonObject print{{"TYPE", "PRINT"},
                             {"DATA", QJsonObject{{"TYPE", "0"}, {"NET_ID", "ZT01"}, {"TRADELIST", fixtureTrades({"71"})}}}};
-    Client client(m_port);
+    PageClient client(m_port);
     client.send(postRequest(m_port, "callback=cb&returnparam=r1&postparam=" + encoded(print)));
     QCOMPARE(client.next().body, QByteArray(R"(cb({"RESULT":"SUCCESS"}))"));
     QCOMPARE(openRunWindows().size(), 1);
@@ -1141,7 +1150,7 @@ void TestPrintService::clientGoneDuringThePrint()
                             {"DATA", QJsonObject{{"TYPE", "0"}, {"NET_ID", "ZT01"}, {"TRADELIST", fixtureTrades({"72"})}}}};
     auto* server = m_window->findChild<HttpServer*>();
     {
-        Client client(m_port);
+        PageClient client(m_port);
         client.send(postRequest(m_port, "postparam=" + encoded(print)));
         client.socket().abort();
     }
@@ -1623,6 +1632,41 @@ void TestPrintService::templateListsAreRaisedNotMadeAgain()
     QCOMPARE(testkit::topLevelsOf<Print::ConfigPackingList>().size(), 1);
 }
 
+void TestPrintService::badReportRepliesChangeNothing_data()
+{
+    QTest::addColumn<TestKit::ScriptedReply>("reply");
+    QTest::newRow("error word") << TestKit::ScriptedReply::error(QStringLiteral("失败"));
+    QTest::newRow("not JSON") << TestKit::ScriptedReply::raw("<html>", "text/html");
+    QTest::newRow("status 500") << TestKit::ScriptedReply::httpStatus(500);
+    QTest::newRow("connection dropped") << TestKit::ScriptedReply::dropped();
+    QTest::newRow("never answered") << TestKit::ScriptedReply::silent();
+}
+
+void TestPrintService::badReportRepliesChangeNothing()
+{
+    QFETCH(TestKit::ScriptedReply, reply);
+    const int kept = ZORVA::Client::transferTimeout();
+    ZORVA::Client::setTransferTimeout(300);
+    service();
+    m_web->setReply(kReports, reply);
+    const QJsonObject request{
+        {"TYPE", "PACKINGLISTEDIT"},
+        {"DATA", QJsonObject{{"TEMPLATEINFO", readJson(TestKit::TestEnv::distDir() + QStringLiteral("/print_packing.json"))}}}};
+    QCOMPARE(ask(postRequest(m_port, "postparam=" + encoded(request))).body, QByteArray(R"({"RESULT":"SUCCESS"})"));
+    auto* editor = testkit::topLevelsOf<Print::PackingListEdit>().value(0);
+    QVERIFY(editor);
+    for (QAction* a : editor->findChildren<QAction*>())
+        if (a->text() == QStringLiteral("保存"))
+            a->trigger();
+    QTRY_COMPARE(reports(), 1);
+    // The reply, whatever it is, only reaches the debug stream, and goes.
+    auto* manager = m_window->findChild<QNetworkAccessManager*>();
+    QTRY_VERIFY_WITH_TIMEOUT(manager->findChildren<QNetworkReply*>().isEmpty(), 10000);
+    ZORVA::Client::setTransferTimeout(kept);
+    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(ask(postRequest(m_port, "postparam={}")).body, kUndefined);
+}
+
 void TestPrintService::buyersPhoneStaysOutOfTheDebugStream()
 {
     service();
@@ -1714,9 +1758,9 @@ void TestPrintService::benchCheckPrintState()
         requests << getRequest(m_port, "callback=cb&postparam=" + encoded(QJsonObject{{"TYPE", "CHECKPRINTSTATE"}, {"DATA", list}})
                                            + "&returnparam=x");
     }
-    std::vector<std::unique_ptr<Client>> clients;
+    std::vector<std::unique_ptr<PageClient>> clients;
     for (int c = 0; c < 8; ++c)
-        clients.push_back(std::make_unique<Client>(m_port));
+        clients.push_back(std::make_unique<PageClient>(m_port));
     // The debug lines are written nowhere while it runs: the figure is the
     // service's, not the test log's.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
@@ -1859,7 +1903,7 @@ void TestPrintService::screenshot()
 void TestPrintService::printOverAnswersThenEndsTheLoop()
 {
     service();
-    Client client(m_port);
+    PageClient client(m_port);
     client.send(getRequest(m_port, "callback=cb&postparam=" + encoded(QJsonObject{{"TYPE", "PRINTOVER"}})
                                        + "&returnparam=r"));
     // The program's loop: it ends, with 0, once the answer is on its way.
