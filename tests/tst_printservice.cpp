@@ -749,6 +749,13 @@ void TestPrintService::responseBytes_data()
     QTest::addColumn<bool>("closed");
 
     const QByteArray date = "Date: Fri, 11 Dec 2026 21:30:05 GMT\r\n";
+    // A status and the body "x", nothing else set.
+    auto statusAndX = [](int status) {
+        return Fill([status](HttpResponse* r) {
+            r->setStatus(status);
+            r->end(QByteArray("x"));
+        });
+    };
     const QByteArray get11 = "GET / HTTP/1.1\r\n\r\n";
     const QByteArray get10 = "GET / HTTP/1.0\r\n\r\n";
     QTest::newRow("status never set, no body")
@@ -798,16 +805,10 @@ void TestPrintService::responseBytes_data()
                + "\r\n3\r\nabc\r\n0\r\n\r\n"
         << false;
     QTest::newRow("HTTP/1.0 with data closes")
-        << get10 << Fill([](HttpResponse* r) {
-               r->setStatus(200);
-               r->end(QByteArray("x"));
-           })
+        << get10 << statusAndX(200)
         << "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n" + date + "\r\nx" << true;
     QTest::newRow("a status without a text")
-        << get11 << Fill([](HttpResponse* r) {
-               r->setStatus(299);
-               r->end(QByteArray("x"));
-           })
+        << get11 << statusAndX(299)
         << "HTTP/1.1 299 \r\nContent-Length: 1\r\nConnection: keep-alive\r\n" + date + "\r\nx" << false;
     QTest::newRow("head written twice goes once, body before it is dropped")
         << get11 << Fill([](HttpResponse* r) {
@@ -828,10 +829,7 @@ void TestPrintService::responseBytes_data()
         << "HTTP/1.1 200 OK\r\nX-Note: a\r\nContent-Length: 1\r\nConnection: keep-alive\r\n" + date + "\r\nx"
         << false;
     QTest::newRow("a teapot keeps its odd text")
-        << get11 << Fill([](HttpResponse* r) {
-               r->setStatus(418);
-               r->end(QByteArray("x"));
-           })
+        << get11 << statusAndX(418)
         << "HTTP/1.1 418 I\"m a teapot\r\nContent-Length: 1\r\nConnection: keep-alive\r\n" + date + "\r\nx" << false;
 }
 
@@ -1128,13 +1126,16 @@ void TestPrintService::followUpNeverReplaysAPrint()
     const QJsonObject print{{"TYPE", "PRINT"},
                             {"DATA", QJsonObject{{"TYPE", "0"}, {"NET_ID", "ZT01"}, {"TRADELIST", fixtureTrades({"71"})}}}};
     PageClient client(m_port);
-    client.send(postRequest(m_port, "callback=cb&returnparam=r1&postparam=" + encoded(print)));
+    client.send(postRequest(m_port, "callback=cb&postparam=" + encoded(print) + "&returnparam=r1"));
     QCOMPARE(client.next().body, QByteArray(R"(cb({"RESULT":"SUCCESS"}))"));
     QCOMPARE(openRunWindows().size(), 1);
-    // The same connection asks again without a post parameter, and a
-    // second one pipelined behind it (its callback running on into the
-    // head is no script name).
-    client.send("GET /?callback=cb&_=2 HTTP/1.1\r\n" + hostLine(m_port) + "\r\n" + "GET /?callback=cb2 HTTP/1.1\r\n"
+    // The same connection asks again without a post parameter...
+    client.send("GET /?callback=cb&_=2 HTTP/1.1\r\n" + hostLine(m_port) + "\r\n");
+    QCOMPARE(client.next().body, QByteArray("cb(" + kUndefined + ")"));
+    QCOMPARE(runWindows().size(), 1);
+    // ...and twice more in one go (the second's callback, running on into
+    // its head, is no script name).
+    client.send("GET /?callback=cb&_=3 HTTP/1.1\r\n" + hostLine(m_port) + "\r\n" + "GET /?callback=cb2 HTTP/1.1\r\n"
                 + hostLine(m_port) + "\r\n");
     QCOMPARE(client.next().body, QByteArray("cb(" + kUndefined + ")"));
     QCOMPARE(client.next().body, kUndefined);
@@ -1658,7 +1659,8 @@ void TestPrintService::badReportRepliesChangeNothing()
     for (QAction* a : editor->findChildren<QAction*>())
         if (a->text() == QStringLiteral("保存"))
             a->trigger();
-    QTRY_COMPARE(reports(), 1);
+    // (A dropped connection makes the network layer send the GET once more.)
+    QTRY_VERIFY(reports() >= 1);
     // The reply, whatever it is, only reaches the debug stream, and goes.
     auto* manager = m_window->findChild<QNetworkAccessManager*>();
     QTRY_VERIFY_WITH_TIMEOUT(manager->findChildren<QNetworkReply*>().isEmpty(), 10000);
