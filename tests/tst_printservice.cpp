@@ -1735,6 +1735,10 @@ void TestPrintService::benchCheckPrintState()
 {
     if (!benchAsked())
         QSKIP("run by tst_printservice_bench");
+    // Debug lines and the offscreen platform's warnings of thousands of
+    // windows are written nowhere here: the figure is the service's, not the
+    // test log's, and the log keeps the figure.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.warning=false"));
     service();
     storePackTemplate(QStringLiteral("装箱一"));
     // Five windows of 500 trades each.
@@ -1763,9 +1767,6 @@ void TestPrintService::benchCheckPrintState()
     std::vector<std::unique_ptr<PageClient>> clients;
     for (int c = 0; c < 8; ++c)
         clients.push_back(std::make_unique<PageClient>(m_port));
-    // The debug lines are written nowhere while it runs: the figure is the
-    // service's, not the test log's.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     qint64 worst = 0;
     qint64 total = 0;
     int answered = 0;
@@ -1820,6 +1821,7 @@ void TestPrintService::benchBodyAtTheLimit()
 {
     if (!benchAsked())
         QSKIP("run by tst_printservice_bench");
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.warning=false"));
     const HttpLimits limits;
     // A batch of trades posted, padded in front to the body's limit.
     auto bodyOf = [](int count) {
@@ -1842,6 +1844,7 @@ void TestPrintService::benchBodyAtTheLimit()
         QElapsedTimer clock;
         clock.start();
         Server::HttpRequestParser parser(limits.maxBody, limits.maxHead);
+        parser.setDecodeFields(false);  // as the service reads
         // As a socket hands it over, 64 KiB at a time.
         Server::ParsedRequest request;
         for (int at = 0; at < raw.size(); at += 64 * 1024) {
@@ -1855,7 +1858,6 @@ void TestPrintService::benchBodyAtTheLimit()
     }
     // The whole road: read, announced, cut, parsed, answered.
     service();
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QByteArray ours = raw;
     ours.replace("Host: 127.0.0.1:1", "Host: 127.0.0.1:" + QByteArray::number(m_port));
     QElapsedTimer road;

@@ -26,6 +26,8 @@ HttpConnection::HttpConnection(QTcpSocket* socket, QObject* parent, const HttpLi
     , m_idle(new QTimer(this))
 {
     m_socket->setParent(this);
+    // The print requests are searched in their own bytes, never by field.
+    m_parser.setDecodeFields(false);
     qDebug() << "新连接：" << m_socket->peerAddress().toString() << m_socket->peerPort();
     // A client is read a piece at a time; what it sends faster waits in the
     // system's buffers, not in ours.

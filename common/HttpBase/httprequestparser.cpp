@@ -173,7 +173,7 @@ HttpRequestParser::Result HttpRequestParser::next(ParsedRequest& request)
             request.raw = m_raw;
             m_request = ParsedRequest();
             m_raw.clear();
-            decode(request);
+            decode(request, m_decodeFields);
             return Request;
         }
         // A head still open past its limit (blanks count here): nothing
@@ -193,7 +193,7 @@ HttpRequestParser::Result HttpRequestParser::next(ParsedRequest& request)
     return m_failed ? Error : NeedMore;
 }
 
-void HttpRequestParser::decode(ParsedRequest& r)
+void HttpRequestParser::decode(ParsedRequest& r, bool fields)
 {
     // Origin form ("/a?b") on a host of our own; absolute form as it stands.
     const QUrl url = r.target.startsWith('/') ? QUrl::fromEncoded("http://localhost" + r.target)
@@ -205,6 +205,8 @@ void HttpRequestParser::decode(ParsedRequest& r)
         if (eq > 0)
             r.cookies.insert(QString::fromUtf8(pair.left(eq).trimmed()), QString::fromUtf8(pair.mid(eq + 1).trimmed()));
     }
+    if (!fields)
+        return;
     const int q = r.target.indexOf('?');
     if (q >= 0)
         r.fields += Client::decodeForm(r.target.mid(q + 1));

@@ -66,11 +66,14 @@ public:
     int errorStatus() const { return m_tooLarge ? 413 : 400; }
     qint64 buffered() const { return m_buffer.size(); }
     qint64 maxBodySize() const { return m_maxBody; }
+    // Form fields are decoded unless a reader that never looks at them
+    // (it searches the request's own bytes) turns it off.
+    void setDecodeFields(bool decode) { m_decodeFields = decode; }
     qint64 maxHeadSize() const { return m_maxHead; }
 
-    // Path, cookies and form fields of a request whose method, target,
-    // headers and body are set.
-    static void decode(ParsedRequest& request);
+    // Path, cookies and (when asked) form fields of a request whose method,
+    // target, headers and body are set.
+    static void decode(ParsedRequest& request, bool fields = true);
 
 private:
     struct Callbacks;
@@ -90,6 +93,7 @@ private:
     bool m_keepAlive = true;
     bool m_upgrade = false;
     bool m_failed = false;
+    bool m_decodeFields = true;
 };
 
 } // namespace Server
