@@ -1,16 +1,24 @@
 #include "widget.h"
 #include "ui_widget.h"
 
-#include "control_base/TitleWidget.h"
+#include "configexpresslist.h"
+#include "configpackinglist.h"
 #include "control_base/cprogressdialog.h"
 #include "control_base/cstateswidget.h"
 #include "control_base/frameedge.h"
+#include "control_base/TitleWidget.h"
 #include "control_base/uicontrolmanage.h"
 #include "download/cgetshopinfo.h"
 #include "download/updatepubtemplate.h"
 #include "expresslistedit.h"
+#include "HttpBase/httpserver.h"
+#include "HttpBase/securepost.h"
 #include "packinglistedit.h"
 #include "pagetable.h"
+#include "printerManage/printwindows.h"
+#include "printpreview.h"
+#include "public/config/creadconfig.h"
+#include "quirefold.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -18,6 +26,7 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -26,7 +35,9 @@
 #include <QPalette>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QSet>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -138,8 +149,8 @@ Widget::Widget(QString phone, QWidget* parent)
 
     setAttribute(Qt::WA_MouseTracking);
 
-    m_manager = new QNetworkAccessManager(this);
-    connect(m_manager, &QNetworkAccessManager::finished, this, &Widget::slot_replyFinished);
+    m_networkManager = new QNetworkAccessManager(this);
+    connect(m_networkManager, &QNetworkAccessManager::finished, this, &Widget::slot_replyFinished);
 
     auto* refresh = new Update::UpdatePubTempThread(nullptr);
     connect(refresh, &Update::UpdatePubTempThread::notifyExpressList, this, &Widget::saveExpressInfo);
@@ -255,8 +266,8 @@ void Widget::initMainFram()
     for (UiControlManage* frame : frames)
         connect(this, &Widget::notifySubPageChanged, frame, &UiControlManage::recvChangePage);
 
-    if (!m_expressList.isEmpty())
-        emit notifyUpdateExpressInfo(m_expressList);
+    if (!m_expressNetList.isEmpty())
+        emit notifyUpdateExpressInfo(m_expressNetList);
 
     waitOnLoadingDialog(2000);
     loading->setValue(100);
@@ -310,63 +321,350 @@ void Widget::reLoginFinished()
 void Widget::saveExpressInfo(QJsonArray jaExpressList)
 {
     qDebug() << "Widget::saveExpressInfo";
-    m_expressList = jaExpressList;
-    if (!m_expressList.isEmpty()) {
-        m_netNames.clear();
-        m_netIds.clear();
-        for (const QJsonValue& value : qAsConst(m_expressList)) {
+    m_expressNetList = jaExpressList;
+    if (!m_expressNetList.isEmpty()) {
+        m_expNameList.clear();
+        m_expIdList.clear();
+        for (const QJsonValue& value : qAsConst(m_expressNetList)) {
             const QJsonObject net = value.toObject();
             if (net.isEmpty())
                 continue;
-            m_netNames << net.value(QStringLiteral("NET_NAME")).toString();
-            m_netIds << net.value(QStringLiteral("NET_ID")).toString();
+            m_expNameList << net.value(QStringLiteral("NET_NAME")).toString();
+            m_expIdList << net.value(QStringLiteral("NET_ID")).toString();
         }
     }
-    emit notifyUpdateExpressInfo(m_expressList);
+    emit notifyUpdateExpressInfo(m_expressNetList);
 }
 
-// The local print service's handlers: no path of the program starts the
-// service, so nothing sends them anything.
+quint16 Widget::startPrintServer(quint16 port)
+{
+    if (!m_printServer) {
+        m_printServer = new Server::HttpServer(this);
+        // Direct: every request is answered before its announcement returns.
+        connect(m_printServer, &Server::HttpServer::sendPrintInfo, this, &Widget::slotPrintInfo,
+                Qt::DirectConnection);
+    }
+    if (!m_printServer->listen(port))
+        return 0;
+    return m_printServer->serverPort();
+}
+
+namespace {
+const char kUndefinedType[] = "{\"TYPE\":\"UNDEFINEDTYPE\"}";
+
+// The text after the first "key=" up to the next "&" (or the end); with the
+// key when asked.
+QByteArray parameter(const QByteArray& text, const QByteArray& key, bool withKey = false)
+{
+    const int at = text.indexOf(key);
+    if (at < 0)
+        return QByteArray();
+    const int from = withKey ? at : at + key.size();
+    const int amp = text.indexOf('&', at + key.size());
+    return amp < 0 ? text.mid(from) : text.mid(from, amp - from);
+}
+
+// A name a page's script can call and nothing else: letters, digits, "_",
+// "$" and ".", not too long.
+bool isScriptName(const QByteArray& name)
+{
+    if (name.isEmpty() || name.size() > 128)
+        return false;
+    for (const char c : name) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'
+              || c == '.'))
+            return false;
+    }
+    return true;
+}
+
+// A number sent as text: 0 for anything else.
+int numberOf(const QJsonObject& data, const char* key)
+{
+    return data.value(QLatin1String(key)).toString().toInt();
+}
+
+QByteArray compact(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+} // namespace
+
+// The local print service's intake: the request's own bytes, decoded whole,
+// searched for its three parameters. Request bytes, trades and templates
+// reach the debug stream as sizes only.
 void Widget::slotPrintInfo(QUuid& id, QByteArray str)
 {
-    Q_UNUSED(id)
-    Q_UNUSED(str)
+    qDebug() << "Widget::slotPrintInfo::uuid =" << id;
+    const QByteArray text = QByteArray::fromPercentEncoding(str);
+    qDebug() << "recevice the data contens:" << text.size() << "bytes";
+
+    m_strCallBack = parameter(text, "callback=");
+    // Wrapped round the answer and run by the page: a name only.
+    if (!m_strCallBack.isEmpty() && !isScriptName(m_strCallBack)) {
+        qDebug() << "m_strCallBack: not a script name," << m_strCallBack.size() << "bytes";
+        m_strCallBack.clear();
+        sendProcessResults(id, QStringLiteral("ERROR"), kUndefinedType);
+        return;
+    }
+    qDebug() << "m_strCallBack:" << m_strCallBack;
+
+    QString strReturnParam;
+    if (text.contains("returnparam=")) {
+        strReturnParam = QString::fromUtf8(parameter(text, "returnparam=", true));
+        qDebug() << "strReturnParam:" << strReturnParam.size() << "characters";
+    }
+
+    const int post = text.indexOf("postparam=");
+    if (post < 0) {
+        sendProcessResults(id, QStringLiteral("ERROR"), kUndefinedType);
+        return;
+    }
+    const int from = post + int(qstrlen("postparam="));
+    const int returnAt = strReturnParam.isEmpty() ? -1 : text.indexOf(strReturnParam.toUtf8());
+    // The content ends before the "&" that leads to a return parameter after it.
+    m_strContent = returnAt > from ? text.mid(from, returnAt - 1 - from) : text.mid(from);
+    qDebug() << "m_strContent:" << m_strContent.size() << "bytes";
+
+    QJsonObject request = QJsonDocument::fromJson(m_strContent).object();
+    const QString type = request.value(QStringLiteral("TYPE")).toString();
+    const QJsonValue data = request.value(QStringLiteral("DATA"));
+    static const QStringList known{"PRINT",           "PRINTPREVIEW",      "EXPRESSLISTEDIT",
+                                   "PACKINGLISTEDIT", "CHECKPRINTSTATE",   "CONFIGPACKINGLIST",
+                                   "CONFIGEXPRESSLIST", "PRINTOVER"};
+    qDebug() << "type:" << (known.contains(type) ? type : QStringLiteral("(not a request type)"));
+
+    if (type == QLatin1String("PRINT")) {
+        QJsonObject object = data.toObject();
+        recvQuireFold(id, object, strReturnParam);
+    } else if (type == QLatin1String("PRINTPREVIEW")) {
+        recvPrintPreView(id, data.toObject());
+    } else if (type == QLatin1String("EXPRESSLISTEDIT")) {
+        recvExpressListEdit(id, data.toObject());
+    } else if (type == QLatin1String("PACKINGLISTEDIT")) {
+        recvPackingListEdit(id, data.toObject());
+    } else if (type == QLatin1String("CHECKPRINTSTATE")) {
+        recvCheckPrintState(id, data.toArray());
+    } else if (type == QLatin1String("CONFIGPACKINGLIST")) {
+        recvConfigPackingList(id);
+    } else if (type == QLatin1String("CONFIGEXPRESSLIST")) {
+        recvConfigExpressList(id);
+    } else if (type == QLatin1String("PRINTOVER")) {
+        sendProcessResults(id, QStringLiteral("SUCCESS"), "{\"TYPE\":\"PRINTOVER\"}");
+        // The answer is on its way; start-up ends the program after the loop.
+        QCoreApplication::quit();
+    } else {
+        sendProcessResults(id, QStringLiteral("ERROR"), kUndefinedType);
+    }
+}
+
+void Widget::sendProcessResults(QUuid& id, QString results, QByteArray data)
+{
+    qDebug() << "Widget::sendProcessResults";
+    QJsonObject answer{{QStringLiteral("RESULT"), results}};
+    if (!data.isEmpty())
+        answer.insert(QStringLiteral("DATA"), QJsonDocument::fromJson(data).object());
+    QByteArray bytes = compact(answer);
+    if (!m_strCallBack.isEmpty())
+        bytes = m_strCallBack + '(' + bytes + ')';
+    if (m_printServer)
+        m_printServer->sendRespById(id, bytes);
+}
+
+void Widget::recvQuireFold(QUuid& id, QJsonObject& data, QString& returnParam)
+{
+    QString netId = data.value(QStringLiteral("NET_ID")).toString();
+    QJsonArray trades = data.value(QStringLiteral("TRADELIST")).toArray();
+    const int type = numberOf(data, "TYPE");
+    const int codMark = numberOf(data, "CODMARK");
+    qDebug() << "Widget::recvQuireFold" << trades.size() << "trades, type" << type;
+    static const QStringList payTexts{QStringLiteral("货到付款"), QStringLiteral("在线支付"),
+                                      QStringLiteral("在线支付、货到付款")};
+    QString payText = codMark >= 0 && codMark < payTexts.size() ? payTexts.at(codMark) : QStringLiteral("在线支付");
+    // Only a request for a new window does anything: no window is listed
+    // or connected twice.
+    if (type < 0 || type > 2) {
+        sendProcessResults(id, QStringLiteral("ERROR"), QByteArray());
+        return;
+    }
+    QString courier = type == 0 ? m_expNameList.value(m_expIdList.indexOf(netId)) : QString();
+    // Empty, never null: the window's template look-up binds the name, and a
+    // null one would match no row, not even those of no courier.
+    if (courier.isNull())
+        courier = QLatin1String("");
+    auto* window = new Print::QuireFold(courier, payText, trades, Print::QuireFold::ModelType(type), nullptr);
+    m_quireFold = window;
+    if (!window->isVisible()) {
+        delete window;  // no template for the batch: it closed at once
+        sendProcessResults(id, QStringLiteral("ERROR"), QByteArray());
+        return;
+    }
+    m_quireFoldList.append(window);
+    m_returnParams.insert(window, returnParam);
+    connect(window, &QObject::destroyed, this, [this](QObject* gone) { m_returnParams.remove(gone); });
+    connect(window, &Print::QuireFold::notifyPrintState, this, &Widget::sendCheckPrintState, Qt::DirectConnection);
+    connect(window, &Print::QuireFold::notifyWindowClose, this, &Widget::sendPrintWindowClose, Qt::DirectConnection);
+    connect(window, &Print::QuireFold::checkPrinterState, this, &Widget::checkPrinterState, Qt::DirectConnection);
+    window->move(100, 100);
+    window->show();
+    sendProcessResults(id, QStringLiteral("SUCCESS"), QByteArray());
+}
+
+void Widget::recvPrintPreView(QUuid& id, QJsonObject data)
+{
+    QJsonObject templateObject = data.value(QStringLiteral("TEMPLATEINFO")).toObject();
+    QJsonArray trades = data.value(QStringLiteral("TRADELIST")).toArray();
+    const int type = numberOf(data, "TYPE");
+    qDebug() << "Widget::recvPrintPreView" << trades.size() << "trades, type" << type;
+    QPointer<Print::PrintPreView> preview;
+    if (type == 0 || type == 1) {
+        preview = new Print::PrintPreView(templateObject, trades, Print::PrintPreView::ModelType(type), nullptr);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        m_printPreView = preview;
+        preview->move(100, 100);
+        preview->show();
+    }
+    // Only this request's own preview, still open, counts.
+    sendProcessResults(id, preview ? QStringLiteral("SUCCESS") : QStringLiteral("ERROR"), QByteArray());
+}
+
+void Widget::recvCheckPrintState(QUuid& id, QJsonArray list)
+{
+    qDebug() << "Widget::recvCheckPrintState" << list.size() << "trades";
+    const QSet<QString> waiting = Print::waitingTrades(m_quireFoldList);
+    QJsonArray states;
+    for (const QJsonValue& value : qAsConst(list)) {
+        const QString tradeId = value.toObject().value(QStringLiteral("TRADEID")).toString();
+        states.append(QJsonObject{{QStringLiteral("TRADEID"), tradeId},
+                                  {QStringLiteral("STATE"), waiting.contains(tradeId) ? QStringLiteral("0")
+                                                                                      : QStringLiteral("1")}});
+    }
+    const QJsonObject answer{{QStringLiteral("TYPE"), QStringLiteral("NOTIFYPRINTSTATE")},
+                             {QStringLiteral("DATA"), states}};
+    sendProcessResults(id, QStringLiteral("SUCCESS"), compact(answer));
 }
 
 void Widget::checkPrinterState(QWidget* object, QString printerName)
 {
-    Q_UNUSED(object)
-    Q_UNUSED(printerName)
+    qDebug() << "Widget::checkPrinterState";
+    Print::answerPrinterCheck(m_quireFoldList, qobject_cast<Print::QuireFold*>(object), printerName);
 }
 
 void Widget::sendCheckPrintState(QWidget* object, QString tradeID, int state, int type)
 {
-    Q_UNUSED(object)
-    Q_UNUSED(tradeID)
-    Q_UNUSED(state)
-    Q_UNUSED(type)
-}
-
-void Widget::sendSavePrintTemplate(QString data)
-{
-    Q_UNUSED(data)
+    const QJsonObject entry{{QStringLiteral("TRADEID"), tradeID}, {QStringLiteral("STATE"), QString::number(state)}};
+    sendReport(QJsonObject{{QStringLiteral("TYPE"), type == 0 ? QStringLiteral("EXPRESSLISTPRINTSTATE")
+                                                              : QStringLiteral("PACKINGLISTPRINTSTATE")},
+                           {QStringLiteral("DATA"), QJsonArray{entry}}},
+               m_returnParams.value(object));
 }
 
 void Widget::sendPrintWindowClose(QWidget* object)
 {
     Q_UNUSED(object)
+    sendReport(QJsonObject{{QStringLiteral("TYPE"), QStringLiteral("PRINTOVER")}});
 }
 
-void Widget::sendProcessResults(QUuid& id, QString results, QByteArray data)
+void Widget::recvExpressListEdit(QUuid& id, QJsonObject data)
 {
-    Q_UNUSED(id)
-    Q_UNUSED(results)
-    Q_UNUSED(data)
+    QJsonArray couriers = data.value(QStringLiteral("EXPRESSINFO")).toArray();
+    QJsonObject templateObject = data.value(QStringLiteral("TEMPLATEINFO")).toObject();
+    qDebug() << "Widget::recvExpressListEdit";
+    auto* editor = new Print::ExpressListEdit(Print::TemplateEditor::EditMode, Print::ExpressListEdit::UserTemplate,
+                                              nullptr);
+    m_expressListEdit = editor;
+    editor->move(100, 100);
+    editor->show();
+    connect(editor, &Print::ExpressListEdit::notifySaveModel, this, &Widget::sendSavePrintTemplate);
+    editor->loadModelInfo(couriers, templateObject);
+    sendProcessResults(id, QStringLiteral("SUCCESS"), QByteArray());
+}
+
+void Widget::recvPackingListEdit(QUuid& id, QJsonObject data)
+{
+    QJsonObject templateObject = data.value(QStringLiteral("TEMPLATEINFO")).toObject();
+    qDebug() << "Widget::recvPackingListEdit";
+    auto* editor = new Print::PackingListEdit(Print::TemplateEditor::EditMode, nullptr);
+    m_packingListEdit = editor;
+    editor->move(100, 100);
+    editor->show();
+    connect(editor, &Print::PackingListEdit::notifySaveModel, this, &Widget::sendSavePrintTemplate);
+    QJsonArray noTrades;
+    editor->loadJsonObject(templateObject, noTrades);
+    sendProcessResults(id, QStringLiteral("SUCCESS"), QByteArray());
+}
+
+namespace {
+// Up again: at normal size when it was minimised.
+void bringUp(QWidget* window)
+{
+    window->activateWindow();
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+}
+} // namespace
+
+void Widget::recvConfigExpressList(QUuid& id)
+{
+    qDebug() << "Widget::recvConfigExpressList";
+    if (!m_configExpressList) {
+        qDebug() << "new ConfigExpressList";
+        m_configExpressList = new Print::ConfigExpressList(m_expressNetList, nullptr);
+    }
+    bringUp(m_configExpressList);
+    sendProcessResults(id, QStringLiteral("SUCCESS"), QByteArray());
+}
+
+void Widget::recvConfigPackingList(QUuid& id)
+{
+    qDebug() << "Widget::recvConfigPackingList";
+    if (!m_configPackingList)
+        m_configPackingList = new Print::ConfigPackingList(nullptr);
+    bringUp(m_configPackingList);
+    sendProcessResults(id, QStringLiteral("SUCCESS"), QByteArray());
+}
+
+void Widget::sendSavePrintTemplate(QString data)
+{
+    // The template goes as one JSON string, not as an object.
+    sendReport(QJsonObject{{QStringLiteral("TYPE"), QStringLiteral("SAVETEMPLATE")},
+                           {QStringLiteral("DATA"), QJsonObject{{QStringLiteral("TEMPLATEINFO"), data}}}});
+}
+
+void Widget::sendReport(const QJsonObject& report, const QString& returnParam)
+{
+    const QString type = report.value(QStringLiteral("TYPE")).toString();
+    const QUrl base(config::readConfig::GetInstance()->readPostDataUrl(), QUrl::StrictMode);
+    if (!base.isValid() || (base.scheme() != QLatin1String("http") && base.scheme() != QLatin1String("https"))
+        || base.host().isEmpty()) {
+        qDebug() << "report" << type << "not sent: the configured address is no web address";
+        return;
+    }
+    // Each value encoded whole, so the service decodes exactly what was sent.
+    const QByteArray json = compact(report);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("postparam"), QString::fromLatin1(QUrl::toPercentEncoding(json)));
+    const QString returnKey = QStringLiteral("returnparam=");
+    if (returnParam.startsWith(returnKey))
+        query.addQueryItem(QStringLiteral("returnparam"),
+                           QString::fromLatin1(QUrl::toPercentEncoding(returnParam.mid(returnKey.size()))));
+    QUrl url = base;
+    url.setQuery(query);
+    qDebug() << "report" << type << json.size() << "bytes";
+    m_networkManager->get(Client::secureRequest(url));
 }
 
 void Widget::slot_replyFinished(QNetworkReply* reply)
 {
-    Q_UNUSED(reply)
+    const QByteArray body = reply->readAll();
+    if (reply->error() != QNetworkReply::NoError)
+        qDebug() << "report failed:" << reply->errorString();
+    else
+        qDebug() << "report answered:" << body.size() << "bytes";
+    reply->deleteLater();
 }
 
 // Connected by nothing: the print library's editors of a new template. Each

@@ -4,8 +4,11 @@
 #include "login/menurights.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -24,6 +27,17 @@ class QTimer;
 namespace ZORVA {
 namespace control_base_ui {
 class UiControlManage;
+}
+namespace Print {
+class ConfigExpressList;
+class ConfigPackingList;
+class ExpressListEdit;
+class PackingListEdit;
+class PrintPreView;
+class QuireFold;
+}
+namespace Server {
+class HttpServer;
 }
 
 namespace gui {
@@ -46,6 +60,11 @@ public:
     ~Widget() override;
 
     void setRightMap(const MenuRightsMap* rights);
+
+    // Starts the local print service on 127.0.0.1 (port 0 picks a free one)
+    // and answers its requests; the port it listens on, 0 when it cannot.
+    // Nothing in the program calls it.
+    quint16 startPrintServer(quint16 port);
 
     // The resize band under a global point, for a window whose top-left and
     // bottom-right pixels lie at tl and br.
@@ -102,11 +121,23 @@ private:
     // Whether the page a page number names exists for this user.
     bool hasPage(int index) const;
 
+    // The print service's handlers, one per request type; each answers once.
+    void recvQuireFold(QUuid& id, QJsonObject& data, QString& returnParam);
+    void recvPrintPreView(QUuid& id, QJsonObject data);
+    void recvCheckPrintState(QUuid& id, QJsonArray list);
+    void recvExpressListEdit(QUuid& id, QJsonObject data);
+    void recvPackingListEdit(QUuid& id, QJsonObject data);
+    void recvConfigExpressList(QUuid& id);
+    void recvConfigPackingList(QUuid& id);
+    // A report to the web service: GET of "Path/url"/"Path/postdata" with the
+    // JSON as "postparam" (and the window's "returnparam").
+    void sendReport(const QJsonObject& report, const QString& returnParam = QString());
+
     Ui::Widget* ui;
-    QJsonArray m_expressList;
-    QStringList m_netNames;
-    QStringList m_netIds;
-    QNetworkAccessManager* m_manager = nullptr;
+    QJsonArray m_expressNetList;
+    QStringList m_expNameList;
+    QStringList m_expIdList;
+    QNetworkAccessManager* m_networkManager = nullptr;
     QRect m_restoreGeometry;
     QStringList m_captions;
     CTitleWidget* m_titleWidget = nullptr;
@@ -122,6 +153,21 @@ private:
     bool m_maximized = true;
     const MenuRightsMap* m_rights = nullptr;
     QList<control_base_ui::UiControlManage*> m_frames;  // top pages 1 to 9, once built
+
+    // The local print service. Its windows have no parent and are never
+    // freed here: print-run windows and editors hide when closed, previews
+    // free themselves.
+    Server::HttpServer* m_printServer = nullptr;
+    QList<QPointer<Print::QuireFold>> m_quireFoldList;  // opened by "PRINT", in order
+    QHash<QObject*, QString> m_returnParams;             // each listed window's "returnparam=..."
+    QPointer<Print::QuireFold> m_quireFold;
+    QPointer<Print::PrintPreView> m_printPreView;
+    QPointer<Print::ExpressListEdit> m_expressListEdit;
+    QPointer<Print::PackingListEdit> m_packingListEdit;
+    QPointer<Print::ConfigExpressList> m_configExpressList;
+    QPointer<Print::ConfigPackingList> m_configPackingList;
+    QByteArray m_strContent;
+    QByteArray m_strCallBack;
 };
 
 } // namespace gui

@@ -1,171 +1,13 @@
 #include "httpserver.h"
 
-#include "HttpBase/formbody.h"
-
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QUrl>
-
-#include <http_parser.h>
 
 namespace Standin {
 
-QByteArray HttpRequest::header(const QByteArray& name) const
-{
-    for (const auto& h : headers)
-        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
-            return h.second;
-    return QByteArray();
-}
-
-QString HttpRequest::field(const QString& key) const
-{
-    for (const auto& f : fields)
-        if (f.first == key)
-            return f.second;
-    return QString();
-}
-
-struct HttpRequestParser::Callbacks
-{
-    static HttpRequestParser* self(http_parser* p) { return static_cast<HttpRequestParser*>(p->data); }
-
-    static int onMessageBegin(http_parser* p)
-    {
-        HttpRequestParser* c = self(p);
-        c->m_request = HttpRequest();
-        c->m_lastWasValue = false;
-        c->m_complete = false;
-        return 0;
-    }
-
-    static int onUrl(http_parser* p, const char* at, size_t len)
-    {
-        self(p)->m_request.target.append(at, int(len));
-        return 0;
-    }
-
-    static int onHeaderField(http_parser* p, const char* at, size_t len)
-    {
-        HttpRequestParser* c = self(p);
-        if (c->m_request.headers.isEmpty() || c->m_lastWasValue)
-            c->m_request.headers.append(HeaderList::value_type{QByteArray(), QByteArray()});
-        c->m_request.headers.last().first.append(at, int(len));
-        c->m_lastWasValue = false;
-        return 0;
-    }
-
-    static int onHeaderValue(http_parser* p, const char* at, size_t len)
-    {
-        HttpRequestParser* c = self(p);
-        if (c->m_request.headers.isEmpty())
-            return -1;
-        c->m_request.headers.last().second.append(at, int(len));
-        c->m_lastWasValue = true;
-        return 0;
-    }
-
-    static int onHeadersComplete(http_parser* p)
-    {
-        HttpRequestParser* c = self(p);
-        if (p->content_length != ULLONG_MAX && p->content_length > quint64(c->m_maxBody)) {
-            c->m_tooLarge = true;
-            return -1;
-        }
-        return 0;
-    }
-
-    static int onBody(http_parser* p, const char* at, size_t len)
-    {
-        HttpRequestParser* c = self(p);
-        if (c->m_request.body.size() + qint64(len) > c->m_maxBody) {
-            c->m_tooLarge = true;
-            return -1;
-        }
-        c->m_request.body.append(at, int(len));
-        return 0;
-    }
-
-    static int onMessageComplete(http_parser* p)
-    {
-        HttpRequestParser* c = self(p);
-        c->m_complete = true;
-        c->m_keepAlive = http_should_keep_alive(p) != 0;
-        c->m_request.method = http_method_str(http_method(p->method));
-        http_parser_pause(p, 1);
-        return 0;
-    }
-};
-
-HttpRequestParser::HttpRequestParser(qint64 maxBodySize)
-    : m_parser(new http_parser)
-    , m_settings(new http_parser_settings)
-    , m_maxBody(maxBodySize)
-{
-    http_parser_init(m_parser.get(), HTTP_REQUEST);
-    m_parser->data = this;
-    http_parser_settings_init(m_settings.get());
-    m_settings->on_message_begin = &Callbacks::onMessageBegin;
-    m_settings->on_url = &Callbacks::onUrl;
-    m_settings->on_header_field = &Callbacks::onHeaderField;
-    m_settings->on_header_value = &Callbacks::onHeaderValue;
-    m_settings->on_headers_complete = &Callbacks::onHeadersComplete;
-    m_settings->on_body = &Callbacks::onBody;
-    m_settings->on_message_complete = &Callbacks::onMessageComplete;
-}
-
-HttpRequestParser::~HttpRequestParser() = default;
-
-void HttpRequestParser::append(const QByteArray& bytes)
-{
-    if (!m_failed)
-        m_buffer += bytes;
-}
-
-HttpRequestParser::Result HttpRequestParser::next(HttpRequest& request)
-{
-    while (!m_failed && !m_buffer.isEmpty()) {
-        const size_t parsed = http_parser_execute(m_parser.get(), m_settings.get(), m_buffer.constData(),
-                                                  size_t(m_buffer.size()));
-        m_buffer.remove(0, int(parsed));
-        const auto err = HTTP_PARSER_ERRNO(m_parser.get());
-        if (err == HPE_PAUSED)
-            http_parser_pause(m_parser.get(), 0);
-        if (m_complete) {
-            m_complete = false;
-            request = m_request;
-            m_request = HttpRequest();
-            decode(request);
-            return Request;
-        }
-        if (err != HPE_OK && err != HPE_PAUSED) {
-            m_failed = true;
-            m_buffer.clear();
-            return Error;
-        }
-        if (parsed == 0)
-            break;
-    }
-    return m_failed ? Error : NeedMore;
-}
-
-void HttpRequestParser::decode(HttpRequest& r)
-{
-    const QUrl url = QUrl::fromEncoded("http://localhost" + r.target);
-    r.path = url.path();
-    const QList<QByteArray> cookiePairs = r.header("Cookie").split(';');
-    for (const QByteArray& pair : cookiePairs) {
-        const int eq = pair.indexOf('=');
-        if (eq > 0)
-            r.cookies.insert(QString::fromUtf8(pair.left(eq).trimmed()), QString::fromUtf8(pair.mid(eq + 1).trimmed()));
-    }
-    const int q = r.target.indexOf('?');
-    if (q >= 0)
-        r.fields += ZORVA::Client::decodeForm(r.target.mid(q + 1));
-    if (r.header("Content-Type").toLower().startsWith("application/x-www-form-urlencoded"))
-        r.fields += ZORVA::Client::decodeForm(r.body);
-}
+using ZORVA::Server::HttpRequestParser;
+using ZORVA::Server::ParsedRequest;
 
 // One client connection: takes requests out of the parser one after the
 // other and hands each to the handler; the next one is taken only once the
@@ -205,7 +47,7 @@ Connection::Connection(QTcpSocket* socket, HttpServer* server)
         m_parser.append(m_socket->readAll());
         // While a request is being answered nothing is parsed; what waits is
         // held to the largest request the server takes, or the client goes.
-        if (m_busy && m_parser.buffered() > HTTP_MAX_HEADER_SIZE + m_server->maxBodySize()) {
+        if (m_busy && m_parser.buffered() > m_parser.maxHeadSize() + m_parser.maxBodySize()) {
             drop();
             return;
         }
@@ -218,7 +60,7 @@ Connection::Connection(QTcpSocket* socket, HttpServer* server)
 void Connection::process()
 {
     while (!m_busy && !m_closing) {
-        HttpRequest request;
+        ParsedRequest request;
         switch (m_parser.next(request)) {
         case HttpRequestParser::NeedMore:
             return;
@@ -281,7 +123,7 @@ void Connection::fail(int status)
     m_keepAlive = false;
     HttpResponse response;
     response.status = status;
-    response.headers.append(HeaderList::value_type{"Content-Type", "text/plain; charset=utf-8"});
+    response.headers.append(ZORVA::Server::HeaderList::value_type{"Content-Type", "text/plain; charset=utf-8"});
     response.body = HttpServer::statusText(status) + '\n';
     respond(response);
 }

@@ -10,82 +10,21 @@
 #include <QPointer>
 #include <QString>
 
+#include "HttpBase/httprequestparser.h"
+
 #include <functional>
 #include <memory>
 
-struct http_parser;
-struct http_parser_settings;
 class QTcpServer;
 class QTcpSocket;
 
 namespace Standin {
 
-using HeaderList = QList<QPair<QByteArray, QByteArray>>;
-
-struct HttpRequest
-{
-    QByteArray method;
-    QByteArray target;          // as sent: path and query
-    QString path;               // decoded path without the query
-    HeaderList headers;         // in order, names as sent
-    QByteArray body;
-    QMap<QString, QString> cookies;
-    QList<QPair<QString, QString>> fields;  // decoded form fields (form bodies and queries)
-
-    QByteArray header(const QByteArray& name) const;  // case-insensitive, first match
-    QString field(const QString& key) const;
-};
-
 struct HttpResponse
 {
     int status = 200;
-    HeaderList headers;
+    ZORVA::Server::HeaderList headers;
     QByteArray body;
-};
-
-// Reads HTTP/1.1 requests out of bytes as they arrive, apart from any
-// socket, so that the server and anything else that speaks to it (or bytes
-// from a file) share one reading. Requests come out one at a time, in order.
-class HttpRequestParser
-{
-public:
-    enum Result {
-        NeedMore,  // no whole request buffered yet
-        Request,   // one request taken out of the buffer
-        Error      // the bytes are not a request the server takes; errorStatus() says why
-    };
-
-    explicit HttpRequestParser(qint64 maxBodySize = 4 * 1024 * 1024);
-    ~HttpRequestParser();
-    HttpRequestParser(const HttpRequestParser&) = delete;
-    HttpRequestParser& operator=(const HttpRequestParser&) = delete;
-
-    void append(const QByteArray& bytes);
-    // The next whole request from what was appended; on Error nothing more is read.
-    Result next(HttpRequest& request);
-
-    bool keepAlive() const { return m_keepAlive; }  // of the last request taken
-    int errorStatus() const { return m_tooLarge ? 413 : 400; }
-    qint64 buffered() const { return m_buffer.size(); }
-    void setMaxBodySize(qint64 bytes) { m_maxBody = bytes; }
-
-    // Path, cookies and form fields of a request whose method, target,
-    // headers and body are set.
-    static void decode(HttpRequest& request);
-
-private:
-    struct Callbacks;
-
-    std::unique_ptr<http_parser> m_parser;
-    std::unique_ptr<http_parser_settings> m_settings;
-    QByteArray m_buffer;
-    HttpRequest m_request;
-    qint64 m_maxBody;
-    bool m_lastWasValue = false;
-    bool m_complete = false;
-    bool m_tooLarge = false;
-    bool m_keepAlive = true;
-    bool m_failed = false;
 };
 
 class Connection;
@@ -104,9 +43,9 @@ private:
     QPointer<Connection> m_connection;
 };
 
-using Handler = std::function<void(const HttpRequest&, const Responder&)>;
+using Handler = std::function<void(const ZORVA::Server::ParsedRequest&, const Responder&)>;
 
-// HTTP/1.1 server on one address; requests are parsed with http-parser.
+// HTTP/1.1 server on one address; requests are read by the shared HttpRequestParser.
 class HttpServer : public QObject
 {
     Q_OBJECT

@@ -40,7 +40,7 @@ int main(int argc, char* argv[])
     service.setLog(&log);
 
     Standin::HttpServer server;
-    server.setHandler([&service, &log](const Standin::HttpRequest& request, const Standin::Responder& responder) {
+    server.setHandler([&service, &log](const ZORVA::Server::ParsedRequest& request, const Standin::Responder& responder) {
         responder.send(service.handle(request));
         log.flush();
     });

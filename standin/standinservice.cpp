@@ -15,6 +15,9 @@
 
 namespace Standin {
 
+using ZORVA::Server::HeaderList;
+using ZORVA::Server::ParsedRequest;
+
 StandinService::StandinService(const QString& repliesDir)
     : m_replies(repliesDir)
 {
@@ -37,6 +40,7 @@ StandinService::StandinService(const QString& repliesDir)
         m_replyField.insert(it.key(), it.value().toString());
     for (const auto& v : settings.value(QStringLiteral("publicActions")).toArray())
         m_publicActions.insert(v.toString());
+    m_printReportAction = settings.value(QStringLiteral("printReportAction")).toString();
     const QJsonObject verify = settings.value(QStringLiteral("verifyService")).toObject();
     m_verifySecret = verify.value(QStringLiteral("secret")).toString();
     m_verifyAppKey = verify.value(QStringLiteral("appKey")).toString();
@@ -66,7 +70,7 @@ QByteArray StandinService::errorReply(const QString& message)
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
-QString StandinService::maskedLine(const HttpRequest& request)
+QString StandinService::maskedLine(const ParsedRequest& request)
 {
     QStringList parts;
     for (const auto& f : request.fields)
@@ -82,7 +86,7 @@ QString StandinService::maskedLine(const HttpRequest& request)
     return line;
 }
 
-void StandinService::writeLog(const HttpRequest& request, int status)
+void StandinService::writeLog(const ParsedRequest& request, int status)
 {
     if (!m_log)
         return;
@@ -108,7 +112,7 @@ HttpResponse StandinService::staticFile(const QString& path) const
     return r;
 }
 
-HttpResponse StandinService::upload(const HttpRequest& request)
+HttpResponse StandinService::upload(const ParsedRequest& request)
 {
     const QByteArray type = request.header("Content-Type");
     const int at = type.indexOf("boundary=");
@@ -163,7 +167,7 @@ HttpResponse StandinService::upload(const HttpRequest& request)
                     .toJson(QJsonDocument::Compact));
 }
 
-HttpResponse StandinService::sampleReply(const QString& action, const HttpRequest& request) const
+HttpResponse StandinService::sampleReply(const QString& action, const ParsedRequest& request) const
 {
     QString name = action + QStringLiteral(".json");
     // Only plain values name a file, so no field reaches outside the folder.
@@ -178,7 +182,7 @@ HttpResponse StandinService::sampleReply(const QString& action, const HttpReques
     return json(f.readAll().replace("{{standin}}", m_ownAddress.toUtf8()));
 }
 
-HttpResponse StandinService::authorisationPage(const HttpRequest& request) const
+HttpResponse StandinService::authorisationPage(const ParsedRequest& request) const
 {
     HttpResponse r;
     r.headers.append(HeaderList::value_type{"Content-Type", "text/html; charset=utf-8"});
@@ -228,7 +232,7 @@ HttpResponse StandinService::authorisationPage(const HttpRequest& request) const
     return r;
 }
 
-HttpResponse StandinService::verifyReply(const HttpRequest& request)
+HttpResponse StandinService::verifyReply(const ParsedRequest& request)
 {
     auto reply = [](const QJsonObject& object) { return json(QJsonDocument(object).toJson(QJsonDocument::Compact)); };
     auto fail = [&reply](const QString& message) {
@@ -263,7 +267,7 @@ HttpResponse StandinService::verifyReply(const HttpRequest& request)
     return reply(checked);
 }
 
-HttpResponse StandinService::handle(const HttpRequest& request)
+HttpResponse StandinService::handle(const ParsedRequest& request)
 {
     HttpResponse response;
     const QString action = actionOf(request.path);
@@ -279,6 +283,10 @@ HttpResponse StandinService::handle(const HttpRequest& request)
     } else if (action.isEmpty()) {
         response = request.method == "GET" ? staticFile(request.path)
                                             : json(errorReply(QStringLiteral("未知的请求地址")), 404);
+    } else if (request.method == "GET" && !action.isEmpty() && action == m_printReportAction) {
+        // A report of the local print service, with no session: the log
+        // line shows its decoded postparam and returnparam.
+        response = json(R"({"RESULT":"success"})");
     } else if (action == QLatin1String("goToTaobao") && request.method == "GET") {
         response = authorisationPage(request);
     } else if (action == QLatin1String("FileUpload")) {

@@ -29,7 +29,7 @@ public:
     // "http://127.0.0.1:<port>", once the server listens.
     void setOwnAddress(const QString& address) { m_ownAddress = address; }
 
-    HttpResponse handle(const HttpRequest& request);
+    HttpResponse handle(const ZORVA::Server::ParsedRequest& request);
 
     QString demoPhone() const { return m_phone; }
     static QString sessionCookieName() { return QStringLiteral("ZSESSION"); }
@@ -37,27 +37,28 @@ public:
     static QString actionOf(const QString& path);  // empty when not "/<action>.aspx"
     static HttpResponse json(const QByteArray& body, int status = 200);
     static QByteArray errorReply(const QString& message);
-    static QString maskedLine(const HttpRequest& request);
+    static QString maskedLine(const ZORVA::Server::ParsedRequest& request);
 
 private:
     HttpResponse staticFile(const QString& path) const;
     // "/FileUpload.aspx": keeps the multipart's "FirstFileInfo" file and serves it by GET.
-    HttpResponse upload(const HttpRequest& request);
-    HttpResponse sampleReply(const QString& action, const HttpRequest& request) const;
+    HttpResponse upload(const ZORVA::Server::ParsedRequest& request);
+    HttpResponse sampleReply(const QString& action, const ZORVA::Server::ParsedRequest& request) const;
     // GET "/goToTaobao.aspx": a shop-authorisation page of its own, whose
     // button reports a success to the client's script object; with
     // "frame=login", the login form shown in its child frame.
-    HttpResponse authorisationPage(const HttpRequest& request) const;
-    void writeLog(const HttpRequest& request, int status);
+    HttpResponse authorisationPage(const ZORVA::Server::ParsedRequest& request) const;
+    void writeLog(const ZORVA::Server::ParsedRequest& request, int status);
     // "/getVerifyToken", "/sendVerifyCode" and "/checkVerifyCode" of the
     // account-verification service, each checked against its signature.
-    HttpResponse verifyReply(const HttpRequest& request);
+    HttpResponse verifyReply(const ZORVA::Server::ParsedRequest& request);
 
     QDir m_replies;
     QString m_phone;                    // the demo account
     QHash<QString, QString> m_accounts;  // phone to password, the demo account's included
     QHash<QString, QString> m_replyField;  // action to the field that picks its reply
     QSet<QString> m_publicActions;
+    QString m_printReportAction;  // "Path/postdata": the print service's reports come by GET
     QSet<QString> m_sessions;
     QHash<QString, QByteArray> m_uploads;  // by the path it is served under
     QString m_verifySecret;  // the "LOGSECRET" the login replies carry

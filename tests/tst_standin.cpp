@@ -69,7 +69,7 @@ void TestStandin::init()
     m_log->open(QIODevice::ReadWrite);
     m_service->setLog(m_log);
     m_server = new HttpServer;
-    m_server->setHandler([this](const HttpRequest& r, const Responder& responder) {
+    m_server->setHandler([this](const ZORVA::Server::ParsedRequest& r, const Responder& responder) {
         responder.send(m_service->handle(r));
     });
     QVERIFY(m_server->listen(QHostAddress::LocalHost, 0));
@@ -226,7 +226,7 @@ void TestStandin::inputWaitingBehindARequestIsCapped()
     const qint64 maxBody = 1024;
     m_server->setMaxBodySize(maxBody);
     QList<Responder> held;
-    m_server->setHandler([this, &held](const HttpRequest& r, const Responder& responder) {
+    m_server->setHandler([this, &held](const ZORVA::Server::ParsedRequest& r, const Responder& responder) {
         if (r.path == QLatin1String("/hold.aspx"))
             held << responder;
         else

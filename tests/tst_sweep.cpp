@@ -789,24 +789,24 @@ void TestSweep::requestParser()
     QFETCH(QStringList, taken);
     // Long inputs are split at fewer places.
     for (int split = 0; split <= bytes.size(); split += bytes.size() > 512 ? 997 : 1) {
-        Standin::HttpRequestParser parser(64 * 1024);
+        ZORVA::Server::HttpRequestParser parser(64 * 1024);
         QStringList got;
         parser.append(bytes.left(split));
         for (int part = 0; part < 2; ++part) {
             if (part == 1)
                 parser.append(bytes.mid(split));
-            Standin::HttpRequest request;
+            ZORVA::Server::ParsedRequest request;
             for (bool more = true; more;) {
                 switch (parser.next(request)) {
-                case Standin::HttpRequestParser::NeedMore:
+                case ZORVA::Server::HttpRequestParser::NeedMore:
                     more = false;
                     break;
-                case Standin::HttpRequestParser::Error:
+                case ZORVA::Server::HttpRequestParser::Error:
                     got << QStringLiteral("error %1").arg(parser.errorStatus());
                     more = false;
                     part = 2;
                     break;
-                case Standin::HttpRequestParser::Request: {
+                case ZORVA::Server::HttpRequestParser::Request: {
                     QStringList line{QString::fromLatin1(request.method + ' ') + request.path};
                     for (const auto& f : request.fields)
                         line << f.first + QLatin1Char('=') + f.second;

@@ -1,6 +1,7 @@
-// Bytes from a client into the stand-in's request reading: whatever comes,
-// requests come out whole or the reading stops with an error status.
-#include "httpserver.h"
+// Bytes from a client into the request reading that the stand-in and the
+// local print service share: whatever comes, requests come out whole, each
+// with exactly its own bytes, or the reading stops with an error status.
+#include "HttpBase/httprequestparser.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,22 +15,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, int(size - 1));
     const int split = bytes.isEmpty() ? 0 : data[0] % (bytes.size() + 1);
 
-    Standin::HttpRequestParser parser(64 * 1024);
-    Standin::HttpRequest request;
+    ZORVA::Server::HttpRequestParser parser(64 * 1024);
+    ZORVA::Server::ParsedRequest request;
+    QByteArray taken;  // the requests' own bytes, one after the other
     parser.append(bytes.left(split));
     for (int part = 0; part < 2; ++part) {
         if (part == 1)
             parser.append(bytes.mid(split));
         for (;;) {
             const auto result = parser.next(request);
-            if (result == Standin::HttpRequestParser::NeedMore)
+            if (result == ZORVA::Server::HttpRequestParser::NeedMore)
                 break;
-            if (result == Standin::HttpRequestParser::Error) {
+            if (result == ZORVA::Server::HttpRequestParser::Error) {
                 if (parser.errorStatus() != 400 && parser.errorStatus() != 413)
                     abort();
                 return 0;
             }
             if (request.method.isEmpty() || request.body.size() > 64 * 1024)
+                abort();
+            // What a server hands on as a request's bytes is that request's
+            // and nothing of its neighbours'.
+            taken += request.raw;
+            if (!bytes.startsWith(taken) || !request.raw.contains(request.target))
                 abort();
             (void)request.header("Content-Type");
             (void)request.field(QStringLiteral("shopId"));

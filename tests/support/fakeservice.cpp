@@ -104,7 +104,7 @@ ScriptedReply ScriptedReply::delayed(int ms) const
 ScriptedReply ScriptedReply::withHeader(const QByteArray& name, const QByteArray& value) const
 {
     ScriptedReply r = *this;
-    r.headers.append(Standin::HeaderList::value_type{name, value});
+    r.headers.append(ZORVA::Server::HeaderList::value_type{name, value});
     return r;
 }
 
@@ -112,7 +112,7 @@ FakeService::FakeService(QObject* parent)
     : QObject(parent)
     , m_server(new Standin::HttpServer(this))
 {
-    m_server->setHandler([this](const Standin::HttpRequest& request, const Standin::Responder& responder) {
+    m_server->setHandler([this](const ZORVA::Server::ParsedRequest& request, const Standin::Responder& responder) {
         handle(request, responder);
     });
     if (!m_server->listen(QHostAddress::LocalHost, 0))
@@ -218,10 +218,10 @@ bool FakeService::waitForRequests(int total, int timeoutMs)
     return m_requests.size() >= total;
 }
 
-void FakeService::handle(const Standin::HttpRequest& request, const Standin::Responder& responder)
+void FakeService::handle(const ZORVA::Server::ParsedRequest& request, const Standin::Responder& responder)
 {
     RecordedRequest rec;
-    static_cast<Standin::HttpRequest&>(rec) = request;
+    static_cast<ZORVA::Server::ParsedRequest&>(rec) = request;
     rec.action = Standin::StandinService::actionOf(request.path);
     m_requests.append(rec);
     emit requestReceived(request.path);
@@ -249,7 +249,7 @@ void FakeService::handle(const Standin::HttpRequest& request, const Standin::Res
         Standin::HttpResponse response;
         response.status = reply.status;
         response.headers = reply.headers;
-        response.headers.prepend(Standin::HeaderList::value_type{"Content-Type", reply.contentType});
+        response.headers.prepend(ZORVA::Server::HeaderList::value_type{"Content-Type", reply.contentType});
         response.body = reply.body;
         responder.send(response);
     };

@@ -20,7 +20,7 @@ namespace TestKit {
 
 // One request as the fake service saw it: path, headers, cookies, the raw
 // body and its decoded form fields, and the action its path names.
-struct RecordedRequest : Standin::HttpRequest
+struct RecordedRequest : ZORVA::Server::ParsedRequest
 {
     QString action;  // "queryShopInfo", empty when the path is not "/<action>.aspx"
 
@@ -33,7 +33,7 @@ struct ScriptedReply
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json; charset=utf-8";
-    Standin::HeaderList headers;
+    ZORVA::Server::HeaderList headers;
     int delayMs = 0;
     bool drop = false;  // close the connection without an answer
     bool unanswered = false;  // take the request and never answer it
@@ -86,7 +86,7 @@ signals:
     void requestReceived(const QString& path);
 
 private:
-    void handle(const Standin::HttpRequest& request, const Standin::Responder& responder);
+    void handle(const ZORVA::Server::ParsedRequest& request, const Standin::Responder& responder);
 
     Standin::HttpServer* m_server;
     QHash<QString, ScriptedReply> m_replies;

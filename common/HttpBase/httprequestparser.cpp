@@ -1,0 +1,218 @@
+#include "httprequestparser.h"
+
+#include "formbody.h"
+
+#include <QUrl>
+
+#include <http_parser.h>
+
+#include <climits>
+#include <mutex>
+
+namespace ZORVA {
+namespace Server {
+
+QByteArray ParsedRequest::header(const QByteArray& name) const
+{
+    for (const auto& h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return QByteArray();
+}
+
+QString ParsedRequest::field(const QString& key) const
+{
+    for (const auto& f : fields)
+        if (f.first == key)
+            return f.second;
+    return QString();
+}
+
+struct HttpRequestParser::Callbacks
+{
+    static HttpRequestParser* self(http_parser* p) { return static_cast<HttpRequestParser*>(p->data); }
+
+    static int onMessageBegin(http_parser* p)
+    {
+        HttpRequestParser* c = self(p);
+        c->m_request = ParsedRequest();
+        c->m_inHead = true;
+        c->m_headBytes = 0;
+        c->m_lastWasValue = false;
+        c->m_complete = false;
+        return 0;
+    }
+
+    // The head's text kept so far, held to its limit as it comes. (The
+    // library's own count is brought up to date only between calls.)
+    static bool headTooLarge(HttpRequestParser* c, size_t len)
+    {
+        c->m_headBytes += qint64(len);
+        if (c->m_headBytes <= c->m_maxHead)
+            return false;
+        c->m_tooLarge = true;
+        return true;
+    }
+
+    static int onUrl(http_parser* p, const char* at, size_t len)
+    {
+        HttpRequestParser* c = self(p);
+        if (headTooLarge(c, len))
+            return -1;
+        c->m_request.target.append(at, int(len));
+        return 0;
+    }
+
+    static int onHeaderField(http_parser* p, const char* at, size_t len)
+    {
+        HttpRequestParser* c = self(p);
+        if (headTooLarge(c, len))
+            return -1;
+        if (c->m_request.headers.isEmpty() || c->m_lastWasValue)
+            c->m_request.headers.append(HeaderList::value_type{QByteArray(), QByteArray()});
+        c->m_request.headers.last().first.append(at, int(len));
+        c->m_lastWasValue = false;
+        return 0;
+    }
+
+    static int onHeaderValue(http_parser* p, const char* at, size_t len)
+    {
+        HttpRequestParser* c = self(p);
+        if (c->m_request.headers.isEmpty() || headTooLarge(c, len))
+            return -1;
+        c->m_request.headers.last().second.append(at, int(len));
+        c->m_lastWasValue = true;
+        return 0;
+    }
+
+    static int onHeadersComplete(http_parser* p)
+    {
+        HttpRequestParser* c = self(p);
+        c->m_inHead = false;
+        if (p->content_length != ULLONG_MAX && p->content_length > quint64(c->m_maxBody)) {
+            c->m_tooLarge = true;
+            return -1;
+        }
+        // A body of known length is taken in one piece of memory.
+        if (p->content_length != ULLONG_MAX && p->content_length > 0) {
+            c->m_request.body.reserve(int(p->content_length));
+            c->m_raw.reserve(c->m_raw.size() + int(p->content_length) + 1024);
+        }
+        c->m_request.method = http_method_str(http_method(p->method));
+        c->m_request.version = QByteArray::number(p->http_major) + '.' + QByteArray::number(p->http_minor);
+        return 0;
+    }
+
+    static int onBody(http_parser* p, const char* at, size_t len)
+    {
+        HttpRequestParser* c = self(p);
+        if (c->m_request.body.size() + qint64(len) > c->m_maxBody) {
+            c->m_tooLarge = true;
+            return -1;
+        }
+        c->m_request.body.append(at, int(len));
+        return 0;
+    }
+
+    static int onMessageComplete(http_parser* p)
+    {
+        HttpRequestParser* c = self(p);
+        c->m_complete = true;
+        c->m_upgrade = p->upgrade != 0;
+        c->m_keepAlive = http_should_keep_alive(p) != 0 && !c->m_upgrade;
+        http_parser_pause(p, 1);
+        return 0;
+    }
+};
+
+HttpRequestParser::HttpRequestParser(qint64 maxBodySize, qint64 maxHeadSize)
+    : m_parser(new http_parser)
+    , m_settings(new http_parser_settings)
+    , m_maxBody(maxBodySize)
+    , m_maxHead(maxHeadSize)
+{
+    // The library's own head limit is one value for the whole process; each
+    // reading keeps its own instead.
+    static std::once_flag unlimited;
+    std::call_once(unlimited, [] { http_parser_set_max_header_size(INT_MAX); });
+    http_parser_init(m_parser.get(), HTTP_REQUEST);
+    m_parser->data = this;
+    http_parser_settings_init(m_settings.get());
+    m_settings->on_message_begin = &Callbacks::onMessageBegin;
+    m_settings->on_url = &Callbacks::onUrl;
+    m_settings->on_header_field = &Callbacks::onHeaderField;
+    m_settings->on_header_value = &Callbacks::onHeaderValue;
+    m_settings->on_headers_complete = &Callbacks::onHeadersComplete;
+    m_settings->on_body = &Callbacks::onBody;
+    m_settings->on_message_complete = &Callbacks::onMessageComplete;
+}
+
+HttpRequestParser::~HttpRequestParser() = default;
+
+void HttpRequestParser::append(const QByteArray& bytes)
+{
+    if (!m_failed)
+        m_buffer += bytes;
+}
+
+HttpRequestParser::Result HttpRequestParser::next(ParsedRequest& request)
+{
+    while (!m_failed && !m_buffer.isEmpty()) {
+        const size_t parsed = http_parser_execute(m_parser.get(), m_settings.get(), m_buffer.constData(),
+                                                  size_t(m_buffer.size()));
+        // The parser stops at the end of each request, so what it took
+        // belongs to the request being read.
+        m_raw.append(m_buffer.constData(), int(parsed));
+        m_buffer.remove(0, int(parsed));
+        const auto err = HTTP_PARSER_ERRNO(m_parser.get());
+        if (err == HPE_PAUSED)
+            http_parser_pause(m_parser.get(), 0);
+        if (m_complete) {
+            m_complete = false;
+            request = m_request;
+            request.raw = m_raw;
+            m_request = ParsedRequest();
+            m_raw.clear();
+            decode(request, m_decodeFields);
+            return Request;
+        }
+        // A head still open past its limit (blanks count here): nothing
+        // more of it is taken.
+        if (m_inHead && qint64(m_parser->nread) > m_maxHead)
+            m_tooLarge = true;
+        if (m_tooLarge || (err != HPE_OK && err != HPE_PAUSED)) {
+            m_failed = true;
+            m_buffer.clear();
+            m_request = ParsedRequest();
+            m_raw.clear();
+            return Error;
+        }
+        if (parsed == 0)
+            break;
+    }
+    return m_failed ? Error : NeedMore;
+}
+
+void HttpRequestParser::decode(ParsedRequest& r, bool fields)
+{
+    // Origin form ("/a?b") on a host of our own; absolute form as it stands.
+    const QUrl url = r.target.startsWith('/') ? QUrl::fromEncoded("http://localhost" + r.target)
+                                              : QUrl::fromEncoded(r.target);
+    r.path = url.path();
+    const QList<QByteArray> cookiePairs = r.header("Cookie").split(';');
+    for (const QByteArray& pair : cookiePairs) {
+        const int eq = pair.indexOf('=');
+        if (eq > 0)
+            r.cookies.insert(QString::fromUtf8(pair.left(eq).trimmed()), QString::fromUtf8(pair.mid(eq + 1).trimmed()));
+    }
+    if (!fields)
+        return;
+    const int q = r.target.indexOf('?');
+    if (q >= 0)
+        r.fields += Client::decodeForm(r.target.mid(q + 1));
+    if (r.header("Content-Type").toLower().startsWith("application/x-www-form-urlencoded"))
+        r.fields += Client::decodeForm(r.body);
+}
+
+} // namespace Server
+} // namespace ZORVA

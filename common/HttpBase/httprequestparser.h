@@ -1,0 +1,102 @@
+#ifndef ZORVA_HTTPREQUESTPARSER_H
+#define ZORVA_HTTPREQUESTPARSER_H
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+
+struct http_parser;
+struct http_parser_settings;
+
+namespace ZORVA {
+namespace Server {
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+// One request as it came off the wire.
+struct ParsedRequest
+{
+    QByteArray method;
+    QByteArray target;          // as sent: path and query
+    QByteArray version;         // "1.1"
+    QString path;               // decoded path without the query
+    HeaderList headers;         // in order, names as sent
+    QByteArray body;
+    QByteArray raw;             // this request's own bytes, exactly as sent
+    QMap<QString, QString> cookies;
+    QList<QPair<QString, QString>> fields;  // decoded form fields (form bodies and queries)
+
+    QByteArray header(const QByteArray& name) const;  // case-insensitive, first match
+    QString field(const QString& key) const;
+};
+
+// Reads HTTP/1.x requests out of bytes as they arrive, apart from any
+// socket, so every server here (the stand-in, the local print service) and
+// anything else that reads requests (bytes from a file) share one reading.
+// Requests come out one at a time, in order.
+class HttpRequestParser
+{
+public:
+    enum Result {
+        NeedMore,  // no whole request buffered yet
+        Request,   // one request taken out of the buffer
+        Error      // the bytes are not a request we take; errorStatus() says why
+    };
+
+    // The head (request line and headers) and the body have limits of their
+    // own; either one passed, announced or sent, ends the reading with 413.
+    explicit HttpRequestParser(qint64 maxBodySize = 4 * 1024 * 1024, qint64 maxHeadSize = 80 * 1024);
+    ~HttpRequestParser();
+    HttpRequestParser(const HttpRequestParser&) = delete;
+    HttpRequestParser& operator=(const HttpRequestParser&) = delete;
+
+    void append(const QByteArray& bytes);
+    // The next whole request from what was appended; on Error nothing more is read.
+    Result next(ParsedRequest& request);
+
+    // Of the last request taken: whether the client keeps the connection; an
+    // upgrade (CONNECT, "Upgrade:") never does, its bytes after the head
+    // being no HTTP.
+    bool keepAlive() const { return m_keepAlive; }
+    bool upgrade() const { return m_upgrade; }
+    int errorStatus() const { return m_tooLarge ? 413 : 400; }
+    qint64 buffered() const { return m_buffer.size(); }
+    qint64 maxBodySize() const { return m_maxBody; }
+    // Form fields are decoded unless a reader that never looks at them
+    // (it searches the request's own bytes) turns it off.
+    void setDecodeFields(bool decode) { m_decodeFields = decode; }
+    qint64 maxHeadSize() const { return m_maxHead; }
+
+    // Path, cookies and (when asked) form fields of a request whose method,
+    // target, headers and body are set.
+    static void decode(ParsedRequest& request, bool fields = true);
+
+private:
+    struct Callbacks;
+
+    std::unique_ptr<http_parser> m_parser;
+    std::unique_ptr<http_parser_settings> m_settings;
+    QByteArray m_buffer;
+    ParsedRequest m_request;
+    QByteArray m_raw;  // taken since the last request came out
+    qint64 m_headBytes = 0;
+    qint64 m_maxBody;
+    qint64 m_maxHead;
+    bool m_inHead = false;
+    bool m_lastWasValue = false;
+    bool m_complete = false;
+    bool m_tooLarge = false;
+    bool m_keepAlive = true;
+    bool m_upgrade = false;
+    bool m_failed = false;
+    bool m_decodeFields = true;
+};
+
+} // namespace Server
+} // namespace ZORVA
+
+#endif
