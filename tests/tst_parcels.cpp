@@ -316,7 +316,13 @@ void TestParcels::oneFaceShowsTheCaptionAlone()
     QVERIFY(qobject_cast<CaptionPage*>(made.get()));
     QCOMPARE(qobject_cast<CaptionPage*>(made.get())->caption(), caption);
 
-    const int requests = m_service->count();
+    // Windows of earlier rows may still have answers out (the home page
+    // asks for its counts): start counting once the service is quiet.
+    int requests = -1;
+    for (int round = 0; round < 50 && requests != m_service->count(); ++round) {
+        requests = m_service->count();
+        QTest::qWait(100);
+    }
     const int boxes = m_boxes->count();
     const QStringList before = visibleWindows();
     made->resize(1100, 650);
