@@ -11,6 +11,8 @@ void setHeadingRow(QTableWidget* table, const QStringList& captions, const QColo
 {
     table->horizontalHeader()->setVisible(false);
     table->verticalHeader()->setVisible(false);
+    // The check box column is narrower than the style's least section.
+    table->horizontalHeader()->setMinimumSectionSize(25);
     table->setColumnCount(captions.size() + 1);
     if (table->rowCount() < 1)
         table->setRowCount(1);

@@ -433,7 +433,7 @@ void DownLoad::SyncTradeInfo(QString nick)
 {
     qDebug() << "DownLoad::SyncTradeInfo:" << nick;
     QList<QSqlRecord> rows;
-    if (nick == QLatin1String(kAllShops))
+    if (nick == QString::fromUtf8(kAllShops))
         sql::sqlOperationS::GetInstance()->select(QStringLiteral("tao_session"), QString(), rows);
     else
         sql::sqlOperationS::GetInstance()->select(QStringLiteral("tao_session"), QStringLiteral("taobao_user_nick=?"),
@@ -562,38 +562,45 @@ void DownLoad::saveTradeInfo(QByteArray data)
     const QStringList keptOnUpdate{QStringLiteral("tid"), QStringLiteral("is_shoppingMark")};
     const QString update =
         QStringLiteral("update trade set ") + assignments(columns, keptOnUpdate) + QStringLiteral(" where tid=?");
-    for (const QJsonValue& element : trades) {
-        const QJsonObject trade = element.toObject();
-        const QString tid = idForm(trade, QStringLiteral("tid"));
-        if (tid.isEmpty()) {
-            qDebug() << "DownLoad::saveTradeInfo: a trade without id is passed over";
-            continue;
-        }
-        const QString modified = textForm(trade, QStringLiteral("modified"));
-        const bool cod = textForm(trade, QStringLiteral("type")) == QLatin1String("cod");
-        const QVariantList values = rowValues(kTradeColumns, trade,
-                                              {{QStringLiteral("shop_id"), m_shopId},
-                                               {QStringLiteral("payment_type"), cod ? QStringLiteral("0") : QStringLiteral("1")},
-                                               {QStringLiteral("is_shoppingMark"), QStringLiteral("-1")}});
-        bool listed = false;
-        brova()->runInTransaction([&](sql::StatementRunner& db) {
+    // The whole list in one transaction: each trade's look-up and its write
+    // see no other statement between them.
+    QStringList listed;
+    brova()->runInTransaction([&](sql::StatementRunner& db) {
+        listed.clear();
+        for (const QJsonValue& element : trades) {
+            const QJsonObject trade = element.toObject();
+            const QString tid = idForm(trade, QStringLiteral("tid"));
+            if (tid.isEmpty()) {
+                qDebug() << "DownLoad::saveTradeInfo: a trade without id is passed over";
+                continue;
+            }
+            const QString modified = textForm(trade, QStringLiteral("modified"));
+            const bool cod = textForm(trade, QStringLiteral("type")) == QLatin1String("cod");
+            const QVariantList values =
+                rowValues(kTradeColumns, trade,
+                          {{QStringLiteral("shop_id"), m_shopId},
+                           {QStringLiteral("payment_type"), cod ? QStringLiteral("0") : QStringLiteral("1")},
+                           {QStringLiteral("is_shoppingMark"), QStringLiteral("-1")}});
             QList<QSqlRecord> rows;
             if (db.run({QStringLiteral("select modified from trade where tid=?"), {tid}}, rows) < 0)
                 return false;
+            if (!rows.isEmpty() && rows.first().value(0).toString().compare(modified, Qt::CaseInsensitive) == 0)
+                continue;
+            listed << tid;
             if (rows.isEmpty()) {
-                listed = true;
-                return db.write(sql::sqlGateway::insertStatement(QStringLiteral("trade"), columns, values)) >= 0;
+                if (db.write(sql::sqlGateway::insertStatement(QStringLiteral("trade"), columns, values)) < 0)
+                    return false;
+                continue;
             }
-            if (rows.first().value(0).toString().compare(modified, Qt::CaseInsensitive) == 0)
-                return true;
-            listed = true;
             QVariantList bound = valuesWithout(kTradeColumns, values, keptOnUpdate);
             bound << tid;
-            return db.write({update, bound}) >= 0;
-        });
-        if (listed)
-            m_tradeIds << tid;
-    }
+            if (db.write({update, bound}) < 0)
+                return false;
+        }
+        return true;
+    });
+    // What changed is fetched in full even when the list could not be kept.
+    m_tradeIds = listed;
 }
 
 bool DownLoad::storeOrders(sql::StatementRunner& runner, const QJsonObject& trade, QStringList& itemIds)

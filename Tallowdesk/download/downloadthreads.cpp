@@ -60,6 +60,7 @@ void DownloadThreads::threadFinished(QThread* thread)
         if (m_runs.at(i).thread == thread) {
             m_runs.removeAt(i);
             thread->deleteLater();
+            emit runFinished();
             return;
         }
     }

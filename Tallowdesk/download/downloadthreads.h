@@ -28,6 +28,10 @@ public:
     int running() const { return m_runs.size(); }
     void stopAll();
 
+signals:
+    // A downloader and its thread are gone; running() counts one less.
+    void runFinished();
+
 private:
     struct Run
     {

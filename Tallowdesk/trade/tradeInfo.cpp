@@ -63,6 +63,20 @@ QDateTimeEdit* timeEdit(QWidget* parent, const char* name, const QDateTime& valu
     return e;
 }
 
+// The columns the list shows and filters by.
+const char kListed[] = "tid,title,receiver_name,receiver_mobile,receiver_phone,receiver_address,payment,"
+                       "trade_created_time,buyer_nick,receiver_state,trade_status";
+
+QList<QSqlRecord> listedTrades(const QString& condition, const QVariantList& values)
+{
+    QString sql = QStringLiteral("select ") + QLatin1String(kListed) + QStringLiteral(" from trade_info");
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    QList<QSqlRecord> trades;
+    sql::sqlOperationS::GetInstance()->holder()->run({sql, values}, trades);
+    return trades;
+}
+
 bool waitsForShipping(const QString& status)
 {
     return status == QLatin1String("SELLER_CONSIGNED_PART") || status == QLatin1String("WAIT_SELLER_SEND_GOODS");
@@ -136,6 +150,7 @@ TradeInfo::TradeInfo(QWidget* parent)
     connect(m_tradeTable, &QTableWidget::cellClicked, this, &TradeInfo::cellClicked);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(5, 5, 0, 5);
     layout->addLayout(row1);
     layout->addLayout(row2);
     layout->addWidget(m_tradeTable);
@@ -196,10 +211,9 @@ void TradeInfo::loadTradeTable()
 {
     HeadingRowTable::keepHeadingRowOnly(m_tradeTable);
     const QHash<QString, QString> binds = bindByTitle();
-    QList<QSqlRecord> trades;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade_info"), QString(), trades);
+    const QList<QSqlRecord> trades = listedTrades(QString(), {});
     m_tradeTable->setUpdatesEnabled(false);
-    for (const QSqlRecord& trade : qAsConst(trades))
+    for (const QSqlRecord& trade : trades)
         if (shopBound(trade.value(QStringLiteral("title")).toString(), binds)
             && waitsForShipping(trade.value(QStringLiteral("trade_status")).toString()))
             appendTrade(trade);
@@ -211,12 +225,9 @@ void TradeInfo::searchBtn_clicked()
 {
     HeadingRowTable::keepHeadingRowOnly(m_tradeTable);
     // The typed id is a value, never part of the statement.
-    QList<QSqlRecord> trades;
-    if (m_tidEdit->text().isEmpty())
-        sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade_info"), QString(), trades);
-    else
-        sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade_info"), QStringLiteral("tid=?"),
-                                                  {m_tidEdit->text()}, trades);
+    const QList<QSqlRecord> trades = m_tidEdit->text().isEmpty()
+                                         ? listedTrades(QString(), {})
+                                         : listedTrades(QStringLiteral("tid=?"), {m_tidEdit->text()});
     const QHash<QString, QString> binds = bindByTitle();
     const QString shop = m_shopCombo->currentText();
     const QString buyer = m_buyerNickEdit->text();
@@ -225,10 +236,10 @@ void TradeInfo::searchBtn_clicked()
     const QDateTime from = m_startTimeEdit->dateTime();
     const QDateTime to = m_endTimeEdit->dateTime();
     m_tradeTable->setUpdatesEnabled(false);
-    for (const QSqlRecord& trade : qAsConst(trades)) {
+    for (const QSqlRecord& trade : trades) {
         const QString title = trade.value(QStringLiteral("title")).toString();
         const double payment = trade.value(QStringLiteral("payment")).toString().toDouble();
-        if (shop != QLatin1String(kAll) && title.compare(shop, Qt::CaseInsensitive) != 0)
+        if (shop != QString::fromUtf8(kAll) && title.compare(shop, Qt::CaseInsensitive) != 0)
             continue;
         if (!buyer.isEmpty() && !trade.value(QStringLiteral("buyer_nick")).toString().contains(buyer))
             continue;
@@ -275,7 +286,8 @@ void TradeInfo::recvLoadErrorInfo(QString error)
 void TradeInfo::setColumnWidths()
 {
     const int n = m_tradeTable->columnCount();
-    const int w = m_tradeTable->width() - 25;
+    // Within the frame, so no column is cut off behind a scroll bar.
+    const int w = m_tradeTable->width() - 2 * m_tradeTable->frameWidth() - 25;
     m_tradeTable->setColumnWidth(0, 25);
     for (int c = 1; c <= n - 2; ++c)
         m_tradeTable->setColumnWidth(c, w / (n - 1));

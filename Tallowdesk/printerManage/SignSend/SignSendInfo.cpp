@@ -205,8 +205,15 @@ void CSignSendInfo::LoadAllTrades()
     m_table->setRowCount(trades.size() + 1);
     for (int i = 0; i < trades.size(); ++i)
         fillRow(i + 1, readTrade(trades.at(i), infos));
+    showWholeTradeIds();
     m_table->setUpdatesEnabled(true);
     m_table->viewport()->update();
+}
+
+void CSignSendInfo::showWholeTradeIds()
+{
+    // Ids of up to 19 digits are read whole, not cut short.
+    m_table->resizeColumnToContents(1);
 }
 
 void CSignSendInfo::BtnQuery()
@@ -245,6 +252,7 @@ void CSignSendInfo::BtnQuery()
         m_table->setRowCount(row + 1);
         fillRow(row, record);
     }
+    showWholeTradeIds();
     m_table->setUpdatesEnabled(true);
     m_table->viewport()->update();
 }

@@ -80,6 +80,7 @@ private:
     _SignSendTableData_ readTrade(const QSqlRecord& trade, const QHash<QString, QSqlRecord>& infos) const;
     void fillRow(int row, const _SignSendTableData_& record);
     void setSending(bool sending);
+    void showWholeTradeIds();
 
     QComboBox* m_shopCombo;
     QLineEdit* m_tidEdit;
