@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QQueue>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -149,6 +150,53 @@ inline bool addShop(const QString& sid, const QString& title, const QString& nic
     return exec(QStringLiteral("insert into shop_info(sid,shop_title,seller_nick,is_bind) values (?,?,?,?)"),
                 {sid, title, nick, bind});
 }
+
+// The lines of the debug stream, from any thread, while it lives: every
+// line, or only warnings and worse.
+class LogCapture
+{
+public:
+    explicit LogCapture(bool warningsOnly = false)
+    {
+        QMutexLocker lock(&mutex());
+        lines().clear();
+        warningsOnlyFlag() = warningsOnly;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    static QStringList captured()
+    {
+        QMutexLocker lock(&mutex());
+        return lines();
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        QMutexLocker lock(&mutex());
+        if (!warningsOnlyFlag() || type != QtDebugMsg)
+            lines() << message;
+    }
+    static QMutex& mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static QStringList& lines()
+    {
+        static QStringList l;
+        return l;
+    }
+    static bool& warningsOnlyFlag()
+    {
+        static bool flag = false;
+        return flag;
+    }
+    QtMessageHandler m_previous;
+};
 
 } // namespace FirstGen
 

@@ -32,7 +32,6 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QMutex>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -65,37 +64,6 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
-// The warnings of the debug stream while it lives.
-class WarningCapture
-{
-public:
-    WarningCapture()
-    {
-        QMutexLocker lock(&s_mutex);
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&WarningCapture::handle);
-    }
-    ~WarningCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList lines()
-    {
-        QMutexLocker lock(&s_mutex);
-        return s_lines;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtDebugMsg)
-            return;
-        QMutexLocker lock(&s_mutex);
-        s_lines << message;
-    }
-    static QStringList s_lines;
-    static QMutex s_mutex;
-    QtMessageHandler m_previous;
-};
-QStringList WarningCapture::s_lines;
-QMutex WarningCapture::s_mutex;
 
 QWebView* webViewOf(AuthorWeb* window)
 {
@@ -821,7 +789,7 @@ void TestFirstGenPages::pagesGoWhileDownloading()
     QVERIFY(FirstGen::addToken("1", "甲", "tok-1"));
     m_gateway->setReply("taobao.trades.sold.get", ScriptedReply::silent());
     m_gateway->setReply("taobao.shop.get", ScriptedReply::silent());
-    WarningCapture warnings;
+    FirstGen::LogCapture warnings(true);
     {
         QWidget* widget = nullptr;
         if (page == QLatin1String("trades")) {
@@ -839,7 +807,7 @@ void TestFirstGenPages::pagesGoWhileDownloading()
                  page == QLatin1String("trades") ? 2 : 1);
         delete widget;
     }
-    for (const QString& line : WarningCapture::lines())
+    for (const QString& line : FirstGen::LogCapture::captured())
         QVERIFY2(!line.contains(QStringLiteral("Destroyed while thread")), qPrintable(line));
 }
 

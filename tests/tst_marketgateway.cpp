@@ -20,7 +20,6 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QLoggingCategory>
-#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QScopeGuard>
@@ -127,34 +126,6 @@ public:
     }
 };
 
-// Every line of the debug stream while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList lines()
-    {
-        QMutexLocker lock(&s_mutex);
-        return s_lines;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        QMutexLocker lock(&s_mutex);
-        s_lines << message;
-    }
-    static QStringList s_lines;
-    static QMutex s_mutex;
-    QtMessageHandler m_previous;
-};
-QStringList LogCapture::s_lines;
-QMutex LogCapture::s_mutex;
 } // namespace
 
 class TestMarketGateway : public QObject
@@ -460,11 +431,11 @@ void TestMarketGateway::secretsStayOutOfTheLog()
     m_gateway->setReply(kItem, gatewayJson(itemReply({{"num_iid", 5001}, {"title", "杯"}})));
     QStringList lines;
     {
-        LogCapture capture;
+        FirstGen::LogCapture capture;
         ChainWatch watch;
         watch.addShop();
         QVERIFY(watch.waitEnd());
-        lines = LogCapture::lines();
+        lines = FirstGen::LogCapture::captured();
     }
     QVERIFY(!lines.isEmpty());
     QStringList signs;

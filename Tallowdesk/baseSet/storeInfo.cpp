@@ -1,7 +1,7 @@
 #include "storeInfo.h"
 
 #include "baseSet/authorWeb.h"
-#include "control_base/headingrowtable.h"
+#include "control_base/firstlistpage.h"
 #include "control_base/sharedstyle.h"
 #include "download/download.h"
 #include "download/downloadthreads.h"
@@ -33,15 +33,6 @@ const char* const kFragmentKeys[][2] = {
     {"w2_expires_in", "w2_expires_time"},
 };
 
-QPushButton* button(QWidget* parent, const QString& text, int width, int x)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setFixedSize(width, 25);
-    b->move(x, 10);
-    b->setAutoFillBackground(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
 } // namespace
 
 StoreInfo::StoreInfo(QWidget* parent)
@@ -50,30 +41,23 @@ StoreInfo::StoreInfo(QWidget* parent)
     , m_table(new QTableWidget(this))
 {
     applySharedStyleSheet(this);
-    QPushButton* add = button(this, tr("添加店铺"), 93, 10);
-    add->setObjectName(QStringLiteral("addStoreBtn"));
+    QPushButton* add = FirstListPage::pageButton(this, tr("添加店铺"), "addStoreBtn", {93, 25});
+    add->move(10, 10);
     connect(add, &QPushButton::clicked, this, &StoreInfo::addStoreBtn_clicked);
-    QPushButton* unbind = button(this, tr("解除绑定"), 95, 113);
-    unbind->setObjectName(QStringLiteral("unbindBtn"));
+    QPushButton* unbind = FirstListPage::pageButton(this, tr("解除绑定"), "unbindBtn", {95, 25});
+    unbind->move(113, 10);
     connect(unbind, &QPushButton::clicked, this, &StoreInfo::unbindBtn_clicked);
-    QPushButton* again = button(this, tr("重新授权"), 95, 216);
-    again->setObjectName(QStringLiteral("reAuthorizationBtn"));
+    QPushButton* again = FirstListPage::pageButton(this, tr("重新授权"), "reAuthorizationBtn", {95, 25});
+    again->move(216, 10);
     connect(again, &QPushButton::clicked, this, &StoreInfo::reAuthorizationBtn_clicked);
 
     m_table->setObjectName(QStringLiteral("storeTable"));
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setShowGrid(true);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FirstListPage::setUpList(m_table, QAbstractItemView::SingleSelection);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setMouseTracking(true);
     m_table->setRowCount(5);
     m_table->setGeometry(10, 50, width() - 15, height() - 50);
     m_table->verticalHeader()->setDefaultSectionSize(30);
-    HeadingRowTable::setHeadingRow(m_table, {tr("所属平台"), tr("店铺名称"), tr("卖家昵称"), tr("授权截止时间")},
+    FirstListPage::setHeadingRow(m_table, {tr("所属平台"), tr("店铺名称"), tr("卖家昵称"), tr("授权截止时间")},
                                    kTextColour);
     setColumnWidths();
     loadStoreInfo();
@@ -104,7 +88,7 @@ void StoreInfo::resizeEvent(QResizeEvent* event)
 
 void StoreInfo::loadStoreInfo()
 {
-    HeadingRowTable::keepHeadingRowOnly(m_table);
+    FirstListPage::keepHeadingRowOnly(m_table);
     sql::sqlOperationS* db = sql::sqlOperationS::GetInstance();
     QList<QSqlRecord> shops;
     db->select(QStringLiteral("shop_info"), QString(), shops);
@@ -124,15 +108,15 @@ void StoreInfo::loadStoreInfo()
         }
         const int row = m_table->rowCount();
         m_table->setRowCount(row + 1);
-        m_table->setItem(row, 0, HeadingRowTable::checkItem());
-        m_table->setItem(row, 1, HeadingRowTable::textItem(tr("淘宝"), kTextColour));
+        m_table->setItem(row, 0, FirstListPage::checkItem());
+        m_table->setItem(row, 1, FirstListPage::textItem(tr("淘宝"), kTextColour));
         QTableWidgetItem* title =
-            HeadingRowTable::textItem(shop.value(QStringLiteral("shop_title")).toString(), kTextColour);
+            FirstListPage::textItem(shop.value(QStringLiteral("shop_title")).toString(), kTextColour);
         // Unbinding goes by the shop's id: two shops may share a title.
         title->setData(kSidRole, shop.value(QStringLiteral("sid")).toString());
         m_table->setItem(row, 2, title);
-        m_table->setItem(row, 3, HeadingRowTable::textItem(nick, kTextColour));
-        m_table->setItem(row, 4, HeadingRowTable::textItem(end, kTextColour));
+        m_table->setItem(row, 3, FirstListPage::textItem(nick, kTextColour));
+        m_table->setItem(row, 4, FirstListPage::textItem(end, kTextColour));
     }
     m_table->viewport()->update();
 }
@@ -157,7 +141,7 @@ void StoreInfo::reAuthorizationBtn_clicked()
 void StoreInfo::unbindBtn_clicked()
 {
     int written = 0;
-    for (int row : HeadingRowTable::checkedRows(m_table)) {
+    for (int row : FirstListPage::checkedRows(m_table)) {
         const QString sid = m_table->item(row, 2)->data(kSidRole).toString();
         if (sql::sqlOperationS::GetInstance()->update(QStringLiteral("shop_info"), QStringLiteral("is_bind='0'"),
                                                       QStringLiteral("sid=?"), {sid})
@@ -173,7 +157,7 @@ void StoreInfo::unbindBtn_clicked()
 void StoreInfo::cellClicked(int row, int column)
 {
     qDebug() << "StoreInfo::cellClicked" << row << column;
-    HeadingRowTable::cellClicked(m_table, row, column);
+    FirstListPage::cellClicked(m_table, row, column);
 }
 
 void StoreInfo::recvAuthorInfo(int type, QString authorInfo)

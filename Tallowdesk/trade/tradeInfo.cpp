@@ -1,7 +1,7 @@
 #include "tradeInfo.h"
 
 #include "control_base/cmessagebox.h"
-#include "control_base/headingrowtable.h"
+#include "control_base/firstlistpage.h"
 #include "control_base/sharedstyle.h"
 #include "download/download.h"
 #include "download/downloadthreads.h"
@@ -29,29 +29,12 @@ const QColor kTextColour(85, 85, 85, 255);
 const char kAll[] = "全部";
 const char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
 
-QLabel* label(QWidget* parent, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFixedSize(60, 25);
-    return l;
-}
+using FirstListPage::fieldEdit;
+using FirstListPage::fieldLabel;
 
 QPushButton* button(QWidget* parent, const QString& text, const char* name)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFixedSize(95, 25);
-    b->setAutoFillBackground(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, int width)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setFixedWidth(width);
-    return e;
+    return FirstListPage::pageButton(parent, text, name, {95, 25});
 }
 
 QDateTimeEdit* timeEdit(QWidget* parent, const char* name, const QDateTime& value)
@@ -91,16 +74,16 @@ TradeInfo::TradeInfo(QWidget* parent)
     const QDateTime now = currentDateTime();
 
     auto* row1 = new QHBoxLayout;
-    row1->addWidget(label(this, tr("店铺名称：")));
+    row1->addWidget(fieldLabel(this, tr("店铺名称：")));
     m_shopCombo = new QComboBox(this);
     m_shopCombo->setObjectName(QStringLiteral("shopCombo"));
     m_shopCombo->setFixedWidth(100);
     fillShopCombo();
     row1->addWidget(m_shopCombo);
-    row1->addWidget(label(this, tr("交易号：")));
-    m_tidEdit = edit(this, "tidEdit", 138);
+    row1->addWidget(fieldLabel(this, tr("交易号：")));
+    m_tidEdit = fieldEdit(this, "tidEdit", 138);
     row1->addWidget(m_tidEdit);
-    row1->addWidget(label(this, tr("下单时间：")));
+    row1->addWidget(fieldLabel(this, tr("下单时间：")));
     m_startTimeEdit = timeEdit(this, "startTimeEdit", now.addDays(-30));
     row1->addWidget(m_startTimeEdit);
     row1->addWidget(new QLabel(QStringLiteral("-"), this));
@@ -109,14 +92,14 @@ TradeInfo::TradeInfo(QWidget* parent)
     row1->addStretch();
 
     auto* row2 = new QHBoxLayout;
-    row2->addWidget(label(this, tr("买家昵称：")));
-    m_buyerNickEdit = edit(this, "buyerNickEdit", 100);
+    row2->addWidget(fieldLabel(this, tr("买家昵称：")));
+    m_buyerNickEdit = fieldEdit(this, "buyerNickEdit", 100);
     row2->addWidget(m_buyerNickEdit);
-    row2->addWidget(label(this, tr("交易金额：")));
-    m_minPaymentEdit = edit(this, "minPaymentEdit", 60);
+    row2->addWidget(fieldLabel(this, tr("交易金额：")));
+    m_minPaymentEdit = fieldEdit(this, "minPaymentEdit", 60);
     row2->addWidget(m_minPaymentEdit);
     row2->addWidget(new QLabel(QStringLiteral("-"), this));
-    m_maxPaymentEdit = edit(this, "maxPaymentEdit", 60);
+    m_maxPaymentEdit = fieldEdit(this, "maxPaymentEdit", 60);
     row2->addWidget(m_maxPaymentEdit);
     QPushButton* search = button(this, tr("搜索"), "searchBtn");
     connect(search, &QPushButton::clicked, this, &TradeInfo::searchBtn_clicked);
@@ -131,17 +114,11 @@ TradeInfo::TradeInfo(QWidget* parent)
 
     m_tradeTable = new QTableWidget(this);
     m_tradeTable->setObjectName(QStringLiteral("tradeTable"));
-    m_tradeTable->horizontalHeader()->setStretchLastSection(true);
-    m_tradeTable->setShowGrid(true);
-    m_tradeTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tradeTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tradeTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tradeTable->setFocusPolicy(Qt::NoFocus);
-    m_tradeTable->setMouseTracking(true);
+    FirstListPage::setUpList(m_tradeTable, QAbstractItemView::SingleSelection);
     m_tradeTable->setRowCount(5);
     m_tradeTable->setFixedSize(width() - 15, height() - 75);
     m_tradeTable->verticalHeader()->setDefaultSectionSize(24);
-    HeadingRowTable::setHeadingRow(m_tradeTable,
+    FirstListPage::setHeadingRow(m_tradeTable,
                                    {tr("交易号"), tr("店铺名称"), tr("收件人"), tr("收件人手机"), tr("收件人地址"),
                                     tr("交易金额"), tr("下单时间"), tr("买家昵称"), tr("到达省份")},
                                    kTextColour);
@@ -199,17 +176,17 @@ void TradeInfo::appendTrade(const QSqlRecord& trade)
         mobile = text("receiver_phone");
     const int row = m_tradeTable->rowCount();
     m_tradeTable->setRowCount(row + 1);
-    m_tradeTable->setItem(row, 0, HeadingRowTable::checkItem(text("tid")));
+    m_tradeTable->setItem(row, 0, FirstListPage::checkItem(text("tid")));
     const QStringList cells{text("tid"),     text("title"),   text("receiver_name"), mobile,
                             text("receiver_address"), text("payment"), text("trade_created_time"),
                             text("buyer_nick"), text("receiver_state")};
     for (int c = 0; c < cells.size(); ++c)
-        m_tradeTable->setItem(row, c + 1, HeadingRowTable::textItem(cells.at(c), kTextColour));
+        m_tradeTable->setItem(row, c + 1, FirstListPage::textItem(cells.at(c), kTextColour));
 }
 
 void TradeInfo::loadTradeTable()
 {
-    HeadingRowTable::keepHeadingRowOnly(m_tradeTable);
+    FirstListPage::keepHeadingRowOnly(m_tradeTable);
     const QHash<QString, QString> binds = bindByTitle();
     const QList<QSqlRecord> trades = listedTrades(QString(), {});
     m_tradeTable->setUpdatesEnabled(false);
@@ -223,7 +200,7 @@ void TradeInfo::loadTradeTable()
 
 void TradeInfo::searchBtn_clicked()
 {
-    HeadingRowTable::keepHeadingRowOnly(m_tradeTable);
+    FirstListPage::keepHeadingRowOnly(m_tradeTable);
     // The typed id is a value, never part of the statement.
     const QList<QSqlRecord> trades = m_tidEdit->text().isEmpty()
                                          ? listedTrades(QString(), {})
@@ -262,7 +239,7 @@ void TradeInfo::searchBtn_clicked()
 void TradeInfo::cellClicked(int row, int column)
 {
     qDebug() << "TradeInfo::cellClicked" << row << column;
-    HeadingRowTable::cellClicked(m_tradeTable, row, column);
+    FirstListPage::cellClicked(m_tradeTable, row, column);
 }
 
 void TradeInfo::loadTradeInfoFinished()
@@ -304,7 +281,7 @@ void TradeInfo::resizeEvent(QResizeEvent* event)
 void TradeInfo::specifyExpressBtn_clicked()
 {
     m_selectedTids.clear();
-    for (int row : HeadingRowTable::checkedRows(m_tradeTable))
+    for (int row : FirstListPage::checkedRows(m_tradeTable))
         m_selectedTids << m_tradeTable->item(row, 0)->text();
     if (m_selectedTids.isEmpty()) {
         CMessageBox box(tr("信息提示"), tr("请先选择要指定快递的交易！"), 0, this);

@@ -1,7 +1,7 @@
 #include "SignSendInfo.h"
 
 #include "control_base/cmessagebox.h"
-#include "control_base/headingrowtable.h"
+#include "control_base/firstlistpage.h"
 #include "control_base/sharedstyle.h"
 #include "printerManage/SignSend/SignSendOperator.h"
 #include "public/db/sqloperationS.h"
@@ -22,29 +22,16 @@ namespace gui {
 namespace {
 const QColor kTextColour(90, 90, 90, 255);
 
-QLabel* label(QWidget* parent, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFixedSize(60, 25);
-    return l;
-}
+using FirstListPage::fieldLabel;
 
 QLineEdit* edit(QWidget* parent, const char* name)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setFixedWidth(120);
-    return e;
+    return FirstListPage::fieldEdit(parent, name, 120);
 }
 
 QPushButton* button(QWidget* parent, const QString& text, const char* name, int width)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFixedSize(width, 25);
-    b->setAutoFillBackground(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
+    return FirstListPage::pageButton(parent, text, name, {width, 25});
 }
 } // namespace
 
@@ -54,7 +41,7 @@ CSignSendInfo::CSignSendInfo(QWidget* parent)
     applySharedStyleSheet(this);
 
     auto* row1 = new QHBoxLayout;
-    row1->addWidget(label(this, tr("店铺名称：")));
+    row1->addWidget(fieldLabel(this, tr("店铺名称：")));
     m_shopCombo = new QComboBox(this);
     m_shopCombo->setObjectName(QStringLiteral("shopCombo"));
     m_shopCombo->setFixedWidth(120);
@@ -66,22 +53,22 @@ CSignSendInfo::CSignSendInfo(QWidget* parent)
             m_shopCombo->addItem(shop.value(QStringLiteral("shop_title")).toString(),
                                  shop.value(QStringLiteral("seller_nick")).toString());
     row1->addWidget(m_shopCombo);
-    row1->addWidget(label(this, tr("交易号：")));
+    row1->addWidget(fieldLabel(this, tr("交易号：")));
     m_tidEdit = edit(this, "tidEdit");
     row1->addWidget(m_tidEdit);
-    row1->addWidget(label(this, tr("快递单号：")));
+    row1->addWidget(fieldLabel(this, tr("快递单号：")));
     m_waybillEdit = edit(this, "waybillEdit");
     row1->addWidget(m_waybillEdit);
     row1->addStretch();
 
     auto* row2 = new QHBoxLayout;
-    row2->addWidget(label(this, tr("收货人：")));
+    row2->addWidget(fieldLabel(this, tr("收货人：")));
     m_receiverEdit = edit(this, "receiverEdit");
     row2->addWidget(m_receiverEdit);
-    row2->addWidget(label(this, tr("客户昵称：")));
+    row2->addWidget(fieldLabel(this, tr("客户昵称：")));
     m_buyerNickEdit = edit(this, "buyerNickEdit");
     row2->addWidget(m_buyerNickEdit);
-    row2->addWidget(label(this, tr("支付方式：")));
+    row2->addWidget(fieldLabel(this, tr("支付方式：")));
     m_paymentCombo = new QComboBox(this);
     m_paymentCombo->setObjectName(QStringLiteral("paymentCombo"));
     m_paymentCombo->addItems({tr("全部"), tr("在线支付"), tr("货到付款")});
@@ -109,15 +96,10 @@ CSignSendInfo::CSignSendInfo(QWidget* parent)
 
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("signSendTable"));
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setShowGrid(true);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setMouseTracking(true);
+    FirstListPage::setUpList(m_table, QAbstractItemView::NoSelection);
     m_table->setRowCount(45);
     m_table->verticalHeader()->setDefaultSectionSize(24);
-    HeadingRowTable::setHeadingRow(m_table,
+    FirstListPage::setHeadingRow(m_table,
                                    {tr("交易号"), tr("支付方式"), tr("执行结果"), tr("客户昵称"), tr("快递单号"),
                                     tr("快递公司"), tr("收货人"), tr("店铺名称"), tr("下单时间")},
                                    kTextColour);
@@ -183,12 +165,12 @@ void CSignSendInfo::fillRow(int row, const _SignSendTableData_& record)
         result = tr("标记失败");
     else if (record.strShoppingMark != QLatin1String("-1"))
         result = tr("标记成功");
-    m_table->setItem(row, 0, HeadingRowTable::checkItem());
+    m_table->setItem(row, 0, FirstListPage::checkItem());
     const QStringList cells{record.strTid,        payment,           result,
                             record.strBuyerNick,  record.strExpressNum, record.strExpressNet,
                             record.strReceiverName, record.strTitle,   record.strCreated};
     for (int c = 0; c < cells.size(); ++c)
-        m_table->setItem(row, c + 1, HeadingRowTable::textItem(cells.at(c), kTextColour));
+        m_table->setItem(row, c + 1, FirstListPage::textItem(cells.at(c), kTextColour));
     _SignSendTableData_ listed = record;
     listed.strSession.clear();
     m_rowMap[row] = listed;
@@ -197,7 +179,7 @@ void CSignSendInfo::fillRow(int row, const _SignSendTableData_& record)
 void CSignSendInfo::LoadAllTrades()
 {
     m_rowMap.clear();
-    HeadingRowTable::keepHeadingRowOnly(m_table);
+    FirstListPage::keepHeadingRowOnly(m_table);
     QList<QSqlRecord> trades;
     sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade"), QString(), trades);
     const QHash<QString, QSqlRecord> infos = tradeInfoRows();
@@ -219,7 +201,7 @@ void CSignSendInfo::showWholeTradeIds()
 void CSignSendInfo::BtnQuery()
 {
     m_rowMap.clear();
-    HeadingRowTable::keepHeadingRowOnly(m_table);
+    FirstListPage::keepHeadingRowOnly(m_table);
     // The typed id is a value, never part of the statement.
     QList<QSqlRecord> trades;
     if (m_tidEdit->text().isEmpty())
@@ -271,7 +253,7 @@ void CSignSendInfo::BtnReset()
 void CSignSendInfo::ClickedTableCell(int row, int column)
 {
     qDebug() << "CSignSendInfo::ClickedTableCell" << row << column;
-    HeadingRowTable::cellClicked(m_table, row, column);
+    FirstListPage::cellClicked(m_table, row, column);
 }
 
 void CSignSendInfo::BtnSelfSend()
@@ -297,7 +279,7 @@ void CSignSendInfo::setSending(bool sending)
 
 void CSignSendInfo::SignSendToTaoBao(int SignType)
 {
-    if (HeadingRowTable::checkedRows(m_table).isEmpty()) {
+    if (FirstListPage::checkedRows(m_table).isEmpty()) {
         CMessageBox box(tr("信息提示"), tr("您未选择订单，请先选择订单后再进行操作！"), 0, this);
         box.exec();
         return;
@@ -322,7 +304,7 @@ void CSignSendInfo::CollectCheckedTrades()
 {
     m_sendMap.clear();
     m_sendTids.clear();
-    for (int row : HeadingRowTable::checkedRows(m_table)) {
+    for (int row : FirstListPage::checkedRows(m_table)) {
         const auto listed = m_rowMap.find(row);
         if (listed == m_rowMap.end())
             continue;

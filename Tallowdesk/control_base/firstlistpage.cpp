@@ -1,11 +1,50 @@
-#include "headingrowtable.h"
+#include "firstlistpage.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace ZORVA {
 namespace gui {
-namespace HeadingRowTable {
+namespace FirstListPage {
+
+void setUpList(QTableWidget* table, QAbstractItemView::SelectionMode selection)
+{
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setShowGrid(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(selection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setMouseTracking(true);
+}
+
+QLabel* fieldLabel(QWidget* parent, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFixedSize(60, 25);
+    return label;
+}
+
+QLineEdit* fieldEdit(QWidget* parent, const char* name, int width)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setFixedWidth(width);
+    return edit;
+}
+
+QPushButton* pageButton(QWidget* parent, const QString& text, const char* name, const QSize& size)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(size);
+    button->setAutoFillBackground(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
 
 void setHeadingRow(QTableWidget* table, const QStringList& captions, const QColor& color)
 {
@@ -65,6 +104,6 @@ QList<int> checkedRows(const QTableWidget* table)
     return rows;
 }
 
-} // namespace HeadingRowTable
+} // namespace FirstListPage
 } // namespace gui
 } // namespace ZORVA
