@@ -498,6 +498,7 @@ void TestFirstGenPages::unbindBySid()
 void TestFirstGenPages::addShopThroughTheStandin()
 {
     logInAndUseStandin();
+    FirstGen::LogCapture log;
     ZORVA::gui::BaseSet frame(nullptr);
     frame.resize(1100, 500);
     frame.show();
@@ -520,6 +521,14 @@ void TestFirstGenPages::addShopThroughTheStandin()
     QCOMPARE(FirstGen::rows("trade_info").size(), 3);
     TestKit::saveScreenshot(&frame, QStringLiteral("firstgen-shops"));
     QCOMPARE(m_boxes->count(), 0);
+    // The token fragment went through the window, the page and the
+    // download: the debug stream saw neither token.
+    const QStringList lines = FirstGen::LogCapture::captured();
+    QVERIFY(lines.size() > 10);
+    for (const QString& line : lines) {
+        QVERIFY2(!line.contains(QLatin1String(kDemoToken)), qPrintable(line));
+        QVERIFY2(!line.contains(QLatin1String("6201e2c7b9a0demo3f5d1c8e4a2b6f0d9")), qPrintable(line));
+    }
 }
 
 void TestFirstGenPages::downloadErrorShownAsText()
