@@ -1,14 +1,21 @@
 #include "pagetable.h"
 
+#include "HomePage/homepagenew.h"
 #include "SMSManage/smssendingdetails.h"
 #include "SMSManage/smssendingsetting.h"
 #include "baseSet/MyExpress/myexpresstab.h"
 #include "baseSet/companyinfo.h"
+#include "baseSet/moneybalance.h"
 #include "baseSet/qemploymanage.h"
 #include "baseSet/rolemanget.h"
 #include "baseSet/shopInfo_cbs.h"
+#include "baseSet/withdrawal/withdrawal.h"
 #include "commodity/babyset.h"
 #include "commodity/packageset.h"
+#include "packageManage/historytrade.h"
+#include "packageManage/packagewarnrule.h"
+#include "packageManage/packegettailgui.h"
+#include "packageManage/tradequery.h"
 #include "printerManage/printExp/printexpress_cbs.h"
 #include "printerManage/PrintPa/printpack_cbs.h"
 #include "printerManage/printExp/electempset_cbs.h"
@@ -23,8 +30,6 @@
 #include "trade/virtualTrade.h"
 
 #include <QDebug>
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace ZORVA {
 namespace gui {
@@ -33,7 +38,7 @@ const QVector<PageEntry>& pageTable()
 {
     // A page built by its own work replaces nullptr with its factory.
     static const QVector<PageEntry> table{
-        {0, nullptr, "首页", "ZORVA::HomePage::HomePageNew", nullptr, ChangePage, false, 10},
+        {0, nullptr, "首页", "ZORVA::HomePage::HomePageNew", &makePage<HomePage::HomePageNew>, ChangePage, false, 10},
 
         {1, "100", "待处理交易", "ZORVA::trade::PendingTrade_CBS", &makePage<trade::PendingTrade_CBS>, InitToSignal | RefreshToSignal, true, 15},
         {1, "107", "未付款交易", "ZORVA::trade::unpaidTrad", &makePage<trade::unpaidTrad>, NoWiring, false, 20},
@@ -62,14 +67,19 @@ const QVector<PageEntry>& pageTable()
 
         {6, "600", "我的运价", "ZORVA::gui::PriceManage", nullptr, InitToSlot | RefreshToSlot, false, 0},
 
-        {7, "700", "在线支付包裹跟踪", "ZORVA::Package::PackegetTailGui", nullptr, NoWiring, false, 0},
-        {7, "701", "货到付款包裹跟踪", "ZORVA::Package::PackegetTailGui", nullptr, NoWiring, false, 0},
-        {7, "702", "包裹预警规则", "ZORVA::Package::PackageWarnRule", nullptr, NoWiring, false, 65},
-        {7, "703", "交易查询", "ZORVA::packageManage::tradequery", nullptr, NoWiring, false, 0},
-        {7, "704", "历史交易", "ZORVA::packageManage::historytrade", nullptr, NoWiring, false, 0},
+        {7, "700", "在线支付包裹跟踪", "ZORVA::Package::PackegetTailGui",
+         &makeKindPage<Package::PackegetTailGui, Package::PackegetTailGui::OnlinePayment>, NoWiring, false, 0},
+        {7, "701", "货到付款包裹跟踪", "ZORVA::Package::PackegetTailGui",
+         &makeKindPage<Package::PackegetTailGui, Package::PackegetTailGui::CashOnDelivery>, NoWiring, false, 0},
+        {7, "702", "包裹预警规则", "ZORVA::Package::PackageWarnRule", &makePage<Package::PackageWarnRule>, NoWiring,
+         false, 65},
+        {7, "703", "交易查询", "ZORVA::packageManage::tradequery", &makePage<packageManage::tradequery>, NoWiring,
+         false, 0},
+        {7, "704", "历史交易", "ZORVA::packageManage::historytrade", &makePhonePage<packageManage::historytrade>,
+         NoWiring, false, 0},
 
-        {8, "912", "提现设置", "ZORVA::withdrawal_ui::withdrawal", nullptr, NoWiring, false, 0},
-        {8, "913", "红包余额", "ZORVA::baseSet::moneybalance", nullptr, NoWiring, false, 0},
+        {8, "912", "提现设置", "ZORVA::withdrawal_ui::withdrawal", &makePage<withdrawal_ui::withdrawal>, NoWiring, false, 0},
+        {8, "913", "红包余额", "ZORVA::baseSet::moneybalance", &makePage<baseSet::moneybalance>, NoWiring, false, 0},
 
         {9, "900", "角色管理", "ZORVA::rolemanget_ui::rolemanget", &makePage<rolemanget_ui::rolemanget>, InitToSlot | RefreshToSlot, false, 0},
         {9, "901", "员工管理", "ZORVA::EmployManage_ui::QEmployManage",
@@ -142,14 +152,9 @@ void wireEntryPage(QObject* window, QWidget* page, const PageEntry& entry)
 }
 
 PlaceholderPage::PlaceholderPage(const QString& className, const QString& caption, QWidget* parent)
-    : QWidget(parent)
+    : CaptionPage(caption, parent)
 {
     setObjectName(className);
-    auto* label = new QLabel(caption + QStringLiteral("\n") + className);
-    label->setAlignment(Qt::AlignCenter);
-    label->setObjectName(QStringLiteral("placeholderCaption"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
 }
 
 void PlaceholderPage::recvChangeTabIndex(int index)

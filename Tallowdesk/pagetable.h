@@ -1,6 +1,8 @@
 #ifndef ZORVA_PAGETABLE_H
 #define ZORVA_PAGETABLE_H
 
+#include "control_base/captionpage.h"
+
 #include <QJsonArray>
 #include <QList>
 #include <QString>
@@ -60,6 +62,13 @@ QWidget* makePhonePage(const PageContext& context)
     return new Page(context.phone, nullptr);
 }
 
+// A page of one kind, with no parent.
+template <class Page, int kind>
+QWidget* makeKindPage(const PageContext&)
+{
+    return new Page(kind, nullptr);
+}
+
 // The table in creation order.
 const QVector<PageEntry>& pageTable();
 
@@ -78,10 +87,10 @@ void wirePage(QObject* window, QObject* page, unsigned wiring);
 // Connects the page of a row: all its wiring, or what a placeholder carries.
 void wireEntryPage(QObject* window, QWidget* page, const PageEntry& entry);
 
-// Stands in for a page that is not built yet: shows its caption, carries its
-// class name as object name, keeps the tab numbers and courier-network lists
-// it is sent, and can ask for a page like the pages do.
-class PlaceholderPage : public QWidget
+// Stands in for a page that is not built yet: shows its caption alone,
+// carries its class name as object name, keeps the tab numbers and
+// courier-network lists it is sent, and can ask for a page like the pages do.
+class PlaceholderPage : public CaptionPage
 {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "control_base/TitleWidget.h"
 #include "control_base/cprogressdialog.h"
 #include "control_base/cstateswidget.h"
+#include "control_base/frameedge.h"
 #include "control_base/uicontrolmanage.h"
 #include "download/cgetshopinfo.h"
 #include "download/updatepubtemplate.h"
@@ -418,71 +419,20 @@ void Widget::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+// The main window keeps the edge codes of the shared rule.
 Widget::ResizeEdge Widget::findEdge(const QPoint& g, const QPoint& tl, const QPoint& br)
 {
-    const bool left = tl.x() <= g.x() && g.x() <= tl.x() + 2;
-    const bool right = br.x() - 2 <= g.x() && g.x() <= br.x();
-    const bool top = tl.y() <= g.y() && g.y() <= tl.y() + 2;
-    const bool bottom = br.y() - 2 <= g.y() && g.y() <= br.y();
-    if (left && top)
-        return TopLeft;
-    if (right && bottom)
-        return BottomRight;
-    if (left && bottom)
-        return BottomLeft;
-    if (right && top)
-        return TopRight;
-    if (left)
-        return Left;
-    if (right)
-        return Right;
-    if (top)
-        return Top;
-    if (bottom)
-        return Bottom;
-    return None;
+    return ResizeEdge(frameEdgeAt(g, tl, br));
 }
 
 Qt::CursorShape Widget::edgeCursor(ResizeEdge edge)
 {
-    switch (edge) {
-    case TopLeft:
-    case BottomRight:
-        return Qt::SizeFDiagCursor;
-    case BottomLeft:
-    case TopRight:
-        return Qt::SizeBDiagCursor;
-    case Left:
-    case Right:
-        return Qt::SizeHorCursor;
-    case Top:
-    case Bottom:
-        return Qt::SizeVerCursor;
-    case None:
-        break;
-    }
-    return Qt::ArrowCursor;
+    return frameEdgeCursor(FrameEdge(edge));
 }
 
 QRect Widget::resizedRect(ResizeEdge edge, const QRect& rect, const QPoint& g, const QSize& minimum)
 {
-    const bool movesLeft = edge == Left || edge == TopLeft || edge == BottomLeft;
-    const bool movesTop = edge == Top || edge == TopLeft || edge == TopRight;
-    const bool movesRight = edge == Right || edge == BottomRight || edge == TopRight;
-    const bool movesBottom = edge == Bottom || edge == BottomRight || edge == BottomLeft;
-    // The bottom-left and top-right corners move their left or top side
-    // without the minimum-size test.
-    const bool untested = edge == BottomLeft || edge == TopRight;
-    QRect r = rect;
-    if (movesLeft && (untested || rect.right() - g.x() > minimum.width()))
-        r.setLeft(g.x());
-    if (movesTop && (untested || rect.bottom() - g.y() > minimum.height()))
-        r.setTop(g.y());
-    if (movesRight)
-        r.setRight(g.x() - 1);
-    if (movesBottom)
-        r.setBottom(g.y() - 1);
-    return r;
+    return frameEdgeResized(FrameEdge(edge), rect, g, minimum);
 }
 
 void Widget::mousePressEvent(QMouseEvent* event)

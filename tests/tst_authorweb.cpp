@@ -13,6 +13,7 @@
 
 #include "fakeservice.h"
 #include "modalanswerer.h"
+#include "standinlogin.h"
 #include "testenv.h"
 #include "tlsserver.h"
 
@@ -101,7 +102,6 @@ private slots:
     void authoriseThroughTheStandinPage();
 
 private:
-    void logInToTheStandin();
     // A dialog on the service's page, loaded.
     AuthorWeb_CBS* openDialog(int type, const QString& shop);
 
@@ -418,24 +418,9 @@ void TestAuthorWeb::sizeAndTitleStrip()
 // ---------------------------------------------------------------- the stand-in's page
 
 // Logged in as the demo account: the stand-in's session cookie is the login's.
-void TestAuthorWeb::logInToTheStandin()
-{
-    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
-    QNetworkAccessManager manager;
-    QNetworkRequest login(m_service->url("loginSystemBs"));
-    login.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    QNetworkReply* reply = manager.post(login, "userPhone=13800138000&password=demo1234");
-    QSignalSpy done(reply, &QNetworkReply::finished);
-    QVERIFY(done.wait(5000));
-    const QList<QNetworkCookie> cookies = manager.cookieJar()->cookiesForUrl(m_service->url("x"));
-    QCOMPARE(cookies.size(), 1);
-    ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies(cookies);
-    reply->deleteLater();
-}
-
 void TestAuthorWeb::bindThroughTheStandinPage()
 {
-    logInToTheStandin();
+    QVERIFY(TestKit::logInToStandin(*m_service));
 
     auto* page = new ZORVA::gui::ShopInfo_CBS;
     m_windows << page;
@@ -479,7 +464,7 @@ void TestAuthorWeb::bindThroughTheStandinPage()
 
 void TestAuthorWeb::authoriseThroughTheStandinPage()
 {
-    logInToTheStandin();
+    QVERIFY(TestKit::logInToStandin(*m_service));
     // A bound shop logs in again: its nick is filled into the login frame.
     auto* dialog = new AuthorWeb_CBS(AuthorWeb_CBS::Authorize, QStringLiteral("示例杂货"), nullptr);
     m_windows << dialog;

@@ -95,7 +95,8 @@ void TestInstallation::tablesAndColumns_data()
     QTest::newRow("trade") << brova << "trade"
         << QStringList{"tid", "status", "payment_type", "is_shoppingMark", "num_iid"};
     QTest::newRow("trade_info") << brova << "trade_info"
-        << QStringList{"tid", "receiver_name", "send_time", "express_net", "express_num"};
+        << QStringList{"tid", "receiver_name", "send_time", "express_net", "express_num", "express_status",
+                       "package_status"};
     QTest::newRow("orders") << brova << "orders" << QStringList{"oid", "tid", "sku_properties_name", "cid"};
     QTest::newRow("shop_item") << brova << "shop_item"
         << QStringList{"shop_id", "num_iid", "item_short_title", "item_size", "item_weight"};

@@ -273,6 +273,24 @@ SMSSendingSetting* TestSms::shownRules(const QStringList& rules)
         qWarning("page not exposed");
     if (!QTest::qWaitFor([&] { return m_service->count(kRules) >= 1; }))
         qWarning("no rule query");
+    // The cards are drawn in one go, each naming its rule: once one does the
+    // list is on the page (a loaded machine may outlast any fixed pause).
+    bool drawable = false;
+    for (const QString& rule : rules) {
+        const int type = rule.section(QLatin1Char('/'), 2, 2).toInt();
+        drawable = drawable || (type >= 0 && type <= 4);
+    }
+    const auto drawn = [&] {
+        if (!drawable)
+            return true;
+        for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+            if (button->accessibleName().contains(QLatin1Char(',')))
+                return true;
+        }
+        return false;
+    };
+    if (!QTest::qWaitFor(drawn))
+        qWarning("rule list not drawn");
     QTest::qWait(50);
     return page;
 }

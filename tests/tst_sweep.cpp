@@ -13,6 +13,7 @@
 #include "baseSet/MyExpress/batchareasetexpdlg.h"
 #include "baseSet/MyExpress/setexpressarea.h"
 #include "baseSet/MyExpress/singleareasetexpdlg.h"
+#include "baseSet/checkout.h"
 #include "control_base/servtypedialog.h"
 #include "control_base/synctrade.h"
 #include "createexpresslist.h"
@@ -46,6 +47,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -290,11 +292,17 @@ const QVector<Swept>& sweptWindows()
 {
     static const QVector<Swept> windows = [] {
         QVector<Swept> out;
-        for (const PageEntry& entry : ZORVA::gui::pageTable()) {
+        const QVector<PageEntry>& table = ZORVA::gui::pageTable();
+        for (const PageEntry& entry : table) {
             if (!entry.create)
                 continue;
-            const QString name = QString::fromLatin1(entry.className);
-            out.append({name.mid(name.lastIndexOf(QLatin1Char(':')) + 1),
+            const QString className = QString::fromLatin1(entry.className);
+            QString name = className.mid(className.lastIndexOf(QLatin1Char(':')) + 1);
+            // A class behind two rows (one per kind) is told apart by its code.
+            const auto sameClass = [&entry](const PageEntry& other) { return qstrcmp(other.className, entry.className) == 0; };
+            if (std::count_if(table.begin(), table.end(), sameClass) > 1)
+                name += QLatin1Char(' ') + QString::fromLatin1(entry.code);
+            out.append({name,
                         [&entry] {
                             return ZORVA::gui::createPage(entry, ZORVA::gui::PageContext{QStringLiteral("13800000000")});
                         },
@@ -364,6 +372,16 @@ const QVector<Swept>& sweptWindows()
                     [keptOpen] {
                         auto* dialog = new ZORVA::commodity::ModifyBabyInfo(nullptr, QStringLiteral("88001,88002"), 1);
                         dialog->findChild<QLineEdit*>(QStringLiteral("m_valueEdit"))->setText(QStringLiteral("1.25"));
+                        return keptOpen(dialog);
+                    },
+                    ZORVA::gui::NoWiring});
+        // The balance page's withdrawal dialog, filled in so that "提交" sends.
+        out.append({QStringLiteral("checkout"),
+                    [keptOpen] {
+                        auto* dialog = new ZORVA::baseSet::checkout(nullptr);
+                        const char* const fields[][2] = {{"moneyedt", "200"}, {"passwordedt", "pw&1"}, {"checkedt", "123456"}};
+                        for (const auto& field : fields)
+                            dialog->findChild<QLineEdit*>(QLatin1String(field[0]))->setText(QString::fromUtf8(field[1]));
                         return keptOpen(dialog);
                     },
                     ZORVA::gui::NoWiring});
@@ -716,8 +734,16 @@ void TestSweep::badReplies()
             faults << where + failure;
             continue;
         }
-        // A loaded machine may still be handling the last reply.
-        (void)QTest::qWaitFor([&run] { return run.stillWaiting().isEmpty() && !run.loadingShown(); }, 3000);
+        // A loaded machine may still be handling the last reply, or the
+        // answerer closing a modal window that reply opened.
+        const auto dialogOpen = [&run] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != run.page() && top->isVisible() && top->isWindow() && top->windowType() == Qt::Dialog)
+                    return true;
+            return false;
+        };
+        (void)QTest::qWaitFor(
+            [&] { return run.stillWaiting().isEmpty() && !run.loadingShown() && !dialogOpen(); }, 3000);
         const QStringList waiting = run.stillWaiting();
         if (!waiting.isEmpty())
             faults << where + QStringLiteral("still disabled: ") + waiting.join(QStringLiteral(", "));

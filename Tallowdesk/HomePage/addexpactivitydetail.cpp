@@ -12,6 +12,9 @@ AddExpActivityDetail::AddExpActivityDetail(QWidget* parent)
 {
     setResizable(false);
     ui->setupUi(this);
+    // Times and amount come from the service: shown as they are.
+    for (QLabel* label : {ui->label_starTime, ui->label_endTime, ui->label_money})
+        label->setTextFormat(Qt::PlainText);
     setFixedSize(525, 419);
     // The title bar shows the caption; the window keeps the form's title.
     emit windowTitleChanged(QStringLiteral("活动详情"));

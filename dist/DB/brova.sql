@@ -50,7 +50,9 @@ CREATE TABLE trade_info (
     seller_name TEXT, seller_email TEXT, cod_fee TEXT, cod_status TEXT, trade_memo TEXT,
     buyer_email TEXT, buyer_area TEXT, is_brand_sale TEXT, mark_desc TEXT, has_yfx TEXT,
     yfx_fee TEXT, yfx_id TEXT, yfx_type TEXT, eticket_ext TEXT, send_time TEXT,
-    express_net TEXT, express_num TEXT
+    express_net TEXT, express_num TEXT,
+    -- print states of the waybill and the packing list: "0" not printed
+    express_status TEXT DEFAULT '0', package_status TEXT DEFAULT '0'
 );
 
 CREATE TABLE orders (

@@ -319,6 +319,40 @@ int sqlGateway::select(const QString& table, const QString& condition, const QVa
     return m_holder->run(BoundStatement{selectSql(QStringLiteral("*"), table, condition), values}, rows);
 }
 
+int sqlGateway::transaction(const QList<BoundStatement>& statements)
+{
+    return m_holder->runAll(statements);
+}
+
+QList<QSqlRecord> sqlGateway::records(const QString& table, const QString& condition, const QVariantList& values)
+{
+    QList<QSqlRecord> rows;
+    if (select(table, condition, values, rows) < 0)
+        rows.clear();
+    return rows;
+}
+
+int sqlGateway::selectIn(const QString& table, const QString& column, const QStringList& values,
+                         const QString& alsoTrue, QList<QSqlRecord>& rows)
+{
+    const int chunk = 400;
+    for (int from = 0; from < values.size(); from += chunk) {
+        const QStringList part = values.mid(from, chunk);
+        QStringList marks;
+        QVariantList bound;
+        for (const QString& value : part) {
+            marks << QStringLiteral("?");
+            bound << value;
+        }
+        QString condition = column + QStringLiteral(" in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        if (!alsoTrue.isEmpty())
+            condition += QStringLiteral(" and ") + alsoTrue;
+        if (select(table, condition, bound, rows) < 0)
+            return -1;
+    }
+    return rows.size();
+}
+
 BoundStatement sqlGateway::insertStatement(const QString& table, const QStringList& columns,
                                            const QVariantList& values)
 {
@@ -333,15 +367,27 @@ int sqlGateway::insert(const QString& table, const QStringList& columns, const Q
     return write(insertStatement(table, columns, values));
 }
 
+BoundStatement sqlGateway::deleteStatement(const QString& table, const QString& condition,
+                                           const QVariantList& values)
+{
+    return BoundStatement{deleteSql(table, condition), values};
+}
+
+BoundStatement sqlGateway::updateStatement(const QString& table, const QString& assignments,
+                                           const QString& condition, const QVariantList& values)
+{
+    return BoundStatement{updateSql(table, assignments, condition), values};
+}
+
 int sqlGateway::delet(const QString& table, const QString& condition, const QVariantList& values)
 {
-    return write(BoundStatement{deleteSql(table, condition), values});
+    return write(deleteStatement(table, condition, values));
 }
 
 int sqlGateway::update(const QString& table, const QString& assignments, const QString& condition,
                        const QVariantList& values)
 {
-    return write(BoundStatement{updateSql(table, assignments, condition), values});
+    return write(updateStatement(table, assignments, condition, values));
 }
 
 sqlOperation::sqlOperation(QObject* parent)
@@ -381,10 +427,6 @@ int sqlOperation::exec(const QString& statement, const QVariantList& values, QLi
     return m_holder->run(BoundStatement{statement, values}, rows);
 }
 
-int sqlOperation::transaction(const QList<BoundStatement>& statements)
-{
-    return m_holder->runAll(statements);
-}
 
 } // namespace sql
 } // namespace ZORVA

@@ -91,13 +91,27 @@ public:
     int open();
 
     int select(const QString& table, const QString& condition, const QVariantList& values, QList<QSqlRecord>& rows);
+    // The rows of a bound select, in the database's order; none when it fails.
+    QList<QSqlRecord> records(const QString& table, const QString& condition, const QVariantList& values = {});
+    // The rows whose column holds one of the values (and for which alsoTrue,
+    // a condition from code, holds), in the database's order; a long list is
+    // read a few hundred values at a time. -1 when a statement fails.
+    int selectIn(const QString& table, const QString& column, const QStringList& values, const QString& alsoTrue,
+                 QList<QSqlRecord>& rows);
     int insert(const QString& table, const QStringList& columns, const QVariantList& values);
     int delet(const QString& table, const QString& condition, const QVariantList& values);
     int update(const QString& table, const QString& assignments, const QString& condition,
                const QVariantList& values);
 
+    // Runs the statements in one transaction: all or nothing.
+    int transaction(const QList<BoundStatement>& statements);
+
     static BoundStatement insertStatement(const QString& table, const QStringList& columns,
                                           const QVariantList& values);
+    static BoundStatement deleteStatement(const QString& table, const QString& condition,
+                                          const QVariantList& values);
+    static BoundStatement updateStatement(const QString& table, const QString& assignments,
+                                          const QString& condition, const QVariantList& values);
 
     sqlDatabaseHolder* holder() { return m_holder; }
 
@@ -127,8 +141,6 @@ public:
     using sqlGateway::select;
     int exec(const QString& statement, QList<QSqlRecord>& rows);
     int exec(const QString& statement, const QVariantList& values, QList<QSqlRecord>& rows);
-    // Runs the statements in one transaction: all or nothing.
-    int transaction(const QList<BoundStatement>& statements);
 };
 
 } // namespace sql

@@ -1,0 +1,296 @@
+#include "printpack.h"
+
+#include "configpackinglist.h"
+#include "control_base/cmessagebox.h"
+#include "control_base/sharedstyle.h"
+#include "localprintparts.h"
+#include "printerManage/printjson.h"
+#include "public/db/sqloperationS.h"
+#include "quirefold.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QComboBox>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QVector>
+
+namespace ZORVA {
+namespace printpack_ui {
+
+using Print::QuireFold;
+
+namespace {
+const QString kAll = QStringLiteral("全部");
+const QString kPrinted = QStringLiteral("已打印");
+const QString kNotPrinted = QStringLiteral("未打印");
+const QColor kGrey(85, 85, 85);
+const int kColumns = 6;
+
+QString text(const QSqlRecord& row, const char* column)
+{
+    return row.value(QLatin1String(column)).toString();
+}
+
+QComboBox* filterBox(const char* name, int width, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setFixedWidth(width);
+    return box;
+}
+
+// A grey cell of a trade row, its text also its tool tip.
+QTableWidgetItem* tradeCell(const QString& value)
+{
+    auto* item = new QTableWidgetItem(value);
+    item->setForeground(QBrush(kGrey));
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    item->setToolTip(gui::CMessageBox::plainText(value));
+    return item;
+}
+
+// Only the mark "1" says the trade was sent; "-1" says it is still to go.
+QString shipText(const QString& tradeId)
+{
+    QList<QSqlRecord> rows;
+    sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade"), QStringLiteral("tid = ?"), {tradeId}, rows);
+    const bool sent = !rows.isEmpty() && text(rows.first(), "is_shoppingMark") == QLatin1String("1");
+    return sent ? QStringLiteral("已发货") : QStringLiteral("未发货");
+}
+
+void tell(QWidget* parent, const QString& message)
+{
+    QMessageBox::about(parent, QStringLiteral("信息提示"), message);
+}
+} // namespace
+
+PrintPack::PrintPack(QWidget* parent) : QWidget(parent)
+{
+    gui::applySharedStyleSheet(this);
+
+    m_shopCombo = filterBox("m_shopCombo", 100, this);
+    m_shopCombo->addItem(kAll);
+    QList<QSqlRecord> shops;
+    sql::sqlOperationS::GetInstance()->select(QStringLiteral("shop_info"), QString(), shops);
+    for (const QSqlRecord& shop : qAsConst(shops))
+        m_shopCombo->addItem(text(shop, "shop_title"));
+
+    m_printStateCombo = filterBox("m_printStateCombo", 100, this);
+    m_printStateCombo->addItems({kAll, kPrinted, kNotPrinted});
+
+    m_courierCombo = filterBox("m_courierCombo", 138, this);
+    m_courierCombo->addItem(kAll);
+    QList<QSqlRecord> couriers;
+    sql::sqlOperationS::GetInstance()->selectDistinct(QStringLiteral("express_net"), QStringLiteral("trade_info"),
+                                                      QString(), couriers);
+    for (const QSqlRecord& courier : qAsConst(couriers)) {
+        const QString name = courier.value(0).toString();
+        if (!name.isEmpty())
+            m_courierCombo->addItem(name);
+    }
+
+    QPushButton* query = Print::pageButton(QStringLiteral("查询"), QSize(93, 25), this);
+    query->setObjectName(QStringLiteral("qureyBtn"));
+    QPushButton* print = Print::pageButton(QStringLiteral("打印装箱单"), QSize(93, 25), this);
+    print->setObjectName(QStringLiteral("printExpBtn"));
+    QPushButton* templates = Print::pageButton(QStringLiteral("设置装箱单"), QSize(93, 25), this);
+    templates->setObjectName(QStringLiteral("setExpBtn"));
+    connect(query, &QPushButton::clicked, this, &PrintPack::qureyBtn_clicked);
+    connect(print, &QPushButton::clicked, this, &PrintPack::printExpBtn_clicked);
+    connect(templates, &QPushButton::clicked, this, &PrintPack::setExpBtn_clicked);
+
+    m_table = new QTableWidget(this);
+    m_table->setObjectName(QStringLiteral("m_table"));
+    Print::setupTradeTable(m_table, kColumns);
+    const int widths[] = {20, 70, 70, 70, 200};
+    for (int column = 0; column < 5; ++column)
+        m_table->setColumnWidth(column, widths[column]);
+    connect(m_table, &QTableWidget::cellClicked, this, &PrintPack::cellClicked);
+    m_titles = QStringList{QString(),
+                           QStringLiteral("打印状态"),
+                           QStringLiteral("发货状态"),
+                           QStringLiteral("支付方式"),
+                           QStringLiteral("店铺名称"),
+                           QStringLiteral("快递公司")};
+    m_table->setHorizontalHeaderLabels(m_titles);
+    resetTradeTable();
+
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(Print::filterLabel(QStringLiteral("店铺名称："), this));
+    filters->addWidget(m_shopCombo);
+    filters->addWidget(Print::filterLabel(QStringLiteral("打印状态："), this));
+    filters->addWidget(m_printStateCombo);
+    filters->addWidget(Print::filterLabel(QStringLiteral("快递公司："), this));
+    filters->addWidget(m_courierCombo);
+    filters->addWidget(query);
+    filters->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(print);
+    buttons->addWidget(templates);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout;
+    layout->addLayout(filters);
+    layout->addLayout(buttons);
+    layout->addWidget(m_table);
+    setLayout(layout);
+
+    qureyBtn_clicked();
+}
+
+PrintPack::~PrintPack()
+{
+    // The windows outlive the page; each goes once it is closed.
+    for (const QPointer<QuireFold>& window : qAsConst(m_windows)) {
+        if (window)
+            window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+}
+
+void PrintPack::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+}
+
+void PrintPack::resetTradeTable()
+{
+    m_table->clearContents();
+    m_table->setRowCount(1);
+    m_table->setItem(0, 0, Print::checkCell());
+    for (int column = 1; column < kColumns; ++column) {
+        auto* title = new QTableWidgetItem(m_titles.at(column));
+        title->setForeground(QBrush(kGrey));
+        title->setTextAlignment(Qt::AlignCenter);
+        m_table->setItem(0, column, title);
+    }
+    m_rowTradeIds.clear();
+}
+
+void PrintPack::qureyBtn_clicked()
+{
+    resetTradeTable();
+    QList<QSqlRecord> rows;
+    sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade_info"), QString(), rows);
+    m_table->setRowCount(rows.size() + 1);
+    int next = 1;
+    const QString shop = m_shopCombo->currentText();
+    const QString state = m_printStateCombo->currentText();
+    const QString courierFilter = m_courierCombo->currentText();
+    for (const QSqlRecord& row : qAsConst(rows)) {
+        const QString status = text(row, "package_status");
+        const bool printed = !(status.isEmpty() || status == QLatin1String("0"));
+        if ((printed && state == kNotPrinted) || (!printed && state == kPrinted))
+            continue;
+        const QString tradeId = text(row, "tid");
+        const QString title = text(row, "title");
+        if (shop != kAll && shop != title)
+            continue;
+        const QString courier = text(row, "express_net");
+        if (courierFilter != kAll && courierFilter != courier)
+            continue;
+        const QString pay = text(row, "trade_type") == QLatin1String("cod") ? QStringLiteral("货到付款")
+                                                                            : QStringLiteral("在线付款");
+        m_table->setItem(next, 0, Print::checkCell());
+        const QStringList cells{printed ? kPrinted : kNotPrinted, shipText(tradeId), pay, title, courier};
+        for (int column = 1; column < kColumns; ++column)
+            m_table->setItem(next, column, tradeCell(cells.at(column - 1)));
+        m_rowTradeIds << tradeId;
+        ++next;
+    }
+    m_table->setRowCount(next);
+    m_table->viewport()->update();
+}
+
+void PrintPack::printExpBtn_clicked()
+{
+    if (m_table->rowCount() < 2)
+        return;
+    QVector<QString> ids;
+    QString courier;
+    QString payText;
+    for (int row = 1; row < m_table->rowCount(); ++row) {
+        if (!Print::isChecked(m_table, row))
+            continue;
+        const QString rowCourier = m_table->item(row, 5)->text();
+        const QString rowPay = m_table->item(row, 3)->text();
+        if (ids.isEmpty()) {
+            courier = rowCourier;
+            payText = rowPay;
+        } else if (rowCourier != courier) {
+            tell(this, QStringLiteral("请选择相同公司！"));
+            return;
+        } else if (rowPay != payText) {
+            tell(this, QStringLiteral("请选择相同支付方式！"));
+            return;
+        }
+        ids << m_rowTradeIds.value(row - 1);
+    }
+    if (ids.isEmpty()) {
+        tell(this, QStringLiteral("请勾选！"));
+        return;
+    }
+    QJsonArray data;
+    if (!printJsonUse::printJson::GetInstance()->AddJsonArrList(ids, data)) {
+        tell(this, QStringLiteral("读取打印数据失败"));
+        return;
+    }
+    if (m_printWindow) {
+        // A window still printing is never cut off: it stays until it has
+        // been closed, and goes then. An idle one makes way at once.
+        if (Print::isPrinting(m_printWindow)) {
+            m_printWindow->setAttribute(Qt::WA_DeleteOnClose);
+        } else {
+            m_windows.removeAll(m_printWindow);
+            delete m_printWindow.data();
+        }
+        m_printWindow = nullptr;
+    }
+    auto* window = new QuireFold(courier, payText, data, QuireFold::ModelType(Print::TitleView::PackingList), nullptr);
+    if (!window->isVisible()) {
+        delete window;  // it found no packing-list template
+        return;
+    }
+    m_printWindow = window;
+    m_windows.removeAll(nullptr);
+    m_windows << window;
+    connect(window, &QuireFold::checkPrinterState, this, &PrintPack::checkPrinterState);
+    window->show();
+}
+
+void PrintPack::checkPrinterState(QWidget* window, QString printerName)
+{
+    Print::answerHandShake(m_windows, window, printerName);
+}
+
+void PrintPack::setExpBtn_clicked()
+{
+    if (!m_templateList)
+        m_templateList = new Print::ConfigPackingList(nullptr);
+    m_templateList->show();
+}
+
+void PrintPack::cellClicked(int row, int column)
+{
+    qDebug() << "packing-list table clicked at" << row << column;
+    if (row != 0 || column != 0)
+        return;
+    const QTableWidgetItem* all = m_table->item(0, 0);
+    if (!all)
+        return;
+    const Qt::CheckState state = all->checkState();
+    for (int r = 1; r < m_table->rowCount(); ++r) {
+        if (QTableWidgetItem* item = m_table->item(r, 0))
+            item->setCheckState(state);
+    }
+}
+
+} // namespace printpack_ui
+} // namespace ZORVA

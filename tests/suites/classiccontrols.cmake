@@ -1,0 +1,1 @@
+tallowdesk_test(tst_classiccontrols tst_classiccontrols.cpp)

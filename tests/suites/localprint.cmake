@@ -1,0 +1,1 @@
+tallowdesk_test(tst_localprint tst_localprint.cpp)
