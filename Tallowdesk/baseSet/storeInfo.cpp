@@ -58,7 +58,7 @@ StoreInfo::StoreInfo(QWidget* parent)
     m_table->setGeometry(10, 50, width() - 15, height() - 50);
     m_table->verticalHeader()->setDefaultSectionSize(30);
     FirstListPage::setHeadingRow(m_table, {tr("所属平台"), tr("店铺名称"), tr("卖家昵称"), tr("授权截止时间")},
-                                   kTextColour);
+                                 kTextColour);
     setColumnWidths();
     loadStoreInfo();
     connect(m_table, &QTableWidget::cellClicked, this, &StoreInfo::cellClicked);

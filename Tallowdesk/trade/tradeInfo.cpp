@@ -119,9 +119,9 @@ TradeInfo::TradeInfo(QWidget* parent)
     m_tradeTable->setFixedSize(width() - 15, height() - 75);
     m_tradeTable->verticalHeader()->setDefaultSectionSize(24);
     FirstListPage::setHeadingRow(m_tradeTable,
-                                   {tr("交易号"), tr("店铺名称"), tr("收件人"), tr("收件人手机"), tr("收件人地址"),
-                                    tr("交易金额"), tr("下单时间"), tr("买家昵称"), tr("到达省份")},
-                                   kTextColour);
+                                 {tr("交易号"), tr("店铺名称"), tr("收件人"), tr("收件人手机"), tr("收件人地址"),
+                                  tr("交易金额"), tr("下单时间"), tr("买家昵称"), tr("到达省份")},
+                                 kTextColour);
     setColumnWidths();
     loadTradeTable();
     connect(m_tradeTable, &QTableWidget::cellClicked, this, &TradeInfo::cellClicked);

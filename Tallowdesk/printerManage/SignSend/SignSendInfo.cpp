@@ -100,9 +100,9 @@ CSignSendInfo::CSignSendInfo(QWidget* parent)
     m_table->setRowCount(45);
     m_table->verticalHeader()->setDefaultSectionSize(24);
     FirstListPage::setHeadingRow(m_table,
-                                   {tr("交易号"), tr("支付方式"), tr("执行结果"), tr("客户昵称"), tr("快递单号"),
-                                    tr("快递公司"), tr("收货人"), tr("店铺名称"), tr("下单时间")},
-                                   kTextColour);
+                                 {tr("交易号"), tr("支付方式"), tr("执行结果"), tr("客户昵称"), tr("快递单号"),
+                                  tr("快递公司"), tr("收货人"), tr("店铺名称"), tr("下单时间")},
+                                 kTextColour);
     m_table->setColumnWidth(0, 25);
     LoadAllTrades();
     connect(m_table, &QTableWidget::cellClicked, this, &CSignSendInfo::ClickedTableCell);
