@@ -1,6 +1,7 @@
 #include "standinservice.h"
 
 #include "HttpBase/formbody.h"
+#include "HttpBase/restsign.h"
 #include "verifyservice.h"
 
 #include <QDateTime>
@@ -45,6 +46,13 @@ StandinService::StandinService(const QString& repliesDir)
     m_verifySecret = verify.value(QStringLiteral("secret")).toString();
     m_verifyAppKey = verify.value(QStringLiteral("appKey")).toString();
     m_verifyCode = verify.value(QStringLiteral("smsCode")).toString();
+    const QJsonObject market = settings.value(QStringLiteral("marketplace")).toObject();
+    m_marketKey = market.value(QStringLiteral("appKey")).toString();
+    m_marketSecret = market.value(QStringLiteral("appSecret")).toString();
+    const QJsonObject sessions = market.value(QStringLiteral("sessions")).toObject();
+    for (auto it = sessions.constBegin(); it != sessions.constEnd(); ++it)
+        m_marketSessions.insert(it.key(), it.value().toString());
+    m_marketAuthorisation = market.value(QStringLiteral("authorisation")).toString();
 }
 
 QString StandinService::actionOf(const QString& path)
@@ -232,6 +240,77 @@ HttpResponse StandinService::authorisationPage(const ParsedRequest& request) con
     return r;
 }
 
+namespace {
+QByteArray gatewayError(int code, const QString& message, const QString& subCode = QString(),
+                        const QString& subMessage = QString())
+{
+    QJsonObject error{{QStringLiteral("code"), code}, {QStringLiteral("msg"), message}};
+    if (!subCode.isEmpty())
+        error.insert(QStringLiteral("sub_code"), subCode);
+    if (!subMessage.isEmpty())
+        error.insert(QStringLiteral("sub_msg"), subMessage);
+    return QJsonDocument(QJsonObject{{QStringLiteral("error_response"), error}}).toJson(QJsonDocument::Compact);
+}
+
+HttpResponse page(const QString& html)
+{
+    HttpResponse r;
+    r.headers.append(HeaderList::value_type{"Content-Type", "text/html; charset=utf-8"});
+    r.body = html.toUtf8();
+    return r;
+}
+} // namespace
+
+HttpResponse StandinService::gatewayReply(const ParsedRequest& request) const
+{
+    ZORVA::Client::FormFields params;
+    for (const auto& f : request.fields)
+        if (f.first != QLatin1String("sign"))
+            params.append(f);
+    const QString method = request.field(QStringLiteral("method"));
+    if (request.field(QStringLiteral("app_key")) != m_marketKey || m_marketKey.isEmpty())
+        return json(gatewayError(29, QStringLiteral("Invalid app Key")));
+    if (request.field(QStringLiteral("sign")) != ZORVA::Client::restSignature(params, m_marketSecret))
+        return json(gatewayError(25, QStringLiteral("Invalid signature")));
+    if (!m_marketSessions.contains(request.field(QStringLiteral("session"))))
+        return json(gatewayError(27, QStringLiteral("Invalid session"), QStringLiteral("invalid-sessionkey"),
+                                 QStringLiteral("SessionKey非法")));
+    // Only plain values name a file, so no field reaches outside the folder.
+    static const QRegularExpression plainMethod(QStringLiteral("^[a-z.]+$"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (!plainMethod.match(method).hasMatch())
+        return json(gatewayError(22, QStringLiteral("Invalid method")));
+    QString name = QStringLiteral("rest/") + method + QStringLiteral(".json");
+    for (const char* key : {"tid", "num_iid"}) {
+        const QString value = request.field(QLatin1String(key));
+        const QString own = QStringLiteral("rest/") + method + QLatin1Char('/') + value + QStringLiteral(".json");
+        if (digits.match(value).hasMatch() && QFileInfo(m_replies.filePath(own)).isFile())
+            name = own;
+    }
+    QFile f(m_replies.filePath(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return json(gatewayError(22, QStringLiteral("Invalid method")));
+    return json(f.readAll());
+}
+
+HttpResponse StandinService::oauthPage(const ParsedRequest& request) const
+{
+    if (request.path == QLatin1String("/oauth/callback"))
+        return page(QStringLiteral("<html><head><title>授权完成</title></head><body><p>授权完成，可以关闭本窗口。</p>"
+                                   "</body></html>"));
+    if (request.field(QStringLiteral("client_id")) != m_marketKey
+        || request.field(QStringLiteral("response_type")) != QLatin1String("token"))
+        return page(QStringLiteral("<html><body><p>应用不存在或参数错误。</p></body></html>"));
+    const QString callback = QStringLiteral("/oauth/callback#") + m_marketAuthorisation;
+    return page(QStringLiteral("<html><head><title>淘宝授权</title></head><body style=\"font-family:sans-serif\">"
+                               "<h3>授权给示例应用</h3><p>账户：%1</p>"
+                               "<p><a id=\"agree\" href=\"%2\">同意授权</a></p></body></html>")
+                    .arg(m_marketSessions.value(m_marketAuthorisation.section(QLatin1Char('&'), 0, 0).section(
+                                                    QLatin1Char('='), 1))
+                             .toHtmlEscaped(),
+                         callback.toHtmlEscaped()));
+}
+
 HttpResponse StandinService::verifyReply(const ParsedRequest& request)
 {
     auto reply = [](const QJsonObject& object) { return json(QJsonDocument(object).toJson(QJsonDocument::Compact)); };
@@ -277,6 +356,12 @@ HttpResponse StandinService::handle(const ParsedRequest& request)
                && (request.path == QLatin1String("/getVerifyToken") || request.path == QLatin1String("/sendVerifyCode")
                    || request.path == QLatin1String("/checkVerifyCode"))) {
         response = verifyReply(request);
+    } else if (request.method == "POST"
+               && (request.path == QLatin1String("/router/rest") || request.path == QLatin1String("/sandbox/router/rest"))) {
+        response = gatewayReply(request);
+    } else if (request.method == "GET"
+               && (request.path == QLatin1String("/oauth/authorize") || request.path == QLatin1String("/oauth/callback"))) {
+        response = oauthPage(request);
     } else if (action.isEmpty() && request.method == "GET" && m_uploads.contains(request.path)) {
         response.headers.append(HeaderList::value_type{"Content-Type", "application/octet-stream"});
         response.body = m_uploads.value(request.path);

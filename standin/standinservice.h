@@ -49,6 +49,14 @@ private:
     // "frame=login", the login form shown in its child frame.
     HttpResponse authorisationPage(const ZORVA::Server::ParsedRequest& request) const;
     void writeLog(const ZORVA::Server::ParsedRequest& request, int status);
+    // The marketplace's REST gateway ("/router/rest", and its sandbox under
+    // "/sandbox"): the signature checked with the demo key and secret, the
+    // session known, then the reply of "rest/<method>.json", or of
+    // "rest/<method>/<tid or num_iid>.json" when there is one.
+    HttpResponse gatewayReply(const ZORVA::Server::ParsedRequest& request) const;
+    // GET "/oauth/authorize": the marketplace's authorisation page, whose
+    // link leads to "/oauth/callback" with the demo token in its fragment.
+    HttpResponse oauthPage(const ZORVA::Server::ParsedRequest& request) const;
     // "/getVerifyToken", "/sendVerifyCode" and "/checkVerifyCode" of the
     // account-verification service, each checked against its signature.
     HttpResponse verifyReply(const ZORVA::Server::ParsedRequest& request);
@@ -65,6 +73,10 @@ private:
     QString m_verifyAppKey;
     QString m_verifyCode;    // the SMS code every check accepts
     QSet<QString> m_verifyTokens;
+    QString m_marketKey;
+    QString m_marketSecret;
+    QHash<QString, QString> m_marketSessions;  // token to the seller's nick
+    QString m_marketAuthorisation;             // the token fragment of a sign-in
     QIODevice* m_log = nullptr;
     QString m_ownAddress = QStringLiteral("http://127.0.0.1");
 };

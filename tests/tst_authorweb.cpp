@@ -7,7 +7,7 @@
 #include "HttpBase/securepost.h"
 #include "baseSet/authorWeb_cbs.h"
 #include "baseSet/shopInfo_cbs.h"
-#include "baseSet/webView_cbs.h"
+#include "baseSet/webView.h"
 #include "control_base/webviewlibrary.h"
 #include "download/cgetshopinfo.h"
 
@@ -37,7 +37,7 @@
 
 using TestKit::ScriptedReply;
 using ZORVA::web::AuthorWeb_CBS;
-using ZORVA::web::WebView_CBS;
+using ZORVA::web::WebView;
 
 namespace {
 const char kPage[] = "/goToTaobao.aspx";
@@ -69,7 +69,7 @@ int hiddenWindows()
     int count = 0;
     const auto widgets = QApplication::allWidgets();
     for (QWidget* widget : widgets)
-        if (auto* view = qobject_cast<WebView_CBS*>(widget))
+        if (auto* view = qobject_cast<WebView*>(widget))
             count += view->mode() == 3;
     return count;
 }

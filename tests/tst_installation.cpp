@@ -218,7 +218,7 @@ void TestInstallation::configHasEveryKey()
 {
     QSettings ini(app(QStringLiteral("config.ini")), QSettings::IniFormat);
     for (const char* key : {"url", "postdata", "publicTemplate", "expressList", "pubtemplmodified", "oauthUrl",
-                            "apiUrl", "ActivityDlg", "PlatformSource"})
+                            "apiUrl", "sandboxUrl", "netInfoUrl", "appKey", "appSecret", "ActivityDlg", "PlatformSource"})
         QVERIFY2(ini.contains(QStringLiteral("Path/") + QLatin1String(key)), key);
     QVERIFY(ini.value("Path/url").toString().startsWith(QStringLiteral("http://127.0.0.1:")));
 }

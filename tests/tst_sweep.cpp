@@ -20,6 +20,7 @@
 #include "SMSManage/SMSSendingSetting_POP_Set.h"
 #include "commodity/addMaterial_cbs.h"
 #include "commodity/modifybabyinfo.h"
+#include "trade/specifyexpress.h"
 #include "pagetable.h"
 
 #include "fakeservice.h"
@@ -386,6 +387,10 @@ const QVector<Swept>& sweptWindows()
                     ZORVA::gui::NoWiring});
         out.append({QStringLiteral("AddMaterial_CBS"),
                     [keptOpen] { return keptOpen(new ZORVA::commodity::AddMaterial_CBS(nullptr)); },
+                    ZORVA::gui::NoWiring});
+        // The first courier choice, which asks for its list as it opens.
+        out.append({QStringLiteral("SpecifyExpress"),
+                    [] { return new ZORVA::SpecifyExpress({QStringLiteral("1501230000001001")}, nullptr); },
                     ZORVA::gui::NoWiring});
         out.append({QStringLiteral("SMSSendingSetting_POP_Set"),
                     [keptOpen] {

@@ -1,7 +1,7 @@
 #include "authorWeb_cbs.h"
 
 #include "HttpBase/networkcookie.h"
-#include "HttpBase/securepost.h"
+#include "baseSet/authorbrowser.h"
 #include "control_base/sharedstyle.h"
 #include "control_base/webviewlibrary.h"
 #include "public/config/creadconfig.h"
@@ -21,7 +21,6 @@ const char kObjectName[] = "AuthorWeb_CBS";
 const char kChangeUser[] = "change_user";
 const char kAccountLabel[] = "淘宝账户名：";
 const char kChangeLink[] = "换个账户名";
-const int kStripHeight = 30;
 
 int defaultPort(const QUrl& url)
 {
@@ -67,22 +66,16 @@ AuthorWeb_CBS::AuthorWeb_CBS(ModelType type, QString shop, QWidget* parent)
     m_url = QUrl(base + QStringLiteral("/goToTaobao.aspx"));
     m_url.setQuery(query);
 
-    m_manager = new QNetworkAccessManager(this);
-    m_webView = webview::makeAuthorView(this);
-    connect(m_manager, &QNetworkAccessManager::finished, this, &AuthorWeb_CBS::requestFinished);
-    connect(m_manager, &QNetworkAccessManager::sslErrors, this, &AuthorWeb_CBS::sslErrors);
+    m_browser = new AuthorBrowser(this);
+    connect(m_browser->manager(), &QNetworkAccessManager::finished, this, &AuthorWeb_CBS::requestFinished);
     // The page opens with the login's session; the program's own jar is
     // neither shared nor changed.
-    Cookie::CookieHolder::GetInstance()->copyInto(m_manager->cookieJar(), m_base);
-    if (!m_webView)
+    Cookie::CookieHolder::GetInstance()->copyInto(m_browser->manager()->cookieJar(), m_base);
+    if (!m_browser->view())
         return;
-    connect(m_webView->widget(), SIGNAL(loadFinished(bool)), this, SLOT(loadFinished(bool)));
-    connect(m_webView->mainFrame(), SIGNAL(javaScriptWindowObjectCleared()), this, SLOT(addObjectToJs()));
-    m_webView->setPageManager(m_manager);
-    m_webView->setOpenedWindowTimeout(Client::transferTimeout());
-    m_webView->widget()->setGeometry(1, kStripHeight, width() - 2, height() - kStripHeight - 1);
-    m_webView->openPage(m_url);
-    m_webView->widget()->show();
+    connect(m_browser, &AuthorBrowser::loadFinished, this, &AuthorWeb_CBS::loadFinished);
+    connect(m_browser->view()->mainFrame(), SIGNAL(javaScriptWindowObjectCleared()), this, SLOT(addObjectToJs()));
+    m_browser->open(m_url);
     qDebug() << "  check Internet url : " << m_url.toString();
 }
 
@@ -90,16 +83,13 @@ AuthorWeb_CBS::~AuthorWeb_CBS()
 {
     qDebug() << "AuthorWeb_CBS::~AuthorWeb_CBS";
     // The page goes before the manager it uses.
-    if (m_webView) {
-        QWidget* view = m_webView->widget();
-        m_webView = nullptr;
-        delete view;
-    }
+    delete m_browser;
+    m_browser = nullptr;
 }
 
 QWidget* AuthorWeb_CBS::view() const
 {
-    return m_webView ? m_webView->widget() : nullptr;
+    return m_browser ? m_browser->viewWidget() : nullptr;
 }
 
 bool AuthorWeb_CBS::isServicePage(const QUrl& url) const
@@ -110,14 +100,15 @@ bool AuthorWeb_CBS::isServicePage(const QUrl& url) const
 
 void AuthorWeb_CBS::addObjectToJs()
 {
-    if (!m_webView)
+    webview::AuthorView* view = m_browser ? m_browser->view() : nullptr;
+    if (!view)
         return;
-    const QUrl page = m_webView->mainFrameUrl();
+    const QUrl page = view->mainFrameUrl();
     if (!isServicePage(page)) {
         qDebug() << "AuthorWeb_CBS: no object for" << page.scheme() << page.host() << page.port();
         return;
     }
-    m_webView->addWindowObject(QLatin1String(kObjectName), this);
+    view->addWindowObject(QLatin1String(kObjectName), this);
 }
 
 void AuthorWeb_CBS::jsInvokAuthorResult(QString result, QString shopName)
@@ -139,27 +130,22 @@ void AuthorWeb_CBS::requestFinished(QNetworkReply*)
 
 void AuthorWeb_CBS::lookAtPage()
 {
-    if (!m_webView)
+    webview::AuthorView* view = m_browser ? m_browser->view() : nullptr;
+    if (!view)
         return;
     const QString changeUser = QLatin1String(kChangeUser);
-    if (m_webView->mainFrameMarkup().indexOf(changeUser) > 0) {
+    if (view->mainFrameMarkup().indexOf(changeUser) > 0) {
         // The marketplace shows the account that is logged in: that is the shop.
-        const QStringList texts = m_webView->mainFrameTexts(QStringLiteral("p[class=change_user]"));
+        const QStringList texts = view->mainFrameTexts(QStringLiteral("p[class=change_user]"));
         for (const QString& text : texts) {
             const QString name = accountNameOf(text);
             if (!name.isEmpty())
                 m_shopName = name;
         }
     } else if (!m_shopName.isEmpty()) {
-        m_webView->setChildFrameAttribute(QStringLiteral("input[name=TPL_username]"), QStringLiteral("value"),
+        view->setChildFrameAttribute(QStringLiteral("input[name=TPL_username]"), QStringLiteral("value"),
                                           m_shopName);
     }
-}
-
-void AuthorWeb_CBS::sslErrors(QNetworkReply* reply, const QList<QSslError>& error)
-{
-    // Never ignored: the load fails as on any network error.
-    qWarning() << "AuthorWeb_CBS: certificate refused for" << reply->url().host() << error.size() << "errors";
 }
 
 void AuthorWeb_CBS::loadFinished(bool ok)
@@ -172,8 +158,8 @@ void AuthorWeb_CBS::loadFinished(bool ok)
 
 void AuthorWeb_CBS::resizeEvent(QResizeEvent* event)
 {
-    if (m_webView)
-        m_webView->widget()->setFixedSize(width() - 2, height() - kStripHeight - 1);
+    if (m_browser)
+        m_browser->fitToWindow();
     CBaseDialog::resizeEvent(event);
 }
 

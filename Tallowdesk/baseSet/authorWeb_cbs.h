@@ -3,19 +3,15 @@
 
 #include "control_base/cbasedialog.h"
 
-#include <QList>
-#include <QSslError>
 #include <QString>
 #include <QUrl>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace ZORVA {
-namespace webview {
-class AuthorView;
-}
 namespace web {
+
+class AuthorBrowser;
 
 // The dialog "授权认证": the web service's shop-authorisation page in an
 // embedded browser with the login's cookies. The page's script reports its
@@ -53,7 +49,6 @@ protected:
 
 private slots:
     void requestFinished(QNetworkReply* reply);
-    void sslErrors(QNetworkReply* reply, const QList<QSslError>& error);
     void loadFinished(bool ok);
 
 private:
@@ -63,8 +58,7 @@ private:
     void lookAtPage();
 
     int m_type;
-    QNetworkAccessManager* m_manager = nullptr;
-    webview::AuthorView* m_webView = nullptr;
+    AuthorBrowser* m_browser = nullptr;
     QUrl m_url;
     QString m_shopName;
     QUrl m_base;  // the web service's address, whose pages get the object

@@ -1,11 +1,5 @@
 #include "webView_cbs.h"
 
-#include "control_base/webaddress.h"
-
-#include <QDebug>
-#include <QDesktopServices>
-#include <QIcon>
-#include <QTimer>
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebSettings>
@@ -13,55 +7,9 @@
 namespace ZORVA {
 namespace web {
 
-namespace {
-const int kOpenedWindow = 3;
-} // namespace
-
 WebView_CBS::WebView_CBS(int mode, QWidget* parent)
-    : QWebView(parent)
-    , m_mode(mode)
+    : WebView(mode, parent)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/images/ico.ico")));
-    settings()->setAttribute(QWebSettings::JavascriptCanOpenWindows, true);
-    connect(this, &QWebView::loadFinished, this, &WebView_CBS::loadWebFinished);
-    connect(this, &QWebView::titleChanged, this, &WebView_CBS::webTitleChanged);
-}
-
-QWebView* WebView_CBS::createWindow(QWebPage::WebWindowType)
-{
-    // A hidden child; one whose load never ends (an address the engine
-    // refuses to load) goes after the time-out, or with this view.
-    auto* window = new WebView_CBS(kOpenedWindow, this);
-    window->hide();
-    window->m_windowTimeout = m_windowTimeout;
-    QTimer::singleShot(m_windowTimeout, window, [window] {
-        qWarning() << "opened window not loaded in time";
-        window->close();
-        window->deleteLater();
-    });
-    return window;
-}
-
-void WebView_CBS::loadWebFinished(bool bFlag)
-{
-    if (m_mode != kOpenedWindow) {
-        if (bFlag)
-            show();
-        return;
-    }
-    const QUrl address = url();
-    if (bFlag && webview::isWebAddress(address))
-        QDesktopServices::openUrl(address);
-    else
-        qWarning() << "opened window not handed on:" << bFlag << address.scheme();
-    close();
-    deleteLater();
-}
-
-void WebView_CBS::webTitleChanged(const QString& title)
-{
-    if (!title.isEmpty())
-        setWindowTitle(title);
 }
 
 QWidget* WebView_CBS::widget()
@@ -87,7 +35,7 @@ void WebView_CBS::openPage(const QUrl& url)
 
 void WebView_CBS::setOpenedWindowTimeout(int msecs)
 {
-    m_windowTimeout = msecs;
+    setWindowTimeout(msecs);
 }
 
 QUrl WebView_CBS::mainFrameUrl() const

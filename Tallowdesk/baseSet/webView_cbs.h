@@ -1,25 +1,19 @@
 #ifndef ZORVA_WEB_WEBVIEW_CBS_H
 #define ZORVA_WEB_WEBVIEW_CBS_H
 
+#include "baseSet/webView.h"
 #include "control_base/webviewlibrary.h"
-
-#include <QWebPage>
-#include <QWebView>
 
 namespace ZORVA {
 namespace web {
 
-// The browser view of the shop authorisation. A window that one of its pages
-// opens is never shown: it loads hidden, hands its final address to the
-// desktop's browser and goes.
-class WebView_CBS : public QWebView, public webview::AuthorView
+// The shop authorisations' browser as the program reaches it through the
+// web-view library.
+class WebView_CBS : public WebView, public webview::AuthorView
 {
     Q_OBJECT
 public:
-    // Mode 3 marks a window opened by a page; the dialog's own view uses 0.
     WebView_CBS(int mode, QWidget* parent);
-
-    int mode() const { return m_mode; }
 
     QWidget* widget() override;
     QObject* mainFrame() override;
@@ -31,17 +25,6 @@ public:
     QStringList mainFrameTexts(const QString& selector) const override;
     void setChildFrameAttribute(const QString& selector, const QString& attribute, const QString& value) override;
     void setOpenedWindowTimeout(int msecs) override;
-
-protected:
-    QWebView* createWindow(QWebPage::WebWindowType type) override;
-
-private slots:
-    void loadWebFinished(bool bFlag);
-    void webTitleChanged(const QString& title);
-
-private:
-    int m_mode;
-    int m_windowTimeout = 30000;
 };
 
 } // namespace web

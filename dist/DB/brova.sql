@@ -78,4 +78,15 @@ CREATE TABLE address_result (
     area_id TEXT, send_def TEXT, get_def TEXT, cancel_def TEXT, modify_date TEXT, id TEXT
 );
 
+-- The keys the first-generation writers keep one row for, and the columns
+-- their readers look rows up by.
+CREATE INDEX shop_info_sid ON shop_info (sid);
+CREATE INDEX shop_info_title ON shop_info (shop_title);
+CREATE INDEX tao_session_user ON tao_session (taobao_user_id);
+CREATE INDEX tao_session_nick ON tao_session (taobao_user_nick);
+CREATE INDEX trade_tid ON trade (tid);
+CREATE INDEX trade_info_tid ON trade_info (tid);
+CREATE INDEX orders_oid ON orders (oid);
+CREATE INDEX shop_item_num_iid ON shop_item (num_iid);
+
 COMMIT;

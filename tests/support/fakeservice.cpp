@@ -172,10 +172,16 @@ void FakeService::setJson(const QString& action, const QByteArray& json)
     setReply(action, ScriptedReply::json(json));
 }
 
+void FakeService::setReplyMaker(const QString& actionOrPath, const ReplyMaker& maker)
+{
+    m_makers.insert(pathOf(actionOrPath), maker);
+}
+
 void FakeService::clearReplies()
 {
     m_replies.clear();
     m_queued.clear();
+    m_makers.clear();
 }
 
 void FakeService::useStandinReplies(const QString& repliesDir)
@@ -230,6 +236,8 @@ void FakeService::handle(const ZORVA::Server::ParsedRequest& request, const Stan
     auto queued = m_queued.find(request.path);
     if (queued != m_queued.end() && !queued->isEmpty()) {
         reply = queued->dequeue();
+    } else if (m_makers.contains(request.path)) {
+        reply = m_makers.value(request.path)(rec);
     } else if (m_replies.contains(request.path)) {
         reply = m_replies.value(request.path);
     } else if (m_standin) {

@@ -10,6 +10,7 @@
 #include <QQueue>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace Standin {
@@ -69,6 +70,10 @@ public:
     void setReply(const QString& actionOrPath, const ScriptedReply& reply);  // every time
     void queueReply(const QString& actionOrPath, const ScriptedReply& reply); // once, before setReply's
     void setJson(const QString& action, const QByteArray& json);
+    // Every request to that path answered with what the maker makes of it,
+    // after the queued replies and before setReply's.
+    using ReplyMaker = std::function<ScriptedReply(const RecordedRequest&)>;
+    void setReplyMaker(const QString& actionOrPath, const ReplyMaker& maker);
     void clearReplies();
     void useStandinReplies(const QString& repliesDir);
     void setMaxBodySize(qint64 bytes);
@@ -91,6 +96,7 @@ private:
     Standin::HttpServer* m_server;
     QHash<QString, ScriptedReply> m_replies;
     QHash<QString, QQueue<ScriptedReply>> m_queued;
+    QHash<QString, ReplyMaker> m_makers;
     QList<RecordedRequest> m_requests;
     std::unique_ptr<Standin::StandinService> m_standin;
 };

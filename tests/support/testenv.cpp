@@ -47,8 +47,14 @@ TestEnv::TestEnv(const QString& serviceUrl)
     QDir::setCurrent(m_dir.path());
     if (!serviceUrl.isEmpty()) {
         setConfig(QStringLiteral("url"), serviceUrl);
-        // The in-process service also plays the account-verification service.
+        // The in-process service also plays the account-verification service,
+        // the marketplace's authorisation page and gateways, and the first
+        // courier choice's host.
         setConfig(QStringLiteral("verifyUrl"), serviceUrl);
+        setConfig(QStringLiteral("oauthUrl"), serviceUrl + QStringLiteral("/oauth/authorize"));
+        setConfig(QStringLiteral("apiUrl"), serviceUrl + QStringLiteral("/router/rest"));
+        setConfig(QStringLiteral("sandboxUrl"), serviceUrl + QStringLiteral("/sandbox/router/rest"));
+        setConfig(QStringLiteral("netInfoUrl"), serviceUrl);
     }
 }
 

@@ -35,6 +35,10 @@ QString readConfig::readExpressListUrl() { return PathSettings().joined(QStringL
 QString readConfig::readPubTemplModifiedUrl() { return PathSettings().joined(QStringLiteral("pubtemplmodified")); }
 QString readConfig::readOAuthUrl() { return readKey(QStringLiteral("oauthUrl")); }
 QString readConfig::readApiUrl() { return readKey(QStringLiteral("apiUrl")); }
+QString readConfig::readAppKey() { return readKey(QStringLiteral("appKey")); }
+QString readConfig::readAppSecret() { return readKey(QStringLiteral("appSecret")); }
+QString readConfig::readSandboxUrl() { return readKey(QStringLiteral("sandboxUrl")); }
+QString readConfig::readNetInfoUrl() { return readKey(QStringLiteral("netInfoUrl")); }
 QString readConfig::readInstallSourceFlag() { return readKey(QStringLiteral("PlatformSource"), true); }
 QString readConfig::readVerifyServiceUrl() { return readKey(QStringLiteral("verifyUrl")); }
 

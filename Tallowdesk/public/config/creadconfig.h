@@ -25,6 +25,13 @@ public:
     QString readPubTemplModifiedUrl();
     QString readOAuthUrl();
     QString readApiUrl();
+    // The marketplace application's key and secret ("appKey", "appSecret"),
+    // its sandbox gateway ("sandboxUrl") and the host of the first courier
+    // choice's network list ("netInfoUrl").
+    QString readAppKey();
+    QString readAppSecret();
+    QString readSandboxUrl();
+    QString readNetInfoUrl();
     QString readInstallSourceFlag();
     // Base address of the account-verification service ("verifyUrl"); empty
     // when the key is missing, so nothing goes to a host nobody configured.

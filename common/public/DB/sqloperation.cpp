@@ -175,24 +175,50 @@ int sqlDatabaseHolder::run(const BoundStatement& statement, QList<QSqlRecord>& r
 
 int sqlDatabaseHolder::runAll(const QList<BoundStatement>& statements)
 {
+    return runInTransaction([&statements](StatementRunner& runner) {
+        for (const BoundStatement& statement : statements)
+            if (runner.write(statement) < 0)
+                return false;
+        return true;
+    });
+}
+
+int StatementRunner::write(const BoundStatement& statement)
+{
+    QList<QSqlRecord> rows;
+    return run(statement, rows);
+}
+
+int sqlDatabaseHolder::runInTransaction(const std::function<bool(StatementRunner&)>& work)
+{
+    class Runner : public StatementRunner
+    {
+    public:
+        explicit Runner(QSqlDatabase& db) : m_db(db) {}
+        int run(const BoundStatement& statement, QList<QSqlRecord>& rows) override
+        {
+            QSqlQuery query(m_db);
+            if (!execBound(query, statement))
+                return -1;
+            while (query.next())
+                rows.append(query.record());
+            return rows.size();
+        }
+
+    private:
+        QSqlDatabase& m_db;
+    };
+
     QMutexLocker lock(&databaseMutex());
     QSqlDatabase db = QSqlDatabase::database(connectionForThread(), false);
     if (!db.open())
         return -1;
-    int result = 0;
-    if (!db.transaction()) {
-        result = -1;
-    } else {
-        for (const BoundStatement& statement : statements) {
-            QSqlQuery query(db);
-            if (!execBound(query, statement)) {
-                result = -1;
-                break;
-            }
-        }
-        if (result == 0 && !db.commit())
-            result = -1;
-        if (result != 0)
+    int result = -1;
+    if (db.transaction()) {
+        Runner runner(db);
+        if (work(runner) && db.commit())
+            result = 0;
+        else
             db.rollback();
     }
     db.close();

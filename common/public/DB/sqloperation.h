@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 namespace ZORVA {
 namespace sql {
 
@@ -20,6 +22,18 @@ struct BoundStatement
 {
     QString sql;
     QVariantList values;
+};
+
+// Runs statements inside the transaction that runInTransaction opened.
+class StatementRunner
+{
+public:
+    // As sqlDatabaseHolder::run: the rows' count afterwards, or -1.
+    virtual int run(const BoundStatement& statement, QList<QSqlRecord>& rows) = 0;
+    int write(const BoundStatement& statement);
+
+protected:
+    ~StatementRunner() = default;
 };
 
 // Holds one SQLite file and gives each thread a connection of its own, so no
@@ -43,6 +57,11 @@ public:
     int run(const BoundStatement& statement, QList<QSqlRecord>& rows);
     // Runs the statements in one transaction: all or nothing. 0 or -1.
     int runAll(const QList<BoundStatement>& statements);
+    // Runs the work under the database mutex inside one transaction: it is
+    // committed when the work returns true and rolled back otherwise, so a
+    // read and the writes that depend on it see no other statement between
+    // them. 0 when committed, else -1.
+    int runInTransaction(const std::function<bool(StatementRunner&)>& work);
 
     int execute(const QString& statement);
     bool insertBatch(const QString& table, const QStringList& columns, const QList<QVariantList>& rows);

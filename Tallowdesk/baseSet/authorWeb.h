@@ -1,0 +1,56 @@
+#ifndef ZORVA_WEB_AUTHORWEB_H
+#define ZORVA_WEB_AUTHORWEB_H
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class QNetworkReply;
+
+namespace ZORVA {
+namespace web {
+
+class AuthorBrowser;
+
+// The window "授权认证" of the first shop list: the marketplace's
+// authorisation page in an embedded browser. The address the page finally
+// arrives at, whose fragment carries the token, goes to the shop list.
+class AuthorWeb : public QWidget
+{
+    Q_OBJECT
+public:
+    // 0 adds a shop; 1 authorises a bound shop again.
+    enum ModelType { AddShop = 0, Reauthorise = 1 };
+
+    AuthorWeb(ModelType type, QWidget* parent);
+    ~AuthorWeb() override;
+
+    QUrl authorUrl() const { return m_url; }
+    // The embedded view; nullptr when the web views cannot be loaded.
+    QWidget* view() const;
+
+signals:
+    void notifyAuthorInfo(int type, QString authorInfo);
+
+public slots:
+    void requestFinished(QNetworkReply* reply);
+    void loadFinished(bool ok);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    bool m_dragging = false;
+    ModelType m_type;
+    int m_x = 0;
+    int m_y = 0;
+    AuthorBrowser* m_browser = nullptr;
+    QUrl m_url;
+};
+
+} // namespace web
+} // namespace ZORVA
+
+#endif

@@ -1,0 +1,55 @@
+#ifndef ZORVA_GUI_FIRSTLISTPAGE_H
+#define ZORVA_GUI_FIRSTLISTPAGE_H
+
+#include <QAbstractItemView>
+#include <QColor>
+#include <QList>
+#include <QSize>
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class QWidget;
+
+namespace ZORVA {
+namespace gui {
+
+// The parts of the first shop, trade and shipping pages. Their lists: the
+// table's own headers hidden, row 0 a heading row of ordinary items with a
+// check box in column 0 that ticks every row, and a check box in column 0 of
+// each row.
+namespace FirstListPage {
+
+// A list that shows rows and is never edited: last column stretched, grid,
+// no focus, the given selection.
+void setUpList(QTableWidget* table, QAbstractItemView::SelectionMode selection);
+// A filter's caption, 60 by 25 pixels.
+QLabel* fieldLabel(QWidget* parent, const QString& text);
+// A filter's entry of that width.
+QLineEdit* fieldEdit(QWidget* parent, const char* name, int width);
+// A page's push button of that size, with the pointing hand.
+QPushButton* pageButton(QWidget* parent, const QString& text, const char* name, const QSize& size);
+
+// Hides the table's headers and fills row 0: the check box and the captions
+// of columns 1 and on, centred, in the colour.
+void setHeadingRow(QTableWidget* table, const QStringList& captions, const QColor& color);
+// An unchecked check box item, with a text when one is given.
+QTableWidgetItem* checkItem(const QString& text = QString());
+// A cell of a listed row: its text in the colour, and as its tooltip.
+QTableWidgetItem* textItem(const QString& text, const QColor& color);
+// Removes every row after the heading row.
+void keepHeadingRowOnly(QTableWidget* table);
+// For a click on (row, column): a click on the heading row's box gives its
+// state to the box of every row; any other click changes nothing.
+void cellClicked(QTableWidget* table, int row, int column);
+// The rows below the heading whose box is ticked, from the top.
+QList<int> checkedRows(const QTableWidget* table);
+
+} // namespace FirstListPage
+} // namespace gui
+} // namespace ZORVA
+
+#endif

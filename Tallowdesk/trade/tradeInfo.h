@@ -1,0 +1,69 @@
+#ifndef ZORVA_GUI_TRADEINFO_H
+#define ZORVA_GUI_TRADEINFO_H
+
+#include <QHash>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QDateTimeEdit;
+class QLineEdit;
+class QTableWidget;
+
+namespace ZORVA {
+namespace LoadData {
+class DownloadThreads;
+}
+namespace gui {
+
+// The first list of trades waiting to be shipped, from "trade_info": bound
+// shops only, filtered by shop, trade id, order time, buyer and amount; the
+// trades of a shop or of all shops synchronised from the marketplace again,
+// and ticked trades handed to the courier choice.
+class TradeInfo : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TradeInfo(QWidget* parent);
+    ~TradeInfo() override;
+
+public slots:
+    void loadTradeInfoFinished();
+    void recvUnbindShop();
+
+private slots:
+    void searchBtn_clicked();
+    void specifyExpressBtn_clicked();
+    void syncTradeBtnBtn_clicked();
+    void cellClicked(int row, int column);
+    void recvLoadErrorInfo(QString error);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fillShopCombo();
+    void loadTradeTable();
+    // Whether the trade's shop is bound, by the first "shop_info" row of its title.
+    bool shopBound(const QString& title, const QHash<QString, QString>& bindByTitle) const;
+    QHash<QString, QString> bindByTitle() const;
+    void appendTrade(const QSqlRecord& trade);
+    void setColumnWidths();
+
+    QComboBox* m_shopCombo;
+    QLineEdit* m_tidEdit;
+    QDateTimeEdit* m_startTimeEdit;
+    QDateTimeEdit* m_endTimeEdit;
+    QLineEdit* m_buyerNickEdit;
+    QLineEdit* m_minPaymentEdit;
+    QLineEdit* m_maxPaymentEdit;
+    QTableWidget* m_tradeTable;
+    QStringList m_selectedTids;
+    LoadData::DownloadThreads* m_downloads;
+};
+
+} // namespace gui
+} // namespace ZORVA
+
+#endif
