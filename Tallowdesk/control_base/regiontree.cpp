@@ -138,9 +138,19 @@ QTreeWidgetItem* RegionTree::buildRoot()
     return buildRow(nullptr, Region{QLatin1String(kRootId), QLatin1String(kNoParent), QStringLiteral("全国")}, 0);
 }
 
-void RegionTree::initTree()
+void RegionTree::clearTree()
 {
     m_tree->clear();
+    treeCleared();
+}
+
+void RegionTree::treeCleared()
+{
+}
+
+void RegionTree::initTree()
+{
+    clearTree();
     QTreeWidgetItem* top = buildRoot();
     const QList<Region> regions = provinces();
     if (!regions.isEmpty())
@@ -182,21 +192,28 @@ void RegionTree::addSubtree(QTreeWidgetItem* parent, const QList<Region>& region
     }
 }
 
-QTreeWidgetItem* RegionTree::addTreeParent(const QString& id)
+bool RegionTree::lineage(const QString& id, QList<Region>* chain)
 {
-    // The chain is read first and built only when it reaches the top.
-    QList<Region> chain;
     QSet<QString> seen;
     QString next = id;
     while (next != QLatin1String(kNoParent)) {
         Region region;
-        if (seen.contains(next) || chain.size() >= kMaxDepth || !findRegion(next, &region)) {
-            qDebug() << "RegionTree::addTreeParent: no chain to the top from" << id;
-            return nullptr;
-        }
+        if (seen.contains(next) || chain->size() >= kMaxDepth || !findRegion(next, &region))
+            return false;
         seen.insert(next);
-        chain.prepend(region);
+        chain->prepend(region);
         next = region.parentId;
+    }
+    return true;
+}
+
+QTreeWidgetItem* RegionTree::addTreeParent(const QString& id)
+{
+    // The chain is read first and built only when it reaches the top.
+    QList<Region> chain;
+    if (!lineage(id, &chain)) {
+        qDebug() << "RegionTree::addTreeParent: no chain to the top from" << id;
+        return nullptr;
     }
     QTreeWidgetItem* row = buildRoot();
     for (const Region& region : qAsConst(chain))
@@ -339,7 +356,7 @@ void RegionTree::searchBtn_clicked()
     Region picked;
     if (!findRegion(m_searchEdit->accessibleName(), &picked))
         return;
-    m_tree->clear();
+    clearTree();
     QTreeWidgetItem* parent = addTreeParent(picked.parentId);
     if (!parent)
         return;
