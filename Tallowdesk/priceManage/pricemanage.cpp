@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +91,8 @@ PriceManage::PriceManage(QWidget* parent)
     m_treeWidget->setColumnCount(4);
     m_treeWidget->setHeaderLabels({QStringLiteral("目的地"), QStringLiteral("首重"), QStringLiteral("首重价格"),
                                    QStringLiteral("续重价格")});
+    // Four equal columns, set at each resize.
+    m_treeWidget->header()->setStretchLastSection(false);
 
     // Floats over the tree under the search edit; resizeEvent places it.
     m_searchList = new QListWidget(this);
@@ -110,7 +113,12 @@ PriceManage::PriceManage(QWidget* parent)
     toolRow->addWidget(m_searchEdit);
     toolRow->addWidget(m_searchButton);
     toolRow->addSpacing(10);
+    // The separator takes the width but 20 pixels and the tree the height
+    // but 90, set at each resize: the layout sets no minimum size from them,
+    // or the page could never be made smaller again.
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setContentsMargins(10, 0, 10, 0);
     layout->addLayout(netRow);
     layout->addWidget(m_lineLabel);
     layout->addLayout(toolRow);
@@ -134,6 +142,9 @@ void PriceManage::resizeEvent(QResizeEvent*)
 {
     m_lineLabel->setFixedSize(qMax(0, width() - 20), 1);
     m_treeWidget->setFixedHeight(qMax(0, height() - 90));
+    // The children placed for the sizes just set, before the columns are
+    // measured from the tree.
+    layout()->activate();
     const int columns = m_treeWidget->columnCount();
     for (int column = 0; column < columns; ++column)
         m_treeWidget->setColumnWidth(column, (m_treeWidget->width() - 20) / columns);

@@ -366,7 +366,7 @@ void SetPrice_CBS::saveBoxBtnClicked(QWidget* box, QString text)
 {
     if (box)
         box->close();
-    if (text == QLatin1String("确定"))
+    if (text == QStringLiteral("确定"))
         sendSave();
 }
 
