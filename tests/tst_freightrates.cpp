@@ -651,14 +651,15 @@ void TestFreightRates::replyValuesStayText()
 void TestFreightRates::networkListToEntries()
 {
     m_service->setReply(kNetSites, netsReply({netRecord("中通快递", "西湖网点", "7", "9"), netRecord("顺丰速运", "", "8", "1001"),
-                                              QJsonObject{{"EXP_NET_NAME", "韵达快递"}, {"SITEDESC", "古荡"}}}));
+                                              QJsonObject{{"EXP_NET_NAME", "韵达快递"}, {"SITEDESC", "古荡"}},
+                                              netRecord("EMS", "总部", "9&produceId=2", "3")}));
     PriceManage* page = shownPage();
     QVERIFY(waitForReplies(2));
     auto* combo = child<QComboBox>(page, "m_netCombo");
     QStringList entries;
     for (int i = 0; i < combo->count(); ++i)
         entries << combo->itemText(i) + QLatin1Char('=') + combo->itemData(i).toString();
-    QCOMPARE(entries, (QStringList{"中通快递-西湖网点=7+9", "顺丰速运-=8+1001", "韵达快递-古荡=+"}));
+    QCOMPARE(entries, (QStringList{"中通快递-西湖网点=7+9", "顺丰速运-=8+1001", "韵达快递-古荡=+", "EMS-总部=9&produceId=2+3"}));
     QCOMPARE(combo->currentIndex(), 0);
     QCOMPARE(m_service->count(kNetSites), 1);
     QCOMPARE(m_service->requests(kNetSites).first().body, QByteArray());
@@ -671,10 +672,15 @@ void TestFreightRates::networkListToEntries()
     combo->setCurrentIndex(2);
     QVERIFY(waitForReplies(3));
     QCOMPARE(m_service->last().body, QByteArray("expCoId=&produceId=1001"));
+    // A value keeps to its field.
+    combo->setCurrentIndex(3);
+    QVERIFY(waitForReplies(4));
+    QCOMPARE(m_service->last().body, QByteArray("expCoId=9%26produceId%3D2&produceId=1001"));
+    QCOMPARE(m_service->last().field("expCoId"), QStringLiteral("9&produceId=2"));
     page->recvRefreshPage();
-    QVERIFY(waitForReplies(5));
+    QVERIFY(waitForReplies(6));
     QCOMPARE(combo->currentIndex(), 0);
-    QCOMPARE(m_service->count(kRates), 3);
+    QCOMPARE(m_service->count(kRates), 4);
     QCOMPARE(m_service->requests(kRates).last().body, QByteArray("expCoId=7&produceId=1001"));
 }
 
@@ -1530,6 +1536,9 @@ void TestFreightRates::treeBenchmark()
     bench.tree.resize(800, 500);
     bench.tree.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bench.tree));
+    // Once first, as the page does at its first show: fonts and the rich
+    // text of the links are set up then.
+    bench.rates.setPriceList(list, QStringLiteral("7"));
     if (!expand) {
         QBENCHMARK {
             bench.rates.setPriceList(list, QStringLiteral("7"));
@@ -1537,7 +1546,6 @@ void TestFreightRates::treeBenchmark()
         QVERIFY(bench.rates.root()->childCount() == provinces.size());
         return;
     }
-    bench.rates.setPriceList(list, QStringLiteral("7"));
     qInfo("largest province: %s, %d sub-regions", qPrintable(largest.name), most);
     QTreeWidgetItem* root = bench.rates.root();
     // Each round builds the province's row again, unloaded, and opens it.

@@ -55,6 +55,8 @@ RegionTree::RegionTree(QTreeWidget* tree, QObject* parent)
     : QObject(parent)
     , m_tree(tree)
 {
+    // One line a row: the view need not measure every row above a new one.
+    m_tree->setUniformRowHeights(true);
     connect(m_tree, &QTreeWidget::itemExpanded, this, &RegionTree::treeItemExpanded);
     connect(m_tree, &QTreeWidget::itemClicked, this, &RegionTree::treeItemClicked);
 }
