@@ -17,6 +17,7 @@
 #include "control_base/synctrade.h"
 #include "createexpresslist.h"
 #include "SMSManage/SMSSendingSetting_POP_Set.h"
+#include "priceManage/setprice_cbs.h"
 #include "commodity/addMaterial_cbs.h"
 #include "commodity/modifybabyinfo.h"
 #include "pagetable.h"
@@ -368,6 +369,16 @@ const QVector<Swept>& sweptWindows()
                     ZORVA::gui::NoWiring});
         out.append({QStringLiteral("AddMaterial_CBS"),
                     [keptOpen] { return keptOpen(new ZORVA::commodity::AddMaterial_CBS(nullptr)); },
+                    ZORVA::gui::NoWiring});
+        // The rate editor of page "600", opened on a district's rate that
+        // passes its checks, so "保存" saves and reads back.
+        out.append({QStringLiteral("SetPrice_CBS"),
+                    [keptOpen] {
+                        return keptOpen(new ZORVA::gui::SetPrice_CBS(
+                            QStringLiteral("7"), QStringLiteral("1001"),
+                            QStringLiteral("1,330106+4003+1.00+5.00+1.00公斤-3.00公斤,2.00元/1.00公斤;3.00公斤以上,1.50元/1.00公斤"),
+                            nullptr));
+                    },
                     ZORVA::gui::NoWiring});
         out.append({QStringLiteral("SMSSendingSetting_POP_Set"),
                     [keptOpen] {
