@@ -316,6 +316,7 @@ private:
     SetPrice_CBS* openedEditor(QWidget* page);
     SetPrice_CBS* newEditor(const QString& link);
     SetPrice_CBS* newEditor(const QStringList& ids);
+    SetPrice_CBS* showEditor(SetPrice_CBS* editor);
     // Saves an editor opened on the page and waits for the rate list that
     // follows; the question, when one comes, is answered "确定".
     void saveAndReload(SetPrice_CBS* editor, bool question);
@@ -387,16 +388,16 @@ SetPrice_CBS* TestFreightRates::openedEditor(QWidget* page)
 
 SetPrice_CBS* TestFreightRates::newEditor(const QString& link)
 {
-    auto* editor = new SetPrice_CBS(QStringLiteral("7"), QStringLiteral("1001"), link, nullptr);
-    m_widgets.append(editor);
-    m_boxes->leaveOpen(editor);
-    editor->show();
-    return editor;
+    return showEditor(new SetPrice_CBS(QStringLiteral("7"), QStringLiteral("1001"), link, nullptr));
 }
 
 SetPrice_CBS* TestFreightRates::newEditor(const QStringList& ids)
 {
-    auto* editor = new SetPrice_CBS(QStringLiteral("7"), QStringLiteral("1001"), ids, nullptr);
+    return showEditor(new SetPrice_CBS(QStringLiteral("7"), QStringLiteral("1001"), ids, nullptr));
+}
+
+SetPrice_CBS* TestFreightRates::showEditor(SetPrice_CBS* editor)
+{
     m_widgets.append(editor);
     m_boxes->leaveOpen(editor);
     editor->show();

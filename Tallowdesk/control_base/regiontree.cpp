@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QDebug>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSet>
@@ -70,6 +71,22 @@ void RegionTree::setSearchWidgets(QLineEdit* edit, QListWidget* hits, QAbstractB
     connect(edit, &QLineEdit::textChanged, this, &RegionTree::searchTextChanged);
     connect(hits, &QListWidget::itemClicked, this, &RegionTree::listItemClicked);
     connect(button, &QAbstractButton::clicked, this, &RegionTree::searchBtn_clicked);
+}
+
+void RegionTree::fitToPage(QWidget* page, QWidget* line)
+{
+    line->setFixedSize(qMax(0, page->width() - 20), 1);
+    m_tree->setFixedHeight(qMax(0, page->height() - 90));
+    if (QLayout* layout = page->layout())
+        layout->activate();
+    const int columns = m_tree->columnCount();
+    for (int column = 0; column < columns; ++column)
+        m_tree->setColumnWidth(column, (m_tree->width() - 20) / columns);
+    if (m_searchEdit && m_searchList) {
+        m_searchList->setFixedWidth(m_searchEdit->width());
+        m_searchList->move(m_searchEdit->x(), m_searchEdit->y() + m_searchEdit->height());
+        m_searchList->raise();
+    }
 }
 
 QTreeWidgetItem* RegionTree::root() const

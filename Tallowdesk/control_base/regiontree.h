@@ -54,6 +54,11 @@ public:
     void setSearchWidgets(QLineEdit* edit, QListWidget* hits, QAbstractButton* button);
 
     QTreeWidget* tree() const { return m_tree; }
+    // For the page's resize: the separator line as wide as the page but 20
+    // pixels, the tree as high as the page but 90 and its columns of equal
+    // width, measured once the page's layout has placed it; the hit list
+    // under the search edit, as wide.
+    void fitToPage(QWidget* page, QWidget* line);
     QTreeWidgetItem* root() const;
 
     // Clears the tree and builds the root with the provinces, then expands

@@ -140,17 +140,7 @@ PriceManage::~PriceManage()
 
 void PriceManage::resizeEvent(QResizeEvent*)
 {
-    m_lineLabel->setFixedSize(qMax(0, width() - 20), 1);
-    m_treeWidget->setFixedHeight(qMax(0, height() - 90));
-    // The children placed for the sizes just set, before the columns are
-    // measured from the tree.
-    layout()->activate();
-    const int columns = m_treeWidget->columnCount();
-    for (int column = 0; column < columns; ++column)
-        m_treeWidget->setColumnWidth(column, (m_treeWidget->width() - 20) / columns);
-    m_searchList->setFixedWidth(m_searchEdit->width());
-    m_searchList->move(m_searchEdit->x(), m_searchEdit->y() + m_searchEdit->height());
-    m_searchList->raise();
+    m_priceTree->fitToPage(this, m_lineLabel);
 }
 
 void PriceManage::showEvent(QShowEvent* event)
