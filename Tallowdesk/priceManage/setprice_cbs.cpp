@@ -404,9 +404,12 @@ void SetPrice_CBS::recvReadBack(const QByteArray& data, int)
     const QString result = textOf(reply, "RESULT");
     const QJsonObject rate = replyData(reply);
     if (result != QLatin1String("success") || rate.isEmpty()) {
+        // The message runs a loop of its own, which may see the dialog go.
+        QPointer<SetPrice_CBS> self(this);
         if (result == QLatin1String("error"))
             baseSet::showExpressMessage(replyMessage(reply), this);
-        endUnread();
+        if (self)
+            endUnread();
         return;
     }
     const long rowId = m_cityIdList.isEmpty() ? PriceTree::linkRowId(m_rateLink) : 0;
