@@ -20,6 +20,7 @@
 #include "printerManage/PrintPa/printpack_cbs.h"
 #include "printerManage/printExp/electempset_cbs.h"
 #include "printerManage/printExp/printrecord.h"
+#include "priceManage/pricemanage.h"
 #include "sending/sendscan.h"
 #include "sending/sendsync.h"
 
@@ -65,7 +66,7 @@ const QVector<PageEntry>& pageTable()
         {5, "801", "短信发送明细", "ZORVA::SMSManage::SMSSendingDetails", &makePage<SMSManage::SMSSendingDetails>,
          NoWiring, false, 0},
 
-        {6, "600", "我的运价", "ZORVA::gui::PriceManage", nullptr, InitToSlot | RefreshToSlot, false, 0},
+        {6, "600", "我的运价", "ZORVA::gui::PriceManage", &makePage<PriceManage>, InitToSlot | RefreshToSlot, false, 0},
 
         {7, "700", "在线支付包裹跟踪", "ZORVA::Package::PackegetTailGui",
          &makeKindPage<Package::PackegetTailGui, Package::PackegetTailGui::OnlinePayment>, NoWiring, false, 0},

@@ -10,6 +10,7 @@
 #include "fakeservice.h"
 #include "finders.h"
 #include "modalanswerer.h"
+#include "regiontable.h"
 #include "testenv.h"
 
 #include <QAbstractButton>
@@ -26,9 +27,6 @@
 #include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -43,6 +41,10 @@ using ZORVA::baseSet::ExpAreaTree;
 using ZORVA::baseSet::SetExpressArea;
 using ZORVA::baseSet::SingleAreaSetExpDlg;
 using testkit::child;
+using testkit::childNames;
+using testkit::clickBox;
+using testkit::rowAt;
+using testkit::rowState;
 using testkit::plainOf;
 
 namespace {
@@ -55,7 +57,7 @@ const char kQuestion[] = "保存后，所选目的地的所有快递将全部被
 // A small region table: two provinces with cities and districts, one
 // without sub-areas, names with "'" and "%", and two regions whose parents
 // point at each other.
-const char* const kRegions[][5] = {
+const testkit::RegionRow kRegions[] = {
     {"33", "-1", "浙江省", "2", "zjs"},      {"44", "-1", "广东省", "2", "gds"},
     {"71", "-1", "台湾省", "2", "tws"},      {"3301", "33", "杭州市", "3", "hzs"},
     {"3302", "33", "宁波市", "3", "nbs"},    {"3303", "33", "温州市", "3", "wzs"},
@@ -65,66 +67,6 @@ const char* const kRegions[][5] = {
     {"4406", "44", "东方'明珠", "3", "dfmz"}, {"9901", "9902", "环一", "3", "hy"},
     {"9902", "9901", "环二", "3", "he"},
 };
-
-void writeRegionFixture(const QString& file)
-{
-    const QString name = QStringLiteral("regionFixture");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        if (!db.open())
-            qFatal("region fixture does not open");
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("delete from t_address"));
-        query.prepare(QStringLiteral("insert into t_address (id, p_id, name, lev, f_order) values (?, ?, ?, ?, ?)"));
-        for (const auto& region : kRegions) {
-            for (const char* value : region)
-                query.addBindValue(QString::fromUtf8(value));
-            if (!query.exec())
-                qFatal("region fixture: %s", qPrintable(query.lastError().text()));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-// The row reached from the root by names: "浙江省/杭州市".
-QTreeWidgetItem* rowAt(QTreeWidget* tree, const QString& path)
-{
-    QTreeWidgetItem* row = tree->topLevelItem(0);
-    if (path.isEmpty())
-        return row;
-    for (const QString& name : path.split(QLatin1Char('/'))) {
-        QTreeWidgetItem* next = nullptr;
-        for (int i = 0; row && i < row->childCount(); ++i)
-            if (row->child(i)->text(0) == name)
-                next = row->child(i);
-        row = next;
-    }
-    if (!row)
-        qFatal("no row %s", qPrintable(path));
-    return row;
-}
-
-QStringList childNames(QTreeWidgetItem* row)
-{
-    QStringList names;
-    for (int i = 0; i < row->childCount(); ++i)
-        names << row->child(i)->text(0);
-    return names;
-}
-
-int state(QTreeWidgetItem* row)
-{
-    return row->data(0, Qt::CheckStateRole).toInt();
-}
-
-// A click on the box: the view toggles it, then reports the click.
-void clickBox(QTreeWidget* tree, QTreeWidgetItem* row)
-{
-    row->setData(0, Qt::CheckStateRole, state(row) == Qt::Checked ? int(Qt::Unchecked) : int(Qt::Checked));
-    emit tree->itemClicked(row, 0);
-}
 
 QLabel* link(QTreeWidget* tree, QTreeWidgetItem* row, int column)
 {
@@ -308,7 +250,7 @@ void TestCourierAreas::init()
     m_scripts = new QObject;
     // The screenshots show the installed regions.
     if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("screenshots"))
-        writeRegionFixture(m_env->path(QStringLiteral("DB/brova.db")));
+        testkit::writeRegions(m_env->path(QStringLiteral("DB/brova.db")), {std::begin(kRegions), std::end(kRegions)});
     m_service->setReply(kRules, rulesReply({}));
     m_service->setReply(kNets, netsReply({{"1502", "中通快递"}, {"1001", "顺丰速运"}}));
     m_service->setReply(kRates, ScriptedReply::success(QJsonObject{{"FREIGHTRATELIST", QJsonArray()}}));
@@ -337,7 +279,7 @@ void TestCourierAreas::rootAndProvinces()
     QCOMPARE(root->text(0), QStringLiteral("全国"));
     QCOMPARE(root->toolTip(0), QStringLiteral("全国"));
     QCOMPARE(root->data(0, Qt::UserRole).toString(), QStringLiteral("10"));
-    QCOMPARE(state(root), 0);
+    QCOMPARE(rowState(root), 0);
     QVERIFY(root->isExpanded());
     QCOMPARE(childNames(root), (QStringList{"浙江省", "广东省", "台湾省"}));
     QTreeWidgetItem* zhejiang = rowAt(&bench.tree, "浙江省");
@@ -381,16 +323,16 @@ void TestCourierAreas::checksReachUnloadedRows()
     bench.areas.initTree();
     QTreeWidgetItem* zhejiang = rowAt(&bench.tree, "浙江省");
     clickBox(&bench.tree, zhejiang);
-    QCOMPARE(state(zhejiang), 2);
-    QCOMPARE(state(rowAt(&bench.tree, QString())), 1);
+    QCOMPARE(rowState(zhejiang), 2);
+    QCOMPARE(rowState(rowAt(&bench.tree, QString())), 1);
     bench.tree.expandItem(zhejiang);
     for (const char* city : {"杭州市", "宁波市", "温州市"})
-        QCOMPARE(state(rowAt(&bench.tree, QStringLiteral("浙江省/") + QString::fromUtf8(city))), 2);
+        QCOMPARE(rowState(rowAt(&bench.tree, QStringLiteral("浙江省/") + QString::fromUtf8(city))), 2);
     bench.tree.expandItem(rowAt(&bench.tree, "浙江省/杭州市"));
-    QCOMPARE(state(rowAt(&bench.tree, "浙江省/杭州市/西湖区")), 2);
+    QCOMPARE(rowState(rowAt(&bench.tree, "浙江省/杭州市/西湖区")), 2);
     QTreeWidgetItem* guangdong = rowAt(&bench.tree, "广东省");
     bench.tree.expandItem(guangdong);
-    QCOMPARE(state(rowAt(&bench.tree, "广东省/广州市")), 0);
+    QCOMPARE(rowState(rowAt(&bench.tree, "广东省/广州市")), 0);
 }
 
 void TestCourierAreas::checksRunUpToTheRoot()
@@ -402,26 +344,26 @@ void TestCourierAreas::checksRunUpToTheRoot()
     bench.tree.expandItem(guangdong);
     const QStringList cities{"广州市", "深圳市", "sz新区", "东方'明珠"};
     for (const QString& city : cities) {
-        QCOMPARE(state(guangdong), city == cities.first() ? 0 : 1);
+        QCOMPARE(rowState(guangdong), city == cities.first() ? 0 : 1);
         clickBox(&bench.tree, rowAt(&bench.tree, "广东省/" + city));
     }
-    QCOMPARE(state(guangdong), 2);
-    QCOMPARE(state(root), 1);
+    QCOMPARE(rowState(guangdong), 2);
+    QCOMPARE(rowState(root), 1);
     clickBox(&bench.tree, rowAt(&bench.tree, "广东省/深圳市"));
-    QCOMPARE(state(guangdong), 1);
-    QCOMPARE(state(root), 1);
+    QCOMPARE(rowState(guangdong), 1);
+    QCOMPARE(rowState(root), 1);
     clickBox(&bench.tree, rowAt(&bench.tree, "广东省/深圳市"));
     clickBox(&bench.tree, rowAt(&bench.tree, "浙江省"));
-    QCOMPARE(state(root), 1);
+    QCOMPARE(rowState(root), 1);
     clickBox(&bench.tree, rowAt(&bench.tree, "台湾省"));
-    QCOMPARE(state(root), 2);
+    QCOMPARE(rowState(root), 2);
     // Unchecking the root clears everything loaded.
     clickBox(&bench.tree, root);
-    QCOMPARE(state(guangdong), 0);
-    QCOMPARE(state(rowAt(&bench.tree, "广东省/sz新区")), 0);
+    QCOMPARE(rowState(guangdong), 0);
+    QCOMPARE(rowState(rowAt(&bench.tree, "广东省/sz新区")), 0);
     // A click in a link column changes no box.
     emit bench.tree.itemClicked(guangdong, 1);
-    QCOMPARE(state(guangdong), 0);
+    QCOMPARE(rowState(guangdong), 0);
 }
 
 void TestCourierAreas::clickOnTheNameRepeatsTheState()
@@ -433,8 +375,8 @@ void TestCourierAreas::clickOnTheNameRepeatsTheState()
     clickBox(&bench.tree, zhejiang);
     rowAt(&bench.tree, "浙江省/宁波市")->setData(0, Qt::CheckStateRole, 0);
     emit bench.tree.itemClicked(zhejiang, 0);
-    QCOMPARE(state(zhejiang), 2);
-    QCOMPARE(state(rowAt(&bench.tree, "浙江省/宁波市")), 2);
+    QCOMPARE(rowState(zhejiang), 2);
+    QCOMPARE(rowState(rowAt(&bench.tree, "浙江省/宁波市")), 2);
 }
 
 // The view's own toggle: a partly checked box becomes checked, and so do
@@ -449,19 +391,19 @@ void TestCourierAreas::realClickOnAPartlyCheckedBox()
     QTreeWidgetItem* zhejiang = rowAt(&bench.tree, "浙江省");
     bench.tree.expandItem(zhejiang);
     clickBox(&bench.tree, rowAt(&bench.tree, "浙江省/宁波市"));
-    QCOMPARE(state(zhejiang), 1);
+    QCOMPARE(rowState(zhejiang), 1);
     QStyleOptionViewItem option;
     option.initFrom(&bench.tree);
     option.rect = bench.tree.visualItemRect(zhejiang);
     option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
     const QRect box = bench.tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &bench.tree);
     QTest::mouseClick(bench.tree.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
-    QCOMPARE(state(zhejiang), 2);
-    QCOMPARE(state(rowAt(&bench.tree, "浙江省/杭州市")), 2);
-    QCOMPARE(state(rowAt(&bench.tree, QString())), 1);
+    QCOMPARE(rowState(zhejiang), 2);
+    QCOMPARE(rowState(rowAt(&bench.tree, "浙江省/杭州市")), 2);
+    QCOMPARE(rowState(rowAt(&bench.tree, QString())), 1);
     QTest::mouseClick(bench.tree.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
-    QCOMPARE(state(zhejiang), 0);
-    QCOMPARE(state(rowAt(&bench.tree, "浙江省/宁波市")), 0);
+    QCOMPARE(rowState(zhejiang), 0);
+    QCOMPARE(rowState(rowAt(&bench.tree, "浙江省/宁波市")), 0);
 }
 
 void TestCourierAreas::checkedIdsInTreeOrder()
@@ -559,7 +501,7 @@ void TestCourierAreas::searchRebuildsAroundThePick()
     QCOMPARE(childNames(hangzhou), (QStringList{"西湖区", "上城区", "100%镇"}));
     for (QTreeWidgetItem* row : {root, rowAt(&bench.tree, "浙江省"), hangzhou}) {
         QVERIFY(row->isExpanded());
-        QCOMPARE(state(row), 0);
+        QCOMPARE(rowState(row), 0);
     }
     QCOMPARE(rowAt(&bench.tree, "浙江省/杭州市/西湖区")->data(0, Qt::UserRole).toString(), QStringLiteral("330106"));
     // Expanding the new rows shows the rules held on them.
@@ -570,7 +512,7 @@ void TestCourierAreas::searchRebuildsAroundThePick()
     bench.edit.setText(QStringLiteral("全国"));
     bench.search.click();
     QCOMPARE(childNames(rowAt(&bench.tree, QString())), (QStringList{"浙江省", "广东省", "台湾省"}));
-    QCOMPARE(state(rowAt(&bench.tree, "广东省")), 0);
+    QCOMPARE(rowState(rowAt(&bench.tree, "广东省")), 0);
 
     // An id the table lacks changes nothing.
     bench.edit.setText(QStringLiteral("杭州"));
@@ -695,7 +637,7 @@ void TestCourierAreas::showBuildsOnceAsksEachTime()
     page->show();
     QTRY_COMPARE(m_service->count(kRules), 2);
     QCOMPARE(rowAt(tree, QString()), root);
-    QCOMPARE(state(rowAt(tree, "广东省")), 2);
+    QCOMPARE(rowState(rowAt(tree, "广东省")), 2);
 }
 
 void TestCourierAreas::rulesReplies()

@@ -18,6 +18,7 @@
 #include "control_base/synctrade.h"
 #include "createexpresslist.h"
 #include "SMSManage/SMSSendingSetting_POP_Set.h"
+#include "priceManage/setprice_cbs.h"
 #include "commodity/addMaterial_cbs.h"
 #include "commodity/modifybabyinfo.h"
 #include "trade/specifyexpress.h"
@@ -391,6 +392,16 @@ const QVector<Swept>& sweptWindows()
         // The first courier choice, which asks for its list as it opens.
         out.append({QStringLiteral("SpecifyExpress"),
                     [] { return new ZORVA::SpecifyExpress({QStringLiteral("1501230000001001")}, nullptr); },
+                    ZORVA::gui::NoWiring});
+        // The rate editor of page "600", opened on a district's rate that
+        // passes its checks, so "保存" saves and reads back.
+        out.append({QStringLiteral("SetPrice_CBS"),
+                    [keptOpen] {
+                        return keptOpen(new ZORVA::gui::SetPrice_CBS(
+                            QStringLiteral("7"), QStringLiteral("1001"),
+                            QStringLiteral("1,330106+4003+1.00+5.00+1.00公斤-3.00公斤,2.00元/1.00公斤;3.00公斤以上,1.50元/1.00公斤"),
+                            nullptr));
+                    },
                     ZORVA::gui::NoWiring});
         out.append({QStringLiteral("SMSSendingSetting_POP_Set"),
                     [keptOpen] {

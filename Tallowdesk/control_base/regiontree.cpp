@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QDebug>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSet>
@@ -55,6 +56,8 @@ RegionTree::RegionTree(QTreeWidget* tree, QObject* parent)
     : QObject(parent)
     , m_tree(tree)
 {
+    // One line a row: the view need not measure every row above a new one.
+    m_tree->setUniformRowHeights(true);
     connect(m_tree, &QTreeWidget::itemExpanded, this, &RegionTree::treeItemExpanded);
     connect(m_tree, &QTreeWidget::itemClicked, this, &RegionTree::treeItemClicked);
 }
@@ -68,6 +71,22 @@ void RegionTree::setSearchWidgets(QLineEdit* edit, QListWidget* hits, QAbstractB
     connect(edit, &QLineEdit::textChanged, this, &RegionTree::searchTextChanged);
     connect(hits, &QListWidget::itemClicked, this, &RegionTree::listItemClicked);
     connect(button, &QAbstractButton::clicked, this, &RegionTree::searchBtn_clicked);
+}
+
+void RegionTree::fitToPage(QWidget* page, QWidget* line)
+{
+    line->setFixedSize(qMax(0, page->width() - 20), 1);
+    m_tree->setFixedHeight(qMax(0, page->height() - 90));
+    if (QLayout* layout = page->layout())
+        layout->activate();
+    const int columns = m_tree->columnCount();
+    for (int column = 0; column < columns; ++column)
+        m_tree->setColumnWidth(column, (m_tree->width() - 20) / columns);
+    if (m_searchEdit && m_searchList) {
+        m_searchList->setFixedWidth(m_searchEdit->width());
+        m_searchList->move(m_searchEdit->x(), m_searchEdit->y() + m_searchEdit->height());
+        m_searchList->raise();
+    }
 }
 
 QTreeWidgetItem* RegionTree::root() const
@@ -138,9 +157,19 @@ QTreeWidgetItem* RegionTree::buildRoot()
     return buildRow(nullptr, Region{QLatin1String(kRootId), QLatin1String(kNoParent), QStringLiteral("全国")}, 0);
 }
 
-void RegionTree::initTree()
+void RegionTree::clearTree()
 {
     m_tree->clear();
+    treeCleared();
+}
+
+void RegionTree::treeCleared()
+{
+}
+
+void RegionTree::initTree()
+{
+    clearTree();
     QTreeWidgetItem* top = buildRoot();
     const QList<Region> regions = provinces();
     if (!regions.isEmpty())
@@ -182,21 +211,28 @@ void RegionTree::addSubtree(QTreeWidgetItem* parent, const QList<Region>& region
     }
 }
 
-QTreeWidgetItem* RegionTree::addTreeParent(const QString& id)
+bool RegionTree::lineage(const QString& id, QList<Region>* chain)
 {
-    // The chain is read first and built only when it reaches the top.
-    QList<Region> chain;
     QSet<QString> seen;
     QString next = id;
     while (next != QLatin1String(kNoParent)) {
         Region region;
-        if (seen.contains(next) || chain.size() >= kMaxDepth || !findRegion(next, &region)) {
-            qDebug() << "RegionTree::addTreeParent: no chain to the top from" << id;
-            return nullptr;
-        }
+        if (seen.contains(next) || chain->size() >= kMaxDepth || !findRegion(next, &region))
+            return false;
         seen.insert(next);
-        chain.prepend(region);
+        chain->prepend(region);
         next = region.parentId;
+    }
+    return true;
+}
+
+QTreeWidgetItem* RegionTree::addTreeParent(const QString& id)
+{
+    // The chain is read first and built only when it reaches the top.
+    QList<Region> chain;
+    if (!lineage(id, &chain)) {
+        qDebug() << "RegionTree::addTreeParent: no chain to the top from" << id;
+        return nullptr;
     }
     QTreeWidgetItem* row = buildRoot();
     for (const Region& region : qAsConst(chain))
@@ -339,7 +375,7 @@ void RegionTree::searchBtn_clicked()
     Region picked;
     if (!findRegion(m_searchEdit->accessibleName(), &picked))
         return;
-    m_tree->clear();
+    clearTree();
     QTreeWidgetItem* parent = addTreeParent(picked.parentId);
     if (!parent)
         return;

@@ -54,6 +54,11 @@ public:
     void setSearchWidgets(QLineEdit* edit, QListWidget* hits, QAbstractButton* button);
 
     QTreeWidget* tree() const { return m_tree; }
+    // For the page's resize: the separator line as wide as the page but 20
+    // pixels, the tree as high as the page but 90 and its columns of equal
+    // width, measured once the page's layout has placed it; the hit list
+    // under the search edit, as wide.
+    void fitToPage(QWidget* page, QWidget* line);
     QTreeWidgetItem* root() const;
 
     // Clears the tree and builds the root with the provinces, then expands
@@ -83,6 +88,10 @@ public:
     static QList<Region> provinces();
     static QList<Region> children(const QString& id);
     static bool findRegion(const QString& id, Region* region);
+    // The region and its ancestors, topmost first, as far as the table links
+    // them: the walk stops at an id without a row, at an id met before and
+    // after a bound no real chain reaches. True when it reached the top ("-1").
+    static bool lineage(const QString& id, QList<Region>* chain);
     // Regions whose search key holds the text, else those whose name does.
     static QList<Region> search(const QString& text);
 
@@ -104,8 +113,11 @@ protected:
     virtual void decorateRow(QTreeWidgetItem* row, const Region& region) = 0;
     // After an expansion, with the sub-regions loaded where they were due.
     virtual void rowExpanded(QTreeWidgetItem* row);
+    // After the tree has dropped every row, before any is built again.
+    virtual void treeCleared();
 
 private:
+    void clearTree();
     QTreeWidgetItem* buildRow(QTreeWidgetItem* parent, const Region& region, int state);
     QTreeWidgetItem* buildRoot();
     void addSubtree(QTreeWidgetItem* parent, const QList<Region>& regions, QStringList& built);

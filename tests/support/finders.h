@@ -34,6 +34,8 @@ QList<T*> topLevelsOf()
 
 // What a rich text shows a reader.
 QString plainOf(const QString& html);
+// The target of a rich text's first link, as a click on it reports it.
+QString linkOf(const QString& html);
 
 } // namespace testkit
 

@@ -10,8 +10,12 @@ namespace baseSet {
 
 void showExpressMessage(const QString& text, QWidget* parent)
 {
-    QPointer<gui::CMessageBox> box =
-        new gui::CMessageBox(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, parent);
+    showExpressMarkup(gui::CMessageBox::plainText(text), parent);
+}
+
+void showExpressMarkup(const QString& markup, QWidget* parent)
+{
+    QPointer<gui::CMessageBox> box = new gui::CMessageBox(QStringLiteral("信息提示"), markup, 0, parent);
     box->setModal(true);
     box->exec();
     delete box.data();

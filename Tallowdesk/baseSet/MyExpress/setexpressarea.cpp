@@ -90,14 +90,7 @@ SetExpressArea::SetExpressArea(QWidget* parent)
 
 void SetExpressArea::resizeEvent(QResizeEvent*)
 {
-    m_lineLabel->setFixedSize(qMax(0, width() - 20), 1);
-    m_treeWidget->setFixedHeight(qMax(0, height() - 90));
-    const int columns = m_treeWidget->columnCount();
-    for (int column = 0; column < columns; ++column)
-        m_treeWidget->setColumnWidth(column, (m_treeWidget->width() - 20) / columns);
-    m_searchList->setFixedWidth(m_searchEdit->width());
-    m_searchList->move(m_searchEdit->x(), m_searchEdit->y() + m_searchEdit->height());
-    m_searchList->raise();
+    m_areaTree->fitToPage(this, m_lineLabel);
 }
 
 void SetExpressArea::showEvent(QShowEvent* event)

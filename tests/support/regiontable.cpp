@@ -1,0 +1,68 @@
+#include "regiontable.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTreeWidget>
+
+namespace testkit {
+
+void writeRegions(const QString& databaseFile, const QVector<RegionRow>& rows)
+{
+    const QString name = QStringLiteral("regionFixture");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databaseFile);
+        if (!db.open())
+            qFatal("region fixture does not open");
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("delete from t_address"));
+        query.prepare(QStringLiteral("insert into t_address (id, p_id, name, lev, f_order) values (?, ?, ?, ?, ?)"));
+        for (const RegionRow& row : rows) {
+            for (const char* value : {row.id, row.parentId, row.name, row.level, row.searchKey})
+                query.addBindValue(QString::fromUtf8(value));
+            if (!query.exec())
+                qFatal("region fixture: %s", qPrintable(query.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QTreeWidgetItem* rowAt(QTreeWidget* tree, const QString& path)
+{
+    QTreeWidgetItem* row = tree->topLevelItem(0);
+    if (path.isEmpty())
+        return row;
+    for (const QString& name : path.split(QLatin1Char('/'))) {
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; row && i < row->childCount(); ++i)
+            if (row->child(i)->text(0) == name)
+                next = row->child(i);
+        row = next;
+    }
+    if (!row)
+        qFatal("no row %s", qPrintable(path));
+    return row;
+}
+
+QStringList childNames(QTreeWidgetItem* row)
+{
+    QStringList names;
+    for (int i = 0; i < row->childCount(); ++i)
+        names << row->child(i)->text(0);
+    return names;
+}
+
+int rowState(QTreeWidgetItem* row)
+{
+    return row->data(0, Qt::CheckStateRole).toInt();
+}
+
+void clickBox(QTreeWidget* tree, QTreeWidgetItem* row)
+{
+    row->setData(0, Qt::CheckStateRole, rowState(row) == Qt::Checked ? int(Qt::Unchecked) : int(Qt::Checked));
+    emit tree->itemClicked(row, 0);
+}
+
+} // namespace testkit

@@ -1,0 +1,36 @@
+#ifndef TESTKIT_REGIONTABLE_H
+#define TESTKIT_REGIONTABLE_H
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace testkit {
+
+// One row of the region table "t_address".
+struct RegionRow
+{
+    const char* id;
+    const char* parentId;
+    const char* name;
+    const char* level;
+    const char* searchKey;
+};
+
+// Replaces the regions of the database file by these.
+void writeRegions(const QString& databaseFile, const QVector<RegionRow>& rows);
+
+// The row of a region tree reached from its root by names ("浙江省/杭州市");
+// the root for an empty path. A missing row ends the suite.
+QTreeWidgetItem* rowAt(QTreeWidget* tree, const QString& path);
+QStringList childNames(QTreeWidgetItem* row);
+int rowState(QTreeWidgetItem* row);
+// A click on the row's box: the view toggles it, then reports the click.
+void clickBox(QTreeWidget* tree, QTreeWidgetItem* row);
+
+} // namespace testkit
+
+#endif
