@@ -17,6 +17,7 @@ namespace Standin {
 
 StandinService::StandinService(const QString& repliesDir)
     : m_replies(repliesDir)
+    , m_trades(repliesDir)
 {
     QFile accountFile(m_replies.filePath(QStringLiteral("_standin.json")));
     QJsonObject settings;
@@ -303,6 +304,8 @@ HttpResponse StandinService::handle(const HttpRequest& request)
     } else if (!m_publicActions.contains(action)
                && !m_sessions.contains(request.cookies.value(sessionCookieName()))) {
         response = json(errorReply(QStringLiteral("登录已失效，请重新登录！")));
+    } else if (TradeStore::answers(action)) {
+        response = json(m_trades.reply(action, request.fields));
     } else {
         response = sampleReply(action, request);
         if (action == QLatin1String("pcOut"))
