@@ -1,0 +1,1 @@
+tallowdesk_test(tst_tradestore tst_tradestore.cpp)
