@@ -299,6 +299,28 @@ void TradeStore::load(const QString& repliesDir)
         }
     }
 
+    // Samples that name a trade by its marketplace number alone get the rest
+    // of it from the sample that tells more.
+    QHash<QString, QString> fuller;
+    for (const QString& id : qAsConst(m_order)) {
+        const QString tid = text(m_trades[id].fields, "TID");
+        if (!tid.isEmpty() && !fuller.contains(tid) && !text(m_trades[id].fields, "SHOP_NAME").isEmpty()
+            && !text(m_trades[id].fields, "CREATED").isEmpty())
+            fuller.insert(tid, id);
+    }
+    for (const QString& id : qAsConst(m_order)) {
+        QJsonObject& fields = m_trades[id].fields;
+        const QString from = fuller.value(text(fields, "TID"));
+        if (from.isEmpty() || from == id)
+            continue;
+        const QJsonObject more = m_trades[from].fields;
+        for (const char* key : {"SHOP_ID", "SHOP_NAME", "CREATED", "PAYTIME", "BUYER_NICK", "RECEIVER_NAME",
+                                "RECEIVER_MOBILE", "RECEIVER_STATE", "RECEIVER_CITY", "RECEIVER_DISTRICT",
+                                "RECEIVER_ADDRESS", "RECEIVER_ZIP", "PAYMENT", "POST_FEE", "TOTAL_FEE"})
+            if (text(fields, key).isEmpty())
+                fields.insert(QLatin1String(key), text(more, key));
+    }
+
     m_defaultGoods = QJsonArray();
     for (const QJsonValue& v : listIn(dir, QStringLiteral("findItemWeight.json"), "ITEMLIST"))
         m_defaultGoods.append(goodsLine(v.toObject()));
