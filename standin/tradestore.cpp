@@ -1250,10 +1250,13 @@ QJsonObject TradeStore::scanGoods(const Fields& fields)
 
 QJsonObject TradeStore::verify(const Fields& fields)
 {
-    const QString id = value(fields, "billId");
+    const QStringList ids = idList(value(fields, "billId"));
+    if (ids.size() > 1)
+        return refusal(QStringLiteral("一次只能验货一条交易！"));
+    const QString id = ids.value(0);
     const QString weight = value(fields, "weight");
     const QString fee = value(fields, "fee");
-    const QString refused = checkAll(idList(id), [](const Trade& t) {
+    const QString refused = checkAll(ids, [](const Trade& t) {
         if (t.verified || t.stage == Stage::Verified)
             return QStringLiteral("交易%1已验货！").arg(nameOf(t.fields));
         if (t.stage != Stage::Queue)
@@ -1296,9 +1299,12 @@ QJsonObject TradeStore::shippingList(const Fields& fields)
 
 QJsonObject TradeStore::bindOne(const Fields& fields)
 {
-    const QString id = value(fields, "id");
+    const QStringList ids = idList(value(fields, "id"));
+    if (ids.size() > 1)
+        return refusal(QStringLiteral("一次只能填写一条交易的运单号！"));
+    const QString id = ids.value(0);
     const QString number = value(fields, "expWaybillNum");
-    const QString refused = checkAll(idList(id), [](const Trade& t) {
+    const QString refused = checkAll(ids, [](const Trade& t) {
         return awaitsShipping(t)
                    ? QString()
                    : QStringLiteral("交易%1不在待发货状态！").arg(nameOf(t.fields));

@@ -346,6 +346,11 @@ void TestTradeStore::refusalsSayWhy_data()
                                    << "交易999不存在！";
     QTest::newRow("nothing chosen") << State::Pending << "goExpressChooseExpressAction" << "ids="
                                     << "请选择要操作的交易！";
+    QTest::newRow("two weighed as one") << State::WaybillPrinted << "saveFeeWeight"
+                                        << "billId=880013,990002&fee=1&weight=1" << "一次只能验货一条交易！";
+    QTest::newRow("one number for two") << State::WaybillPrinted << "doAddNumTemplateAction"
+                                        << "expWaybillNum=731234599555&id=880013,990002&netId=1502"
+                                        << "一次只能填写一条交易的运单号！";
     QTest::newRow("courier without id") << State::Choosing << "expressChangeCmpSaveChooseExpressAction"
                                         << "ids=880013&expNetId=&expNetName=" << "请选择快递公司";
 }
@@ -363,6 +368,9 @@ void TestTradeStore::refusalsSayWhy()
     QCOMPARE(reply.value(QStringLiteral("RESULT")).toString(), QStringLiteral("error"));
     QCOMPARE(message(reply), said);
     QCOMPARE(store.record(kTrade), before);
+    // Nothing is made up for a name the store does not hold.
+    QCOMPARE(store.ids().size(), TradeStore(kReplies).ids().size());
+    QVERIFY(store.record(QStringLiteral("880013,990002")).isEmpty());
 }
 
 // ---------------------------------------------------------------- lists
