@@ -390,6 +390,13 @@ bool TradeStore::answers(const QString& action)
     return handlers().contains(action);
 }
 
+QStringList TradeStore::actions()
+{
+    QStringList names = handlers().keys();
+    names.sort();
+    return names;
+}
+
 const QHash<QString, TradeStore::Handler>& TradeStore::handlers()
 {
     static const QHash<QString, Handler> table{

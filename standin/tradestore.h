@@ -52,6 +52,7 @@ public:
 
     // True for the actions answered from the store.
     static bool answers(const QString& action);
+    static QStringList actions();
     // The reply envelope of one action with the request's decoded fields.
     QByteArray reply(const QString& action, const Fields& fields);
 
