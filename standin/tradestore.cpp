@@ -576,7 +576,7 @@ QString TradeStore::ownerOf(const QString& waybill, const QStringList& except) c
     return QString();
 }
 
-QString TradeStore::checkAll(const QStringList& ids, const std::function<QString(const Trade&)>& check) const
+QString TradeStore::checkAll(const QStringList& ids, const Check& check) const
 {
     if (ids.isEmpty())
         return QStringLiteral("请选择要操作的交易！");
@@ -589,6 +589,17 @@ QString TradeStore::checkAll(const QStringList& ids, const std::function<QString
             return refused;
     }
     return QString();
+}
+
+QJsonObject TradeStore::changeAll(const QStringList& ids, const Check& check,
+                                  const std::function<void(Trade&)>& change, const QJsonObject& reply)
+{
+    const QString refused = checkAll(ids, check);
+    if (!refused.isEmpty())
+        return refusal(refused);
+    for (const QString& id : ids)
+        change(m_trades[id]);
+    return reply;
 }
 
 namespace {
@@ -626,6 +637,13 @@ QString TradeStore::unprintable(const Trade& trade)
     if (!inQueue(trade))
         return notQueued(trade.fields);
     return trade.waybill.isEmpty() ? QStringLiteral("交易%1尚未绑定快递单号！").arg(nameOf(trade.fields)) : QString();
+}
+
+TradeStore::Check TradeStore::atStage(Stage stage, const char* refused)
+{
+    return [stage, refused](const Trade& t) {
+        return t.stage == stage ? QString() : QString::fromUtf8(refused).arg(nameOf(t.fields));
+    };
 }
 
 QJsonArray TradeStore::goodsOf(Trade& trade)
@@ -752,41 +770,21 @@ QJsonObject TradeStore::pendingList(const Fields& fields)
 
 QJsonObject TradeStore::toCourierChoice(const Fields& fields)
 {
-    const QStringList ids = idList(value(fields, "ids"));
-    const QString refused = checkAll(ids, [](const Trade& t) {
-        return t.stage == Stage::Pending ? QString() : QStringLiteral("交易%1不在待处理区，不能去选快递！").arg(nameOf(t.fields));
-    });
-    if (!refused.isEmpty())
-        return refusal(refused);
-    for (const QString& id : ids)
-        m_trades[id].stage = Stage::Choosing;
-    return done();
+    return changeAll(idList(value(fields, "ids")), atStage(Stage::Pending, "交易%1不在待处理区，不能去选快递！"),
+                     [](Trade& t) { t.stage = Stage::Choosing; }, done());
 }
 
 QJsonObject TradeStore::suspend(const Fields& fields)
 {
-    const QStringList ids = idList(value(fields, "expressBillIds"));
-    const QString refused = checkAll(ids, [](const Trade& t) {
-        return t.stage == Stage::Pending ? QString() : QStringLiteral("交易%1不在待处理区，不能暂缓发货！").arg(nameOf(t.fields));
-    });
-    if (!refused.isEmpty())
-        return refusal(refused);
-    for (const QString& id : ids)
-        m_trades[id].stage = Stage::Suspended;
-    return done();
+    return changeAll(idList(value(fields, "expressBillIds")),
+                     atStage(Stage::Pending, "交易%1不在待处理区，不能暂缓发货！"),
+                     [](Trade& t) { t.stage = Stage::Suspended; }, done());
 }
 
 QJsonObject TradeStore::restore(const Fields& fields)
 {
-    const QStringList ids = idList(value(fields, "expressBillIds"));
-    const QString refused = checkAll(ids, [](const Trade& t) {
-        return t.stage == Stage::Suspended ? QString() : QStringLiteral("交易%1不在暂缓发货区！").arg(nameOf(t.fields));
-    });
-    if (!refused.isEmpty())
-        return refusal(refused);
-    for (const QString& id : ids)
-        m_trades[id].stage = Stage::Pending;
-    return done();
+    return changeAll(idList(value(fields, "expressBillIds")), atStage(Stage::Suspended, "交易%1不在暂缓发货区！"),
+                     [](Trade& t) { t.stage = Stage::Pending; }, done());
 }
 
 // ---------------------------------------------------------------- courier choice
@@ -829,27 +827,14 @@ QJsonObject TradeStore::courierList(const Fields& fields)
     return success(data);
 }
 
-namespace {
-QString notChoosing(const QJsonObject& fields, const char* what)
-{
-    return QStringLiteral("交易%1不在选快递区，%2").arg(nameOf(fields), QString::fromUtf8(what));
-}
-} // namespace
-
 QJsonObject TradeStore::courierSave(const Fields& fields)
 {
     const QString netId = value(fields, "expNetId");
     if (netId.isEmpty())
         return refusal(QStringLiteral("请选择快递公司"));
-    const QStringList ids = idList(value(fields, "ids"));
-    const QString refused = checkAll(ids, [](const Trade& t) {
-        return t.stage == Stage::Choosing ? QString() : notChoosing(t.fields, "不能指定快递！");
-    });
-    if (!refused.isEmpty())
-        return refusal(refused);
-    for (const QString& id : ids)
-        chooseCourier(m_trades[id], netId, value(fields, "expNetName"));
-    return done();
+    const QString netName = value(fields, "expNetName");
+    return changeAll(idList(value(fields, "ids")), atStage(Stage::Choosing, "交易%1不在选快递区，不能指定快递！"),
+                     [&](Trade& t) { chooseCourier(t, netId, netName); }, done());
 }
 
 QJsonObject TradeStore::courierOfOne(const Fields& fields)
@@ -859,46 +844,33 @@ QJsonObject TradeStore::courierOfOne(const Fields& fields)
     const QString netId = parts.value(0).trimmed();
     if (netId.isEmpty())
         return refusal(QStringLiteral("请选择快递公司"));
-    const QStringList ids = idList(value(fields, "expressBillId"));
-    const QString refused = checkAll(ids, [](const Trade& t) {
-        return t.stage == Stage::Choosing ? QString() : notChoosing(t.fields, "不能更换快递！");
-    });
-    if (!refused.isEmpty())
-        return refusal(refused);
-    for (const QString& id : ids)
-        chooseCourier(m_trades[id], netId, parts.value(1).trimmed());
-    return done();
+    return changeAll(idList(value(fields, "expressBillId")),
+                     atStage(Stage::Choosing, "交易%1不在选快递区，不能更换快递！"),
+                     [&](Trade& t) { chooseCourier(t, netId, parts.value(1).trimmed()); }, done());
 }
 
 QJsonObject TradeStore::matchByArea(const Fields& fields)
 {
     const QStringList ids = idList(value(fields, "ids"));
-    const QString refused = checkAll(ids, [](const Trade& t) {
-        return t.stage == Stage::Choosing ? QString() : notChoosing(t.fields, "不能分区选快递！");
-    });
-    if (!refused.isEmpty())
-        return refusal(refused);
+    const Check check = atStage(Stage::Choosing, "交易%1不在选快递区，不能分区选快递！");
     if (m_couriers.isEmpty())
-        return success(QJsonObject{{QStringLiteral("NOSETAREA"), QStringLiteral("全部省份")},
-                                   {QStringLiteral("AREACOUNT"), QStringLiteral("0")},
-                                   {QStringLiteral("EXCEEDCOUNT"), QString::number(ids.size())}});
+        return changeAll(ids, check, [](Trade&) {},
+                         success(QJsonObject{{QStringLiteral("NOSETAREA"), QStringLiteral("全部省份")},
+                                             {QStringLiteral("AREACOUNT"), QStringLiteral("0")},
+                                             {QStringLiteral("EXCEEDCOUNT"), QString::number(ids.size())}}));
     // Every area goes to the company's first courier.
     const QJsonObject first = m_couriers.first().toObject();
-    for (const QString& id : ids)
-        chooseCourier(m_trades[id], text(first, "EXP_NET_ID"), text(first, "EXP_NET_NAME"));
-    return success(QJsonObject{{QStringLiteral("NOSETAREA"), QString()},
-                               {QStringLiteral("AREACOUNT"), QString::number(ids.size())},
-                               {QStringLiteral("EXCEEDCOUNT"), QStringLiteral("0")}});
+    return changeAll(ids, check,
+                     [&](Trade& t) { chooseCourier(t, text(first, "EXP_NET_ID"), text(first, "EXP_NET_NAME")); },
+                     success(QJsonObject{{QStringLiteral("NOSETAREA"), QString()},
+                                         {QStringLiteral("AREACOUNT"), QString::number(ids.size())},
+                                         {QStringLiteral("EXCEEDCOUNT"), QStringLiteral("0")}}));
 }
 
 QJsonObject TradeStore::matchByPrice(const Fields& fields)
 {
     const QStringList ids = idList(value(fields, "ids"));
-    const QString refused = checkAll(ids, [](const Trade& t) {
-        return t.stage == Stage::Choosing ? QString() : notChoosing(t.fields, "不能比价选快递！");
-    });
-    if (!refused.isEmpty())
-        return refusal(refused);
+    const Check check = atStage(Stage::Choosing, "交易%1不在选快递区，不能比价选快递！");
     // The courier with the lowest known freight.
     QJsonObject cheapest;
     for (const QJsonValue& v : qAsConst(m_couriers)) {
@@ -909,48 +881,40 @@ QJsonObject TradeStore::matchByPrice(const Fields& fields)
             cheapest = courier;
     }
     if (cheapest.isEmpty())
-        return success(QJsonObject{{QStringLiteral("AREACOUNT"), QStringLiteral("0")},
-                                   {QStringLiteral("NOFEIGHTCOUNT"), QString::number(ids.size())}});
-    for (const QString& id : ids)
-        chooseCourier(m_trades[id], text(cheapest, "EXP_NET_ID"), text(cheapest, "EXP_NET_NAME"));
-    return success(QJsonObject{{QStringLiteral("AREACOUNT"), QString::number(ids.size())},
-                               {QStringLiteral("NOFEIGHTCOUNT"), QStringLiteral("0")}});
+        return changeAll(ids, check, [](Trade&) {},
+                         success(QJsonObject{{QStringLiteral("AREACOUNT"), QStringLiteral("0")},
+                                             {QStringLiteral("NOFEIGHTCOUNT"), QString::number(ids.size())}}));
+    return changeAll(
+        ids, check, [&](Trade& t) { chooseCourier(t, text(cheapest, "EXP_NET_ID"), text(cheapest, "EXP_NET_NAME")); },
+        success(QJsonObject{{QStringLiteral("AREACOUNT"), QString::number(ids.size())},
+                            {QStringLiteral("NOFEIGHTCOUNT"), QStringLiteral("0")}}));
 }
 
 QJsonObject TradeStore::recall(const Fields& fields)
 {
-    const QStringList ids = idList(value(fields, "ids"));
-    const QString refused = checkAll(ids, [](const Trade& t) {
-        return t.stage == Stage::Choosing ? QString() : notChoosing(t.fields, "不能撤回！");
-    });
-    if (!refused.isEmpty())
-        return refusal(refused);
-    for (const QString& id : ids) {
-        Trade& trade = m_trades[id];
-        chooseCourier(trade, QString(), QString());
-        trade.stage = Stage::Pending;
-    }
-    return done();
+    return changeAll(idList(value(fields, "ids")), atStage(Stage::Choosing, "交易%1不在选快递区，不能撤回！"),
+                     [this](Trade& t) {
+                         chooseCourier(t, QString(), QString());
+                         t.stage = Stage::Pending;
+                     },
+                     done());
 }
 
 QJsonObject TradeStore::toPrint(const Fields& fields)
 {
-    const QStringList ids = idList(value(fields, "ids"));
-    QString refused = checkAll(ids, [](const Trade& t) {
-        return t.stage == Stage::Choosing ? QString() : notChoosing(t.fields, "不能加入打印区！");
-    });
-    if (refused.isEmpty())
-        refused = checkAll(ids, [](const Trade& t) {
-            return t.netId.isEmpty() ? QStringLiteral("存在未选快递的订单，请先选择快递！") : QString();
-        });
-    if (!refused.isEmpty())
-        return refusal(refused);
-    for (const QString& id : ids) {
-        Trade& trade = m_trades[id];
-        trade.stage = Stage::Queue;
-        trade.serial = QStringLiteral("P%1").arg(++m_lastSerial, 4, 10, QLatin1Char('0'));
-    }
-    return done();
+    const Check choosing = atStage(Stage::Choosing, "交易%1不在选快递区，不能加入打印区！");
+    return changeAll(idList(value(fields, "ids")),
+                     [&choosing](const Trade& t) {
+                         const QString refused = choosing(t);
+                         if (refused.isEmpty() && t.netId.isEmpty())
+                             return QStringLiteral("存在未选快递的订单，请先选择快递！");
+                         return refused;
+                     },
+                     [this](Trade& t) {
+                         t.stage = Stage::Queue;
+                         t.serial = QStringLiteral("P%1").arg(++m_lastSerial, 4, 10, QLatin1Char('0'));
+                     },
+                     done());
 }
 
 // ---------------------------------------------------------------- print queue
@@ -1155,13 +1119,9 @@ QJsonObject TradeStore::printData(const Fields& fields)
 
 QJsonObject TradeStore::waybillPrinted(const Fields& fields)
 {
-    const QStringList ids = idList(value(fields, "ids"));
-    const QString refused = checkAll(ids, &TradeStore::unprintable);
-    if (!refused.isEmpty())
-        return refusal(refused);
-    for (const QString& id : ids)
-        m_trades[id].waybillPrinted = value(fields, "flag") == QLatin1String("1");
-    return done();
+    const bool printed = value(fields, "flag") == QLatin1String("1");
+    return changeAll(idList(value(fields, "ids")), &TradeStore::unprintable,
+                     [printed](Trade& t) { t.waybillPrinted = printed; }, done());
 }
 
 QJsonObject TradeStore::packingList(const Fields& fields)
@@ -1194,16 +1154,11 @@ QJsonObject TradeStore::packingList(const Fields& fields)
 
 QJsonObject TradeStore::packingPrinted(const Fields& fields)
 {
-    const QStringList ids = idList(value(fields, "ids"));
-    const QString refused = checkAll(ids, [](const Trade& t) {
-        return inQueue(t) ? QString()
-                                                                                                   : notQueued(t.fields);
-    });
-    if (!refused.isEmpty())
-        return refusal(refused);
-    for (const QString& id : ids)
-        m_trades[id].packingPrinted = value(fields, "flag") == QLatin1String("1");
-    return success(QJsonObject{{QStringLiteral("MSG"), QStringLiteral("记录成功")}});
+    const bool printed = value(fields, "flag") == QLatin1String("1");
+    return changeAll(idList(value(fields, "ids")),
+                     [](const Trade& t) { return inQueue(t) ? QString() : notQueued(t.fields); },
+                     [printed](Trade& t) { t.packingPrinted = printed; },
+                     success(QJsonObject{{QStringLiteral("MSG"), QStringLiteral("记录成功")}}));
 }
 
 // ---------------------------------------------------------------- scan and shipping

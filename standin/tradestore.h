@@ -86,6 +86,7 @@ private:
     };
 
     using Filter = std::function<bool(const Trade&)>;
+    using Check = std::function<QString(const Trade&)>;  // why not, empty when it may
     using Handler = QJsonObject (TradeStore::*)(const Fields&);
 
     static const QHash<QString, Handler>& handlers();
@@ -104,7 +105,12 @@ private:
     // The trade outside except that holds the number, by its name; empty when none.
     QString ownerOf(const QString& waybill, const QStringList& except) const;
     // Every id known and each passing check, or the refusal's message.
-    QString checkAll(const QStringList& ids, const std::function<QString(const Trade&)>& check) const;
+    QString checkAll(const QStringList& ids, const Check& check) const;
+    // Every trade changed, or none when one is refused; the reply given on success.
+    QJsonObject changeAll(const QStringList& ids, const Check& check, const std::function<void(Trade&)>& change,
+                          const QJsonObject& reply);
+    // A check that the trade stands at the stage, refusing with the text (%1 the trade).
+    static Check atStage(Stage stage, const char* refused);
 
     QJsonObject pendingList(const Fields& fields);
     QJsonObject toCourierChoice(const Fields& fields);
