@@ -21,6 +21,7 @@ using ZORVA::Server::ParsedRequest;
 
 StandinService::StandinService(const QString& repliesDir)
     : m_replies(repliesDir)
+    , m_trades(repliesDir)
 {
     QFile accountFile(m_replies.filePath(QStringLiteral("_standin.json")));
     QJsonObject settings;
@@ -396,6 +397,8 @@ HttpResponse StandinService::handle(const ParsedRequest& request)
     } else if (!m_publicActions.contains(action)
                && !m_sessions.contains(request.cookies.value(sessionCookieName()))) {
         response = json(errorReply(QStringLiteral("登录已失效，请重新登录！")));
+    } else if (TradeStore::answers(action)) {
+        response = json(m_trades.reply(action, request.fields));
     } else {
         response = sampleReply(action, request);
         if (action == QLatin1String("pcOut"))

@@ -2,6 +2,7 @@
 #define STANDIN_STANDINSERVICE_H
 
 #include "httpserver.h"
+#include "tradestore.h"
 
 #include <QDir>
 #include <QHash>
@@ -79,6 +80,7 @@ private:
     QString m_marketAuthorisation;             // the token fragment of a sign-in
     QIODevice* m_log = nullptr;
     QString m_ownAddress = QStringLiteral("http://127.0.0.1");
+    TradeStore m_trades;  // the road's trades, answered instead of fixed replies
 };
 
 } // namespace Standin

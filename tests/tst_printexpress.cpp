@@ -1849,7 +1849,8 @@ void TestPrintExpress::newcomerPrintRoad()
     frame->resize(1280, 720);
     frame->show();
     auto* tab = frame->findChild<PrintExpressBase_CBS*>(QStringLiteral("m_onlinePage"));
-    QTRY_COMPARE(table(tab)->rowCount(), 7);
+    // The queue's unprinted trades: of its seven online trades one is printed.
+    QTRY_COMPARE(table(tab)->rowCount(), 6);
 
     // "设置快递单模板" → "新建" → a public template of 中通快递 with its form picture → "添加".
     emit child<QLabel>(tab, "templateLink")->linkActivated(QStringLiteral("set"));

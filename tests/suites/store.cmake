@@ -1,0 +1,2 @@
+tallowdesk_test(tst_tradestore tst_tradestore.cpp)
+tallowdesk_test(tst_road tst_road.cpp)

@@ -1,0 +1,359 @@
+// One seller's road through the real pages against the stand-in's own trade
+// store, with no scripted reply: two trades from pending to shipped, each page
+// listing exactly the trades that reached it, the counts following, and the
+// two waybills printed on the PDF queue with their numbers.
+#include "control_base/cexplistedit.h"
+#include "control_base/ctablewidget.h"
+#include "fakeservice.h"
+#include "finders.h"
+#include "modalanswerer.h"
+#include "printcheck.h"
+#include "printerManage/printExp/createnetnum.h"
+#include "printerManage/printExp/printexpress_cbs.h"
+#include "public/DB/sqloperation.h"
+#include "sending/sendscan.h"
+#include "sending/sendsync.h"
+#include "standinlogin.h"
+#include "testenv.h"
+#include "trade/OnLinePaySelecExpress.h"
+#include "trade/pendingTrade_cbs.h"
+#include "trade/selectexp.h"
+
+#include "quirefold.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+using ZORVA::gui::CTableWidget;
+using testkit::child;
+using testkit::plainOf;
+
+namespace {
+
+// The first part of each row's key in column 0 (the trade's id), of the rows shown.
+QStringList rowIds(QTableWidget* table)
+{
+    QStringList ids;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (const QTableWidgetItem* key = table->item(row, 0))
+            ids << key->data(Qt::UserRole).toString().section(QLatin1Char('+'), 0, 0);
+    return ids;
+}
+
+// The texts of one column, of the rows that have it.
+QStringList columnTexts(QTableWidget* table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (const QTableWidgetItem* item = table->item(row, column))
+            texts << item->text();
+    return texts;
+}
+
+QSet<QString> setOf(const QStringList& list)
+{
+    return QSet<QString>(list.begin(), list.end());
+}
+
+void tick(QTableWidget* table, int column, const QStringList& values)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, column);
+        const QString value = column == 0 && item ? item->data(Qt::UserRole).toString().section('+', 0, 0)
+                                                  : item ? item->text() : QString();
+        if (values.contains(value))
+            table->item(row, 0)->setCheckState(Qt::Checked);
+    }
+}
+
+// "1-50   共108条" under a paged page; 0 for "无数据显示".
+int footerTotal(QWidget* page)
+{
+    static const QRegularExpression footer(QStringLiteral("^\\d+-\\d+ +共 ?(\\d+) ?条$"));
+    const auto labels = page->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        const auto match = footer.match(label->text());
+        if (match.hasMatch())
+            return match.captured(1).toInt();
+        if (label->text() == QLatin1String("无数据显示"))
+            return 0;
+    }
+    return -1;
+}
+
+int numberIn(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("(\\d+)"));
+    return digits.match(plainOf(text)).captured(1).toInt();
+}
+
+// The sample waybill template of the installation, for one courier.
+void addTemplate(const QString& company)
+{
+    QFile file(TestKit::TestEnv::distDir() + QStringLiteral("/print_express.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no sample template");
+    QJsonObject model = QJsonDocument::fromJson(file.readAll()).object();
+    model.insert(QStringLiteral("TEMPLATENAME"), company + QStringLiteral("(样例)"));
+    model.insert(QStringLiteral("EXPNETNAME"), company);
+    const QByteArray json = QJsonDocument(model).toJson(QJsonDocument::Compact);
+    ZORVA::sql::sqlOperation::GetInstance()->insert(
+        QStringLiteral("t_express_template"),
+        QStringList{"template_name", "company_name", "express_type", "default_isnot", "jason_info", "template_type"},
+        QList<QVariant>{company + QStringLiteral("(样例)"), company, QStringLiteral("在线支付"), QStringLiteral("1"),
+                        QString::fromLatin1(json.toBase64()), QStringLiteral("0")});
+}
+
+// Shows a page again, as the seller returns to it: it asks for its list anew.
+void revisit(QWidget* page)
+{
+    page->hide();
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+}
+
+} // namespace
+
+class TestRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void twoTradesFromPendingToShipped();
+};
+
+void TestRoad::twoTradesFromPendingToShipped()
+{
+    const TestKit::PdfQueue queue;
+    if (!queue.missing().isEmpty())
+        QSKIP(qPrintable(queue.missing()));
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    TestKit::ModalAnswerer boxes;
+    QVERIFY(TestKit::logInToStandin(service));
+    addTemplate(QStringLiteral("中通快递"));
+
+    // The pages as the seller finds them, each on its first list.
+    std::unique_ptr<ZORVA::trade::PendingTrade_CBS> pending(new ZORVA::trade::PendingTrade_CBS(nullptr));
+    pending->resize(1400, 800);
+    pending->show();
+    auto* pendingTab = qobject_cast<QWidget*>(child<QTabWidget>(pending.get(), "m_tabWidget")->widget(0));
+    auto* pendingTable = child<CTableWidget>(pendingTab, "m_table");
+    auto* pendingCount = child<QLabel>(pendingTab, "m_tradeCountLabel");
+    QTRY_VERIFY(pendingTable->rowCount() >= 2);
+
+    std::unique_ptr<ZORVA::trade::OnLinePaySelecExpress> courier(new ZORVA::trade::OnLinePaySelecExpress(nullptr));
+    courier->resize(1400, 800);
+    courier->show();
+    auto* courierTable = child<CTableWidget>(courier.get(), "m_tableWidget");
+    QTRY_VERIFY(courierTable->rowCount() > 0 && footerTotal(courier.get()) > 0);
+    const QStringList choosingAtStart = rowIds(courierTable);
+    const int choosingTotal = footerTotal(courier.get());
+
+    std::unique_ptr<ZORVA::Print::PrintExpress_CBS> printing(
+        new ZORVA::Print::PrintExpress_CBS(QStringLiteral("13800138000"), nullptr));
+    printing->resize(1400, 800);
+    printing->show();
+    auto* printTab = printing->findChild<ZORVA::Print::PrintExpressBase_CBS*>(QStringLiteral("m_onlinePage"));
+    auto* printTable = child<CTableWidget>(printTab, "m_tradeTable");
+    auto* unprintedButton = child<QPushButton>(printTab, "m_unprintedButton");
+    auto* printedButton = child<QPushButton>(printTab, "m_printedButton");
+    QTRY_VERIFY(printTable->rowCount() > 0 && numberIn(unprintedButton->text()) == printTable->rowCount());
+    const QStringList unprintedAtStart = rowIds(printTable);
+    const int printedAtStart = numberIn(printedButton->text());
+
+    std::unique_ptr<ZORVA::gui::SendScan> scan(new ZORVA::gui::SendScan(nullptr));
+    scan->resize(1400, 800);
+    scan->show();
+    auto* unverifiedTable = child<CTableWidget>(scan.get(), "m_uncheckedTable");
+    auto* verifiedTable = child<CTableWidget>(scan.get(), "m_checkedTable");
+    QTRY_VERIFY(footerTotal(scan.get()) > 0 && columnTexts(unverifiedTable, 1).size() == footerTotal(scan.get()));
+    const QStringList unverifiedAtStart = columnTexts(unverifiedTable, 1);
+
+    std::unique_ptr<ZORVA::gui::SendSync> shipping(new ZORVA::gui::SendSync(nullptr));
+    shipping->resize(1400, 800);
+    shipping->show();
+    auto* shippingTable = child<CTableWidget>(shipping.get(), "m_tableWidget");
+    QTRY_VERIFY(footerTotal(shipping.get()) > 0 && shippingTable->rowCount() == footerTotal(shipping.get()));
+    const QStringList shippingAtStart = columnTexts(shippingTable, 2);
+    const int shippingTotal = footerTotal(shipping.get());
+
+    // Pending: the first two trades go to courier choice.
+    pending->raise();
+    const QStringList ids = rowIds(pendingTable).mid(0, 2);
+    const QStringList tids{pendingTable->item(0, 6)->text(), pendingTable->item(1, 6)->text()};
+    const int pendingAtStart = numberIn(pendingCount->text());
+    QVERIFY(!setOf(choosingAtStart).intersects(setOf(ids)));
+    QVERIFY(TestKit::saveScreenshot(pending.get(), QStringLiteral("road-1-pending")).size() > 0);
+    tick(pendingTable, 0, ids);
+    boxes.clear();
+    child<QPushButton>(pendingTab, "m_selectExpBtn")->click();
+    QVERIFY(boxes.waitForBoxes(1));
+    QCOMPARE(boxes.last().text, QStringLiteral("交易已成功转移到选快递区！"));
+    QTRY_COMPARE(numberIn(pendingCount->text()), pendingAtStart - 2);
+    QTRY_VERIFY(!setOf(rowIds(pendingTable)).intersects(setOf(ids)));
+
+    // Courier choice lists them besides those it had; 指定快递 gives them 中通快递.
+    revisit(courier.get());
+    QTRY_COMPARE(setOf(rowIds(courierTable)), setOf(choosingAtStart + ids));
+    QTRY_COMPARE(footerTotal(courier.get()), choosingTotal + 2);
+    tick(courierTable, 0, ids);
+    child<QMenu>(courier.get(), "courierMenu")->actions().at(0)->trigger();
+    auto* chooser = courier->findChildren<ZORVA::trade::selectexp*>().value(0);
+    QVERIFY(chooser && chooser->isVisible());
+    boxes.leaveOpen(chooser);
+    child<ZORVA::gui::CExpListEdit>(chooser, "expedt")->recvSelectExpInfo(QStringLiteral("中通快递"),
+                                                                          QStringLiteral("1502"));
+    child<QPushButton>(chooser, "savebtn")->click();
+    QTRY_VERIFY(!chooser->isVisible());
+    const auto couriersOf = [&] {
+        QStringList names;
+        for (int row = 0; row < courierTable->rowCount(); ++row)
+            if (ids.contains(courierTable->item(row, 0)->data(Qt::UserRole).toString()))
+                names << courierTable->item(row, 7)->text();
+        return names;
+    };
+    QTRY_COMPARE(couriersOf(), (QStringList{"中通快递", "中通快递"}));
+    QVERIFY(TestKit::saveScreenshot(courier.get(), QStringLiteral("road-2-courier-choice")).size() > 0);
+    tick(courierTable, 0, ids);
+    boxes.clear();
+    child<QPushButton>(courier.get(), "goPrintBtn")->click();
+    QVERIFY(boxes.waitForBoxes(1));
+    QCOMPARE(boxes.last().text, QStringLiteral("操作成功"));
+    QTRY_COMPARE(setOf(rowIds(courierTable)), setOf(choosingAtStart));
+    QTRY_COMPARE(footerTotal(courier.get()), choosingTotal);
+
+    // The print queue lists them unprinted; 联想快递单号 binds a series.
+    revisit(printing.get());
+    QTRY_COMPARE(setOf(rowIds(printTable)), setOf(unprintedAtStart + ids));
+    QTRY_COMPARE(numberIn(unprintedButton->text()), unprintedAtStart.size() + 2);
+    tick(printTable, 0, ids);
+    child<QPushButton>(printTab, "associateButton")->click();
+    auto* series = printTab->findChildren<ZORVA::Print::CreateNetNum*>().value(0);
+    QVERIFY(series && series->isVisible());
+    boxes.leaveOpen(series);
+    auto* seriesTable = child<CTableWidget>(series, "m_table");
+    QCOMPARE(seriesTable->rowCount(), 2);
+    auto* firstNumber = child<QLineEdit>(seriesTable->cellWidget(0, 4), "m_numEdit");
+    QTest::keyClicks(firstNumber, QStringLiteral("731234560001"));
+    child<QPushButton>(seriesTable->cellWidget(0, 4), "downButton")->click();
+    auto* secondNumber = child<QLineEdit>(seriesTable->cellWidget(1, 4), "m_numEdit");
+    QTRY_COMPARE(secondNumber->text(), QStringLiteral("731234560002"));
+    const QStringList numbers{firstNumber->text(), secondNumber->text()};
+    const QString firstTid = seriesTable->item(0, 3)->text();
+    child<QPushButton>(series, "m_saveButton")->click();
+    QTRY_VERIFY(!series->isVisible());
+    const auto numbersOf = [&] {
+        QStringList shown;
+        for (const QString& tid : tids)
+            for (int row = 0; row < printTable->rowCount(); ++row)
+                if (printTable->item(row, 4)->text() == tid)
+                    shown << printTable->item(row, 5)->text();
+        return shown;
+    };
+    // Row order of the dialog is the table's: the numbers land on their trades.
+    const QStringList bound = firstTid == tids.first() ? numbers : QStringList{numbers.at(1), numbers.at(0)};
+    QTRY_COMPARE(numbersOf(), bound);
+    QVERIFY(TestKit::saveScreenshot(printing.get(), QStringLiteral("road-3-print-queue")).size() > 0);
+
+    // 打印快递单: the pick-up prompt, then the print-run window on the PDF queue.
+    tick(printTable, 0, ids);
+    boxes.clear();
+    boxes.answerNext(QStringLiteral("不想通知，继续"));
+    child<QPushButton>(printTab, "printButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!printTab->findChildren<ZORVA::Print::QuireFold*>().isEmpty(), 10000);
+    auto* window = printTab->findChildren<ZORVA::Print::QuireFold*>().first();
+    QTRY_VERIFY(window->isVisible());
+    int printed = 0;
+    QTRY_COMPARE_WITH_TIMEOUT(window->getTradeIDList(printed).size(), 2, 15000);
+    window->setTickInterval(1000);
+    auto* printers = child<QComboBox>(window, "m_printerCombo");
+    printers->setCurrentText(queue.name());
+    QCOMPARE(printers->currentText(), queue.name());
+    auto* start = child<QPushButton>(window, "m_startButton");
+    QTRY_VERIFY(start->isEnabled());
+    const int before = TestKit::PdfQueue::lastJob();
+    start->click();
+    QStringList decoded;
+    for (const QString& number : numbers) {
+        const QString pdf = queue.waitForPage(before, number, 90000);
+        QVERIFY2(!pdf.isEmpty(), qPrintable("no page of waybill " + number));
+        const QImage page = TestKit::pdfPage(pdf, 300);
+        QVERIFY(!page.isNull());
+        page.save(QFileInfo(TestKit::saveScreenshot(window, QStringLiteral("road-4-print-window"))).path()
+                  + QStringLiteral("/road-4-waybill-") + number + QStringLiteral(".png"));
+        decoded += TestKit::zbar(page).split(QLatin1Char('\n'));
+    }
+    QVERIFY(decoded.contains(numbers.at(0)) && decoded.contains(numbers.at(1)));
+    QTRY_VERIFY_WITH_TIMEOUT(window->getTradeIDList(printed).size() == 2 && printed == 2, 20000);
+    window->close();
+    // Looked at again, the queue's unprinted view is as it was and the printed count grew.
+    revisit(printing.get());
+    QTRY_COMPARE(setOf(rowIds(printTable)), setOf(unprintedAtStart));
+    QTRY_COMPARE(numberIn(printedButton->text()), printedAtStart + 2);
+
+    // The scan page lists the printed parcels; the first is weighed.
+    revisit(scan.get());
+    QTRY_COMPARE(setOf(columnTexts(unverifiedTable, 1)), setOf(unverifiedAtStart + tids));
+    const int verifiedAtStart = [&] {
+        child<QTabWidget>(scan.get(), "m_tabWidget")->setCurrentIndex(1);
+        (void)QTest::qWaitFor([&] { return footerTotal(scan.get()) == columnTexts(verifiedTable, 1).size(); });
+        const int shown = columnTexts(verifiedTable, 1).size();
+        child<QTabWidget>(scan.get(), "m_tabWidget")->setCurrentIndex(0);
+        return shown;
+    }();
+    QTRY_COMPARE(setOf(columnTexts(unverifiedTable, 1)), setOf(unverifiedAtStart + tids));
+    auto* scanEdit = child<QLineEdit>(scan.get(), "m_scanEdit");
+    scanEdit->clear();
+    QTest::keyClicks(scanEdit, numbers.at(0));
+    QTest::keyClick(scanEdit, Qt::Key_Return);
+    QTRY_COMPARE(columnTexts(unverifiedTable, 1), QStringList{firstTid});
+    QTRY_VERIFY(child<CTableWidget>(scan.get(), "m_goodsTable")->rowCount() > 0);
+    child<QComboBox>(scan.get(), "m_weightCombo")->setCurrentIndex(1);
+    QTest::keyClicks(child<QLineEdit>(scan.get(), "m_weightEdit"), QStringLiteral("1.25"));
+    child<QComboBox>(scan.get(), "m_costCombo")->setCurrentIndex(1);
+    QTest::keyClicks(child<QLineEdit>(scan.get(), "m_costEdit"), QStringLiteral("8.5"));
+    QVERIFY(TestKit::saveScreenshot(scan.get(), QStringLiteral("road-5-scan")).size() > 0);
+    boxes.clear();
+    child<QPushButton>(scan.get(), "m_confirmBtn")->click();
+    const QString secondTid = tids.at(firstTid == tids.at(0) ? 1 : 0);
+    QTRY_COMPARE(setOf(columnTexts(unverifiedTable, 1)), setOf(unverifiedAtStart + QStringList{secondTid}));
+    QCOMPARE(boxes.count(), 0);
+    child<QTabWidget>(scan.get(), "m_tabWidget")->setCurrentIndex(1);
+    QTRY_VERIFY(columnTexts(verifiedTable, 1).contains(firstTid));
+    QTRY_COMPARE(columnTexts(verifiedTable, 1).size(), verifiedAtStart + 1);
+
+    // Shipping lists both, weighed or not; 在线下单发货 ships them and they leave the list.
+    revisit(shipping.get());
+    QTRY_COMPARE(setOf(columnTexts(shippingTable, 2)), setOf(shippingAtStart + tids));
+    QTRY_COMPARE(footerTotal(shipping.get()), shippingTotal + 2);
+    tick(shippingTable, 2, tids);
+    QVERIFY(TestKit::saveScreenshot(shipping.get(), QStringLiteral("road-6-shipping")).size() > 0);
+    child<QPushButton>(shipping.get(), "m_SyncBtn")->click();
+    const auto resultsOf = [&] {
+        QStringList results;
+        for (int row = 0; row < shippingTable->rowCount(); ++row)
+            if (tids.contains(shippingTable->item(row, 2)->text()))
+                results << shippingTable->item(row, 1)->text();
+        return results;
+    };
+    QTRY_COMPARE(resultsOf(), (QStringList{"发货成功 已通知淘宝发货", "发货成功 已通知淘宝发货"}));
+    QVERIFY(TestKit::saveScreenshot(shipping.get(), QStringLiteral("road-7-shipped")).size() > 0);
+    child<QPushButton>(shipping.get(), "m_ResetBtn")->click();
+    QTRY_COMPARE(setOf(columnTexts(shippingTable, 2)), setOf(shippingAtStart));
+    QTRY_COMPARE(footerTotal(shipping.get()), shippingTotal);
+}
+
+QTEST_MAIN(TestRoad)
+#include "tst_road.moc"

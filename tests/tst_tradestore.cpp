@@ -1,0 +1,861 @@
+// The stand-in's trade store: what it makes of the samples, each road action
+// in each state of a trade, the road's lists with their filters, pages and
+// counts, waybill numbers, print data, and callers that come at once.
+#include "HttpBase/formbody.h"
+#include "standinservice.h"
+#include "tradestore.h"
+
+#include <QAtomicInt>
+#include <QBuffer>
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QThread>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using Standin::TradeStore;
+using State = TradeStore::State;
+
+Q_DECLARE_METATYPE(TradeStore::State)
+
+namespace {
+
+const QString kReplies = QStringLiteral(STANDIN_REPLIES_DIR);
+// A pending trade of the samples that the road tests move along.
+const QString kTrade = QStringLiteral("880013");
+const QString kNumber = QStringLiteral("731234599013");
+
+QJsonObject ask(TradeStore& store, const QString& action, const QString& body)
+{
+    return QJsonDocument::fromJson(store.reply(action, ZORVA::Client::decodeForm(body.toUtf8()))).object();
+}
+
+bool succeeded(const QJsonObject& reply)
+{
+    return reply.value(QStringLiteral("RESULT")).toString() == QLatin1String("success");
+}
+
+QString message(const QJsonObject& reply)
+{
+    return reply.value(QStringLiteral("DATA")).toObject().value(QStringLiteral("MSG")).toString();
+}
+
+QJsonObject data(const QJsonObject& reply)
+{
+    return reply.value(QStringLiteral("DATA")).toObject();
+}
+
+// The ids of a list reply, in order.
+QStringList idsOf(const QJsonObject& reply, const char* key)
+{
+    QStringList ids;
+    for (const QJsonValue& v : data(reply).value(QLatin1String(key)).toArray())
+        ids << v.toObject().value(QStringLiteral("ID")).toString();
+    return ids;
+}
+
+int total(const QJsonObject& reply)
+{
+    return data(reply).value(QStringLiteral("TOTALCOUNT")).toString().toInt();
+}
+
+// Every trade of the list on one page, whatever the list's own page size.
+QStringList wholeList(TradeStore& store, const QString& action, const QString& body, const char* key)
+{
+    return idsOf(ask(store, action, body + QStringLiteral("&page=1&rows=1000")), key);
+}
+
+QStringList pendingIds(TradeStore& store, const QString& filter = QString())
+{
+    return wholeList(store, QStringLiteral("queryWaitSendGoodsOrderProcessMainAction"), filter, "ORDERLIST");
+}
+
+QStringList courierIds(TradeStore& store, const QString& filter = QStringLiteral("paymentType=1"))
+{
+    return wholeList(store, QStringLiteral("expressOnlineChooseExpressAction"), filter, "ORDERLIST");
+}
+
+QStringList queueIds(TradeStore& store, const QString& filter = QStringLiteral("type=1"))
+{
+    return wholeList(store, QStringLiteral("toQueryBSPrintAction"), filter, "ITEMSLIST");
+}
+
+QStringList scanIds(TradeStore& store, const QString& filter)
+{
+    return wholeList(store, QStringLiteral("findTradeInfoWeight"), filter, "LIST");
+}
+
+QStringList shippingIds(TradeStore& store, const QString& filter = QString())
+{
+    return wholeList(store, QStringLiteral("getShippingListShipAction"), filter, "LIST");
+}
+
+QSet<QString> setOf(const QStringList& ids)
+{
+    return QSet<QString>(ids.begin(), ids.end());
+}
+
+// Moves a pending trade along the road with the road's own actions until it
+// is in the state asked for; false when a step is refused on the way.
+bool reach(TradeStore& store, const QString& id, State target, const QString& number = kNumber)
+{
+    if (target == State::Suspended)
+        return succeeded(ask(store, QStringLiteral("suspendTradeOrderProcessMainAction"), "expressBillIds=" + id));
+    struct Step
+    {
+        State from;
+        const char* action;
+        QString body;
+    };
+    const QList<Step> road{
+        {State::Pending, "goExpressChooseExpressAction", "ids=" + id + "&onlineordelivery=1"},
+        {State::Choosing, "expressChangeCmpSaveChooseExpressAction",
+         "ids=" + id + "&expNetId=1502&onlineordelivery=0&expNetName=中通快递&force=1"},
+        {State::CourierChosen, "moveToPrintPrintAction", "ids=" + id + "&onlineordelivery=1&sendWareHouseId=9001"},
+        {State::InQueue, "saveWaybillNumTemplateAction",
+         "ids=" + id + "&waybillNums=" + number + "&nextNum=&expNetId=1502"},
+        {State::NumberBound, "doWayBillPrintPrintAction", "ids=" + id + "&flag=1"},
+        {State::WaybillPrinted, "doBoxPrintPrintAction", "ids=" + id + "&flag=1"},
+        {State::PackingPrinted, "saveFeeWeight", "billId=" + id + "&fee=8.5&weight=1.25"},
+        {State::Verified, "doMakeShipShipAction", "ids=" + id + "&type=2"},
+    };
+    for (int taken = 0; taken <= road.size(); ++taken) {
+        const State now = store.state(id);
+        if (now == target)
+            return true;
+        const auto step = std::find_if(road.begin(), road.end(), [now](const Step& s) { return s.from == now; });
+        if (step == road.end() || !succeeded(ask(store, QLatin1String(step->action), step->body)))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestTradeStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void samplesGiveEachPageItsTrades_data();
+    void samplesGiveEachPageItsTrades();
+    void roadActionInEachState_data();
+    void roadActionInEachState();
+    void refusalsSayWhy_data();
+    void refusalsSayWhy();
+    void aTradeMovesFromListToList();
+    void pendingFiltersAndPages();
+    void courierFilters();
+    void printQueueFiltersAndCounts();
+    void scanAndShippingLists();
+    void seriesBoundThenListed();
+    void boundNumbersStayUnique();
+    void printDataAnswersTheTickedTrades();
+    void shipAnswersEachTrade();
+    void callersAtOnceSeeWholeChanges();
+    void serviceAnswersFromTheStoreBehindItsSession();
+};
+
+// ---------------------------------------------------------------- the samples
+
+void TestTradeStore::samplesGiveEachPageItsTrades_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<State>("state");
+    QTest::newRow("unpaid") << "770001" << State::Unpaid;
+    QTest::newRow("pending") << "880013" << State::Pending;
+    QTest::newRow("at courier choice with a courier") << "880001" << State::CourierChosen;
+    QTest::newRow("at courier choice without") << "880004" << State::Choosing;
+    QTest::newRow("cash on delivery at courier choice") << "881002" << State::Choosing;
+    QTest::newRow("queued without number") << "88001" << State::InQueue;
+    QTest::newRow("queued with number") << "88003" << State::NumberBound;
+    QTest::newRow("shipped from the queue") << "88007" << State::Shipped;
+    QTest::newRow("printed, at the scan") << "990002" << State::WaybillPrinted;
+    QTest::newRow("waiting to be shipped") << "660001" << State::Verified;
+    QTest::newRow("unknown") << "123" << State::Unknown;
+}
+
+void TestTradeStore::samplesGiveEachPageItsTrades()
+{
+    QFETCH(QString, id);
+    QFETCH(State, state);
+    TradeStore store(kReplies);
+    QCOMPARE(TradeStore::stateName(store.state(id)), TradeStore::stateName(state));
+    // The courier-choice sample's trades are there, not among the pending.
+    QVERIFY(!pendingIds(store).contains(QStringLiteral("880001")));
+    QVERIFY(courierIds(store).contains(QStringLiteral("880001")));
+}
+
+// ---------------------------------------------------------------- each action in each state
+
+namespace {
+struct Action
+{
+    const char* name;
+    const char* action;
+    const char* body;  // %1: the trade's id
+};
+
+const Action kActions[] = {
+    {"to courier choice", "goExpressChooseExpressAction", "ids=%1&onlineordelivery=1"},
+    {"suspend", "suspendTradeOrderProcessMainAction", "expressBillIds=%1"},
+    {"restore", "restoreTradeOrderProcessMainAction", "expressBillIds=%1"},
+    {"choose courier", "expressChangeCmpSaveChooseExpressAction",
+     "ids=%1&expNetId=1001&onlineordelivery=0&expNetName=顺丰速运&force=1"},
+    {"courier by area", "selectExpByAreaChooseExpressAction", "ids=%1"},
+    {"courier by price", "autoMatchExpChooseExpressAction", "ids=%1&onlineordelivery=1&flag=1&noMatchIds=%1"},
+    {"recall", "recallToOrderDealChooseExpressAction", "ids=%1"},
+    {"to print", "moveToPrintPrintAction", "ids=%1&onlineordelivery=1&sendWareHouseId=9001"},
+    {"bind number", "saveWaybillNumTemplateAction", "ids=%1&waybillNums=731234599999&nextNum=&expNetId=1502"},
+    {"print data", "getPackageinfoServicePrintAction", "ids=%1"},
+    {"waybill printed", "doWayBillPrintPrintAction", "ids=%1&flag=1"},
+    {"packing list printed", "doBoxPrintPrintAction", "ids=%1&flag=1"},
+    {"revoke", "moveToChangePrintAction", "ids=%1"},
+    {"verify", "saveFeeWeight", "billId=%1&fee=8.5&weight=1.25"},
+    {"ship", "doMakeShipShipAction", "ids=%1&type=2"},
+};
+
+// Where each action takes a trade from each state it is allowed in.
+QHash<QString, QMap<State, State>> allowed()
+{
+    using S = State;
+    const QMap<S, S> printedOnward{{S::NumberBound, S::NumberBound},       {S::WaybillPrinted, S::WaybillPrinted},
+                                    {S::PackingPrinted, S::PackingPrinted}, {S::Verified, S::Verified},
+                                    {S::Shipped, S::Shipped}};
+    QMap<S, S> waybill = printedOnward;
+    waybill.insert(S::NumberBound, S::WaybillPrinted);
+    QMap<S, S> packing = printedOnward;
+    packing.insert(S::InQueue, S::InQueue);
+    packing.insert(S::WaybillPrinted, S::PackingPrinted);
+    const QMap<S, S> courier{{S::Choosing, S::CourierChosen}, {S::CourierChosen, S::CourierChosen}};
+    return {
+        {"to courier choice", {{S::Pending, S::Choosing}}},
+        {"suspend", {{S::Pending, S::Suspended}}},
+        {"restore", {{S::Suspended, S::Pending}}},
+        {"choose courier", courier},
+        {"courier by area", courier},
+        {"courier by price", courier},
+        {"recall", {{S::Choosing, S::Pending}, {S::CourierChosen, S::Pending}}},
+        {"to print", {{S::CourierChosen, S::InQueue}}},
+        // A new number voids the printed waybill.
+        {"bind number",
+         {{S::InQueue, S::NumberBound}, {S::NumberBound, S::NumberBound}, {S::WaybillPrinted, S::NumberBound},
+          {S::PackingPrinted, S::NumberBound}}},
+        {"print data", printedOnward},
+        {"waybill printed", waybill},
+        {"packing list printed", packing},
+        // Back to courier choice with the courier it had.
+        {"revoke",
+         {{S::InQueue, S::CourierChosen}, {S::NumberBound, S::CourierChosen}, {S::WaybillPrinted, S::CourierChosen},
+          {S::PackingPrinted, S::CourierChosen}, {S::Verified, S::CourierChosen}}},
+        {"verify", {{S::WaybillPrinted, S::Verified}, {S::PackingPrinted, S::Verified}}},
+        {"ship", {{S::WaybillPrinted, S::Shipped}, {S::PackingPrinted, S::Shipped}, {S::Verified, S::Shipped}}},
+    };
+}
+
+// How an action says no: most with "error", the revoke and the shipment inside a success.
+QString refusalMark(const QString& action)
+{
+    if (action == QLatin1String("revoke"))
+        return QStringLiteral("\"DORESULT\":\"false\"");
+    if (action == QLatin1String("ship"))
+        return QStringLiteral("发货失败");
+    return QStringLiteral("\"RESULT\":\"error\"");
+}
+} // namespace
+
+void TestTradeStore::roadActionInEachState_data()
+{
+    QTest::addColumn<State>("from");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<State>("to");
+    const QList<State> states{State::Unpaid,        State::Pending,     State::Suspended,      State::Choosing,
+                              State::CourierChosen, State::InQueue,     State::NumberBound,    State::WaybillPrinted,
+                              State::PackingPrinted, State::Verified,   State::Shipped};
+    const auto table = allowed();
+    for (const Action& a : kActions) {
+        for (State from : states) {
+            const QMap<State, State> moves = table.value(QLatin1String(a.name));
+            QTest::addRow("%s, %s", a.name, qPrintable(TradeStore::stateName(from)))
+                << from << QString::fromLatin1(a.action) << QString::fromUtf8(a.body) << moves.contains(from)
+                << moves.value(from, from);
+        }
+    }
+}
+
+void TestTradeStore::roadActionInEachState()
+{
+    QFETCH(State, from);
+    QFETCH(QString, action);
+    QFETCH(QString, body);
+    QFETCH(bool, allowed);
+    QFETCH(State, to);
+    TradeStore store(kReplies);
+    const QString id = from == State::Unpaid ? QStringLiteral("770001") : kTrade;
+    QVERIFY(reach(store, id, from));
+    const QJsonObject before = store.record(id);
+    const QByteArray reply = store.reply(action, ZORVA::Client::decodeForm(body.arg(id).toUtf8()));
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(','), 0, 0);
+    if (allowed) {
+        QVERIFY2(!reply.contains(refusalMark(name).toUtf8()) && reply.contains("\"RESULT\":\"success\""),
+                 reply.constData());
+        QCOMPARE(TradeStore::stateName(store.state(id)), TradeStore::stateName(to));
+    } else {
+        QVERIFY2(reply.contains(refusalMark(name).toUtf8()), reply.constData());
+        QCOMPARE(TradeStore::stateName(store.state(id)), TradeStore::stateName(from));
+        QCOMPARE(store.record(id), before);
+    }
+}
+
+void TestTradeStore::refusalsSayWhy_data()
+{
+    QTest::addColumn<State>("from");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("to print without courier")
+        << State::Choosing << "moveToPrintPrintAction" << "ids=880013&onlineordelivery=1&sendWareHouseId=9001"
+        << "存在未选快递的订单，请先选择快递！";
+    QTest::newRow("to courier choice twice") << State::Choosing << "goExpressChooseExpressAction"
+                                             << "ids=880013&onlineordelivery=1"
+                                             << "交易3912004511642067不在待处理区，不能去选快递！";
+    QTest::newRow("print data without number") << State::InQueue << "getPackageinfoServicePrintAction"
+                                               << "ids=880013" << "交易3912004511642067尚未绑定快递单号！";
+    QTest::newRow("print data at courier choice") << State::CourierChosen << "getPackageinfoServicePrintAction"
+                                                  << "ids=880013" << "交易3912004511642067不在打印区！";
+    QTest::newRow("verify before printing") << State::NumberBound << "saveFeeWeight"
+                                            << "billId=880013&fee=1&weight=1"
+                                            << "交易3912004511642067的快递单尚未打印，不能验货！";
+    QTest::newRow("verify twice") << State::Verified << "saveFeeWeight" << "billId=880013&fee=1&weight=1"
+                                  << "交易3912004511642067已验货！";
+    QTest::newRow("verify with a weight that is none") << State::WaybillPrinted << "saveFeeWeight"
+                                                       << "billId=880013&fee=1&weight=1.2.3"
+                                                       << "重量或价格格式有问题，请检查";
+    QTest::newRow("new number once weighed") << State::Verified << "saveWaybillNumTemplateAction"
+                                             << "ids=880013&waybillNums=731234599999&nextNum=&expNetId=1502"
+                                             << "交易3912004511642067已验货或已发货，不能更换快递单号！";
+    QTest::newRow("unknown trade") << State::Pending << "goExpressChooseExpressAction" << "ids=880013,999"
+                                   << "交易999不存在！";
+    QTest::newRow("nothing chosen") << State::Pending << "goExpressChooseExpressAction" << "ids="
+                                    << "请选择要操作的交易！";
+    QTest::newRow("two weighed as one") << State::WaybillPrinted << "saveFeeWeight"
+                                        << "billId=880013,990002&fee=1&weight=1" << "一次只能验货一条交易！";
+    QTest::newRow("one number for two") << State::WaybillPrinted << "doAddNumTemplateAction"
+                                        << "expWaybillNum=731234599555&id=880013,990002&netId=1502"
+                                        << "一次只能填写一条交易的运单号！";
+    QTest::newRow("courier without id") << State::Choosing << "expressChangeCmpSaveChooseExpressAction"
+                                        << "ids=880013&expNetId=&expNetName=" << "请选择快递公司";
+}
+
+void TestTradeStore::refusalsSayWhy()
+{
+    QFETCH(State, from);
+    QFETCH(QString, action);
+    QFETCH(QString, body);
+    QFETCH(QString, said);
+    TradeStore store(kReplies);
+    QVERIFY(reach(store, kTrade, from));
+    const QJsonObject before = store.record(kTrade);
+    const QJsonObject reply = ask(store, action, body);
+    QCOMPARE(reply.value(QStringLiteral("RESULT")).toString(), QStringLiteral("error"));
+    QCOMPARE(message(reply), said);
+    QCOMPARE(store.record(kTrade), before);
+    // Nothing is made up for a name the store does not hold.
+    QCOMPARE(store.ids().size(), TradeStore(kReplies).ids().size());
+    QVERIFY(store.record(QStringLiteral("880013,990002")).isEmpty());
+}
+
+// ---------------------------------------------------------------- lists
+
+void TestTradeStore::aTradeMovesFromListToList()
+{
+    // Two trades along the road: each list gains them when they reach it
+    // and loses them when they leave, and the counts follow.
+    TradeStore store(kReplies);
+    const QStringList two{QStringLiteral("880013"), QStringLiteral("880014")};
+    const QString ids = two.join(QLatin1Char(','));
+    const QSet<QString> moved = setOf(two);
+    const auto count = [&store](const char* key) {
+        return data(ask(store, QStringLiteral("countPrintWaybillBSPrintAction"), QStringLiteral("type=1")))
+            .value(QLatin1String(key))
+            .toString()
+            .toInt();
+    };
+    const QStringList pending = pendingIds(store);
+    const QStringList choosing = courierIds(store);
+    const QStringList unprinted = queueIds(store, QStringLiteral("type=1&expWaybillprintMark=0"));
+    const QStringList atScan = scanIds(store, QStringLiteral("pcStatus=0"));
+    const QStringList verified = scanIds(store, QStringLiteral("pcStatus=1"));
+    const QStringList shipping = shippingIds(store);
+    const int unprintedCount = count("COUNTNOPRINT");
+    const int printedCount = count("COUNTPRINTED");
+    QVERIFY(setOf(pending).contains(moved));
+
+    QVERIFY(succeeded(ask(store, "goExpressChooseExpressAction", "ids=" + ids + "&onlineordelivery=1")));
+    QCOMPARE(setOf(pending) - setOf(pendingIds(store)), moved);
+    QCOMPARE(setOf(courierIds(store)) - setOf(choosing), moved);
+    QCOMPARE(total(ask(store, "queryWaitSendGoodsOrderProcessMainAction", "page=1&rows=50")), pending.size() - 2);
+
+    QVERIFY(succeeded(ask(store, "expressChangeCmpSaveChooseExpressAction",
+                          "ids=" + ids + "&expNetId=1502&onlineordelivery=0&expNetName=中通快递&force=1")));
+    QVERIFY(succeeded(ask(store, "moveToPrintPrintAction", "ids=" + ids + "&onlineordelivery=1&sendWareHouseId=9")));
+    QCOMPARE(setOf(courierIds(store)), setOf(choosing));
+    QCOMPARE(setOf(queueIds(store, QStringLiteral("type=1&expWaybillprintMark=0"))) - setOf(unprinted), moved);
+    QCOMPARE(count("COUNTNOPRINT"), unprintedCount + 2);
+
+    QVERIFY(succeeded(ask(store, "saveWaybillNumTemplateAction",
+                          "ids=" + ids + "&waybillNums=731234599001,731234599002&nextNum=&expNetId=1502")));
+    for (const QString& id : two)
+        QVERIFY(succeeded(ask(store, "doWayBillPrintPrintAction", "ids=" + id + "&flag=1")));
+    QCOMPARE(setOf(queueIds(store, QStringLiteral("type=1&expWaybillprintMark=0"))), setOf(unprinted));
+    QCOMPARE(count("COUNTPRINTED"), printedCount + 2);
+    QCOMPARE(count("COUNTNOPRINT"), unprintedCount);
+    QCOMPARE(setOf(scanIds(store, QStringLiteral("pcStatus=0"))) - setOf(atScan), moved);
+    QCOMPARE(setOf(shippingIds(store)) - setOf(shipping), moved);
+
+    QVERIFY(succeeded(ask(store, "saveFeeWeight", "billId=880013&fee=8&weight=1.2")));
+    QCOMPARE(setOf(scanIds(store, QStringLiteral("pcStatus=0"))) - setOf(atScan), QSet<QString>{"880014"});
+    QCOMPARE(setOf(scanIds(store, QStringLiteral("pcStatus=1"))) - setOf(verified), QSet<QString>{"880013"});
+
+    QVERIFY(succeeded(ask(store, "doMakeShipShipAction", "ids=" + ids + "&type=2")));
+    QCOMPARE(setOf(shippingIds(store)), setOf(shipping));
+    QCOMPARE(setOf(queueIds(store, QStringLiteral("type=1&isSended=1"))).intersect(moved), moved);
+    // The unweighed one leaves the scan with its shipment.
+    QCOMPARE(setOf(scanIds(store, QStringLiteral("pcStatus=0"))), setOf(atScan));
+}
+
+void TestTradeStore::pendingFiltersAndPages()
+{
+    TradeStore store(kReplies);
+    const QString action = QStringLiteral("queryWaitSendGoodsOrderProcessMainAction");
+    const QStringList all = pendingIds(store);
+    QVERIFY(all.size() > 100);
+
+    // Pages of 50 cover the list once, in order; past the last comes nothing.
+    QStringList paged;
+    const int pages = data(ask(store, action, "page=1&rows=50")).value("TOTALPAGE").toString().toInt();
+    QCOMPARE(pages, (all.size() + 49) / 50);
+    for (int page = 1; page <= pages + 1; ++page) {
+        const QJsonObject reply = ask(store, action, QStringLiteral("page=%1&rows=50").arg(page));
+        QCOMPARE(total(reply), all.size());
+        paged += idsOf(reply, "ORDERLIST");
+    }
+    QCOMPARE(paged, all);
+
+    // The shops share the list between them.
+    QStringList byShop;
+    for (const QString& shop : QStringList{"3001", "3002", "3003"}) {
+        const QString filter = QStringLiteral("selectMark=1&postData=&shopId=") + shop;
+        for (const QJsonValue& v : data(ask(store, action, filter + "&page=1&rows=500")).value("ORDERLIST").toArray())
+            QCOMPARE(v.toObject().value("SHOP_ID").toString(), shop);
+        byShop += pendingIds(store, filter);
+    }
+    QCOMPARE(setOf(byShop), setOf(all));
+    QCOMPARE(byShop.size(), all.size());
+
+    // The search form as the page sends it, one field at a time.
+    const QJsonObject first = store.record(all.first());
+    const QString empty = QStringLiteral("selectMark=1&postData=&tids=&buyerNick=&receiverName=&receiverMobile="
+                                         "&receiverCountyId=&minFee=&maxFee=&splitMergeFlag=0&phoneErrorFlag6=0"
+                                         "&hasBuyerMessage=0&sellerMemoFlag1=0&addressErrorFlag5=0&hasRefund=0");
+    QCOMPARE(pendingIds(store, empty), all);
+    QCOMPARE(pendingIds(store, "tids=" + first.value("TID").toString()), QStringList{all.first()});
+    const QString day = first.value("CREATED").toString().left(10);
+    for (const QString& id : pendingIds(store, "qubeginTime=" + day + "&quendTime=" + day))
+        QCOMPARE(store.record(id).value("CREATED").toString().left(10), day);
+    for (const QString& id : pendingIds(store, QStringLiteral("minFee=50&maxFee=100"))) {
+        const double fee = store.record(id).value("PAYMENT").toString().toDouble();
+        QVERIFY(fee >= 50 && fee <= 100);
+    }
+    const QStringList messages = pendingIds(store, QStringLiteral("hasBuyerMessage=1"));
+    QVERIFY(!messages.isEmpty() && messages.size() < all.size());
+    for (const QString& id : messages)
+        QCOMPARE(store.record(id).value("HAS_BUYER_MESSAGE").toString(), QStringLiteral("1"));
+
+    // The other two tabs: cash on delivery has none, the suspended one what was put aside.
+    QVERIFY(pendingIds(store, QStringLiteral("queryType=hdfk")).isEmpty());
+    QVERIFY(pendingIds(store, QStringLiteral("queryType=zhfh")).isEmpty());
+    QVERIFY(succeeded(ask(store, "suspendTradeOrderProcessMainAction", "expressBillIds=" + all.first())));
+    QCOMPARE(pendingIds(store, QStringLiteral("queryType=zhfh")), QStringList{all.first()});
+    QCOMPARE(pendingIds(store), all.mid(1));
+}
+
+void TestTradeStore::courierFilters()
+{
+    TradeStore store(kReplies);
+    const QString action = QStringLiteral("expressOnlineChooseExpressAction");
+    const QStringList online = courierIds(store);
+    const QStringList cod = courierIds(store, QStringLiteral("paymentType=0"));
+    QVERIFY(!online.isEmpty() && !cod.isEmpty());
+    QVERIFY(!setOf(online).intersects(setOf(cod)));
+
+    // Without a courier and with one: the list in two.
+    const QStringList none = courierIds(store, QStringLiteral("paymentType=1&matchexpMark=0"));
+    const QStringList some = courierIds(store, QStringLiteral("paymentType=1&matchexpMark=1"));
+    QVERIFY(!none.isEmpty() && !some.isEmpty());
+    QCOMPARE(setOf(none + some), setOf(online));
+    for (const QString& id : none)
+        QVERIFY(store.record(id).value("EXP_NET_NAME").toString().isEmpty());
+    QVERIFY(courierIds(store, QStringLiteral("paymentType=1&matchexpMark=2")).isEmpty());
+
+    // One courier; the couriers offered are those of the listed trades.
+    const QStringList sf = courierIds(store, QStringLiteral("paymentType=1&expNetId=1001"));
+    QVERIFY(!sf.isEmpty());
+    for (const QString& id : sf)
+        QCOMPARE(store.record(id).value("EXP_NET_NAME").toString(), QStringLiteral("顺丰速运"));
+    QStringList offered;
+    for (const QJsonValue& v : data(ask(store, action, QStringLiteral("paymentType=1&expNetId=1001")))
+                                   .value("SHIPCMPLIST")
+                                   .toArray())
+        offered << v.toObject().value("EXP_NET_NAME").toString();
+    QVERIFY(offered.contains("中通快递") && offered.contains("顺丰速运"));
+
+    // The page's first query: today's date as the end, the rest empty.
+    QCOMPARE(courierIds(store, "expNetId=&matchexpMark=&noticeStatu=&paymentType=1&qubeginTime=&quendTime="
+                                   + QDate::currentDate().toString("yyyy-MM-dd")
+                                   + "&receiverCountyId=&shippingType=&shopId=&sidx=&sord=asc&tids="),
+             online);
+    QVERIFY(courierIds(store, QStringLiteral("paymentType=1&quendTime=2000-01-01")).isEmpty());
+
+    // A courier chosen by area takes the company's first courier.
+    QVERIFY(succeeded(ask(store, "goExpressChooseExpressAction", "ids=880013")));
+    const QJsonObject matched = ask(store, "selectExpByAreaChooseExpressAction", "ids=880013");
+    QCOMPARE(data(matched).value("AREACOUNT").toString(), QStringLiteral("1"));
+    QCOMPARE(store.record("880013").value("EXP_NET_NAME").toString(), QStringLiteral("中通快递"));
+    QVERIFY(courierIds(store, QStringLiteral("paymentType=1&matchexpMark=1")).contains("880013"));
+}
+
+void TestTradeStore::printQueueFiltersAndCounts()
+{
+    TradeStore store(kReplies);
+    const QString counts = QStringLiteral("countPrintWaybillBSPrintAction");
+    for (const QString& type : QStringList{"1", "0"}) {
+        const QStringList all = queueIds(store, "type=" + type);
+        const QStringList printed = queueIds(store, "type=" + type + "&expWaybillprintMark=1");
+        const QStringList unprinted = queueIds(store, "type=" + type + "&expWaybillprintMark=0");
+        QCOMPARE(setOf(printed + unprinted), setOf(all));
+        QCOMPARE(printed.size() + unprinted.size(), all.size());
+        const QJsonObject count = data(ask(store, counts, "type=" + type));
+        QCOMPARE(count.value("COUNTPRINTED").toString().toInt(), printed.size());
+        QCOMPARE(count.value("COUNTNOPRINT").toString().toInt(), unprinted.size());
+        QCOMPARE(count.value(type == "1" ? "COUNTONLINE" : "COUNTHD").toString().toInt(), all.size());
+        // The courier lists add up to the counts, and each courier's entry to its trades.
+        int listed = 0;
+        for (const QJsonValue& v : count.value("NOPRINTNETLIST").toArray()) {
+            const QJsonObject entry = v.toObject();
+            listed += entry.value("COUNT").toString().toInt();
+            QCOMPARE(queueIds(store, "type=" + type + "&expWaybillprintMark=0&expNetId="
+                                         + entry.value("NETID").toString())
+                         .size(),
+                     entry.value("COUNT").toString().toInt());
+        }
+        QCOMPARE(listed, unprinted.size());
+    }
+    // Shipped and waiting, searched by trade or waybill number.
+    const QStringList shipped = queueIds(store, QStringLiteral("type=1&isSended=1"));
+    QVERIFY(shipped.contains("88007"));
+    QVERIFY(!queueIds(store, QStringLiteral("type=1&isSended=0")).contains("88007"));
+    QCOMPARE(queueIds(store, QStringLiteral("type=1&searchNum=731234567894")), QStringList{"88004"});
+    QCOMPARE(queueIds(store, QStringLiteral("type=1&isElec=1")), (QStringList{"88005", "88006"}));
+    // A page of the list with its pages counted.
+    const QJsonObject page = ask(store, "toQueryBSPrintAction", "type=1&rows=2&page=2&expWaybillprintMark=");
+    QCOMPARE(idsOf(page, "ITEMSLIST"), queueIds(store).mid(2, 2));
+    QCOMPARE(data(page).value("TOTALPAGE").toString().toInt(), (queueIds(store).size() + 1) / 2);
+
+    // The packing-list page lists the same queue, both payments together.
+    const QStringList packing = wholeList(store, "toBoxPrintPrintAction", "shopId=", "ITEMSLIST");
+    QCOMPARE(setOf(packing), setOf(queueIds(store) + queueIds(store, "type=0")));
+    const QStringList packed = wholeList(store, "toBoxPrintPrintAction", "iinvoiceprintMark=1", "ITEMSLIST");
+    QVERIFY(!packed.isEmpty());
+    QVERIFY(succeeded(ask(store, "doBoxPrintPrintAction", "ids=88001&flag=1")));
+    QCOMPARE(setOf(wholeList(store, "toBoxPrintPrintAction", "iinvoiceprintMark=1", "ITEMSLIST")) - setOf(packed),
+             QSet<QString>{"88001"});
+}
+
+void TestTradeStore::scanAndShippingLists()
+{
+    TradeStore store(kReplies);
+    QVERIFY(reach(store, kTrade, State::WaybillPrinted));
+    const QStringList unverified = scanIds(store, QStringLiteral("pcStatus=0"));
+    QVERIFY(unverified.contains(kTrade));
+    QVERIFY(!setOf(unverified).intersects(setOf(scanIds(store, QStringLiteral("pcStatus=1")))));
+    // Scanned by waybill or trade number, whichever tab it is on.
+    const QString scan = QStringLiteral("_search=''&nd=''&rows=10&page=1&sidx=''&sord=''&param=");
+    QCOMPARE(scanIds(store, scan + kNumber), QStringList{kTrade});
+    QVERIFY(scanIds(store, scan + store.record(kTrade).value("TID").toString()).contains(kTrade));
+    QVERIFY(scanIds(store, scan + "0000000").isEmpty());
+    // Its goods, weighed once it is verified.
+    const QJsonArray goods = data(ask(store, "findItemWeight", "param=" + kNumber)).value("ITEMLIST").toArray();
+    QVERIFY(!goods.isEmpty());
+    QCOMPARE(goods.first().toObject().value("TITLE").toString(), QStringLiteral("不锈钢保温杯"));
+    QVERIFY(succeeded(ask(store, "saveFeeWeight", "billId=" + kTrade + "&fee=8.5&weight=1.25")));
+    const QJsonObject line = data(ask(store, "findItemWeight", "param=" + kNumber)).value("ITEMLIST").toArray()
+                                 .first()
+                                 .toObject();
+    QCOMPARE(line.value("PC_WEIGHT").toString(), QStringLiteral("1.25"));
+    QCOMPARE(line.value("PC_FEE").toString(), QStringLiteral("8.5"));
+    const QJsonObject listed = data(ask(store, "findTradeInfoWeight", "pcStatus=1&page=1&rows=1000"));
+    bool found = false;
+    for (const QJsonValue& v : listed.value("LIST").toArray())
+        if (v.toObject().value("ID").toString() == kTrade)
+            found = v.toObject().value("PC_STATUS").toString() == "1" && v.toObject().value("PC_FEE").toString() == "8.5";
+    QVERIFY(found);
+
+    // The shipping list by payment type, receiver and waybill number.
+    const QStringList all = shippingIds(store);
+    const QStringList online = shippingIds(store, QStringLiteral("payMentType=1"));
+    const QStringList cod = shippingIds(store, QStringLiteral("payMentType=0"));
+    QVERIFY(!cod.isEmpty());
+    QCOMPARE(setOf(online + cod), setOf(all));
+    QCOMPARE(shippingIds(store, "orderNum=" + kNumber), QStringList{kTrade});
+    const QString receiver = store.record(kTrade).value("RECEIVER_NAME").toString();
+    QVERIFY(shippingIds(store, "recName=" + receiver).contains(kTrade));
+}
+
+// ---------------------------------------------------------------- waybill numbers and print data
+
+void TestTradeStore::seriesBoundThenListed()
+{
+    TradeStore store(kReplies);
+    const QStringList three{"880013", "880014", "880015"};
+    for (const QString& id : three)
+        QVERIFY(reach(store, id, State::InQueue));
+    // The courier's rule counts on by one; the step rule by its step.
+    const QJsonObject byRule = ask(store, "createWaybillNumTemplateAction",
+                                   "expNetId=1502&waybillNum=731234599008&count=3&type=0&addNum=");
+    QCOMPARE(data(byRule).value("NUMARRAY").toString(), QStringLiteral("731234599008,731234599009,731234599010"));
+    QCOMPARE(data(byRule).value("NEXTNUM").toString(), QStringLiteral("731234599011"));
+    const QJsonObject byStep = ask(store, "createWaybillNumTemplateAction",
+                                   "expNetId=1001&waybillNum=SF0098&count=3&type=1&addNum=5");
+    QCOMPARE(data(byStep).value("NUMARRAY").toString(), QStringLiteral("SF0098,SF0103,SF0108"));
+    QCOMPARE(data(byStep).value("NEXTNUM").toString(), QStringLiteral("SF0113"));
+    QCOMPARE(message(ask(store, "createWaybillNumTemplateAction", "waybillNum=ABC&count=2&type=0")),
+             QStringLiteral("初始快递单号格式不正确！"));
+    QCOMPARE(message(ask(store, "createWaybillNumTemplateAction", "waybillNum=123456&count=2&type=1&addNum=")),
+             QStringLiteral("递增量不正确！"));
+
+    // Saved as the dialog saves them: in table order, the numbers of the series.
+    QVERIFY(succeeded(ask(store, "saveWaybillNumTemplateAction",
+                          "ids=" + three.join(',') + "&waybillNums="
+                              + data(byRule).value("NUMARRAY").toString() + "&nextNum=731234599011&expNetId=1502")));
+    const QJsonArray rows = data(ask(store, "toQueryBSPrintAction", "type=1&rows=500&page=1&searchNum=7312345990"))
+                                .value("ITEMSLIST")
+                                .toArray();
+    QStringList listed;
+    for (const QJsonValue& v : rows)
+        listed << v.toObject().value("ID").toString() + '=' + v.toObject().value("EXP_WAYBILL_NUM").toString();
+    QCOMPARE(listed, (QStringList{"880013=731234599008", "880014=731234599009", "880015=731234599010"}));
+    for (const QString& id : three)
+        QCOMPARE(TradeStore::stateName(store.state(id)), TradeStore::stateName(State::NumberBound));
+}
+
+void TestTradeStore::boundNumbersStayUnique()
+{
+    TradeStore store(kReplies);
+    for (const QString& id : QStringList{"880013", "880014"})
+        QVERIFY(reach(store, id, State::InQueue));
+    const auto save = [&store](const QString& ids, const QString& numbers) {
+        return ask(store, "saveWaybillNumTemplateAction", "ids=" + ids + "&waybillNums=" + numbers + "&nextNum=");
+    };
+    // 731234567893 is the sample trade 88003's.
+    QCOMPARE(message(save("880013,880014", "731234599001,731234567893")),
+             QStringLiteral("快递单号731234567893已被交易3912004511003使用！"));
+    QCOMPARE(message(save("880013,880014", "731234599001,731234599001")), QStringLiteral("快递单号731234599001重复！"));
+    QCOMPARE(message(save("880013,880014", "731234599001,12-3")), QStringLiteral("快递单号12-3格式不正确！"));
+    QCOMPARE(message(save("880013,880014", "731234599001")), QStringLiteral("交易与快递单号的数目不一致！"));
+    QCOMPARE(TradeStore::stateName(store.state("880013")), TradeStore::stateName(State::InQueue));
+    QVERIFY(succeeded(save("880013,880014", "731234599001,731234599002")));
+    // Two trades of one save may swap their numbers; a third may not take one.
+    QVERIFY(succeeded(save("880013,880014", "731234599002,731234599001")));
+    QCOMPARE(store.record("880013").value("EXP_WAYBILL_NUM").toString(), QStringLiteral("731234599002"));
+    QVERIFY(reach(store, "880015", State::InQueue));
+    QCOMPARE(message(save("880015", "731234599001")), QStringLiteral("快递单号731234599001已被交易3912004511711425使用！"));
+    // The shipping page binds one number, "0" when it is taken.
+    QVERIFY(reach(store, "880014", State::WaybillPrinted, "731234599001"));
+    const QJsonObject taken = ask(store, "doAddNumTemplateAction", "expWaybillNum=731234599002&id=880014&netId=1502");
+    QCOMPARE(data(taken).value("DORES").toString(), QStringLiteral("0"));
+    const QJsonObject fresh = ask(store, "doAddNumTemplateAction", "expWaybillNum=731234599077&id=880014&netId=1502");
+    QCOMPARE(data(fresh).value("DORES").toString(), QStringLiteral("1"));
+    QCOMPARE(store.record("880014").value("EXP_WAYBILL_NUM").toString(), QStringLiteral("731234599077"));
+}
+
+void TestTradeStore::printDataAnswersTheTickedTrades()
+{
+    TradeStore store(kReplies);
+    QVERIFY(reach(store, "880013", State::NumberBound, "731234599001"));
+    QVERIFY(reach(store, "880014", State::NumberBound, "731234599002"));
+    QVERIFY(reach(store, "880015", State::NumberBound, "731234599003"));
+    const QJsonArray list = data(ask(store, "getPackageinfoServicePrintAction", "ids=880015,880013,880015"))
+                                .value("LIST")
+                                .toArray();
+    // One record per ticked trade, in the order ticked, each with its own number.
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0).toObject().value("ID").toString(), QStringLiteral("880015"));
+    QCOMPARE(list.at(0).toObject().value("EXPEWAYBILLNUM").toString(), QStringLiteral("731234599003"));
+    QCOMPARE(list.at(1).toObject().value("EXPEWAYBILLNUM").toString(), QStringLiteral("731234599001"));
+    const QJsonObject record = list.at(1).toObject();
+    const QJsonObject trade = store.record("880013");
+    QCOMPARE(record.value("TRADEIDS").toString(), trade.value("TID").toString());
+    QCOMPARE(record.value("CUSTOMERNAME").toString(), trade.value("RECEIVER_NAME").toString());
+    QCOMPARE(record.value("DELCMPNAME").toString(), QStringLiteral("中通快递"));
+    QVERIFY(!record.value("SENNAME").toString().isEmpty());
+    QCOMPARE(record.value("ORDERLIST").toArray().size(), 2);
+    QCOMPARE(record.value("QUANTITY").toString(), QStringLiteral("3"));
+    // A sample trade keeps its sample record, with the number it has now.
+    QVERIFY(succeeded(ask(store, "saveWaybillNumTemplateAction", "ids=88001&waybillNums=731234599100&nextNum=")));
+    const QJsonObject sample = data(ask(store, "getPackageinfoServicePrintAction", "ids=88001"))
+                                   .value("LIST")
+                                   .toArray()
+                                   .first()
+                                   .toObject();
+    QCOMPARE(sample.value("CUSTOMERNAME").toString(), QStringLiteral("张三"));
+    QCOMPARE(sample.value("EXPEWAYBILLNUM").toString(), QStringLiteral("731234599100"));
+}
+
+void TestTradeStore::shipAnswersEachTrade()
+{
+    TradeStore store(kReplies);
+    QVERIFY(reach(store, "880013", State::WaybillPrinted, "731234599001"));
+    QVERIFY(reach(store, "880014", State::NumberBound, "731234599002"));
+    // 660004 waits without a number; 660003 is paid on delivery.
+    const auto results = [&store](const QString& body) {
+        QStringList out;
+        for (const QJsonValue& v : data(ask(store, "doMakeShipShipAction", body)).value("DORESULT").toArray())
+            out << v.toObject().value("ID").toString() + ' ' + v.toObject().value("MSG").toString() + ' '
+                       + v.toObject().value("MSGINFO").toString();
+        return out;
+    };
+    QCOMPARE(results("ids=880014,660004,660003,880013,404&type=1"),
+             (QStringList{"880014 发货失败 交易尚未打印快递单，不能发货", "660004 发货失败 运单号不能为空",
+                          "660003 发货失败 货到付款不能同步", "880013 发货成功 已通知淘宝发货", "404 发货失败 交易不存在"}));
+    QCOMPARE(TradeStore::stateName(store.state("880013")), TradeStore::stateName(State::Shipped));
+    QVERIFY(!store.record("880013").value("CONSIGN_TIME").toString().isEmpty());
+    QCOMPARE(results("ids=880013,660004&type=3"),
+             (QStringList{"880013 发货失败 交易已发货", "660004 发货失败 货到付款不能同步"}));
+    QCOMPARE(results("ids=660003&type=2"), QStringList{"660003 发货成功 已通知淘宝发货"});
+    QCOMPARE(message(ask(store, "doMakeShipShipAction", "ids=660001&type=9")), QStringLiteral("发货方式不正确！"));
+}
+
+// ---------------------------------------------------------------- callers at once
+
+void TestTradeStore::callersAtOnceSeeWholeChanges()
+{
+    // Connections served at once: eight callers bind one number to eight
+    // trades, while others read the queue; the number goes to exactly one,
+    // round after round, and every list read is whole.
+    TradeStore store(kReplies);
+    QStringList queued;
+    for (int n = 13; n < 21; ++n) {
+        const QString id = QStringLiteral("8800%1").arg(n);
+        QVERIFY(reach(store, id, State::InQueue));
+        queued << id;
+    }
+    const int listed = queueIds(store).size();
+    for (int round = 0; round < 40; ++round) {
+        const QString number = QStringLiteral("7312346%1").arg(round, 5, 10, QLatin1Char('0'));
+        QAtomicInt go(0);
+        QAtomicInt won(0);
+        QAtomicInt torn(0);
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (const QString& id : qAsConst(queued)) {
+            threads.emplace_back(QThread::create([&, id] {
+                while (go.loadAcquire() == 0)
+                    QThread::yieldCurrentThread();
+                const QByteArray reply = store.reply(QStringLiteral("saveWaybillNumTemplateAction"),
+                                                     ZORVA::Client::decodeForm("ids=" + id.toUtf8() + "&waybillNums="
+                                                                               + number.toUtf8() + "&nextNum="));
+                if (reply.contains("\"success\""))
+                    won.fetchAndAddOrdered(1);
+            }));
+            threads.emplace_back(QThread::create([&] {
+                while (go.loadAcquire() == 0)
+                    QThread::yieldCurrentThread();
+                const QByteArray reply = store.reply(QStringLiteral("toQueryBSPrintAction"),
+                                                     ZORVA::Client::decodeForm("type=1&rows=1000&page=1"));
+                const QJsonObject data = QJsonDocument::fromJson(reply).object().value("DATA").toObject();
+                if (data.value("ITEMSLIST").toArray().size() != listed
+                    || data.value("TOTALCOUNT").toString().toInt() != listed)
+                    torn.fetchAndAddOrdered(1);
+            }));
+        }
+        for (auto& thread : threads)
+            thread->start();
+        go.storeRelease(1);
+        for (auto& thread : threads)
+            QVERIFY(thread->wait(20000));
+        QCOMPARE(won.loadAcquire(), 1);
+        QCOMPARE(torn.loadAcquire(), 0);
+        int holders = 0;
+        for (const QString& id : qAsConst(queued))
+            holders += store.record(id).value("EXP_WAYBILL_NUM").toString() == number ? 1 : 0;
+        QCOMPARE(holders, 1);
+    }
+}
+
+// ---------------------------------------------------------------- through the service
+
+void TestTradeStore::serviceAnswersFromTheStoreBehindItsSession()
+{
+    const auto request = [](const QString& action, const QByteArray& body, const QString& session) {
+        Standin::HttpRequest r;
+        r.method = "POST";
+        r.path = QLatin1Char('/') + action + QStringLiteral(".aspx");
+        r.target = r.path.toUtf8();
+        r.body = body;
+        r.fields = ZORVA::Client::decodeForm(body);
+        if (!session.isEmpty())
+            r.cookies.insert(Standin::StandinService::sessionCookieName(), session);
+        return r;
+    };
+    const auto login = [&request](Standin::StandinService& service) {
+        const Standin::HttpResponse r =
+            service.handle(request("loginSystemBs", "userPhone=13800138000&password=demo1234", QString()));
+        for (const auto& header : r.headers)
+            if (header.first == "Set-Cookie")
+                return QString::fromUtf8(header.second).section(';', 0, 0).section('=', 1);
+        return QString();
+    };
+    const auto bodyOf = [](const Standin::HttpResponse& r) { return QJsonDocument::fromJson(r.body).object(); };
+    QBuffer log;
+    log.open(QIODevice::ReadWrite);
+    {
+        Standin::StandinService service(kReplies);
+        service.setLog(&log);
+        // Without the session the store is not reached.
+        QCOMPARE(message(bodyOf(service.handle(request("goExpressChooseExpressAction", "ids=880013", QString())))),
+                 QStringLiteral("登录已失效，请重新登录！"));
+        const QString session = login(service);
+        QVERIFY(!session.isEmpty());
+        QVERIFY(succeeded(bodyOf(service.handle(request("goExpressChooseExpressAction", "ids=880013", session)))));
+        const QJsonObject list =
+            bodyOf(service.handle(request("expressOnlineChooseExpressAction", "paymentType=1&rows=500", session)));
+        QVERIFY(idsOf(list, "ORDERLIST").contains("880013"));
+        // Actions off the road keep their fixed replies.
+        QCOMPARE(bodyOf(service.handle(request("getPickupMembersNoticeAction", "netId=1502", session)))
+                     .value("DATA")
+                     .toObject()
+                     .value("ISNOTICE")
+                     .toString(),
+                 QStringLiteral("false"));
+    }
+    // The request log still writes secrets as ***.
+    QVERIFY(log.data().contains("password=***"));
+    QVERIFY(!log.data().contains("demo1234"));
+    // A new start begins from the samples again.
+    Standin::StandinService again(kReplies);
+    const QString session = login(again);
+    const QJsonObject list =
+        bodyOf(again.handle(request("queryWaitSendGoodsOrderProcessMainAction", "page=1&rows=500", session)));
+    QVERIFY(idsOf(list, "ORDERLIST").contains("880013"));
+}
+
+QTEST_GUILESS_MAIN(TestTradeStore)
+#include "tst_tradestore.moc"
