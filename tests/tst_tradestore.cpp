@@ -805,7 +805,7 @@ void TestTradeStore::callersAtOnceSeeWholeChanges()
 void TestTradeStore::serviceAnswersFromTheStoreBehindItsSession()
 {
     const auto request = [](const QString& action, const QByteArray& body, const QString& session) {
-        Standin::HttpRequest r;
+        ZORVA::Server::ParsedRequest r;
         r.method = "POST";
         r.path = QLatin1Char('/') + action + QStringLiteral(".aspx");
         r.target = r.path.toUtf8();
