@@ -14,7 +14,7 @@
 #include "printerManage/SignSend/SignSendInfo.h"
 #include "printerManage/SignSend/SignSendOperator.h"
 #include "public/clock.h"
-#include "trade/specifyexpress.h"
+#include "trade/assignexpress.h"
 #include "trade/tradeInfo.h"
 #include "trade/tradeprocess.h"
 

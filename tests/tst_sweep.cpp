@@ -21,7 +21,7 @@
 #include "priceManage/setprice_cbs.h"
 #include "commodity/addMaterial_cbs.h"
 #include "commodity/modifybabyinfo.h"
-#include "trade/specifyexpress.h"
+#include "trade/assignexpress.h"
 #include "pagetable.h"
 
 #include "fakeservice.h"

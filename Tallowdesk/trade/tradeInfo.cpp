@@ -7,7 +7,7 @@
 #include "download/downloadthreads.h"
 #include "public/clock.h"
 #include "public/db/sqloperationS.h"
-#include "trade/specifyexpress.h"
+#include "trade/assignexpress.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

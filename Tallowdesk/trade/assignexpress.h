@@ -1,5 +1,5 @@
-#ifndef ZORVA_SPECIFYEXPRESS_H
-#define ZORVA_SPECIFYEXPRESS_H
+#ifndef ZORVA_ASSIGNEXPRESS_H
+#define ZORVA_ASSIGNEXPRESS_H
 
 #include <QByteArray>
 #include <QMap>

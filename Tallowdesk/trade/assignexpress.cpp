@@ -1,4 +1,4 @@
-#include "specifyexpress.h"
+#include "assignexpress.h"
 
 #include "HttpBase/httpbase.h"
 #include "HttpBase/requestgate.h"
