@@ -1,0 +1,2 @@
+# The first generation's shop sender addresses, first home page and weighing page.
+tallowdesk_test(tst_shopaddress tst_shopaddress.cpp firstgen.h)
