@@ -341,34 +341,20 @@ void AddShopAddress::cancelBtn_clicked()
 
 void AddShopAddress::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && qRound(event->localPos().y()) < 30) {
-        m_dragging = true;
-        m_dragX = qRound(event->screenPos().x());
-        m_dragY = qRound(event->screenPos().y());
-        setCursor(Qt::SizeAllCursor);
-    }
+    m_drag.press(this, event);
     QWidget::mousePressEvent(event);
 }
 
 void AddShopAddress::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging) {
-        const int x = qRound(event->screenPos().x());
-        const int y = qRound(event->screenPos().y());
-        move(pos() + QPoint(x - m_dragX, y - m_dragY));
-        m_dragX = x;
-        m_dragY = y;
-    }
+    m_drag.move(this, event);
     QWidget::mouseMoveEvent(event);
 }
 
 void AddShopAddress::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_dragging) {
-        m_dragging = false;
+    if (m_drag.release(this))
         QGuiApplication::restoreOverrideCursor();
-        setCursor(Qt::ArrowCursor);
-    }
     QWidget::mouseReleaseEvent(event);
 }
 

@@ -1,6 +1,8 @@
 #ifndef ZORVA_BASESET_ADDSHOPADDRESS_H
 #define ZORVA_BASESET_ADDSHOPADDRESS_H
 
+#include "control_base/titledrag.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -55,9 +57,7 @@ private:
     QString m_session;
     QString m_contactId;
     bool m_editing = false;
-    bool m_dragging = false;
-    int m_dragX = 0;
-    int m_dragY = 0;
+    TitleStripDrag m_drag;
     QNetworkAccessManager* m_networkManager = nullptr;
     QLineEdit* m_company = nullptr;
     QLineEdit* m_contact = nullptr;
