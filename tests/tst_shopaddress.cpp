@@ -128,6 +128,7 @@ private slots:
     void setDefaultAndListByShop();
     void addWithoutShopAsksForOne();
     void pageAfterSyncScreenshot();
+    void secretsStayOutOfTheLog();
 
 private:
     AddressManage* makePage();
@@ -719,6 +720,31 @@ void TestShopAddress::pageAfterSyncScreenshot()
     QCOMPARE(table->item(2, 4)->text(), QStringLiteral("0571-88880002"));
     QCOMPARE(table->item(1, 5)->text(), QStringLiteral("浙江省杭州市西湖区文三路 90 号 3 幢 201 室"));
     QVERIFY(!TestKit::saveScreenshot(page, QStringLiteral("shopaddress-page")).isEmpty());
+}
+
+void TestShopAddress::secretsStayOutOfTheLog()
+{
+    addShop("1");
+    storeAddress(81000001, "1");
+    m_gateway->setReply(kSearch, searchReply({address(81000001, QStringLiteral("王芳"))}));
+    m_gateway->setReply(kModify, okReply("logistics_address_modify_response"));
+    FirstGen::LogCapture log;
+    AddressManage* page = makePage();
+    testkit::child<QPushButton>(page, "syncBtn")->click();
+    QTRY_COMPARE(m_gateway->calls(kSearch).size(), 1);
+    page->openLink(QStringLiteral("81000001+2"));
+    auto* dialog = page->findChild<AddShopAddress*>();
+    QVERIFY(dialog);
+    fillDialog(dialog);
+    testkit::child<QPushButton>(dialog, "confirmBtn")->click();
+    QTRY_VERIFY(dialog->isHidden());
+    QTRY_COMPARE(m_gateway->calls(kSearch).size(), 2);
+    const QString sign = m_gateway->calls(kModify).value(0).field("sign");
+    QVERIFY(!sign.isEmpty());
+    const QString all = FirstGen::LogCapture::captured().join('\n');
+    QVERIFY(!all.isEmpty());
+    for (const QString& secret : {QStringLiteral("tok-1"), sign, ZORVA::config::readConfig::GetInstance()->readAppSecret()})
+        QVERIFY2(!all.contains(secret), qPrintable(secret));
 }
 
 QTEST_MAIN(TestShopAddress)
