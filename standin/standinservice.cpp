@@ -282,7 +282,7 @@ HttpResponse StandinService::gatewayReply(const ParsedRequest& request) const
     if (!plainMethod.match(method).hasMatch())
         return json(gatewayError(22, QStringLiteral("Invalid method")));
     QString name = QStringLiteral("rest/") + method + QStringLiteral(".json");
-    for (const char* key : {"tid", "num_iid"}) {
+    for (const char* key : {"tid", "num_iid", "contact_id"}) {
         const QString value = request.field(QLatin1String(key));
         const QString own = QStringLiteral("rest/") + method + QLatin1Char('/') + value + QStringLiteral(".json");
         if (digits.match(value).hasMatch() && QFileInfo(m_replies.filePath(own)).isFile())

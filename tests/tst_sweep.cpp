@@ -4,6 +4,7 @@
 // or hang, must leave no waiting control disabled and no loading picture
 // running, must tell the seller in words when it tells anything, and must
 // write nothing to the local databases on a reply that confirmed nothing.
+#include "HomePage/chomepage.h"
 #include "HttpBase/formbody.h"
 #include "HttpBase/securepost.h"
 #include "httpserver.h"
@@ -411,6 +412,9 @@ const QVector<Swept>& sweptWindows()
                             ->setText(QStringLiteral("13800138000"));
                         return keptOpen(dialog);
                     },
+                    ZORVA::gui::NoWiring});
+        // The first home page, which asks for its counts as it is made and shown.
+        out.append({QStringLiteral("CHomePage"), [] { return new ZORVA::HomePage::CHomePage(nullptr); },
                     ZORVA::gui::NoWiring});
         return out;
     }();

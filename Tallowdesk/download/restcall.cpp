@@ -14,12 +14,13 @@ QString restTimestamp()
 }
 
 QNetworkReply* postSignedCall(QNetworkAccessManager* manager, const QUrl& gateway, const QString& method,
-                              const QString& session, const QString& timestamp, const Client::FormFields& own)
+                              const QString& session, const QString& timestamp, const Client::FormFields& own,
+                              const QString& mark)
 {
     config::readConfig* config = config::readConfig::GetInstance();
     const Client::FormFields fields =
         Client::signedRestFields(method, session, timestamp, own, config->readAppKey(), config->readAppSecret());
-    return Client::postForm(manager, gateway, Client::formBody(fields));
+    return Client::postForm(manager, gateway, Client::formBody(fields), mark);
 }
 
 } // namespace LoadData

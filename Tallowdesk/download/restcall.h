@@ -20,8 +20,10 @@ QString restTimestamp();
 // application key and secret, the timestamp given, the fields in the order
 // they are sent and the body through formBody, over a verified secure request.
 // The secret is never sent or logged; session and sign are logged as "***".
+// A mark, when given, travels in the request and comes back with its reply.
 QNetworkReply* postSignedCall(QNetworkAccessManager* manager, const QUrl& gateway, const QString& method,
-                              const QString& session, const QString& timestamp, const Client::FormFields& own);
+                              const QString& session, const QString& timestamp, const Client::FormFields& own,
+                              const QString& mark = QString());
 
 } // namespace LoadData
 } // namespace ZORVA

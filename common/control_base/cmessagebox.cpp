@@ -248,33 +248,19 @@ void CMessageBox::buttonClicked()
 
 void CMessageBox::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && qRound(event->localPos().y()) < 30) {
-        m_dragging = true;
-        m_dragX = qRound(event->screenPos().x());
-        m_dragY = qRound(event->screenPos().y());
-        setCursor(Qt::SizeAllCursor);
-    }
+    m_drag.press(this, event);
     QWidget::mousePressEvent(event);
 }
 
 void CMessageBox::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging) {
-        const int x = qRound(event->screenPos().x());
-        const int y = qRound(event->screenPos().y());
-        move(pos() + QPoint(x - m_dragX, y - m_dragY));
-        m_dragX = x;
-        m_dragY = y;
-    }
+    m_drag.move(this, event);
     QWidget::mouseMoveEvent(event);
 }
 
 void CMessageBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_dragging) {
-        m_dragging = false;
-        setCursor(Qt::ArrowCursor);
-    }
+    m_drag.release(this);
     QWidget::mouseReleaseEvent(event);
 }
 

@@ -1,6 +1,8 @@
 #ifndef ZORVA_CMESSAGEBOX_H
 #define ZORVA_CMESSAGEBOX_H
 
+#include "control_base/titledrag.h"
+
 #include <QDialog>
 #include <QList>
 #include <QMessageBox>
@@ -61,10 +63,8 @@ private:
     QPushButton* makeValuedButton(const QString& caption, int value);
 
     QMessageBox::StandardButtons m_standardButtons;
-    bool m_dragging = false;
     int m_textMode = 0;
-    int m_dragX = 0;
-    int m_dragY = 0;
+    TitleStripDrag m_drag;
     Qt::Alignment m_alignment = Qt::AlignCenter;
     QLabel* m_titlePicture = nullptr;
     QLabel* m_bodyPicture = nullptr;

@@ -1,0 +1,56 @@
+#include "addresscall.h"
+
+#include "download/gatewayreply.h"
+#include "download/restcall.h"
+#include "public/config/creadconfig.h"
+
+#include <QDebug>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace ZORVA {
+namespace baseSet {
+
+QNetworkReply* postAddressCall(QNetworkAccessManager* manager, const QString& method, const QString& session,
+                               const Client::FormFields& own, const QString& mark)
+{
+    const QUrl gateway(config::readConfig::GetInstance()->readApiUrl(), QUrl::TolerantMode);
+    return LoadData::postSignedCall(manager, gateway, method, session, LoadData::restTimestamp(), own, mark);
+}
+
+AddressAnswer readAddressAnswer(QNetworkReply* reply, const QStringList& successKeys, QByteArray* body)
+{
+    AddressAnswer answer;
+    const QByteArray bytes = reply->readAll();
+    if (body)
+        *body = bytes;
+    qDebug() << "slot_replyFinished::" << Client::maskSecretText(bytes).left(300);
+    if (reply->error() != QNetworkReply::NoError) {
+        answer.kind = AddressAnswer::Failed;
+        answer.text = reply->errorString();
+        return answer;
+    }
+    const QJsonObject root = LoadData::gatewayObject(bytes);
+    for (const QString& key : successKeys)
+        if (root.contains(key)) {
+            answer.kind = AddressAnswer::Success;
+            return answer;
+        }
+    if (root.contains(QLatin1String("error_response"))) {
+        const QJsonObject error = root.value(QLatin1String("error_response")).toObject();
+        answer.kind = AddressAnswer::Refused;
+        answer.text = error.value(QLatin1String("sub_msg")).toString();
+        if (answer.text.isEmpty())
+            answer.text = error.value(QLatin1String("msg")).toString();
+    }
+    return answer;
+}
+
+QString replyMark(QNetworkReply* reply)
+{
+    return reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toString();
+}
+
+} // namespace baseSet
+} // namespace ZORVA
