@@ -9,6 +9,7 @@
 #include "fakeservice.h"
 #include "finders.h"
 #include "modalanswerer.h"
+#include "standinlogin.h"
 #include "testenv.h"
 #include "trade/OnLinePaySelecExpress.h"
 #include "trade/exhangematerial.h"
@@ -1237,16 +1238,8 @@ void TestCourierChoice::standinRepliesCarryATradeToPrint()
 {
     // With the stand-in's own replies a listed trade that has its courier
     // goes to the print queue, and the list is asked for again.
-    m_service->clearReplies();
-    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
     // The demo account's session, as the login leaves it.
-    QNetworkAccessManager login;
-    QNetworkRequest request(m_service->url("loginSystemBs"));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    QNetworkReply* reply = login.post(request, "userPhone=13800138000&password=demo1234");
-    QTRY_VERIFY(reply->isFinished());
-    reply->deleteLater();
-    ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies(login.cookieJar()->cookiesForUrl(m_service->url("x")));
+    QVERIFY(TestKit::logInToStandin(*m_service));
     auto* page = new OnLinePaySelecExpress(nullptr);
     m_widgets.append(page);
     page->show();

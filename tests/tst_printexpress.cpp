@@ -7,6 +7,7 @@
 #include "fillbench.h"
 #include "finders.h"
 #include "modalanswerer.h"
+#include "standinlogin.h"
 #include "printerManage/printExp/createelecnum.h"
 #include "printerManage/printExp/createnetnum.h"
 #include "printerManage/printExp/notifyExpress_cbs.h"
@@ -1787,22 +1788,6 @@ void TestPrintExpress::standinRepliesFillThePage()
 }
 
 namespace {
-// The demo account's session, as the login leaves it.
-bool logInToTheStandin(TestKit::FakeService* service)
-{
-    QNetworkAccessManager login;
-    QNetworkRequest request(service->url(QStringLiteral("loginSystemBs")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    QNetworkReply* reply = login.post(request, "userPhone=13800138000&password=demo1234");
-    QSignalSpy finished(reply, &QNetworkReply::finished);
-    if (!reply->isFinished() && !finished.wait(10000))
-        return false;
-    reply->deleteLater();
-    const QList<QNetworkCookie> cookies = login.cookieJar()->cookiesForUrl(service->url(QStringLiteral("x")));
-    ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies(cookies);
-    return !cookies.isEmpty();
-}
-
 QPushButton* buttonOf(QWidget* window, const QString& caption)
 {
     for (QPushButton* button : window->findChildren<QPushButton*>())
@@ -1835,9 +1820,7 @@ bool showsPicture(QWidget* window, const QImage& picture)
 // one courier printed, and the PDF looked at.
 void TestPrintExpress::newcomerPrintRoad()
 {
-    m_service->clearReplies();
-    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
-    QVERIFY(logInToTheStandin(m_service));
+    QVERIFY(TestKit::logInToStandin(*m_service));
     {
         // The background refresh after the login brings the public templates.
         ZORVA::Update::UpdatePubTemplate refresh;

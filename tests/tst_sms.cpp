@@ -16,6 +16,7 @@
 #include "fillbench.h"
 #include "listpages.h"
 #include "modalanswerer.h"
+#include "standinlogin.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -1208,19 +1209,7 @@ void TestSms::fillFigures()
 
 void TestSms::loginToStandin()
 {
-    m_service->clearReplies();
-    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
-    QNetworkAccessManager manager;
-    QNetworkRequest request(m_service->url("loginSystemBs"));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    QNetworkReply* reply = manager.post(request, "userPhone=13800138000&password=demo1234");
-    QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }));
-    QList<QNetworkCookie> cookies = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
-    reply->deleteLater();
-    QVERIFY(!cookies.isEmpty());
-    for (QNetworkCookie& cookie : cookies)
-        cookie.setDomain("127.0.0.1");
-    ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies(cookies);
+    QVERIFY(TestKit::logInToStandin(*m_service));
 }
 
 void TestSms::screenshots()
