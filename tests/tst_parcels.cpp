@@ -316,8 +316,11 @@ void TestParcels::oneFaceShowsTheCaptionAlone()
     QVERIFY(qobject_cast<CaptionPage*>(made.get()));
     QCOMPARE(qobject_cast<CaptionPage*>(made.get())->caption(), caption);
 
-    // Windows of earlier rows may still have answers out (the home page
-    // asks for its counts): start counting once the service is quiet.
+    // The main windows of earlier tests keep asking for their own pages'
+    // data (the home page's counts): they go, and counting starts once the
+    // service is quiet.
+    qDeleteAll(m_windows);
+    m_windows.clear();
     int requests = -1;
     for (int round = 0; round < 50 && requests != m_service->count(); ++round) {
         requests = m_service->count();

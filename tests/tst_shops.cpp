@@ -1046,7 +1046,7 @@ void TestShops::forcedUnbindOutcome()
     // The forced unbind is a change too: the button waits for its answer.
     QVERIFY(!unbind->isEnabled());
     QVERIFY(m_boxes->waitForBoxes(3));
-    QCOMPARE(m_boxes->last().text, message);
+    QTRY_COMPARE(m_boxes->last().text, message);
     QTRY_COMPARE(finished.count(), refreshes);
     QVERIFY(unbind->isEnabled());
     QTRY_COMPARE(m_service->count(kList), 2 * refreshes);
