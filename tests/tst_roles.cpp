@@ -782,7 +782,7 @@ void TestRoles::screenshots()
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page));
     auto* table = child<CTableWidget>(page, "tableWidget");
-    QTRY_COMPARE(table->rowCount(), 3);
+    QTRY_VERIFY(table->rowCount() == 3 && table->item(2, 1));
     child<ZORVA::gui::FloatingWidgetBase>(page, "m_floatWidget")->findChild<QPushButton*>()->click();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
                       table->visualItemRect(table->item(2, 1)).center());
@@ -812,8 +812,9 @@ void TestRoles::screenshots()
     QCOMPARE(m_service->requests(kSave).last().field("menuIds"), QStringLiteral("0,2,200,201,210,0,3,300,"));
     QTRY_COMPARE(m_service->count(kRoles), 2);
 
-    // Changed: the stand-in answers 发货员's own rights.
-    QTRY_COMPARE(table->rowCount(), 3);
+    // Changed: the stand-in answers 发货员's own rights. The list query
+    // blanks the rows until its reply refills them.
+    QTRY_VERIFY(table->item(1, 0) && table->item(1, 1));
     table->item(1, 0)->setCheckState(Qt::Checked);
     child<QPushButton>(page, "pushButton_4")->click();
     QPointer<RoleAdd> changing = page->findChild<RoleAdd*>();
