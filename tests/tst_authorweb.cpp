@@ -118,8 +118,10 @@ void TestAuthorWeb::initTestCase()
     TestKit::FakeService service;
     TestKit::TestEnv env(service.baseUrl());
     service.setReply("queryShopInfo", ScriptedReply::success(QJsonObject{{"SHOPLIST", QJsonArray()}}));
-    ZORVA::LoadData::CGetShopInfo::GetInstance();
-    QVERIFY(service.waitForRequests(1));
+    // Its reply is awaited here: one lost with this service would raise a
+    // box in the middle of the first test.
+    QTRY_VERIFY(ZORVA::LoadData::CGetShopInfo::GetInstance()->isLoaded());
+    QCOMPARE(service.count("queryShopInfo"), 1);
 }
 
 void TestAuthorWeb::init()

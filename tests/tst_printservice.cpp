@@ -1646,9 +1646,13 @@ void TestPrintService::badReportRepliesChangeNothing_data()
 void TestPrintService::badReportRepliesChangeNothing()
 {
     QFETCH(TestKit::ScriptedReply, reply);
+    service();
+    // The window's own start-up asks keep the ordinary time-out: only the
+    // report is to meet the short one.
+    QTRY_VERIFY(m_web->count("queryShopInfo") >= 1 && m_web->count("queryPubTemplate") >= 1
+                && m_web->count("queryExpNetList") >= 1);
     const int kept = ZORVA::Client::transferTimeout();
     ZORVA::Client::setTransferTimeout(300);
-    service();
     m_web->setReply(kReports, reply);
     const QJsonObject request{
         {"TYPE", "PACKINGLISTEDIT"},
@@ -1665,7 +1669,7 @@ void TestPrintService::badReportRepliesChangeNothing()
     auto* manager = m_window->findChild<QNetworkAccessManager*>();
     QTRY_VERIFY_WITH_TIMEOUT(manager->findChildren<QNetworkReply*>().isEmpty(), 10000);
     ZORVA::Client::setTransferTimeout(kept);
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(m_boxes->texts().join(QLatin1Char('|')), QString());
     QCOMPARE(ask(postRequest(m_port, "postparam={}")).body, kUndefined);
 }
 
