@@ -87,12 +87,20 @@ SingleInstanceGuard::~SingleInstanceGuard()
 
 bool SingleInstanceGuard::acquire()
 {
-    // Attaching and detaching frees a segment that a dead instance left behind.
-    for (int i = 0; i < 2; ++i) {
+    // A segment that a dead instance left behind has no one attached, and
+    // attaching and detaching frees it; a live instance stays attached, so
+    // only it refuses the start. The key file may have gone with the dead
+    // instance's temporary folder while its segment stayed: the key made from
+    // the new file then meets it at create, and is freed there.
+    for (int i = 0; i < 3; ++i) {
         if (m_memory.attach(QSharedMemory::ReadOnly))
             m_memory.detach();
+        if (m_memory.create(1, QSharedMemory::ReadWrite))
+            return true;
+        if (m_memory.error() != QSharedMemory::AlreadyExists)
+            return false;
     }
-    return m_memory.create(1, QSharedMemory::ReadWrite);
+    return false;
 }
 
 void SingleInstanceGuard::release()

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSharedMemory>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryFile>
@@ -43,6 +44,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 using namespace ZORVA;
@@ -236,6 +239,7 @@ private slots:
     void oldErrorLogIsDeletedAtStart();
     void preparesTheApplication();
     void secondInstanceIsRefused();
+    void deadInstanceDoesNotRefuse();
     void updaterStartsByAbsolutePath();
     void programReachesItsFirstWindow();
     void firstWindowLoadsOnlyWhatItShows_data();
@@ -449,6 +453,34 @@ void TestShell::secondInstanceIsRefused()
     first.release();
     QVERIFY(second.acquire());
     second.release();
+}
+
+// A dead instance leaves its segment with no one attached; its key file may
+// have gone with the temporary folder, and a new key file (a reused inode)
+// then names the same segment.
+void TestShell::deadInstanceDoesNotRefuse()
+{
+    const QString keyFile = QSharedMemory(QStringLiteral("printServer")).nativeKey();
+    QList<int> left;
+    auto removeLeft = qScopeGuard([&left] {
+        for (const int id : qAsConst(left))
+            shmctl(id, IPC_RMID, nullptr);
+    });
+    for (const bool keyFileSwept : {false, true}) {
+        QFile file(keyFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const int segment = shmget(ftok(QFile::encodeName(keyFile).constData(), 'Q'), 1, 0600 | IPC_CREAT | IPC_EXCL);
+        QVERIFY(segment >= 0);
+        left << segment;
+        if (keyFileSwept)
+            QVERIFY(file.remove());
+
+        startup::SingleInstanceGuard guard;
+        QVERIFY2(startup::claimSingleInstance(guard), keyFileSwept ? "key file swept" : "key file kept");
+        QCOMPARE(m_boxes->count(), 0);
+        guard.release();
+    }
 }
 
 void TestShell::updaterStartsByAbsolutePath()
