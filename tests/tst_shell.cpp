@@ -306,8 +306,11 @@ void TestShell::initTestCase()
     // The program running elsewhere on the machine: its guard lives in the
     // shared temporary folder for the whole run. The start-up cases below,
     // each in a temporary folder of its own, are not refused by it.
+    // The child run of debugLogFatalAborts takes none: it aborts, and would
+    // leave its segment behind.
     m_outsideGuard = std::make_unique<startup::SingleInstanceGuard>();
-    m_outsideGuard->acquire();  // false when such a program holds it already
+    if (!qEnvironmentVariableIsSet("TALLOWDESK_FATAL_CHILD"))
+        m_outsideGuard->acquire();  // false when such a program holds it already
 }
 
 void TestShell::init()
