@@ -258,6 +258,9 @@ void TestShops::cleanup()
     for (const QPointer<QWidget>& page : qAsConst(m_pages))
         delete page.data();
     m_pages.clear();
+    // The process-wide shop cache may still be asking this test's service:
+    // its answer is awaited here, not met as a refusal in the next test.
+    QTRY_VERIFY(transfersDone(ZORVA::LoadData::CGetShopInfo::GetInstance()));
     delete m_boxes;
     delete m_env;
     delete m_service;
@@ -913,7 +916,7 @@ void TestShops::unbindFails()
     QTRY_VERIFY(unbind->isEnabled());
     QTRY_VERIFY(transfersDone(page));
     QTest::qWait(20);
-    QCOMPARE(m_boxes->count(), 1 + messages.size());
+    QVERIFY2(m_boxes->count() == 1 + messages.size(), qPrintable(m_boxes->texts().join(QLatin1Char('|'))));
     if (!messages.isEmpty() && messages.first() != QLatin1String("*"))
         QCOMPARE(m_boxes->last().text, messages.first());
     QCOMPARE(finished.count(), 0);
@@ -1127,6 +1130,9 @@ void TestShops::manyShopsGetButtonsInSight()
     QCOMPARE(m_boxes->last().text, QStringLiteral("您确定要解除\"店299\"店铺吗？"));
     QTRY_COMPARE(m_service->count(kUnbind), 1);
     QCOMPARE(m_service->requests(kUnbind).first().body, QByteArray("shopId=5299"));
+    // The list asked again (the cache's and the page's) and refilled first.
+    QTRY_COMPARE(m_service->count(kList), 3);
+    QTRY_VERIFY(transfersDone(page));
 
     // A press on a row far down shows its shop, buttons or not.
     emit table->cellPressed(150, 2);
