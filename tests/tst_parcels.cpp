@@ -413,7 +413,11 @@ void TestParcels::nothingIsSentOnTheParcelsPage()
     // and the template refresh has handed over the courier-network list.
     QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(relayed.count() >= 1, 30000);
-    QTest::qWait(200);
+    // The home page's asks follow one another: over once none came for a while.
+    for (int seen = -1, round = 0; seen != m_service->count() && round < 60; ++round) {
+        seen = m_service->count();
+        QTest::qWait(500);
+    }
     const int requests = m_service->count();
     const int boxes = m_boxes->count();
 
@@ -439,7 +443,7 @@ void TestParcels::nothingIsSentOnTheParcelsPage()
     const auto after = m_service->requests();
     for (int i = requests; i < after.size(); ++i)
         sent << after.at(i).path;
-    QCOMPARE(sent, QStringList());
+    QCOMPARE(sent.join(QLatin1Char(' ')), QString());
     QCOMPARE(m_boxes->count(), boxes);
 }
 
