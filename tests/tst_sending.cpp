@@ -1042,12 +1042,13 @@ void TestSending::modeBoxes()
         (step.startsWith('w') ? weightBox : costBox)->setCurrentIndex(step.mid(1).toInt());
         QTest::qWait(150);
     }
-    QCOMPARE(child<QLineEdit>(page, "m_weightEdit")->text(), weight);
+    // The estimates answer in their own time: awaited, then compared.
+    QTRY_COMPARE(m_service->count(kWeightEstimate), weightAsks);
+    QTRY_COMPARE(m_service->count(kCostEstimate), costAsks);
+    QTRY_COMPARE(child<QLineEdit>(page, "m_weightEdit")->text(), weight);
+    QTRY_COMPARE(child<QLineEdit>(page, "m_costEdit")->text(), cost);
     QCOMPARE(child<QLineEdit>(page, "m_weightEdit")->isEnabled(), weightOpen);
-    QCOMPARE(child<QLineEdit>(page, "m_costEdit")->text(), cost);
     QCOMPARE(child<QLineEdit>(page, "m_costEdit")->isEnabled(), costOpen);
-    QCOMPARE(m_service->count(kWeightEstimate), weightAsks);
-    QCOMPARE(m_service->count(kCostEstimate), costAsks);
     if (weightAsks)
         QCOMPARE(m_service->requests(kWeightEstimate).first().body, QByteArray("orderId=770001"));
     if (costAsks == 2)  // the estimated weight asks for the cost of that weight
