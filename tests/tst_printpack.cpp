@@ -1072,9 +1072,12 @@ PrintPack_CBS* TestPrintPack::makePack(const ScriptedReply& list)
 
 void TestPrintPack::tick(PrintPack_CBS* page, const QList<int>& rows)
 {
+    // The list's answer may still be on its way.
     auto* table = child<CTableWidget>(page, "m_table");
-    for (int row : rows)
+    for (int row : rows) {
+        QTRY_VERIFY(table->item(row, 0));
         table->item(row, 0)->setCheckState(Qt::Checked);
+    }
 }
 
 void TestPrintPack::packFirstRequests()
