@@ -297,6 +297,8 @@ void TestRoad::twoTradesFromPendingToShipped()
     }
     QVERIFY(decoded.contains(numbers.at(0)) && decoded.contains(numbers.at(1)));
     QTRY_VERIFY_WITH_TIMEOUT(window->getTradeIDList(printed).size() == 2 && printed == 2, 20000);
+    // Each waybill's print is reported to the service before the queue is looked at again.
+    QTRY_VERIFY_WITH_TIMEOUT(service.count(QStringLiteral("doWayBillPrintPrintAction")) >= 2, 20000);
     window->close();
     // Looked at again, the queue's unprinted view is as it was and the printed count grew.
     revisit(printing.get());
