@@ -35,6 +35,7 @@ using ZORVA::companyinfopeoplename_ui::companyinfopeoplename;
 using ZORVA::companyinfosetplace_ui::companyinfosetplace;
 using ZORVA::gui::AddrEditWidget;
 using testkit::child;
+using testkit::transfersDone;
 
 namespace {
 const char kCompany[] = "getCompInfoBasCompInfoAction";
@@ -63,12 +64,6 @@ ScriptedReply companyReply(const QJsonObject& data)
 QString textOf(QWidget* root, const char* name)
 {
     return child<QLabel>(root, name)->text();
-}
-
-bool transfersDone(QObject* owner)
-{
-    const QList<QNetworkReply*> replies = owner->findChildren<QNetworkReply*>();
-    return std::all_of(replies.cbegin(), replies.cend(), [](QNetworkReply* r) { return r->isFinished(); });
 }
 
 template <typename T>

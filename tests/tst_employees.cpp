@@ -12,6 +12,7 @@
 #include "control_base/ctablewidget.h"
 
 #include "fakeservice.h"
+#include "finders.h"
 #include "modalanswerer.h"
 #include "testenv.h"
 
@@ -39,6 +40,7 @@ using ZORVA::EmployManage_ui::EmployManageInfo;
 using ZORVA::EmployManage_ui::QEmployManage;
 using ZORVA::EmployManage_ui::qemploymanageadd;
 using ZORVA::gui::CTableWidget;
+using testkit::transfersDone;
 
 namespace {
 const char kList[] = "findBasUser";
@@ -152,13 +154,6 @@ QString rowText(const QTableWidget* table, int row)
     for (int column = 1; column < table->columnCount(); ++column)
         cells << (table->item(row, column) ? table->item(row, column)->text() : QStringLiteral("-"));
     return cells.join(QLatin1Char('|'));
-}
-
-// No transfer of the object's own is still on its way.
-bool transfersDone(QObject* owner)
-{
-    const QList<QNetworkReply*> replies = owner->findChildren<QNetworkReply*>();
-    return std::all_of(replies.cbegin(), replies.cend(), [](QNetworkReply* r) { return r->isFinished(); });
 }
 
 QPixmap pictureOf(const QLabel* label)

@@ -1066,6 +1066,9 @@ PrintPack_CBS* TestPrintPack::makePack(const ScriptedReply& list)
         qWarning("packing page not shown");
     if (!QTest::qWaitFor([&] { return m_service->count(kPackList) >= 1 && m_service->count(kShops) >= 1; }))
         qWarning("no first list");
+    // The first list shown, so the paging bar knows its pages.
+    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }))
+        qWarning("first list not answered");
     QTest::qWait(60);
     return page;
 }

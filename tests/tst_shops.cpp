@@ -39,6 +39,7 @@ using ZORVA::gui::CTableWidget;
 using ZORVA::gui::ShopDetailInfo_CBS;
 using ZORVA::gui::ShopInfo_CBS;
 using testkit::child;
+using testkit::transfersDone;
 
 namespace {
 const char kList[] = "queryShopInfo";
@@ -118,13 +119,6 @@ QPair<QString, QString> linkOf(const QLabel* label)
             if (it.fragment().charFormat().isAnchor())
                 return {it.fragment().charFormat().anchorHref(), it.fragment().text()};
     return {};
-}
-
-// No transfer of the object's own is still on its way.
-bool transfersDone(QObject* owner)
-{
-    const QList<QNetworkReply*> replies = owner->findChildren<QNetworkReply*>();
-    return std::all_of(replies.cbegin(), replies.cend(), [](QNetworkReply* r) { return r->isFinished(); });
 }
 
 QPushButton* buttonOf(QWidget* box, const QString& caption)

@@ -1,7 +1,10 @@
 #include "finders.h"
 
+#include <QNetworkReply>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace testkit {
 
@@ -21,6 +24,12 @@ QString linkOf(const QString& html)
             if (it.fragment().charFormat().isAnchor())
                 return it.fragment().charFormat().anchorHref();
     return QString();
+}
+
+bool transfersDone(QObject* owner)
+{
+    const QList<QNetworkReply*> replies = owner->findChildren<QNetworkReply*>();
+    return std::all_of(replies.cbegin(), replies.cend(), [](QNetworkReply* r) { return r->isFinished(); });
 }
 
 } // namespace testkit

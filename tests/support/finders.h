@@ -32,6 +32,9 @@ QList<T*> topLevelsOf()
     return out;
 }
 
+// No transfer of the object's own (its children's replies) is still on its way.
+bool transfersDone(QObject* owner);
+
 // What a rich text shows a reader.
 QString plainOf(const QString& html);
 // The target of a rich text's first link, as a click on it reports it.
