@@ -347,9 +347,10 @@ void TestAuthorWeb::openedWindows()
     m_service->setReply(kPage, html("<html><body>ok</body></html>"));
     m_service->setReply("/open", ScriptedReply::httpStatus(302).withHeader("Location", m_service->url("/final").toEncoded()));
     m_service->setReply("/final", html("<html><body>final</body></html>"));
-    // A window the engine never loads goes after the transfer time-out.
+    // A window the engine never loads goes after the transfer time-out (short,
+    // yet long enough for a loaded machine to follow a redirect within it).
     const int savedTimeout = ZORVA::Client::transferTimeout();
-    ZORVA::Client::setTransferTimeout(300);
+    ZORVA::Client::setTransferTimeout(1500);
     auto restore = qScopeGuard([savedTimeout] { ZORVA::Client::setTransferTimeout(savedTimeout); });
     AuthorWeb_CBS* dialog = openDialog(1, QStringLiteral("x"));
     const int windowsBefore = QApplication::topLevelWidgets().size();

@@ -402,6 +402,8 @@ toaddnotice* TestPrintPack::makeNotice(const ScriptedReply& reply)
     dialog->InitNotice();
     if (!QTest::qWaitFor([&] { return m_service->count(kMembers) > before; }))
         qWarning("no collector list asked");
+    if (!QTest::qWaitFor([&] { return testkit::transfersDone(dialog); }))
+        qWarning("collector list not answered");
     QTest::qWait(30);
     return dialog;
 }

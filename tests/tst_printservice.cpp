@@ -1349,15 +1349,19 @@ void TestPrintService::checkPrintState()
     QCOMPARE(windows.size(), 3);
     QuireFold* a = nullptr;
     QuireFold* c = nullptr;
-    for (QuireFold* w : windows) {
-        int printed = 0;
-        QTRY_VERIFY_WITH_TIMEOUT(!w->getTradeIDList(printed).isEmpty(), 20000);
-        if (w->getTradeIDList(printed).contains(QStringLiteral("12")))
-            a = w;
-        if (w->getTradeIDList(printed) == QStringList{"31"})
-            c = w;
-    }
-    QVERIFY(a && c);
+    // Each window fills its list in its own time.
+    const auto findAAndC = [&] {
+        a = c = nullptr;
+        for (QuireFold* w : windows) {
+            int printed = 0;
+            if (w->getTradeIDList(printed).contains(QStringLiteral("12")))
+                a = w;
+            if (w->getTradeIDList(printed) == QStringList{"31"})
+                c = w;
+        }
+        return a && c;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(findAAndC(), 20000);
     c->close();
     QVERIFY(!c->isVisible());
     scriptPrints(a);

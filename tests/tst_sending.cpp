@@ -1156,9 +1156,8 @@ void TestSending::confirmWaitsForTheSave()
     confirm->click();
     confirm->click();
     QVERIFY(!confirm->isEnabled());
-    QTest::qWait(100);
-    // Nothing is listed before the trade is saved.
-    QCOMPARE(m_service->count(kSave), 1);
+    // Nothing is listed before the trade is saved (its answer comes 300 ms on).
+    QTRY_COMPARE(m_service->count(kSave), 1);
     QCOMPARE(m_service->count(kScanList), 0);
     QTRY_COMPARE(m_service->count(kScanList), 1);
     QCOMPARE(m_service->requests(kScanList).first().body, QByteArray("page=1&rows=50&pcStatus=0"));
