@@ -15,6 +15,7 @@
 #include "modalanswerer.h"
 #include "standinlogin.h"
 #include "testenv.h"
+#include "urlcatcher.h"
 #include "tlsserver.h"
 
 #include <QApplication>
@@ -46,17 +47,6 @@ ScriptedReply html(const QByteArray& body)
 {
     return ScriptedReply::raw(body, "text/html; charset=utf-8");
 }
-
-// Takes every address handed to the desktop's opener.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 QWebView* webViewOf(AuthorWeb_CBS* dialog)
 {
@@ -107,7 +97,7 @@ private:
 
     TestKit::FakeService* m_service = nullptr;
     TestKit::TestEnv* m_env = nullptr;
-    UrlCatcher* m_catcher = nullptr;
+    TestKit::UrlCatcher* m_catcher = nullptr;
     QList<QPointer<QWidget>> m_windows;
 };
 
@@ -128,9 +118,7 @@ void TestAuthorWeb::init()
 {
     m_service = new TestKit::FakeService;
     m_env = new TestKit::TestEnv(m_service->baseUrl());
-    m_catcher = new UrlCatcher;
-    for (const char* scheme : {"http", "https", "file", "about", "data", "qrc"})
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), m_catcher, "open");
+    m_catcher = new TestKit::UrlCatcher({"http", "https", "file", "about", "data", "qrc"});
     QNetworkCookie session("ZSESSION", "s3ss10n");
     session.setPath(QStringLiteral("/"));
     ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies({session});
@@ -141,8 +129,6 @@ void TestAuthorWeb::cleanup()
     for (const QPointer<QWidget>& window : qAsConst(m_windows))
         delete window.data();
     m_windows.clear();
-    for (const char* scheme : {"http", "https", "file", "about", "data", "qrc"})
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     ZORVA::Cookie::CookieHolder::GetInstance()->clearCookies();
     delete m_catcher;
     delete m_env;

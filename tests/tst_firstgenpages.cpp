@@ -23,6 +23,7 @@
 #include "firstgen.h"
 #include "modalanswerer.h"
 #include "testenv.h"
+#include "urlcatcher.h"
 #include "tlsserver.h"
 
 #include <QApplication>
@@ -52,17 +53,6 @@ using ZORVA::web::AuthorWeb;
 namespace {
 const char kDemoToken[] = "6200f1e8a0b3c9d2demo7a1c5e0f4b2d8c";
 const char kOffline[] = "taobao.logistics.offline.send";
-
-// Takes every address handed to the desktop's opener.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 
 QWebView* webViewOf(AuthorWeb* window)
@@ -181,7 +171,7 @@ private:
     TestKit::ModalAnswerer* m_boxes = nullptr;
     MarketGateway* m_gateway = nullptr;
     MarketGateway* m_sandbox = nullptr;
-    UrlCatcher* m_catcher = nullptr;
+    TestKit::UrlCatcher* m_catcher = nullptr;
     QList<QPointer<QWidget>> m_windows;
 };
 
@@ -198,9 +188,7 @@ void TestFirstGenPages::init()
     m_gateway = new MarketGateway(*m_service);
     m_sandbox = new MarketGateway(*m_service, QStringLiteral("/sandbox/router/rest"));
     m_boxes = new TestKit::ModalAnswerer;
-    m_catcher = new UrlCatcher;
-    for (const char* scheme : {"http", "https", "file", "about", "data", "qrc"})
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), m_catcher, "open");
+    m_catcher = new TestKit::UrlCatcher({"http", "https", "file", "about", "data", "qrc"});
     ZORVA::LoadData::setCurrentAuthorInfo(QString());
     ZORVA::setClockForTesting([] { return QDateTime(QDate(2015, 3, 3), QTime(0, 0, 0)); });
 }
@@ -214,8 +202,6 @@ void TestFirstGenPages::cleanup()
     for (QWidget* window : QApplication::topLevelWidgets())
         if (qobject_cast<AuthorWeb*>(window) || qobject_cast<ZORVA::SpecifyExpress*>(window))
             delete window;
-    for (const char* scheme : {"http", "https", "file", "about", "data", "qrc"})
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     ZORVA::setClockForTesting({});
     delete m_catcher;
     delete m_boxes;

@@ -13,6 +13,7 @@
 #include "programfont.h"
 #include "standinlogin.h"
 #include "testenv.h"
+#include "urlcatcher.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -81,26 +82,6 @@ QStringList shownCounts(QWidget* page)
         out << testkit::plainOf(child<QLabel>(page, name.toLatin1().constData())->text());
     return out;
 }
-
-// Records the addresses the desktop is asked to open for one scheme.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    explicit UrlCatcher(const QString& scheme)
-        : m_scheme(scheme)
-    {
-        QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(m_scheme); }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-
-private:
-    QString m_scheme;
-};
 
 // Collects where a widget was painted while a condition held.
 class PaintWatcher : public QObject
@@ -593,8 +574,8 @@ void TestHomePage::serviceLinksReachTheOpener()
 {
     // The messenger account is the configuration's, taken as one value.
     m_env->setConfig(QStringLiteral("ServiceAccount"), QStringLiteral("800000000&Menu=no"));
-    UrlCatcher messenger(QStringLiteral("tencent"));
-    UrlCatcher web(QStringLiteral("https"));
+    TestKit::UrlCatcher messenger({QStringLiteral("tencent")});
+    TestKit::UrlCatcher web({QStringLiteral("https")});
     HomePageNew* home = makePage();
     auto* panel = home->findChild<OnLineService*>();
     QLabel* qq = nullptr;

@@ -9,6 +9,7 @@
 #include "finders.h"
 #include "modalanswerer.h"
 #include "testenv.h"
+#include "urlcatcher.h"
 #include "trade/pendingTradeDetail_cbs.h"
 #include "trade/pendingTrade_cbs.h"
 #include "trade/richtextdelegate.h"
@@ -123,16 +124,6 @@ QJsonObject standinReply(const QString& action)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 } // namespace
-
-// Receives what the desktop's URL opener is asked to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 class TestPendingTrades : public QObject
 {
@@ -661,8 +652,7 @@ void TestPendingTrades::openSidePanelComesBackWithItsTrade()
 void TestPendingTrades::buyerNickShownLiterallyAndSentIntact()
 {
     const QString nick = QStringLiteral("<b>小王</b> & Tom's+1=2%");
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("aliim", &catcher, "open");
+    TestKit::UrlCatcher catcher({QStringLiteral("aliim")});
 
     PendingTradeBase_CBS* tab = makeTab(0);
     m_service->setReply(kDetail, detailReply(trade(1, {{"BUYER_NICK", nick}})));
@@ -674,9 +664,9 @@ void TestPendingTrades::buyerNickShownLiterallyAndSentIntact()
 
     // The link opens the chat with the row's buyer.
     tab->msgLinkActivated("880001");
-    QCOMPARE(catcher.urls.size(), 1);
-    QCOMPARE(catcher.urls.first().scheme(), QStringLiteral("aliim"));
-    QCOMPARE(QUrlQuery(catcher.urls.first()).queryItemValue("touid", QUrl::FullyDecoded),
+    QCOMPARE(catcher.opened.size(), 1);
+    QCOMPARE(catcher.opened.first().scheme(), QStringLiteral("aliim"));
+    QCOMPARE(QUrlQuery(catcher.opened.first()).queryItemValue("touid", QUrl::FullyDecoded),
              QStringLiteral("cntaobao") + nick);
 
     // The detail panel shows it as it is and links to the same chat.
@@ -684,10 +674,9 @@ void TestPendingTrades::buyerNickShownLiterallyAndSentIntact()
     auto* nickLabel = child<QLabel>(detail, "m_buyerNickLabel");
     QTRY_VERIFY(plainOf(nickLabel->text()).contains(nick));
     detail->msgLinkActivated(QStringLiteral("whatever the link says"));
-    QCOMPARE(catcher.urls.size(), 2);
-    QCOMPARE(QUrlQuery(catcher.urls.last()).queryItemValue("touid", QUrl::FullyDecoded),
+    QCOMPARE(catcher.opened.size(), 2);
+    QCOMPARE(QUrlQuery(catcher.opened.last()).queryItemValue("touid", QUrl::FullyDecoded),
              QStringLiteral("cntaobao") + nick);
-    QDesktopServices::unsetUrlHandler("aliim");
 
     // A search by it sends it whole.
     child<QLineEdit>(tab, "m_buyerNickEdit")->setText(nick);
@@ -700,8 +689,7 @@ void TestPendingTrades::buyerNickShownLiterallyAndSentIntact()
 
 void TestPendingTrades::buyerIconClickOpensTheChat()
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("aliim", &catcher, "open");
+    TestKit::UrlCatcher catcher({QStringLiteral("aliim")});
     PendingTradeBase_CBS* tab = makeTab(0);
     tab->show();
     QVERIFY(QTest::qWaitForWindowExposed(tab));
@@ -710,13 +698,12 @@ void TestPendingTrades::buyerIconClickOpensTheChat()
     const QRect cell = table->visualRect(table->model()->index(1, 2));
     // On the picture: the chat opens for that row's buyer.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 10, cell.center().y()));
-    QTRY_COMPARE(catcher.urls.size(), 1);
-    QCOMPARE(QUrlQuery(catcher.urls.first()).queryItemValue("touid", QUrl::FullyDecoded), QStringLiteral("cntaobao乙"));
+    QTRY_COMPARE(catcher.opened.size(), 1);
+    QCOMPARE(QUrlQuery(catcher.opened.first()).queryItemValue("touid", QUrl::FullyDecoded), QStringLiteral("cntaobao乙"));
     // On the nick beside it: no chat.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.right() - 5, cell.center().y()));
     QTest::qWait(50);
-    QCOMPARE(catcher.urls.size(), 1);
-    QDesktopServices::unsetUrlHandler("aliim");
+    QCOMPARE(catcher.opened.size(), 1);
 }
 
 // ---------------------------------------------------------------- filters

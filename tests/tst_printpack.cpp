@@ -24,6 +24,7 @@
 #include "finders.h"
 #include "modalanswerer.h"
 #include "testenv.h"
+#include "urlcatcher.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -141,16 +142,6 @@ void insertLogFixture()
     insertLog({"申通速递", "1", "0", "", "1", "2015-06-30", "18:00:00", "13800000001", "PC-2", "Laser"});
     insertLog({"O'Neil快递", "0", "0", "", "1", "2015-07-02", "08:00:00", "13800000002", "PC-3", "PDF"});
 }
-
-// Takes the addresses QDesktopServices would have handed to the browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 
 // ---- packing page fixtures
@@ -1005,8 +996,7 @@ void TestPrintPack::infoSizes()
 void TestPrintPack::infoLinkOpensOnce()
 {
     m_env->setConfig("elecServiceHost", "https://logistics.example.com");
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    TestKit::UrlCatcher catcher({QStringLiteral("https")});
     auto* page = new ElecTempSet_CBS(nullptr);
     m_widgets << page;
     page->resize(1000, 600);
@@ -1015,9 +1005,8 @@ void TestPrintPack::infoLinkOpensOnce()
     auto* link = child<QLabel>(page, "m_linkLabel");
     QCOMPARE(testkit::plainOf(link->text()), QStringLiteral("电子面单开通方式"));
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(20, 15));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QCOMPARE(catcher.urls.size(), 1);
-    QCOMPARE(catcher.urls.first(),
+    QCOMPARE(catcher.opened.size(), 1);
+    QCOMPARE(catcher.opened.first(),
              QUrl(QStringLiteral("https://logistics.example.com/user/service_frame.htm?temp=1&serviceType=28")));
     QCOMPARE(link->pos(), QPoint(880, 40));
 }
@@ -1035,23 +1024,19 @@ void TestPrintPack::infoLinkNeedsHttps()
 {
     QFETCH(QString, host);
     m_env->setConfig("elecServiceHost", host);
-    UrlCatcher catcher;
-    for (const char* scheme : {"https", "http", "file"})
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
+    TestKit::UrlCatcher catcher({"https", "http", "file"});
     auto* page = new ElecTempSet_CBS(nullptr);
     m_widgets << page;
     page->resize(1000, 600);
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page));
     QTest::mouseClick(child<QLabel>(page, "m_linkLabel"), Qt::LeftButton, {}, QPoint(20, 15));
-    for (const char* scheme : {"https", "http", "file"})
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    for (const QUrl& url : qAsConst(catcher.urls)) {
+    for (const QUrl& url : qAsConst(catcher.opened)) {
         QCOMPARE(url.host(), QStringLiteral("a.example.com"));
         QCOMPARE(url.path(), QStringLiteral("/user/service_frame.htm"));
     }
     if (!host.startsWith(QLatin1String("https")))
-        QCOMPARE(catcher.urls.size(), 0);
+        QCOMPARE(catcher.opened.size(), 0);
 }
 
 // ---------------------------------------------------------------- packing-list page

@@ -13,6 +13,7 @@
 #include "packinglistedit.h"
 #include "printpreview.h"
 #include "testenv.h"
+#include "urlcatcher.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -248,26 +249,6 @@ struct AddedNames
     }
     int count() const { return emitted.size(); }
     QList<QStringList> emitted;
-};
-
-// Records the addresses the desktop is asked to open for one scheme.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    explicit UrlRecorder(const QString& scheme)
-        : m_scheme(scheme)
-    {
-        QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(m_scheme); }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-
-private:
-    QString m_scheme;
 };
 
 // Counts the events a widget receives.
@@ -1385,7 +1366,7 @@ void TestTemplateLists::serviceLink()
     TestKit::TestEnv env;
     env.setConfig(QStringLiteral("ServiceAccount"), QStringLiteral("12345&x=1"));
     env.setConfig(QStringLiteral("ServiceSigT"), QStringLiteral("ab+cd#ef"));
-    UrlRecorder recorder(QStringLiteral("imchat"));
+    TestKit::UrlCatcher recorder({QStringLiteral("imchat")});
     CreateExpressList picker;
     auto* label = picker.findChild<QLabel*>(QStringLiteral("serviceLabel"));
     QVERIFY(label->text().contains(QStringLiteral("12345&amp;x=1")));

@@ -19,6 +19,7 @@
 #include "modalanswerer.h"
 #include "mouse.h"
 #include "testenv.h"
+#include "urlcatcher.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -107,16 +108,6 @@ public:
         opened << file;
         return true;
     }
-};
-
-// Takes the addresses QDesktopServices would have handed to the desktop.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
 };
 
 QList<webViewDialog*> webViews()
@@ -775,18 +766,16 @@ void TitleBarSuite::menuEntries()
 
 void TitleBarSuite::helpOpener()
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    TestKit::UrlCatcher catcher({QStringLiteral("file")});
     ZORVA::platform::LinuxHelpOpener opener;
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("help file missing"));
     QVERIFY(!opener.openHelp(m_env->path("ZorvaHelp.chm")));
-    QVERIFY(catcher.urls.isEmpty());
+    QVERIFY(catcher.opened.isEmpty());
 
     m_env->writeFile("ZorvaHelp.chm", "help");
     QVERIFY(opener.openHelp(m_env->path("ZorvaHelp.chm")));
-    QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(QDir(m_env->workDir()).absoluteFilePath("ZorvaHelp.chm"))});
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(QDir(m_env->workDir()).absoluteFilePath("ZorvaHelp.chm"))});
 
     // A bare name is the program folder's file.
     QCOMPARE(ZORVA::platform::HelpOpener::helpPath("ZorvaHelp.chm"),
