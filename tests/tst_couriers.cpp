@@ -770,7 +770,7 @@ void TestCouriers::saveBody()
         dialog->PrepareAdd();
         QTRY_COMPARE(m_service->count(kAddress), 1);
         QTRY_COMPARE(m_service->count(kCompanyNets), 1);
-        QTest::qWait(100);
+        QTRY_VERIFY(testkit::transfersDone(dialog));
         // The picker's pick.
         emit courierEdit->SelectExpFinished(QStringLiteral("韵达快递"), QStringLiteral("1504"));
         courierEdit->setText(QStringLiteral("韵达快递"));

@@ -696,6 +696,10 @@ void TestMarketGateway::replyForms_data()
     QTest::newRow("true") << QByteArray("true") << "" << "0" << "0" << "1" << "";
     QTest::newRow("null") << QByteArray("null") << "" << "0" << "0" << "0" << "";
     QTest::newRow("zero") << QByteArray("0") << "" << "0" << "0" << "0" << "";
+    QTest::newRow("marked sign alone") << QByteArray("\"\\ue000-\"") << QString(QChar(0xE000)) + "-" << "0" << "0" << "0" << "";
+    QTest::newRow("marked sign before text") << QByteArray("\"\\ue000-x1\"") << QString(QChar(0xE000)) + "-x1" << "0" << "0" << "0" << "";
+    QTest::newRow("marked other digits") << QByteArray("\"\\ue000\\u0661\\u0662\"") << QString(QChar(0xE000)) + QChar(0x661) + QChar(0x662)
+                                         << "0" << "0" << "0" << "";
     QTest::newRow("text with digits inside") << QByteArray("\"a 12345678901234567 b\"") << "a 12345678901234567 b"
                                              << "0" << "0" << "0" << "";
 }

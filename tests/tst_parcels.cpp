@@ -12,6 +12,7 @@
 #include "widget.h"
 
 #include "fakeservice.h"
+#include "finders.h"
 #include "modalanswerer.h"
 #include "standinlogin.h"
 #include "testenv.h"
@@ -413,11 +414,7 @@ void TestParcels::nothingIsSentOnTheParcelsPage()
     // and the template refresh has handed over the courier-network list.
     QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(relayed.count() >= 1, 30000);
-    // The home page's asks follow one another: over once none came for a while.
-    for (int seen = -1, round = 0; seen != m_service->count() && round < 60; ++round) {
-        seen = m_service->count();
-        QTest::qWait(500);
-    }
+    QTRY_VERIFY_WITH_TIMEOUT(testkit::transfersDone(&window), 30000);
     const int requests = m_service->count();
     const int boxes = m_boxes->count();
 
@@ -439,10 +436,16 @@ void TestParcels::nothingIsSentOnTheParcelsPage()
     QCOMPARE(shownParcelPage(&window), kRules);
 
     QTest::qWait(300);
+    // The home page asks for its counts and offers each time it is shown; on a
+    // loaded machine those asks can still arrive now, and they are not the
+    // parcels page's.
+    const QStringList homePageAsks{QStringLiteral("countAllAdvertAction"),
+                                   QStringLiteral("getConsumeWayConsumeManageAction")};
     QStringList sent;
     const auto after = m_service->requests();
     for (int i = requests; i < after.size(); ++i)
-        sent << after.at(i).path;
+        if (!homePageAsks.contains(after.at(i).action))
+            sent << after.at(i).path;
     QCOMPARE(sent.join(QLatin1Char(' ')), QString());
     QCOMPARE(m_boxes->count(), boxes);
 }

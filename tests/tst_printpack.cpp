@@ -1295,13 +1295,21 @@ void TestPrintPack::packLastListDecides()
 {
     PrintPack_CBS* page = makePack(packList(packTrades(1)));
     auto* table = child<CTableWidget>(page, "m_table");
-    m_service->queueReply(kPackList, packList(packTrades(5), "5").delayed(400));
-    m_service->queueReply(kPackList, packList(packTrades(2), "2"));
+    // The search (it names a trade) is answered late, the reset at once: the
+    // two requests may reach the service in either order.
+    bool searchAnswered = false;
+    m_service->setReplyMaker(kPackList, [&](const RecordedRequest& request) {
+        if (!request.body.contains("3912004511001"))
+            return packList(packTrades(2), "2");
+        searchAnswered = true;
+        return packList(packTrades(5), "5").delayed(400);
+    });
+    child<QLineEdit>(page, "m_tidEdit")->setText("3912004511001");
     child<QPushButton>(page, "m_searchButton")->click();
     child<QPushButton>(page, "m_resetButton")->click();
-    QTRY_COMPARE(table->rowCount(), 2);
     QTRY_COMPARE(m_service->count(kPackList), 3);
-    QTest::qWait(600);
+    QVERIFY(searchAnswered);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(testkit::plainOf(child<QLabel>(page, "m_countLabel")->text()), QStringLiteral("共 2 条交易"));
 }

@@ -78,8 +78,12 @@ QString longNumber(const QJsonValue& value)
     if (text.size() < 2 || text.at(0) != kLongNumber)
         return QString();
     const QString digits = text.mid(1);
-    for (int i = 0; i < digits.size(); ++i)
-        if (!digits.at(i).isDigit() && !(i == 0 && digits.at(i) == QLatin1Char('-')))
+    // A sign must be followed by digits: "-" alone is no number.
+    const int first = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (digits.size() <= first)
+        return QString();
+    for (int i = first; i < digits.size(); ++i)
+        if (digits.at(i) < QLatin1Char('0') || digits.at(i) > QLatin1Char('9'))
             return QString();
     return digits;
 }

@@ -1,7 +1,9 @@
 #include "fuzzapp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,6 +17,25 @@ void quiet(QtMsgType type, const QMessageLogContext&, const QString& message)
     }
 }
 
+// A refusal or warning box that an input opens runs its own event loop, which
+// nobody would ever leave: every modal dialog is rejected as soon as it shows.
+class BoxAnswerer : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isModal())
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 QString startFuzzApp(int* argc, char*** argv)
@@ -25,7 +46,7 @@ QString startFuzzApp(int* argc, char*** argv)
     // Never destroyed: at exit the widgets' statics would go first.
     static QApplication* app = new QApplication(*argc, *argv);
     static QTemporaryDir* dir = new QTemporaryDir;
-    (void)app;
+    app->installEventFilter(new BoxAnswerer(app));
     QDir root(dir->path());
     root.mkpath(QStringLiteral("home"));
     qputenv("HOME", root.filePath(QStringLiteral("home")).toUtf8());
