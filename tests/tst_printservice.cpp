@@ -1732,28 +1732,32 @@ void TestPrintService::standinTakesReports()
 // --- Speed ------------------------------------------------------------------
 
 namespace {
-// The speed figures take minutes to set up: their own CTest entry runs them.
+// The speed figures take minutes to set up: the full sizes run only when the
+// benchmarks are asked for (scripts/bench); the ordinary run checks the same
+// road with a handful of trades.
 bool benchAsked()
 {
-    return qEnvironmentVariableIsSet("TALLOWDESK_PRINTSERVICE_BENCH");
+    return qEnvironmentVariableIsSet("TALLOWDESK_BENCH");
 }
 } // namespace
 
 void TestPrintService::benchCheckPrintState()
 {
-    if (!benchAsked())
-        QSKIP("run by tst_printservice_bench");
+    const bool full = benchAsked();
+    const int windows = full ? 5 : 2;
+    const int tradesPerWindow = full ? 500 : 5;
+    const int requestCount = full ? 1000 : 40;
+    const int idsPerRequest = full ? 50 : 5;
     // Debug lines and the offscreen platform's warnings of thousands of
     // windows are written nowhere here: the figure is the service's, not the
     // test log's, and the log keeps the figure.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.warning=false"));
     service();
     storePackTemplate(QStringLiteral("装箱一"));
-    // Five windows of 500 trades each.
     QStringList all;
-    for (int w = 0; w < 5; ++w) {
+    for (int w = 0; w < windows; ++w) {
         QStringList ids;
-        for (int t = 0; t < 500; ++t)
+        for (int t = 0; t < tradesPerWindow; ++t)
             ids << QStringLiteral("B%1-%2").arg(w).arg(t, 3, 10, QLatin1Char('0'));
         all += ids;
         const QJsonObject request{{"TYPE", "PRINT"}, {"DATA", QJsonObject{{"TYPE", "1"}, {"TRADELIST", fixtureTrades(ids)}}}};
@@ -1761,14 +1765,14 @@ void TestPrintService::benchCheckPrintState()
     }
     for (QuireFold* window : openRunWindows()) {
         int printed = 0;
-        QTRY_COMPARE_WITH_TIMEOUT(window->getTradeIDList(printed).size(), 500, 600000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->getTradeIDList(printed).size(), tradesPerWindow, 600000);
     }
-    // 1000 requests of 50 ids over 8 keep-alive connections.
+    // The requests over 8 keep-alive connections.
     QList<QByteArray> requests;
-    for (int r = 0; r < 1000; ++r) {
+    for (int r = 0; r < requestCount; ++r) {
         QJsonArray list;
-        for (int i = 0; i < 50; ++i)
-            list.append(QJsonObject{{"TRADEID", all.at((r * 50 + i * 37) % all.size())}});
+        for (int i = 0; i < idsPerRequest; ++i)
+            list.append(QJsonObject{{"TRADEID", all.at((r * idsPerRequest + i * 37) % all.size())}});
         requests << getRequest(m_port, "callback=cb&postparam=" + encoded(QJsonObject{{"TYPE", "CHECKPRINTSTATE"}, {"DATA", list}})
                                            + "&returnparam=x");
     }
@@ -1814,21 +1818,20 @@ void TestPrintService::benchCheckPrintState()
             clients[c]->send(requests.at(c));
             next[c] = c + 8;
         }
-        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
         loop.exec();
         total = clock.elapsed();
     }
     QLoggingCategory::setFilterRules(QString());
-    QCOMPARE(answered, 1000);
+    QCOMPARE(answered, requestCount);
     QVERIFY(!wrong);
-    qInfo("1000 CHECKPRINTSTATE requests of 50 ids, 8 keep-alive connections, 5 windows of 500 trades: "
-          "all answered in %lld ms, longest wait %.1f ms", total, worst / 1e6);
+    qInfo("%d CHECKPRINTSTATE requests of %d ids, 8 keep-alive connections, %d windows of %d trades: "
+          "all answered in %lld ms, longest wait %.1f ms",
+          requestCount, idsPerRequest, windows, tradesPerWindow, total, worst / 1e6);
 }
 
 void TestPrintService::benchBodyAtTheLimit()
 {
-    if (!benchAsked())
-        QSKIP("run by tst_printservice_bench");
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.warning=false"));
     const HttpLimits limits;
     // A batch of trades posted, padded in front to the body's limit.

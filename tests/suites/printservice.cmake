@@ -6,7 +6,4 @@ set(PRINTSERVICE_SCREEN_ENVIRONMENT ${TEST_ENVIRONMENT})
 list(TRANSFORM PRINTSERVICE_SCREEN_ENVIRONMENT REPLACE "^QT_QPA_PLATFORM=.*" "QT_QPA_PLATFORM=xcb")
 list(APPEND PRINTSERVICE_SCREEN_ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:")
 set_tests_properties(tst_printservice_screens PROPERTIES ENVIRONMENT "${PRINTSERVICE_SCREEN_ENVIRONMENT}" TIMEOUT 600)
-# The speed figures, whose windows of 500 trades take minutes to render.
-add_test(NAME tst_printservice_bench COMMAND tst_printservice benchCheckPrintState benchBodyAtTheLimit)
-set_tests_properties(tst_printservice_bench PROPERTIES
-  ENVIRONMENT "${TEST_ENVIRONMENT};TALLOWDESK_PRINTSERVICE_BENCH=1" TIMEOUT 1200)
+tallowdesk_bench(tst_printservice benchCheckPrintState benchBodyAtTheLimit)

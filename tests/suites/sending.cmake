@@ -1,1 +1,2 @@
 tallowdesk_test(tst_sending tst_sending.cpp)
+tallowdesk_bench(tst_sending shippingFillBenchmark)

@@ -1,1 +1,2 @@
 tallowdesk_test(tst_pendingtrades tst_pendingtrades.cpp)
+tallowdesk_bench(tst_pendingtrades fillBenchmark)

@@ -1,1 +1,2 @@
 tallowdesk_test(tst_widgets tst_widgets.cpp)
+tallowdesk_bench(tst_widgets progressStepBenchmark fillBenchmark)
