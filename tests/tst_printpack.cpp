@@ -1283,7 +1283,8 @@ void TestPrintPack::packPaging()
     m_service->clearRequests();
     for (const QString& name : clicks) {
         child<QPushButton>(page, name.toLatin1().constData())->click();
-        QTest::qWait(80);
+        // The next click reads the page the answer set.
+        QTRY_VERIFY(testkit::transfersDone(page));
     }
     QStringList sent;
     for (const RecordedRequest& request : m_service->requests(kPackList))
@@ -1467,6 +1468,8 @@ void TestPrintPack::printedTradesAsk()
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(testkit::plainOf(m_boxes->last().text),
              QStringLiteral("选择的交易中包括已打印的交易，如果继续打印，\n已打印的快递单将会作废，确定继续吗？"));
+    if (sent)
+        QTRY_COMPARE(m_service->count(kPrintData), sent);
     QTest::qWait(100);
     QCOMPARE(m_service->count(kPrintData), sent);
 }

@@ -290,9 +290,8 @@ SMSSendingSetting* TestSms::shownRules(const QStringList& rules)
         }
         return false;
     };
-    if (!QTest::qWaitFor(drawn))
+    if (!QTest::qWaitFor([&] { return drawn() && testkit::transfersDone(page); }))
         qWarning("rule list not drawn");
-    QTest::qWait(50);
     return page;
 }
 
@@ -305,9 +304,8 @@ SMSSendingSetting_POP_Set* TestSms::shownEditor(const QString& type, const QStri
     m_widgets << editor;
     editor->setWindowModality(Qt::NonModal);
     editor->show();
-    if (!QTest::qWaitFor([&] { return m_service->count(kTemplates) > asked; }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kTemplates) > asked && testkit::transfersDone(editor); }))
         qWarning("no template list");
-    QTest::qWait(50);
     return editor;
 }
 
@@ -321,9 +319,10 @@ SMSSendingDetails* TestSms::shownLog(const QJsonArray& list, const QJsonValue& p
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not exposed");
     auto* table = child<CTableWidget>(page, "sms_TableWidget");
-    if (!QTest::qWaitFor([&] { return m_service->count(kLog) >= 1 && table->rowCount() == list.size(); }))
+    if (!QTest::qWaitFor([&] {
+            return m_service->count(kLog) >= 1 && table->rowCount() == list.size() && testkit::transfersDone(page);
+        }))
         qWarning("log not listed");
-    QTest::qWait(30);
     return page;
 }
 
@@ -1036,7 +1035,7 @@ void TestSms::resend()
     SMSSendingDetails* page = shownLog(logEntries(4), "3");
     page->findChild<QPushButton*>("m_nextBtn")->click();
     QTRY_COMPARE(m_service->count(kLog), 2);
-    QTest::qWait(30);
+    QTRY_VERIFY(testkit::transfersDone(page));
     auto* table = child<CTableWidget>(page, "sms_TableWidget");
     for (int row : ticked)
         table->item(row, 0)->setCheckState(Qt::Checked);
@@ -1055,6 +1054,8 @@ void TestSms::resend()
         QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
         QCOMPARE(m_boxes->last().text, message);
     }
+    if (listedAgain)
+        QTRY_COMPARE(m_service->count(kLog), 3);
     QTest::qWait(100);
     QCOMPARE(m_service->count(kLog), listedAgain ? 3 : 2);
     if (listedAgain)
