@@ -687,6 +687,9 @@ void TestItems::itemReplies()
         QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
         QCOMPARE(tipShows(m_boxes->last().text), message);
     }
+    if (listedAgain)
+        QTRY_COMPARE(m_service->count(kQuery), 2);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QTest::qWait(100);
     QCOMPARE(m_service->count(kQuery), listedAgain ? 2 : 1);
     QCOMPARE(table->rowCount(), 2);

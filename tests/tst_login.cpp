@@ -38,6 +38,7 @@
 #include <QSqlRecord>
 #include <QStateMachine>
 #include <QTimer>
+#include <QParallelAnimationGroup>
 #include <QtTest>
 
 #include <memory>
@@ -944,14 +945,20 @@ void TestLogin::cardTurnsWithAScaleDip()
     card.show();
     QVERIFY(QTest::qWaitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }));
     RoundRectItem* item = cardOf(&card);
-    qreal smallest = 1.0;
-    QTimer sampler;
-    connect(&sampler, &QTimer::timeout, [&] { smallest = qMin(smallest, item->scale()); });
-    sampler.start(5);
     emit faceOf<Login>(&card)->openRegistered();
-    QVERIFY(QTest::qWaitFor([&card] { return angleOf(&card) == 180.0; }, 2000));
-    sampler.stop();
-    QVERIFY2(smallest < 0.8 && smallest >= 0.7, qPrintable(QString::number(smallest)));
+    // Halfway through the turn the card is at its smallest. The turn is held
+    // there, since a loaded machine may draw no frame near the middle.
+    auto* flip = card.findChild<QParallelAnimationGroup*>();
+    QVERIFY(flip);
+    QVERIFY(QTest::qWaitFor([flip] { return flip->state() == QAbstractAnimation::Running; }));
+    flip->pause();
+    flip->setCurrentTime(flip->duration() / 2);
+    QVERIFY2(qAbs(item->scale() - 0.7) < 0.01, qPrintable(QString::number(item->scale())));
+    QVERIFY2(qAbs(angleOf(&card) - 90.0) < 1.0, qPrintable(QString::number(angleOf(&card))));
+    flip->setCurrentTime(flip->duration() / 4);
+    QVERIFY(item->scale() > 0.7 && item->scale() < 1.0);
+    flip->resume();
+    QVERIFY(QTest::qWaitFor([&card] { return angleOf(&card) == 180.0; }, 10000));
     QCOMPARE(item->scale(), 1.0);
     // The outline only: nothing fills the card.
     QCOMPARE(item->boundingRect(), QRectF(-1.5, -1.5, 4, 4));

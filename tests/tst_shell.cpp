@@ -1108,10 +1108,14 @@ void TestShell::courierListBeforeTheBuild()
 {
     const QJsonArray list = nets({{"1502", "中通快递"}, {"1001", "顺丰速运"}});
     m_service->setReply("queryExpNetList", ScriptedReply::success(QJsonObject{{"LISTNET", list}}));
-    m_service->setReply("queryShopInfo", ScriptedReply::success(QJsonObject{{"SHOPLIST", QJsonArray()}}).delayed(1500));
+    // The build waits for the shop list, which comes once the courier list has.
+    int arrived = 0;
+    m_service->setReply("queryShopInfo", ScriptedReply::success(QJsonObject{{"SHOPLIST", QJsonArray()}})
+                                             .heldUntil([&arrived] { return arrived > 0; }));
     MenuRightsMap rights;  // every page
     auto window = newWindow();
     QSignalSpy relayed(window.get(), &Widget::notifyUpdateExpressInfo);
+    connect(window.get(), &Widget::notifyUpdateExpressInfo, this, [&arrived] { ++arrived; });
     window->setRightMap(&rights);
     QTRY_COMPARE(relayed.count(), 1);  // on arrival, no page to take it yet
     QVERIFY(!window->isVisible());
@@ -1124,9 +1128,13 @@ void TestShell::courierListBeforeTheBuild()
 void TestShell::courierListAfterTheBuild()
 {
     const QJsonArray list = nets({{"1504", "韵达快递"}});
-    m_service->setReply("queryExpNetList", ScriptedReply::success(QJsonObject{{"LISTNET", list}}).delayed(2500));
+    // The courier list comes once the window is shown.
+    QPointer<Widget> shown;
+    m_service->setReply("queryExpNetList", ScriptedReply::success(QJsonObject{{"LISTNET", list}})
+                                               .heldUntil([&shown] { return shown && shown->isVisible(); }));
     MenuRightsMap rights;
     auto window = newWindow();
+    shown = window.get();
     QSignalSpy relayed(window.get(), &Widget::notifyUpdateExpressInfo);
     window->setRightMap(&rights);
     QVERIFY(waitShown(window.get()));

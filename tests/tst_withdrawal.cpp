@@ -373,8 +373,11 @@ void TestWithdrawal::withdrawalListsPageOneOnce()
     m_service->setReply(kList, movements(50, "5", "230"));
     moneybalance* page = make<moneybalance>();
     QTRY_COMPARE(m_service->count(kList), 1);
+    QTRY_VERIFY(testkit::transfersDone(page));
     child<QComboBox>(pagingBar(page), "count_comboBox")->setCurrentText(QStringLiteral("100"));
     QTRY_COMPARE(m_service->count(kList), 2);
+    // "下一页" knows the page count once the answer is in.
+    QTRY_VERIFY(testkit::transfersDone(page));
     child<QPushButton>(pagingBar(page), "m_nextBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 3);
     QCOMPARE(m_service->last().body, QByteArray("page=2&rows=100&startTime=&endTime="));

@@ -101,6 +101,13 @@ ScriptedReply ScriptedReply::delayed(int ms) const
     return r;
 }
 
+ScriptedReply ScriptedReply::heldUntil(const std::function<bool()>& condition) const
+{
+    ScriptedReply held = *this;
+    held.until = condition;
+    return held;
+}
+
 ScriptedReply ScriptedReply::withHeader(const QByteArray& name, const QByteArray& value) const
 {
     ScriptedReply r = *this;
@@ -261,10 +268,27 @@ void FakeService::handle(const ZORVA::Server::ParsedRequest& request, const Stan
         response.body = reply.body;
         responder.send(response);
     };
-    if (reply.delayMs > 0)
-        QTimer::singleShot(reply.delayMs, this, answer);
-    else
-        answer();
+    const int delayMs = reply.delayMs;
+    auto send = [this, delayMs, answer] {
+        if (delayMs > 0)
+            QTimer::singleShot(delayMs, this, answer);
+        else
+            answer();
+    };
+    if (!reply.until) {
+        send();
+        return;
+    }
+    auto* poll = new QTimer(this);
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, this, [poll, until = reply.until, send] {
+        if (!until())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        send();
+    });
+    poll->start();
 }
 
 } // namespace TestKit

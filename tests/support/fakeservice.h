@@ -48,6 +48,10 @@ struct ScriptedReply
     static ScriptedReply dropped();
     static ScriptedReply silent();  // a server that accepts and never answers
     ScriptedReply delayed(int ms) const;
+    // Answered once the condition holds (looked at every 10 ms), so a test
+    // orders a reply after an event of its own, whatever the machine's load.
+    ScriptedReply heldUntil(const std::function<bool()>& condition) const;
+    std::function<bool()> until;
     ScriptedReply withHeader(const QByteArray& name, const QByteArray& value) const;
 };
 
@@ -83,7 +87,7 @@ public:
     RecordedRequest last() const;
     int count(const QString& actionOrPath = QString()) const;
     void clearRequests() { m_requests.clear(); }
-    bool waitForRequests(int total, int timeoutMs = 5000);
+    bool waitForRequests(int total, int timeoutMs = 20000);
 
     static QString pathOf(const QString& actionOrPath);
 

@@ -50,7 +50,7 @@ public:
     int count() const { return m_boxes.size(); }
     Box last() const { return m_boxes.isEmpty() ? Box() : m_boxes.last(); }
     void clear() { m_boxes.clear(); }
-    bool waitForBoxes(int total, int timeoutMs = 5000);
+    bool waitForBoxes(int total, int timeoutMs = 20000);
 
     static QString visibleText(QWidget* window);
 
