@@ -49,7 +49,7 @@ private:
     struct Change
     {
         QString id;
-        int row;
+        int row = -1;
         QString code;
     };
 
