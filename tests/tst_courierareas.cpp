@@ -206,12 +206,15 @@ private slots:
     void searchStopsAtALoop();
     void rulesInheritedWithPrompts();
     void namesStayTextDownTheTree();
+    void nationalRuleAfterARebuild_data();
+    void nationalRuleAfterARebuild();
 
     // the page
     void eachPageBuildsItsTree();
     void showBuildsOnceAsksEachTime();
     void rulesReplies();
     void rulesReachAnEmptyTree();
+    void pageShrinks();
     void linkToCaptionAndAreaText_data();
     void linkToCaptionAndAreaText();
     void batchToAreaText_data();
@@ -221,6 +224,8 @@ private slots:
     void singleBodies_data();
     void singleBodies();
     void comboOrderAndRates();
+    void rateTipsStayText_data();
+    void rateTipsStayText();
     void singleSaveAnswers_data();
     void singleSaveAnswers();
     void batchBodies_data();
@@ -583,6 +588,52 @@ void TestCourierAreas::namesStayTextDownTheTree()
     QVERIFY(!link(&bench.tree, rowAt(&bench.tree, "广东省"), 1)->text().contains(QStringLiteral("<i>")));
 }
 
+void TestCourierAreas::nationalRuleAfterARebuild_data()
+{
+    QTest::addColumn<QString>("search");  // the text searched
+    QTest::addColumn<QString>("picked");  // the hit picked before; empty for none
+    QTest::addColumn<QStringList>("rows");  // path=shown
+    QTest::newRow("全国") << "全国" << ""
+                        << QStringList{"=EMS|申通快递", "台湾省=EMS|申通快递", "浙江省=中通快递|设置备选快递"};
+    QTest::newRow("nothing") << "" << ""
+                             << QStringList{"=EMS|申通快递", "广东省=EMS|申通快递", "浙江省=中通快递|设置备选快递"};
+    QTest::newRow("a city of a province without a rule")
+        << "深圳" << "4403" << QStringList{"=EMS|申通快递", "广东省=EMS|申通快递", "广东省/深圳市=EMS|申通快递"};
+    QTest::newRow("a district of a province with a rule")
+        << "西湖" << "330106"
+        << QStringList{"=EMS|申通快递", "浙江省=中通快递|设置备选快递", "浙江省/杭州市/西湖区=中通快递|设置备选快递"};
+}
+
+// The rules held are shown again on every tree a search builds, the
+// national one on the root and the rows that take it.
+void TestCourierAreas::nationalRuleAfterARebuild()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, picked);
+    QFETCH(QStringList, rows);
+    TreeBench bench;
+    bench.areas.initTree();
+    bench.areas.setRules(rulesOf({{"10", "EMS", "申通快递"}, {"33", "中通快递", ""}}));
+    bench.areas.updateTreeExp();
+    QCOMPARE(shown(&bench.tree, rowAt(&bench.tree, QString())), QStringLiteral("EMS|申通快递"));
+    const QTreeWidgetItem* before = rowAt(&bench.tree, QString());
+    bench.edit.setText(search);
+    if (!picked.isEmpty()) {
+        QListWidgetItem* hit = nullptr;
+        for (int i = 0; i < bench.hits.count(); ++i)
+            if (bench.hits.item(i)->data(Qt::UserRole).toString() == picked)
+                hit = bench.hits.item(i);
+        QVERIFY(hit);
+        emit bench.hits.itemClicked(hit);
+    }
+    bench.search.click();
+    QVERIFY(rowAt(&bench.tree, QString()) != before);
+    for (const QString& row : rows) {
+        const QString path = row.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(path + QLatin1Char('=') + shown(&bench.tree, rowAt(&bench.tree, path)), row);
+    }
+}
+
 // ---------------------------------------------------------------- the page
 
 SetExpressArea* TestCourierAreas::shownPage()
@@ -683,6 +734,21 @@ void TestCourierAreas::rulesReachAnEmptyTree()
     child<QPushButton>(page, "setBachExpBtn")->click();
     QTest::qWait(50);
     QCOMPARE(m_boxes->count(), 0);
+}
+
+// The separator and the tree follow the page's size both ways: the page
+// can be made smaller again.
+void TestCourierAreas::pageShrinks()
+{
+    SetExpressArea* page = shownPage();
+    auto* line = child<QLabel>(page, "m_lineLabel");
+    QTRY_COMPARE(line->width(), 880);
+    for (const QSize& size : {QSize(700, 450), QSize(600, 400), QSize(1000, 620)}) {
+        page->resize(size);
+        QTRY_COMPARE(page->size(), size);
+        QTRY_COMPARE(line->width(), size.width() - 20);
+        QCOMPARE(child<QTreeWidget>(page, "m_treeWidget")->height(), size.height() - 90);
+    }
 }
 
 void TestCourierAreas::linkToCaptionAndAreaText_data()
@@ -898,6 +964,33 @@ void TestCourierAreas::comboOrderAndRates()
     QTRY_COMPARE(child<QComboBox>(&empty, "comboBox")->count(), 1);
     QCOMPARE(child<QTableWidget>(&empty, "tableWidget")->rowCount(), 0);
     QCOMPARE(child<QTableWidget>(&empty, "tableWidget")->columnCount(), 5);
+}
+
+void TestCourierAreas::rateTipsStayText_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("column");
+    QTest::newRow("site") << "SITENAME" << 0;
+    QTest::newRow("network") << "EXPNETNAME" << 1;
+    QTest::newRow("delivery time") << "PRODUCE" << 2;
+    QTest::newRow("first weight") << "FRISTINFO" << 3;
+}
+
+// The rates' texts from the web service are shown, in the cells and their
+// tool tips, as they came.
+void TestCourierAreas::rateTipsStayText()
+{
+    QFETCH(QString, key);
+    QFETCH(int, column);
+    const QString text = QStringLiteral("<b>西湖</b> &amp; <i>网点</i>");
+    m_service->setReply(kRates, ScriptedReply::success(QJsonObject{
+                                    {"FREIGHTRATELIST", QJsonArray{QJsonObject{{key, text}}}}}));
+    SingleAreaSetExpDlg dialog(nullptr, QStringLiteral("默认快递(浙江省)"));
+    dialog.setAddressIds(QStringLiteral("33,2"));
+    auto* table = child<QTableWidget>(&dialog, "tableWidget");
+    QTRY_COMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, column)->text(), text);
+    QCOMPARE(plainOf(table->item(0, column)->toolTip()), text);
 }
 
 void TestCourierAreas::singleSaveAnswers_data()

@@ -153,6 +153,8 @@ private slots:
     void serviceDialogReportsTheCodeSent();
     void serviceDialogFailures_data();
     void serviceDialogFailures();
+    void serviceReplyAfterTheDialogMoved_data();
+    void serviceReplyAfterTheDialogMoved();
 
     // partner pick-up man dialog
     void saveBody_data();
@@ -165,6 +167,8 @@ private slots:
     void duplicateCourier();
     void saveAnswers_data();
     void saveAnswers();
+    void repliesOfAnEarlierForm_data();
+    void repliesOfAnEarlierForm();
     void modifyLocksTheCourier();
     void newAddStartsOpen();
 
@@ -379,7 +383,7 @@ void TestCouriers::failedListKeepsListAndRows()
     table->item(1, 0)->setCheckState(Qt::Checked);
     child<QPushButton>(page, "Btn_modify")->click();
     QTRY_COMPARE(m_service->count(kMember), 1);
-    QCOMPARE(m_service->last().body, QByteArray("id=8101"));
+    QCOMPARE(m_service->requests(kMember).last().body, QByteArray("id=8101"));
     QVERIFY(page->findChild<addreceiverdialog*>()->isVisible());
     QCOMPARE(m_boxes->count(), 0);
 
@@ -432,14 +436,15 @@ void TestCouriers::editChecksTheRows()
     table->item(0, 0)->setCheckState(Qt::Unchecked);
     modify->click();
     QTRY_COMPARE(m_service->count(kMember), 1);
-    QCOMPARE(m_service->last().body, QByteArray("id=8102"));
+    QCOMPARE(m_service->requests(kMember).last().body, QByteArray("id=8102"));
     QVERIFY(dialog->isVisible());
 
     // Add sends the company's address and couriers, whatever is checked.
     dialog->hide();
+    const int nets = m_service->count(kCompanyNets);
     child<QPushButton>(page, "Btn_add")->click();
     QTRY_COMPARE(m_service->count(kAddress), 1);
-    QTRY_COMPARE(m_service->count(kCompanyNets), 1);
+    QTRY_COMPARE(m_service->count(kCompanyNets), nets + 1);
     QVERIFY(dialog->isVisible());
 
     m_boxes->clear();
@@ -703,6 +708,66 @@ void TestCouriers::serviceDialogFailures()
     QCOMPARE(m_service->count(kServiceType), sent);
 }
 
+void TestCouriers::serviceReplyAfterTheDialogMoved_data()
+{
+    QTest::addColumn<bool>("reopened");   // 取消, then another row's link
+    QTest::addColumn<bool>("reordered");  // the list came again in another order
+    QTest::newRow("reopened for another row") << true << false;
+    QTest::newRow("list reordered meanwhile") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+// The answer to a change goes to the record it was sent for, wherever its
+// row is by now, and leaves a dialog opened since alone.
+void TestCouriers::serviceReplyAfterTheDialogMoved()
+{
+    QFETCH(bool, reopened);
+    QFETCH(bool, reordered);
+    MyExpress* page = shownPage(couriers(3));
+    auto* table = child<CTableWidget>(page, "myExpTable");
+    auto* dialog = page->findChild<servtypedialog*>();
+    auto* combo = child<QComboBox>(dialog, "servTypecmb");
+    auto* ok = child<QPushButton>(dialog, "Okbtn");
+    m_service->setReply(kServiceType, ScriptedReply::success(QJsonObject()).delayed(300));
+    emit serviceLink(table, 1)->linkActivated(QStringLiteral("在线支付+1"));
+    combo->setCurrentIndex(0);
+    ok->click();
+    QTRY_COMPARE(m_service->count(kServiceType), 1);
+    QCOMPARE(pairs(m_service->last()), (QStringList{"id=8101", "serviceType=0"}));
+    if (reordered) {
+        m_service->setReply(kList, listOf(QJsonArray{courier(2), courier(0), courier(1)}));
+        page->hide();
+        page->show();
+        QTRY_COMPARE(m_service->count(kList), 2);
+        QTRY_COMPARE(table->item(0, 1)->text(), QStringLiteral("快递2"));
+    }
+    if (reopened) {
+        child<QPushButton>(dialog, "Cancelbtn")->click();
+        emit serviceLink(table, 0)->linkActivated(QStringLiteral("在线支付+0"));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(ok->isEnabled());
+    }
+    QTRY_VERIFY(testkit::transfersDone(dialog));
+    QTest::qWait(50);
+    QStringList shown;
+    for (int row = 0; row < 3; ++row)
+        shown << table->item(row, 1)->text() + QLatin1Char(':') + column5(table, row);
+    const QStringList expected = reordered ? QStringList{"快递2:在线支付", "快递0:在线支付", "快递1:货到付款"}
+                                           : QStringList{"快递0:在线支付", "快递1:货到付款", "快递2:在线支付"};
+    QCOMPARE(shown, expected);
+    QCOMPARE(dialog->isVisible(), reopened);
+    QVERIFY(ok->isEnabled());
+    if (reopened) {
+        // The dialog opened since still changes its own row.
+        m_service->setReply(kServiceType, ScriptedReply::success(QJsonObject()));
+        combo->setCurrentIndex(2);
+        ok->click();
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(pairs(m_service->last()), (QStringList{reordered ? "id=8102" : "id=8100", "serviceType=2"}));
+        QCOMPARE(column5(table, 0), QStringLiteral("货到付款、在线支付"));
+    }
+}
+
 // ---------------------------------------------------------------- partner pick-up man dialog
 
 addreceiverdialog* TestCouriers::partnerDialog()
@@ -759,13 +824,15 @@ void TestCouriers::saveBody()
     if (modify) {
         dialog->PrepareModify(QStringLiteral("8101"));
         QTRY_COMPARE(m_service->count(kMember), 1);
-        QCOMPARE(m_service->last().body, QByteArray("id=8101"));
+        QCOMPARE(m_service->requests(kMember).last().body, QByteArray("id=8101"));
         QTRY_COMPARE(courierEdit->text(), QStringLiteral("中通快递"));
         QCOMPARE(child<QLineEdit>(dialog, "PhonelineEdt")->text(), QStringLiteral("13812345678"));
         QCOMPARE(child<QLineEdit>(dialog, "ReceiverlineEdt")->text(), QStringLiteral("赵师傅"));
         QCOMPARE(child<QLineEdit>(dialog, "SiteNamelineEdt")->text(), QStringLiteral("杭州西湖网点"));
+        // The company's couriers come for the duplicate check; the
+        // record keeps its address.
         QCOMPARE(m_service->count(kAddress), 0);
-        QCOMPARE(m_service->count(kCompanyNets), 0);
+        QTRY_COMPARE(m_service->count(kCompanyNets), 1);
     } else {
         dialog->PrepareAdd();
         QTRY_COMPARE(m_service->count(kAddress), 1);
@@ -909,10 +976,12 @@ void TestCouriers::duplicateCourier_data()
     QTest::newRow("add, picked") << false << false;
     QTest::newRow("add, from the look-up") << false << true;
     QTest::newRow("modify the record of that courier") << true << false;
+    QTest::newRow("modify, a look-up moves it to a courier the company has") << true << true;
 }
 
-// A courier the company has is refused for a new pick-up man; a record of
-// that courier is modified, not refused as its own duplicate.
+// A courier the company has is refused for a new pick-up man, and for a
+// record that a look-up moves to it; a record of that courier is modified,
+// not refused as its own duplicate.
 void TestCouriers::duplicateCourier()
 {
     QFETCH(bool, modify);
@@ -938,19 +1007,21 @@ void TestCouriers::duplicateCourier()
     if (modify) {
         dialog->PrepareModify(QStringLiteral("8101"));
         QTRY_COMPARE(courierEdit->text(), QStringLiteral("中通快递"));
-    } else if (fromLookup) {
+        QTRY_VERIFY(testkit::transfersDone(dialog));
+    }
+    if (fromLookup) {
         fillPartner(dialog, QStringLiteral("13912345678"), QString(), QString());
         QTest::keyClick(child<QLineEdit>(dialog, "PhonelineEdt"), Qt::Key_Return);
         QTRY_COMPARE(courierEdit->text(), QStringLiteral("韵达快递"));
-    } else {
+    } else if (!modify) {
         emit courierEdit->SelectExpFinished(QStringLiteral("中通快递"), QStringLiteral("1502"));
         courierEdit->setText(QStringLiteral("中通快递"));
         fillPartner(dialog, QStringLiteral("13912345678"), QStringLiteral("张"), QStringLiteral("站"));
     }
     child<QPushButton>(dialog, "savebtn")->click();
-    if (modify) {
+    if (modify && !fromLookup) {
         QTRY_COMPARE(m_service->count(kSave), 1);
-        QCOMPARE(m_service->last().field("id"), QStringLiteral("8101"));
+        QCOMPARE(m_service->requests(kSave).last().field("id"), QStringLiteral("8101"));
         QCOMPARE(m_boxes->count(), 0);
         return;
     }
@@ -1009,6 +1080,121 @@ void TestCouriers::saveAnswers()
     QCOMPARE(saved.count(), 0);
     QVERIFY(dialog->isVisible());
     QCOMPARE(child<QLineEdit>(dialog, "ReceiverlineEdt")->text(), QStringLiteral("张"));
+}
+
+void TestCouriers::repliesOfAnEarlierForm_data()
+{
+    QTest::addColumn<QString>("late");  // the request whose answer comes late
+    QTest::addColumn<QString>("first");  // "add" or "modify": the form left
+    QTest::addColumn<QString>("then");   // "add", "modify", or "retyped": the same form, another number
+    QTest::newRow("member reply of a modify, then an add") << QString(kMember) << "modify" << "add";
+    QTest::newRow("look-up of an add, then a modify") << QString(kSite) << "add" << "modify";
+    QTest::newRow("look-up of an add, then another add") << QString(kSite) << "add" << "add";
+    QTest::newRow("look-up of a number typed over") << QString(kSite) << "add" << "retyped";
+    QTest::newRow("save of an add, then a modify") << QString(kSave) << "add" << "modify";
+    QTest::newRow("save of an add, then another add") << QString(kSave) << "add" << "add";
+}
+
+// The dialog serves every add and modify of its page: what the form the
+// user left asked for changes nothing of the one prepared since, and a
+// look-up answers only the number it was sent for. A save of a form left
+// still tells the page, which asks for its list again.
+void TestCouriers::repliesOfAnEarlierForm()
+{
+    QFETCH(QString, late);
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    const QJsonObject record{{"EXP_NET_ID", "1502"},     {"EXP_NET_NAME", "中通快递"},      {"EXP_SITE_ID", "61001"},
+                             {"EXP_SITE_NAME", "西湖网点"}, {"EXP_MEMBER_ID", "72001"},       {"SITE_ADDRESS_ID", "330107"},
+                             {"MEMBER_NAME", "赵师傅"},    {"MEMBER_PHONE", "13812345678"}};
+    const ScriptedReply member = ScriptedReply::success(QJsonObject{{"MEMBERINFOLIST", QJsonArray{record}}});
+    const ScriptedReply site = ScriptedReply::success(QJsonObject{
+        {"LISTSITE", QJsonArray{QJsonObject{{"COMPNAME", "古荡网点"},
+                                            {"DELIVERNAME", "钱师傅"},
+                                            {"NETID", "1504"},
+                                            {"NETNAME", "韵达快递"},
+                                            {"REGISTFLAG", "1"},
+                                            {"COMPID", "61009"},
+                                            {"DELIVERID", "72009"}}}}});
+    m_service->setReply(kMember, member);
+    m_service->setReply(kSite, site);
+    const ScriptedReply lateReply = late == QLatin1String(kMember) ? member
+                                    : late == QLatin1String(kSite)
+                                        ? site
+                                        : ScriptedReply::success(QJsonObject{{"USERTAKEMEMBERID", "9001"}});
+    m_service->setReply(late, lateReply.delayed(300));
+    addreceiverdialog* dialog = partnerDialog();
+    QSignalSpy saved(dialog, &addreceiverdialog::saveSuccess);
+    auto* courierEdit = child<ZORVA::gui::CExpListEdit>(dialog, "ExplineEdt");
+    auto* phone = child<QLineEdit>(dialog, "PhonelineEdt");
+    auto* save = child<QPushButton>(dialog, "savebtn");
+
+    // The first form, left with its request on the way.
+    dialog->show();
+    if (first == QLatin1String("modify")) {
+        dialog->PrepareModify(QStringLiteral("8107"));
+    } else {
+        dialog->PrepareAdd();
+        QTRY_VERIFY(testkit::transfersDone(dialog));
+        emit courierEdit->SelectExpFinished(QStringLiteral("申通快递"), QStringLiteral("1506"));
+        courierEdit->setText(QStringLiteral("申通快递"));
+        fillPartner(dialog, QStringLiteral("13912345678"), QStringLiteral("张"), QStringLiteral("站"));
+        if (late == QLatin1String(kSite))
+            emit phone->editingFinished();
+        else
+            save->click();
+    }
+    QTRY_COMPARE(m_service->count(late), 1);
+    m_service->setReply(late, late == QLatin1String(kSave)
+                                  ? ScriptedReply::success(QJsonObject{{"USERTAKEMEMBERID", "9002"}})
+                                  : lateReply);
+
+    // The next form, or another number typed, then the late answer.
+    if (then == QLatin1String("retyped")) {
+        phone->setText(QStringLiteral("13712345678"));
+    } else {
+        child<QPushButton>(dialog, "cancelbtn")->click();
+        QVERIFY(!dialog->isVisible());
+        dialog->show();
+    }
+    if (then == QLatin1String("modify")) {
+        dialog->PrepareModify(QStringLiteral("8101"));
+        QTRY_COMPARE(courierEdit->text(), QStringLiteral("中通快递"));
+    } else if (then == QLatin1String("add")) {
+        dialog->PrepareAdd();
+        emit courierEdit->SelectExpFinished(QStringLiteral("圆通速递"), QStringLiteral("1503"));
+        courierEdit->setText(QStringLiteral("圆通速递"));
+        child<QLineEdit>(dialog, "ReceiverlineEdt")->setText(QStringLiteral("孙师傅"));
+        child<QLineEdit>(dialog, "SiteNamelineEdt")->setText(QStringLiteral("文三网点"));
+        phone->setText(QStringLiteral("13712345678"));
+        QVERIFY(save->isEnabled());
+    }
+    QTRY_VERIFY(testkit::transfersDone(dialog));
+    QTest::qWait(50);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(save->isEnabled());
+    QVERIFY(courierEdit->isEnabled() == (then != QLatin1String("modify")));
+    QCOMPARE(saved.count(), late == QLatin1String(kSave) ? 1 : 0);
+    QCOMPARE(m_boxes->count(), 0);
+
+    const int saves = m_service->count(kSave);
+    save->click();
+    QTRY_COMPARE(m_service->count(kSave), saves + 1);
+    QStringList expected;
+    if (then == QLatin1String("modify"))
+        expected = QStringList{"expMemberId=72001", "expNetId=1502",      "expNetName=中通快递", "expSiteId=61001",
+                               "expSiteName=西湖网点", "id=8101",            "memberIsRegist=",   "memberName=赵师傅",
+                               "memberPhone=13812345678", "siteAddressId=330107"};
+    else if (then == QLatin1String("add"))
+        expected = QStringList{"expMemberId=",        "expNetId=1503", "expNetName=圆通速递",        "expSiteId=",
+                               "expSiteName=文三网点", "id=",           "memberIsRegist=",           "memberName=孙师傅",
+                               "memberPhone=13712345678", "siteAddressId=330106"};
+    else
+        expected = QStringList{"expMemberId=",  "expNetId=1506", "expNetName=申通快递",        "expSiteId=",
+                               "expSiteName=站", "id=",           "memberIsRegist=",           "memberName=张",
+                               "memberPhone=13712345678", "siteAddressId=330106"};
+    QCOMPARE(pairs(m_service->requests(kSave).last()), expected);
+    QTRY_VERIFY(!dialog->isVisible());
 }
 
 void TestCouriers::modifyLocksTheCourier()

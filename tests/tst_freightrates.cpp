@@ -296,6 +296,8 @@ private slots:
     void saveWaitsForItsAnswer();
     void saveAnswers_data();
     void saveAnswers();
+    void closedWhileItsSaveIsOut_data();
+    void closedWhileItsSaveIsOut();
     void onlySavedRowsChange();
     void savedForRegions();
     void savedRateText_data();
@@ -826,6 +828,11 @@ void TestFreightRates::pageSizes()
     auto* hits = child<QListWidget>(page, "m_searchList");
     QCOMPARE(hits->width(), edit->width());
     QCOMPARE(hits->pos(), QPoint(edit->x(), edit->y() + edit->height()));
+    // And smaller again.
+    page->resize(640, 420);
+    QTRY_COMPARE(page->size(), QSize(640, 420));
+    QTRY_COMPARE(child<QLabel>(page, "m_lineLabel")->width(), 620);
+    QCOMPARE(tree->height(), 330);
 
     SetPrice_CBS* editor = newEditor(QStringLiteral("1,33+1+1+1+"));
     QCOMPARE(editor->size(), QSize(650, 480));
@@ -1269,6 +1276,51 @@ void TestFreightRates::saveAnswers()
         QCOMPARE(texts.size(), 1);
     else
         QCOMPARE(texts, QStringList{message});
+}
+
+void TestFreightRates::closedWhileItsSaveIsOut_data()
+{
+    QTest::addColumn<QString>("late");    // the answer still out when the editor is closed
+    QTest::addColumn<QString>("closing");  // how: "取消", the title bar's close, or Esc
+    QTest::newRow("save, 取消") << QString(kSave) << "取消";
+    QTest::newRow("save, title bar") << QString(kSave) << "title";
+    QTest::newRow("read-back, 取消") << QString(kRead) << "取消";
+    QTest::newRow("read-back, Esc") << QString(kRead) << "esc";
+}
+
+// Closing the editor does not lose a save on its way: the stored rate
+// reaches the row, and the editor goes once its answers are in.
+void TestFreightRates::closedWhileItsSaveIsOut()
+{
+    QFETCH(QString, late);
+    QFETCH(QString, closing);
+    PriceManage* page = shownPage();
+    QVERIFY(waitForReplies(2));
+    auto* tree = child<QTreeWidget>(page, "m_treeWidget");
+    const QString before = shown(tree, rowAt(tree, "浙江省"));
+    clickRateLink(tree, rowAt(tree, "浙江省"));
+    QPointer<SetPrice_CBS> editor = openedEditor(page);
+    QVERIFY(editor);
+    m_service->setReply(late, (late == QLatin1String(kSave) ? ScriptedReply::success(QJsonObject{{"DATAID", "4010"}})
+                                                            : ScriptedReply::success(twoRangeRate()))
+                                  .delayed(300));
+    m_boxes->answerNext(QStringLiteral("确定"));
+    child<QPushButton>(editor, "saveButton")->click();
+    QTRY_COMPARE(m_service->count(late), 1);
+    if (closing == QLatin1String("取消"))
+        child<QPushButton>(editor, "cancelButton")->click();
+    else if (closing == QLatin1String("esc"))
+        QTest::keyClick(editor, Qt::Key_Escape);
+    else
+        editor->close();
+    QVERIFY(editor.isNull() || !editor->isVisible());
+    QTRY_COMPARE(m_service->count(kRates), 2);
+    QTRY_COMPARE(shown(tree, rowAt(tree, "浙江省")), QStringLiteral("2.00公斤|9.00元|") + QString::fromUtf8(kTwoRangeText));
+    QVERIFY(shown(tree, rowAt(tree, "浙江省")) != before);
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(m_service->count(kSave), 1);
+    QCOMPARE(m_service->count(kRead), 1);
+    QCOMPARE(m_boxes->texts(), QStringList{QString::fromUtf8(kQuestion)});
 }
 
 // A row's rate saved: that row and its loaded rows show it, the rest of the

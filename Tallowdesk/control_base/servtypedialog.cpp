@@ -5,10 +5,8 @@
 #include "HttpBase/httpbase.h"
 #include "HttpBase/requestgate.h"
 #include "control_base/sharedstyle.h"
-#include "public/config/creadconfig.h"
 
 #include <QIcon>
-#include <QUrl>
 
 namespace ZORVA {
 namespace control_base {
@@ -26,10 +24,11 @@ servtypedialog::servtypedialog(QWidget* parent)
     initItemData();
 
     m_client = new Client::CHttpBase(this);
+    m_gate = new gui::RequestGate(m_client, QStringLiteral("updateServiceTypeSetExpress"), gui::RequestGate::Every, this);
     connect(ui->Okbtn, &QPushButton::clicked, this, &servtypedialog::OkBtn_clicked);
     connect(ui->Cancelbtn, &QPushButton::clicked, this, &servtypedialog::CancelBtn_clicked);
-    connect(m_client, &Client::CHttpBase::signReadNumbers, this, &servtypedialog::ParseJSONofUpdate);
-    connect(m_client, &Client::CHttpBase::signRequestFailed, this, &servtypedialog::updateFailed);
+    connect(m_gate, &gui::RequestGate::replied, this, &servtypedialog::ParseJSONofUpdate);
+    connect(m_gate, &gui::RequestGate::failed, this, &servtypedialog::updateFailed);
 }
 
 servtypedialog::~servtypedialog()
@@ -47,6 +46,9 @@ void servtypedialog::setServiceInfo(const QString& id, const QString& typeText, 
 {
     m_id = id;
     m_row = row;
+    // A change still on its way was the earlier opening's.
+    m_openedAt = m_lastSerial;
+    ui->Okbtn->setEnabled(true);
     const int index = ui->servTypecmb->findText(typeText, Qt::MatchExactly);
     if (index >= 0)
         ui->servTypecmb->setCurrentIndex(index);
@@ -54,13 +56,12 @@ void servtypedialog::setServiceInfo(const QString& id, const QString& typeText, 
 
 void servtypedialog::OkBtn_clicked()
 {
-    m_sentCode = ui->servTypecmb->currentData(Qt::UserRole).toString();
+    const QString code = ui->servTypecmb->currentData(Qt::UserRole).toString();
     // One change at a time: 确定 waits for the answer.
     ui->Okbtn->setEnabled(false);
-    const QUrl url(config::readConfig::GetInstance()->readConfigWebUrl()
-                   + QStringLiteral("/updateServiceTypeSetExpress.aspx"));
-    m_client->startRequest(
-        url, Client::formBody({{QStringLiteral("id"), m_id}, {QStringLiteral("serviceType"), m_sentCode}}), QString());
+    m_lastSerial =
+        m_gate->post(Client::formBody({{QStringLiteral("id"), m_id}, {QStringLiteral("serviceType"), code}}));
+    m_sent.insert(m_lastSerial, Change{m_id, m_row, code});
 }
 
 void servtypedialog::CancelBtn_clicked()
@@ -68,19 +69,26 @@ void servtypedialog::CancelBtn_clicked()
     hide();
 }
 
-void servtypedialog::ParseJSONofUpdate(const QByteArray& data)
+void servtypedialog::ParseJSONofUpdate(const QByteArray& data, int serial)
 {
-    ui->Okbtn->setEnabled(true);
+    const Change change = m_sent.take(serial);
+    const bool current = serial > m_openedAt;
+    if (current)
+        ui->Okbtn->setEnabled(true);
     if (!gui::replySucceeded(gui::replyObject(data)))
         return;
-    // The code the web service took, whatever the box shows by now.
-    emit Selectfinished(m_row, m_sentCode);
-    hide();
+    // What the web service took, whatever the box shows by now; the page
+    // finds the record by its id.
+    emit Selectfinished(change.row, change.code, change.id);
+    if (current)
+        hide();
 }
 
-void servtypedialog::updateFailed()
+void servtypedialog::updateFailed(int serial)
 {
-    ui->Okbtn->setEnabled(true);
+    m_sent.remove(serial);
+    if (serial > m_openedAt)
+        ui->Okbtn->setEnabled(true);
 }
 
 } // namespace control_base

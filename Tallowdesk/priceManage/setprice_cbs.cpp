@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QCloseEvent>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -145,7 +146,10 @@ void SetPrice_CBS::buildForm()
     m_saveGate = new RequestGate(m_http, QLatin1String(kSaveAction), RequestGate::Every, this);
     m_readGate = new RequestGate(m_http, QLatin1String(kReadAction), RequestGate::Every, this);
     connect(m_saveGate, &RequestGate::replied, this, &SetPrice_CBS::recvSaved);
-    connect(m_saveGate, &RequestGate::failed, m_saveButton, [this] { m_saveButton->setEnabled(true); });
+    connect(m_saveGate, &RequestGate::failed, m_saveButton, [this] {
+        m_saveButton->setEnabled(true);
+        answered();
+    });
     connect(m_readGate, &RequestGate::replied, this, &SetPrice_CBS::recvReadBack);
     connect(m_readGate, &RequestGate::failed, this, &SetPrice_CBS::recvReadBackFailed);
 }
@@ -275,6 +279,35 @@ void SetPrice_CBS::recvMaxWeightChanged(int row, const QString& text)
         range->setLeftText(text);
 }
 
+void SetPrice_CBS::keepUntilAnswered()
+{
+    // Deleted now, it would take its client and the answers with it.
+    if (m_waiting && testAttribute(Qt::WA_DeleteOnClose)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        m_deleteWhenAnswered = true;
+    }
+}
+
+void SetPrice_CBS::closeEvent(QCloseEvent* event)
+{
+    keepUntilAnswered();
+    CBaseDialog::closeEvent(event);
+}
+
+// Esc ends the dialog without a close event.
+void SetPrice_CBS::done(int result)
+{
+    keepUntilAnswered();
+    CBaseDialog::done(result);
+}
+
+void SetPrice_CBS::answered()
+{
+    m_waiting = false;
+    if (m_deleteWhenAnswered)
+        deleteLater();
+}
+
 void SetPrice_CBS::resizeEvent(QResizeEvent* event)
 {
     if (m_rangeTable)
@@ -374,6 +407,7 @@ void SetPrice_CBS::saveBoxBtnClicked(QWidget* box, QString text)
 void SetPrice_CBS::sendSave()
 {
     m_saveButton->setEnabled(false);
+    m_waiting = true;
     m_saveGate->post(Client::formBody({{QStringLiteral("freightrateJSON"), m_freightrateJSON},
                                        {QStringLiteral("expCoId"), m_expCoId},
                                        {QStringLiteral("produceId"), m_produceId}}));
@@ -394,8 +428,11 @@ void SetPrice_CBS::recvSaved(const QByteArray& data, int)
         return;
     }
     m_saveButton->setEnabled(true);
+    QPointer<SetPrice_CBS> self(this);
     if (result == QLatin1String("error"))
         baseSet::showExpressMessage(replyMessage(reply), this);
+    if (self)
+        answered();
 }
 
 void SetPrice_CBS::recvReadBack(const QByteArray& data, int)
@@ -416,6 +453,7 @@ void SetPrice_CBS::recvReadBack(const QByteArray& data, int)
     emit notifyUpdatePriceInfo(rowId, m_cityIdList, rate);
     m_saveButton->setEnabled(true);
     close();
+    answered();
 }
 
 void SetPrice_CBS::recvReadBackFailed(int)
@@ -429,6 +467,7 @@ void SetPrice_CBS::endUnread()
     emit notifyPriceSavedUnread();
     m_saveButton->setEnabled(true);
     close();
+    answered();
 }
 
 } // namespace gui

@@ -26,7 +26,9 @@ class RequestGate;
 // rates for the destinations checked on the page, or the rate of one tree
 // row from its link. "保存" checks the entries, asks before it overwrites
 // several destinations or a region with sub-regions, saves, reads the stored
-// rate back and reports it; the dialog closes then and is deleted.
+// rate back and reports it; the dialog closes then and is deleted. Closed
+// while its save or read-back is on its way, it hides and lives until the
+// last answer, so a stored rate still reaches the page.
 class SetPrice_CBS : public CBaseDialog
 {
     Q_OBJECT
@@ -64,6 +66,8 @@ private slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
 
 private:
     void buildForm();
@@ -75,6 +79,10 @@ private:
     bool buildFreightrateJSON();
     void sendSave();
     void endUnread();
+    // Closed while waiting: hidden, not deleted, until the answers are in.
+    void keepUntilAnswered();
+    // The save and its read-back are over.
+    void answered();
 
     QString m_expCoId;
     QString m_produceId;
@@ -91,6 +99,8 @@ private:
     Client::CHttpBase* m_http = nullptr;
     RequestGate* m_saveGate = nullptr;
     RequestGate* m_readGate = nullptr;
+    bool m_waiting = false;           // a save or its read-back is on its way
+    bool m_deleteWhenAnswered = false;
 };
 
 } // namespace gui

@@ -15,7 +15,6 @@
 namespace ZORVA {
 namespace MyExpress {
 
-using baseSet::expressActionUrl;
 using baseSet::showExpressMessage;
 
 namespace {
@@ -33,17 +32,25 @@ addreceiverdialog::addreceiverdialog(QWidget* parent)
     ui->savebtn->setCursor(Qt::PointingHandCursor);
     ui->cancelbtn->setCursor(Qt::PointingHandCursor);
 
-    m_addressClient = new Client::CHttpBase(this);
-    m_expressClient = new Client::CHttpBase(this);
-    m_siteClient = new Client::CHttpBase(this);
-    m_saveClient = new Client::CHttpBase(this);
-    m_memberClient = new Client::CHttpBase(this);
-    connect(m_addressClient, &Client::CHttpBase::signReadNumbers, this, &addreceiverdialog::ParseComp);
-    connect(m_expressClient, &Client::CHttpBase::signReadNumbers, this, &addreceiverdialog::ParseJsonOfExpress);
-    connect(m_siteClient, &Client::CHttpBase::signReadNumbers, this, &addreceiverdialog::ParseJsonOfSite);
-    connect(m_saveClient, &Client::CHttpBase::signReadNumbers, this, &addreceiverdialog::ParseJsonOfSave);
-    connect(m_saveClient, &Client::CHttpBase::signRequestFailed, this, &addreceiverdialog::saveFailed);
-    connect(m_memberClient, &Client::CHttpBase::signReadNumbers, this, &addreceiverdialog::ParseJsonOfQuery);
+    // The dialog serves every add and modify of its page: each reply is
+    // matched to the request it answers, and what an earlier preparation
+    // asked is dropped.
+    m_client = new Client::CHttpBase(this);
+    auto gate = [this](const char* action) {
+        return new gui::RequestGate(m_client, QLatin1String(action), gui::RequestGate::LatestOnly, this);
+    };
+    m_addressGate = gate("getCompAddressSetExpress");
+    m_expressGate = gate("getShopExpByCompIdSetExpress");
+    m_siteGate = gate("getSiteByPhoneSetExpress");
+    m_saveGate = new gui::RequestGate(m_client, QStringLiteral("saveShopExpMemberSetExpress"),
+                                      gui::RequestGate::Every, this);
+    m_memberGate = gate("queryMemberInfoSetExpress");
+    connect(m_addressGate, &gui::RequestGate::replied, this, &addreceiverdialog::ParseComp);
+    connect(m_expressGate, &gui::RequestGate::replied, this, &addreceiverdialog::ParseJsonOfExpress);
+    connect(m_siteGate, &gui::RequestGate::replied, this, &addreceiverdialog::ParseJsonOfSite);
+    connect(m_saveGate, &gui::RequestGate::replied, this, &addreceiverdialog::ParseJsonOfSave);
+    connect(m_saveGate, &gui::RequestGate::failed, this, &addreceiverdialog::saveFailed);
+    connect(m_memberGate, &gui::RequestGate::replied, this, &addreceiverdialog::ParseJsonOfQuery);
 
     connect(ui->PhonelineEdt, &QLineEdit::editingFinished, this, &addreceiverdialog::RequestSiteByPhone);
     ui->PhonelineEdt->setValidator(new QRegularExpressionValidator(
@@ -59,13 +66,21 @@ addreceiverdialog::~addreceiverdialog()
     delete ui;
 }
 
-void addreceiverdialog::post(Client::CHttpBase* client, const QString& action, const QString& body)
+void addreceiverdialog::dropPending()
 {
-    client->startRequest(expressActionUrl(action), body, QString());
+    for (gui::RequestGate* gate : {m_addressGate, m_expressGate, m_siteGate, m_memberGate})
+        gate->dropPending();
+    // A save still on its way belongs to the form the user left: it may
+    // still tell the page, but it neither hides nor blocks this one.
+    m_currentSaveFrom = m_saveSerial + 1;
+    ui->savebtn->setEnabled(true);
+    m_sitePhone.clear();
+    m_recordNetId.clear();
 }
 
 void addreceiverdialog::PrepareAdd()
 {
+    dropPending();
     m_strid.clear();
     ClearTexts();
     ClearIds();
@@ -79,9 +94,13 @@ void addreceiverdialog::PrepareAdd()
 
 void addreceiverdialog::PrepareModify(const QString& id)
 {
+    dropPending();
     ClearTexts();
     ClearIds();
     RequestMemberInfo(id);
+    // The couriers the company has, for the check of a record moved to
+    // another network by a look-up.
+    RequestShopExpress();
     m_strid = id;
     setLocked(false);
     // The courier network of a record stays what it is.
@@ -115,17 +134,17 @@ void addreceiverdialog::ClearIds()
 
 void addreceiverdialog::RequestCompAddress()
 {
-    post(m_addressClient, QStringLiteral("getCompAddressSetExpress"), QString());
+    m_addressGate->post(QString());
 }
 
 void addreceiverdialog::RequestShopExpress()
 {
-    post(m_expressClient, QStringLiteral("getShopExpByCompIdSetExpress"), QString());
+    m_expressGate->post(QString());
 }
 
 void addreceiverdialog::RequestMemberInfo(const QString& id)
 {
-    post(m_memberClient, QStringLiteral("queryMemberInfoSetExpress"), Client::formBody({{QStringLiteral("id"), id}}));
+    m_memberGate->post(Client::formBody({{QStringLiteral("id"), id}}));
 }
 
 void addreceiverdialog::RequestSiteByPhone()
@@ -135,11 +154,16 @@ void addreceiverdialog::RequestSiteByPhone()
         showExpressMessage(QStringLiteral("请填写合法的手机号！"), this);
         return;
     }
-    post(m_siteClient, QStringLiteral("getSiteByPhoneSetExpress"), Client::formBody({{QStringLiteral("phone"), phone}}));
+    m_sitePhone = phone;
+    m_siteGate->post(Client::formBody({{QStringLiteral("phone"), phone}}));
 }
 
-void addreceiverdialog::ParseJsonOfSite(const QByteArray& data)
+void addreceiverdialog::ParseJsonOfSite(const QByteArray& data, int)
 {
+    // The answer for a number the field no longer holds would link its
+    // pick-up man to the one typed now.
+    if (ui->PhonelineEdt->text().trimmed() != m_sitePhone)
+        return;
     const QJsonObject reply = gui::replyObject(data);
     if (!gui::replySucceeded(reply))
         return;
@@ -206,6 +230,7 @@ void addreceiverdialog::ParseJsonOfQuery(const QByteArray& data)
     m_strnetname = gui::textOf(member, "EXP_NET_NAME");
     ui->ExplineEdt->setText(m_strnetname);
     m_strnetid = gui::textOf(member, "EXP_NET_ID");
+    m_recordNetId = m_strnetid;
     m_strsiteaddrid = gui::textOf(member, "SITE_ADDRESS_ID");
     m_strsiteid = gui::textOf(member, "EXP_SITE_ID");
     m_strmemberid = gui::textOf(member, "EXP_MEMBER_ID");
@@ -244,8 +269,10 @@ bool addreceiverdialog::CheckInput()
             return false;
         }
     }
-    // A record keeps its own network: only a new one can repeat a courier.
-    if (m_strid.isEmpty() && m_expmap.contains(m_strnetid)) {
+    // A record may keep its own network; any other the company already
+    // has, whether picked or taken from a look-up, would repeat a courier.
+    const bool ownNetwork = !m_strid.isEmpty() && m_strnetid == m_recordNetId;
+    if (!ownNetwork && m_expmap.contains(m_strnetid)) {
         showExpressMessage(QStringLiteral("该快递公司已添加！"), nullptr);
         return false;
     }
@@ -255,29 +282,36 @@ bool addreceiverdialog::CheckInput()
 void addreceiverdialog::RequestSave()
 {
     ui->savebtn->setEnabled(false);
-    post(m_saveClient, QStringLiteral("saveShopExpMemberSetExpress"),
-         Client::formBody({{QStringLiteral("expMemberId"), m_strmemberid},
-                           {QStringLiteral("expNetId"), m_strnetid},
-                           {QStringLiteral("expNetName"), m_strnetname},
-                           {QStringLiteral("expSiteId"), m_strsiteid},
-                           {QStringLiteral("expSiteName"), ui->SiteNamelineEdt->text().trimmed()},
-                           {QStringLiteral("id"), m_strid},
-                           {QStringLiteral("memberIsRegist"), m_strregistflag},
-                           {QStringLiteral("memberName"), ui->ReceiverlineEdt->text().trimmed()},
-                           {QStringLiteral("memberPhone"), ui->PhonelineEdt->text()},
-                           {QStringLiteral("siteAddressId"), m_strsiteaddrid}}));
+    m_saveSerial = m_saveGate->post(
+        Client::formBody({{QStringLiteral("expMemberId"), m_strmemberid},
+                          {QStringLiteral("expNetId"), m_strnetid},
+                          {QStringLiteral("expNetName"), m_strnetname},
+                          {QStringLiteral("expSiteId"), m_strsiteid},
+                          {QStringLiteral("expSiteName"), ui->SiteNamelineEdt->text().trimmed()},
+                          {QStringLiteral("id"), m_strid},
+                          {QStringLiteral("memberIsRegist"), m_strregistflag},
+                          {QStringLiteral("memberName"), ui->ReceiverlineEdt->text().trimmed()},
+                          {QStringLiteral("memberPhone"), ui->PhonelineEdt->text()},
+                          {QStringLiteral("siteAddressId"), m_strsiteaddrid}}));
 }
 
-void addreceiverdialog::saveFailed()
+void addreceiverdialog::saveFailed(int serial)
 {
-    ui->savebtn->setEnabled(true);
+    if (serial >= m_currentSaveFrom)
+        ui->savebtn->setEnabled(true);
 }
 
-void addreceiverdialog::ParseJsonOfSave(const QByteArray& data)
+void addreceiverdialog::ParseJsonOfSave(const QByteArray& data, int serial)
 {
-    ui->savebtn->setEnabled(true);
     const QJsonObject reply = gui::replyObject(data);
     const QJsonObject result = gui::replyData(reply);
+    if (serial < m_currentSaveFrom) {
+        // Saved for a form the user has left: the page's list shows it.
+        if (gui::replySucceeded(reply) && !gui::textOf(result, "USERTAKEMEMBERID").isEmpty())
+            emit saveSuccess();
+        return;
+    }
+    ui->savebtn->setEnabled(true);
     if (!gui::replySucceeded(reply)) {
         showExpressMessage(QStringLiteral("保存失败：%1").arg(gui::textOf(result, "MSG")), this);
         return;

@@ -14,6 +14,9 @@ namespace ZORVA {
 namespace Client {
 class CHttpBase;
 }
+namespace gui {
+class RequestGate;
+}
 namespace MyExpress {
 
 // Adds a partner pick-up man or edits one: his mobile number, his name, the
@@ -37,12 +40,12 @@ private slots:
     void CancelBtn_clicked();
     void ParseComp(const QByteArray& data);
     void ParseJsonOfExpress(const QByteArray& data);
-    void ParseJsonOfSite(const QByteArray& data);
-    void ParseJsonOfSave(const QByteArray& data);
+    void ParseJsonOfSite(const QByteArray& data, int serial);
+    void ParseJsonOfSave(const QByteArray& data, int serial);
     void ParseJsonOfQuery(const QByteArray& data);
     void RequestSiteByPhone();
     void ReciveSelcetExp(QString name, QString id);
-    void saveFailed();
+    void saveFailed(int serial);
 
 private:
     void RequestCompAddress();
@@ -53,7 +56,8 @@ private:
     void ClearTexts();
     void ClearIds();
     void setLocked(bool locked);
-    void post(Client::CHttpBase* client, const QString& action, const QString& body);
+    // Drops what is on its way for an earlier preparation.
+    void dropPending();
 
     Ui_addreceiverdialog* ui;
     QString m_straddr;
@@ -66,13 +70,18 @@ private:
     QString m_strregistflag;
     QString m_strsiteid;
     QString m_strmemberid;
+    QString m_recordNetId;  // the network the edited record is saved with
+    QString m_sitePhone;    // the number of the look-up last sent
     QMap<QString, QPair<QString, QString>> m_expmap;
 
-    Client::CHttpBase* m_addressClient;
-    Client::CHttpBase* m_expressClient;
-    Client::CHttpBase* m_siteClient;
-    Client::CHttpBase* m_saveClient;
-    Client::CHttpBase* m_memberClient;
+    Client::CHttpBase* m_client;
+    gui::RequestGate* m_addressGate;
+    gui::RequestGate* m_expressGate;
+    gui::RequestGate* m_siteGate;
+    gui::RequestGate* m_saveGate;
+    gui::RequestGate* m_memberGate;
+    int m_saveSerial = 0;         // the save sent last
+    int m_currentSaveFrom = 1;    // saves numbered below it are an earlier preparation's
 };
 
 } // namespace MyExpress

@@ -1,7 +1,7 @@
 #ifndef ZORVA_BASESET_BATCHAREASETEXPDLG_H
 #define ZORVA_BASESET_BATCHAREASETEXPDLG_H
 
-#include "control_base/cbasedialog.h"
+#include "baseSet/MyExpress/areaexpcombo.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -11,14 +11,11 @@
 class Ui_BatchAreaSetExpDlg;
 
 namespace ZORVA {
-namespace Client {
-class CHttpBase;
-}
 namespace baseSet {
 
 // Sets the default and the backup courier of many destination areas in one
 // save. exec() is accepted only once the web service has confirmed it.
-class BatchAreaSetExpDlg : public gui::CBaseDialog
+class BatchAreaSetExpDlg : public AreaExpDialog
 {
     Q_OBJECT
 public:
@@ -29,18 +26,15 @@ public:
 private slots:
     void on_pBtn_save_clicked();
     void on_pBtn_cancle_clicked();
-    void recvSignReadDatas(const QByteArray& data, const QString& mark);
-    void recvRequestFailed(const QString& mark);
+
+protected:
+    void netsReceived(const QMap<QString, QString>& nets) override;
 
 private:
-    void ParseJSONofExpNet(const QJsonObject& data);
     void InitExpComboBox();
     void saveSetBatchExp();
-    void post(const QString& action, const QString& body);
 
     Ui_BatchAreaSetExpDlg* ui;
-    QString m_url;
-    Client::CHttpBase* m_http;
     QString m_addressIds;
     QMap<QString, QString> m_expNetMap;
 };

@@ -66,7 +66,12 @@ void ExpAreaTree::decorateRow(QTreeWidgetItem* row, const Region& region)
 
 void ExpAreaTree::rowExpanded(QTreeWidgetItem* row)
 {
-    updateChildExp(row);
+    // The root is expanded by every rebuild, the whole tree's and a
+    // search's: its own rule ("10") is shown then, and passed down.
+    if (!row->parent())
+        updateTreeExp();
+    else
+        updateChildExp(row);
 }
 
 void ExpAreaTree::ruleNames(const zorva_exparea_t& rule, QString& first, QString& second) const

@@ -66,7 +66,8 @@ MyExpress::MyExpress(QWidget* parent)
     connect(m_checkClient, &Client::CHttpBase::signRequestFailed, this, &MyExpress::deleteFailed);
     connect(ui->moneylbl, &QLabel::linkActivated, this, &MyExpress::linkActivated);
 
-    // One pair of dialogs for the page's life, not a new pair per showing.
+    // Kept for the page's life: a pair per showing would pile up hidden
+    // dialogs until the page goes. Each matches its replies to its requests.
     m_servTypeDlg = new control_base::servtypedialog(this);
     m_servTypeDlg->setModal(true);
     connect(m_servTypeDlg, &control_base::servtypedialog::Selectfinished, this, &MyExpress::ModifyServiceType);
@@ -331,10 +332,17 @@ void MyExpress::RecvServiceLinkActivated(const QString& link)
     m_servTypeDlg->move(QCursor::pos());
 }
 
-void MyExpress::ModifyServiceType(int nindex, const QString& strtype)
+void MyExpress::ModifyServiceType(int nindex, const QString& strtype, const QString& id)
 {
-    if (nindex < 0 || nindex >= m_expList.size())
-        return;
+    // The row the change was sent for, or where its record is now.
+    if (nindex < 0 || nindex >= m_expList.size() || m_expList.at(nindex).id != id) {
+        nindex = -1;
+        for (int row = 0; row < m_expList.size() && nindex < 0; ++row)
+            if (m_expList.at(row).id == id)
+                nindex = row;
+        if (nindex < 0)
+            return;
+    }
     m_expList[nindex].serviceType = strtype;
     const QString typeText = serviceTypeText(strtype);
     if (auto* link = qobject_cast<QLabel*>(ui->myExpTable->cellWidget(nindex, 5))) {

@@ -65,7 +65,7 @@ private slots:
     void ParseJSONofDelRes(const QByteArray& data);
     void ParseJSONofMoney(const QByteArray& data);
     void ParseJSONofCheckExp(const QByteArray& data);
-    void ModifyServiceType(int nindex, const QString& strtype);
+    void ModifyServiceType(int nindex, const QString& strtype, const QString& id);
     void saveSuccess();
     void linkActivated(const QString& link);
     void RecvServiceLinkActivated(const QString& link);

@@ -77,7 +77,10 @@ SetExpressArea::SetExpressArea(QWidget* parent)
     toolRow->addWidget(m_searchEdit);
     toolRow->addWidget(m_searchButton);
     toolRow->addSpacing(10);
+    // The separator and the tree are sized at each resize: the layout sets
+    // no minimum size from them, or the page could never be made smaller.
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addLayout(toolRow);
     layout->addWidget(m_lineLabel);
     layout->addWidget(m_treeWidget);
@@ -95,8 +98,8 @@ void SetExpressArea::resizeEvent(QResizeEvent*)
 
 void SetExpressArea::showEvent(QShowEvent* event)
 {
-    // Each page builds its own tree once: a page made after a company
-    // switch starts with a tree too.
+    // Built at the first show only: a later showing keeps the checks and
+    // the expansion and asks for the rules again.
     if (!m_treeBuilt) {
         m_treeBuilt = true;
         m_areaTree->initTree();

@@ -2,36 +2,26 @@
 #include "ui_singleareasetexpdlg.h"
 
 #include "HttpBase/formbody.h"
-#include "HttpBase/httpbase.h"
 #include "HttpBase/requestgate.h"
-#include "baseSet/MyExpress/areaexpcombo.h"
-#include "baseSet/MyExpress/expressmessage.h"
-#include "public/config/creadconfig.h"
+#include "control_base/cmessagebox.h"
 
 #include <QDebug>
 #include <QJsonArray>
 #include <QPointer>
-#include <QUrl>
 
 namespace ZORVA {
 namespace baseSet {
 
 namespace {
-const char kNetAction[] = "queryExpNetErpFreightrateAction";
 const char kRateAction[] = "findFTByAreaErpFreightrateAction";
-const char kSaveAction[] = "addOrUpdateExpAreaRuleSetExpress";
-
-QString markOf(const char* action)
-{
-    return QLatin1String(action) + QStringLiteral(".aspx");
-}
 } // namespace
 
 SingleAreaSetExpDlg::SingleAreaSetExpDlg(QWidget* parent, const QString& caption)
-    : gui::CBaseDialog(parent)
+    : AreaExpDialog(parent)
     , ui(new Ui_SingleAreaSetExpDlg)
 {
     ui->setupUi(this);
+    setSaveButton(ui->pBtn_save);
     ui->pBtn_save->setCursor(Qt::PointingHandCursor);
     ui->pBtn_cancle->setCursor(Qt::PointingHandCursor);
     setWindowTitle(QStringLiteral("设置快递"));
@@ -42,23 +32,11 @@ SingleAreaSetExpDlg::SingleAreaSetExpDlg(QWidget* parent, const QString& caption
     ui->tableWidget->setHorizontalHeaderLabels({QStringLiteral("合作站点"), QStringLiteral("所属快递网络"),
                                                 QStringLiteral("快递时效"), QStringLiteral("首重资费"),
                                                 QStringLiteral("续重资费")});
-
-    m_url = config::readConfig::GetInstance()->readConfigWebUrl();
-    m_http = new Client::CHttpBase(this);
-    connect(m_http, &Client::CHttpBase::signReadDatas, this, &SingleAreaSetExpDlg::recvSignReadDatas);
-    connect(m_http, &Client::CHttpBase::signRequestFailed, this, &SingleAreaSetExpDlg::recvRequestFailed);
-    post(kNetAction, QString());
 }
 
 SingleAreaSetExpDlg::~SingleAreaSetExpDlg()
 {
     delete ui;
-}
-
-void SingleAreaSetExpDlg::post(const QString& action, const QString& body)
-{
-    m_http->startRequest(QUrl(m_url + QLatin1Char('/') + action + QStringLiteral(".aspx")), body,
-                         action + QStringLiteral(".aspx"));
 }
 
 void SingleAreaSetExpDlg::setAddressIds(const QString& addressIds)
@@ -68,39 +46,16 @@ void SingleAreaSetExpDlg::setAddressIds(const QString& addressIds)
     post(QLatin1String(kRateAction), Client::formBody({{QStringLiteral("addrIds"), areaId}}));
 }
 
-void SingleAreaSetExpDlg::recvSignReadDatas(const QByteArray& data, const QString& mark)
+void SingleAreaSetExpDlg::netsReceived(const QMap<QString, QString>& nets)
 {
-    qDebug() << mark << data;
-    const QJsonObject reply = gui::replyObject(data);
-    qDebug() << gui::textOf(reply, "RESULT");
-    if (!gui::replySucceeded(reply)) {
-        QPointer<SingleAreaSetExpDlg> alive(this);
-        showExpressMessage(QStringLiteral("连接失败:%1").arg(gui::textOf(gui::replyData(reply), "MSG")), this);
-        if (alive && mark == markOf(kSaveAction))
-            ui->pBtn_save->setEnabled(true);
-        return;
-    }
-    const QJsonObject payload = gui::replyData(reply);
-    if (mark == markOf(kNetAction)) {
-        ParseJSONofExpNet(payload);
-    } else if (mark == markOf(kSaveAction)) {
-        ui->pBtn_save->setEnabled(true);
-        accept();
-    } else if (mark == markOf(kRateAction)) {
-        ParseJSONofFreightRate(payload);
-    }
-}
-
-void SingleAreaSetExpDlg::recvRequestFailed(const QString& mark)
-{
-    if (mark == markOf(kSaveAction))
-        ui->pBtn_save->setEnabled(true);
-}
-
-void SingleAreaSetExpDlg::ParseJSONofExpNet(const QJsonObject& data)
-{
-    m_expNetMap = expNetMapOf(data);
+    m_expNetMap = nets;
     InitExpComboBox();
+}
+
+void SingleAreaSetExpDlg::otherReceived(const QString& mark, const QJsonObject& data)
+{
+    if (mark == QLatin1String(kRateAction) + QStringLiteral(".aspx"))
+        ParseJSONofFreightRate(data);
 }
 
 void SingleAreaSetExpDlg::InitExpComboBox()
@@ -139,7 +94,7 @@ void SingleAreaSetExpDlg::InitFreightRateTable()
         const QString cells[] = {rate.siteName, rate.expNetName, rate.produce, rate.firstInfo, rate.continueInfo};
         for (int column = 0; column < 5; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
-            item->setToolTip(cells[column]);
+            item->setToolTip(gui::CMessageBox::plainText(cells[column]));
             ui->tableWidget->setItem(row, column, item);
         }
     }
@@ -167,9 +122,7 @@ void SingleAreaSetExpDlg::saveSetSingleExp()
                                            {first ? QStringLiteral("firstExpName") : QStringLiteral("secondExpName"), name},
                                            {QStringLiteral("addressIds"), m_addressIds},
                                            {QStringLiteral("expType"), m_expType}});
-    // One press, one save: the button waits for the answer.
-    ui->pBtn_save->setEnabled(false);
-    post(QLatin1String(kSaveAction), body);
+    postSave(body);
 }
 
 void SingleAreaSetExpDlg::on_pBtn_cancle_clicked()

@@ -1,7 +1,7 @@
 #ifndef ZORVA_BASESET_SINGLEAREASETEXPDLG_H
 #define ZORVA_BASESET_SINGLEAREASETEXPDLG_H
 
-#include "control_base/cbasedialog.h"
+#include "baseSet/MyExpress/areaexpcombo.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -24,15 +24,12 @@ struct zorva_sitefreight_t
 };
 
 namespace ZORVA {
-namespace Client {
-class CHttpBase;
-}
 namespace baseSet {
 
 // Sets the default or the backup courier of one destination area, with the
 // partner sites' rates to it shown for reference. exec() is accepted only
 // once the web service has confirmed the save.
-class SingleAreaSetExpDlg : public gui::CBaseDialog
+class SingleAreaSetExpDlg : public AreaExpDialog
 {
     Q_OBJECT
 public:
@@ -45,22 +42,20 @@ public:
     void setAddressIds(const QString& addressIds);
 
 private slots:
-    void recvSignReadDatas(const QByteArray& data, const QString& mark);
-    void recvRequestFailed(const QString& mark);
     void on_pBtn_save_clicked();
     void on_pBtn_cancle_clicked();
 
+protected:
+    void netsReceived(const QMap<QString, QString>& nets) override;
+    void otherReceived(const QString& mark, const QJsonObject& data) override;
+
 private:
-    void ParseJSONofExpNet(const QJsonObject& data);
     void InitExpComboBox();
     void ParseJSONofFreightRate(const QJsonObject& data);
     void InitFreightRateTable();
     void saveSetSingleExp();
-    void post(const QString& action, const QString& body);
 
     Ui_SingleAreaSetExpDlg* ui;
-    QString m_url;
-    Client::CHttpBase* m_http;
     QMap<QString, QString> m_expNetMap;
     QVector<zorva_sitefreight_t> m_freightRates;
     QString m_expType;     // "0" the default courier, "1" the backup courier
