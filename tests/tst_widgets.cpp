@@ -1060,11 +1060,15 @@ void WidgetsSuite::copyMenuOutlivesCell()
     QVERIFY(QTest::qWaitForWindowExposed(table));
     QApplication::clipboard()->setText(QStringLiteral("before"));
 
+    // Acts once the menu is up, however long a loaded machine takes to show it.
     bool menuShown = false;
-    QTimer::singleShot(50, qApp, [&] {
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, &poll, [&] {
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!popup)
+        if (!popup || menuShown)
             return;
+        poll.stop();
         menuShown = true;
         if (meanwhile == QLatin1String("delete")) {
             delete table.data();  // the menu goes with it
@@ -1078,12 +1082,12 @@ void WidgetsSuite::copyMenuOutlivesCell()
     });
     const QPoint pos = cellCentre(table, row, column);
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, table->viewport()->mapToGlobal(pos));
+    poll.start();
     QApplication::sendEvent(table->viewport(), &event);
-    QTest::qWait(100);
 
-    QVERIFY(menuShown);
+    QTRY_VERIFY(menuShown);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
-    QVERIFY(!QApplication::activePopupWidget());
     delete table.data();
 }
 
