@@ -376,7 +376,7 @@ void TestCouriers::failedListKeepsListAndRows()
     page->hide();
     page->show();
     QTRY_COMPARE(m_service->count(kList), 2);
-    QTest::qWait(100);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(table->rowCount(), 3);
     QCOMPARE(m_boxes->count(), 0);
 
@@ -601,7 +601,7 @@ void TestCouriers::rewardFailureKeepsTheInvitation()
     page->hide();
     page->show();
     QTRY_COMPARE(m_service->count(kMoney), 2);
-    QTest::qWait(100);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QVERIFY(child<QWidget>(page, "moneywidget")->isVisible());
     QVERIFY(label->text().contains(QStringLiteral(">5</b>")));
     QVERIFY(label->text() != tip);

@@ -381,7 +381,7 @@ void TestEmployees::listsThatFillNoRows()
     m_service->setReply(kList, second);
     child<QPushButton>(page, "qureyBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 2);
-    QTest::qWait(100);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QStringList shown;
     for (int row = 0; row < table->rowCount(); ++row)
         shown << rowText(table, row);
@@ -576,7 +576,7 @@ void TestEmployees::lastClickWins()
     QTRY_COMPARE(photoOf(info).size(), QSize(20, 20));
     QTRY_COMPARE(treeTexts(panel->m_tree), (QStringList{"打印", "  B的权限"}));
     // A's answers come after B's, and change nothing.
-    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(testkit::transfersDone(page), 20000);
     QCOMPARE(photoOf(info).size(), QSize(20, 20));
     QCOMPARE(treeTexts(panel->m_tree), (QStringList{"打印", "  B的权限"}));
     QCOMPARE(info->item(1, 1)->text(), QStringLiteral("王强"));

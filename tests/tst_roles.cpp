@@ -10,6 +10,7 @@
 #include "control_base/floatingwidgetbase.h"
 
 #include "fakeservice.h"
+#include "finders.h"
 #include "modalanswerer.h"
 #include "testenv.h"
 
@@ -277,7 +278,7 @@ void TestRoles::listsThatFillNoRows()
     m_service->setReply(kRoles, second);
     child<QPushButton>(page, "pushButton_1")->click();
     QTRY_COMPARE(m_service->count(kRoles), 2);
-    QTest::qWait(100);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(table->rowCount(), 3);
     for (int row = 0; row < 3; ++row) {
         QCOMPARE(rowText(table, row), QStringLiteral("-|-|-"));
@@ -341,7 +342,8 @@ void TestRoles::lateRightsAreDropped()
     auto* panel = child<roleinfotree>(page, "roleinfotree");
     table->cellClicked(1, 1);
     QTRY_COMPARE(treeTexts(panel->m_tree), (QStringList{"发货", "  发货员的权限"}));
-    QTest::qWait(800);
+    // The late answer has come, and changed nothing.
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(m_service->count(kRoleMenus), 2);
     QCOMPARE(treeTexts(panel->m_tree), (QStringList{"发货", "  发货员的权限"}));
     QCOMPARE(child<QLabel>(panel, "label_3")->text(), QStringLiteral("发货员"));
