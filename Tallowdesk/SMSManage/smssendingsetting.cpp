@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QPixmap>
 #include <QPointer>
+#include <QShowEvent>
 
 namespace ZORVA {
 namespace SMSManage {
@@ -106,7 +107,9 @@ void SMSSendingSetting::initFilterWidgets() { }
 
 void SMSSendingSetting::showEvent(QShowEvent* event)
 {
-    QuerySMSSetData();
+    // Only the page chosen asks again, not a window restored.
+    if (!event->spontaneous())
+        QuerySMSSetData();
     QWidget::showEvent(event);
 }
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 
 namespace ZORVA {
 namespace commodity {
@@ -169,10 +170,13 @@ bool babySet::hasShop()
 
 void babySet::showEvent(QShowEvent* event)
 {
-    // The shops may have changed: the first one becomes current again.
-    ui->shopNameCombox->clear();
-    ui->shopNameCombox->addItems(LoadData::CGetShopInfo::GetInstance()->getShopNames());
-    on_m_QueryBtn_clicked();
+    // Chosen again, the shops may have changed: the first one becomes current
+    // again. A window restored keeps the user's choice.
+    if (!event->spontaneous()) {
+        ui->shopNameCombox->clear();
+        ui->shopNameCombox->addItems(LoadData::CGetShopInfo::GetInstance()->getShopNames());
+        on_m_QueryBtn_clicked();
+    }
     QWidget::showEvent(event);
 }
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ZORVA {
@@ -190,7 +191,9 @@ void packageSet::showMessage(const QString& text, QWidget* parent)
 
 void packageSet::showEvent(QShowEvent* event)
 {
-    on_m_ResetBtn_clicked();
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous())
+        on_m_ResetBtn_clicked();
     QWidget::showEvent(event);
 }
 

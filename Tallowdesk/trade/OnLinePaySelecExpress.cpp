@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QSet>
+#include <QShowEvent>
 
 namespace ZORVA {
 namespace trade {
@@ -333,13 +334,16 @@ void OnLinePaySelecExpress::slotChangeExpress()
 
 void OnLinePaySelecExpress::showEvent(QShowEvent* event)
 {
-    resetFilterControls();
-    refillShopCombo();
-    initQueryParams();
-    initFilterWidgets();
-    // The list follows the filters as the base resets them.
-    m_rebuildQuery = true;
-    setResetPaging(1);
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous()) {
+        resetFilterControls();
+        refillShopCombo();
+        initQueryParams();
+        initFilterWidgets();
+        // The list follows the filters as the base resets them.
+        m_rebuildQuery = true;
+        setResetPaging(1);
+    }
     gui::CenterWidgetBase::showEvent(event);
 }
 

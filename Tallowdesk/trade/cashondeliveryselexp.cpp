@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QTextCodec>
 
 namespace ZORVA {
@@ -242,7 +243,9 @@ void cashondeliveryselexp::initFilterWidgets()
 
 void cashondeliveryselexp::showEvent(QShowEvent* event)
 {
-    resetBtn_clicked();
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous())
+        resetBtn_clicked();
     QWidget::showEvent(event);
 }
 

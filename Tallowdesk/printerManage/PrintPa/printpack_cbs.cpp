@@ -24,6 +24,7 @@
 #include <QRegExp>
 #include <QRegExpValidator>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSqlRecord>
 #include <QTextCodec>
@@ -387,7 +388,9 @@ void PrintPack_CBS::pageNumComboChanged(const QString&)
 
 void PrintPack_CBS::showEvent(QShowEvent* event)
 {
-    initializationPage();
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous())
+        initializationPage();
     QWidget::showEvent(event);
 }
 

@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegExpValidator>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -511,7 +512,9 @@ void PrintExpressBase_CBS::recvRefreshPage()
 
 void PrintExpressBase_CBS::showEvent(QShowEvent* event)
 {
-    initializationPage();
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous())
+        initializationPage();
     QWidget::showEvent(event);
 }
 

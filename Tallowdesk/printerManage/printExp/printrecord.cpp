@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QSqlRecord>
+#include <QShowEvent>
 #include <QTextCodec>
 
 namespace ZORVA {
@@ -81,13 +82,16 @@ PrintRecord::~PrintRecord()
 
 void PrintRecord::showEvent(QShowEvent* event)
 {
-    m_strWhere.clear();
-    ui->expressCompanyCombox->clear();
-    ui->expressCompanyCombox->addItem(kAll, QString());
-    QList<QSqlRecord> rows;
-    sql::sqlOperation::GetInstance()->exec(QStringLiteral("SELECT DISTINCT COMPNAME from t_printrecord"), rows);
-    for (const QSqlRecord& row : qAsConst(rows))
-        ui->expressCompanyCombox->addItem(columnText(row, "COMPNAME"), QString());
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous()) {
+        m_strWhere.clear();
+        ui->expressCompanyCombox->clear();
+        ui->expressCompanyCombox->addItem(kAll, QString());
+        QList<QSqlRecord> rows;
+        sql::sqlOperation::GetInstance()->exec(QStringLiteral("SELECT DISTINCT COMPNAME from t_printrecord"), rows);
+        for (const QSqlRecord& row : qAsConst(rows))
+            ui->expressCompanyCombox->addItem(columnText(row, "COMPNAME"), QString());
+    }
     QWidget::showEvent(event);
 }
 
