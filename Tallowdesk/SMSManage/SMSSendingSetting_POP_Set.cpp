@@ -122,7 +122,7 @@ void SMSSendingSetting_POP_Set::GetSMSPOPData(const QJsonObject& reply, const QS
         ui->btn_SendSMS->setText(QString::fromUtf8(kSending));
         // One timer of the dialog's own: a later message starts the wait anew.
         m_sendingEnds = currentDateTime().addMSecs(kSendingMs);
-        m_sendingTimer->start(kSendingMs);
+        m_sendingTimer->start(kSendingStepMs);
     } else if (mark == QLatin1String(kSave)) {
         const QString preview = ui->radioButton_label_content->text();
         QString message = checkedSlotText();
@@ -235,10 +235,11 @@ void SMSSendingSetting_POP_Set::OnBtnClickCancel()
 
 void SMSSendingSetting_POP_Set::timerUpDate()
 {
-    // The wait follows the program's clock; an early tick waits for the rest.
+    // The wait ends by the program's clock, looked at every step, not by
+    // how long the timer itself has run.
     const qint64 left = currentDateTime().msecsTo(m_sendingEnds);
     if (left > 0) {
-        m_sendingTimer->start(static_cast<int>(qMin<qint64>(left, kSendingMs)));
+        m_sendingTimer->start(static_cast<int>(qMin<qint64>(left, kSendingStepMs)));
         return;
     }
     if (ui->btn_SendSMS->text() == QString::fromUtf8(kSending))

@@ -39,8 +39,10 @@ public:
 
     void SetParentPage(ZORVA::SMSManage::SMSSendingSetting* page);
 
-    // How long the send button reads "发送中" after a test message went.
+    // How long the send button reads "发送中" after a test message went, and
+    // how often the wait looks at the clock.
     static constexpr int kSendingMs = 5000;
+    static constexpr int kSendingStepMs = 250;
 
 signals:
     void RefreshParentSignal(QString templateType, QString previewText);
