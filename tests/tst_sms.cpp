@@ -869,6 +869,8 @@ void TestSms::logRows()
     QCOMPARE(headers,
              (QStringList{"", "店铺名称", "交易号", "买家昵称", "手机号", "短信类型", "短信内容", "发送条数",
                           "发送状态", "发送时间"}));
+    // The form makes the table with its header box.
+    QVERIFY(table->headCheckable());
     QCOMPARE(table->item(0, 0)->data(Qt::UserRole).toString(), QStringLiteral("9001"));
     QCOMPARE(table->item(0, 0)->checkState(), Qt::Unchecked);
     QCOMPARE(table->item(0, 2)->text(), QStringLiteral("398701"));

@@ -59,8 +59,6 @@ SMSSendingDetails::SMSSendingDetails(QWidget* parent)
     gui::applySharedStyleSheet(this);
 
     gui::CTableWidget* table = ui->sms_TableWidget;
-    // The form cannot pass the header box to the table's constructor.
-    table->setHeadCheckable(true);
     table->setShowGrid(true);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     const QStringList headers{QString(),

@@ -49,8 +49,6 @@ babySet::babySet(QWidget* parent)
     gui::applySharedStyleSheet(this);
 
     gui::CTableWidget* table = ui->morewidget;
-    // The form cannot pass the header box to the table's constructor.
-    table->setHeadCheckable(true);
     const QStringList headers{QString(),
                               QStringLiteral("宝贝名称"),
                               QStringLiteral("商家编码"),

@@ -103,7 +103,8 @@ void ModifyBabyInfo::saveButton_clicked()
         return;
     }
     const QString property = weights(m_modifyType) ? QStringLiteral("ITEM_WEIGHT") : QStringLiteral("ITEM_SHORT_TITLE");
-    // The body has always begun with "&".
+    // The service is sent this action's fields each after an "&", the first
+    // one too; a form decoder reads the empty piece before it as nothing.
     m_postData = QLatin1Char('&')
         + Client::formBody({{QStringLiteral("itemIds"), m_itemIds},
                             {QStringLiteral("property"), property},

@@ -68,8 +68,6 @@ packageSet::packageSet(QWidget* parent)
     ui->m_MaxWeight_lineEdit->setValidator(weight);
 
     gui::CTableWidget* table = ui->morewidget;
-    // The form cannot pass the header box to the table's constructor.
-    table->setHeadCheckable(true);
     const QStringList headers{QString(),
                               QStringLiteral("包材名称"),
                               QStringLiteral("包材编码"),
