@@ -63,7 +63,6 @@ private:
     QRadioButton* checkedSlot() const;
     QString checkedSlotId() const;
     QString checkedSlotText() const;
-    void showMessage(const QString& text);
 
     Ui_SMSSendingSetting_POP_Set* ui = nullptr;
     QString m_strRuleId;

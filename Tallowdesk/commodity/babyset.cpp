@@ -251,7 +251,7 @@ void babySet::recvSignReadDatas(const QByteArray& data, const QString& strMark)
     const QJsonObject reply = gui::replyObject(data);
     const QString result = gui::textOf(reply, "RESULT");
     if (result == QLatin1String("error")) {
-        showMessage(QString::fromUtf8(kInfoTitle), gui::replyMessage(reply));
+        gui::showInformation(gui::replyMessage(reply), this);
         return;
     }
     if (result != QLatin1String("success"))
@@ -349,7 +349,7 @@ void babySet::boxOkBtn_clicked()
     if (m_editMode == 1) {
         const QString name = m_shortNameEdit->text();
         if (name.isEmpty() || name.size() > kShortNameLength) {
-            showMessage(QString::fromUtf8(kInfoTitle), QStringLiteral("宝贝简称不能为空或超过8个汉字！"));
+            gui::showInformation(QStringLiteral("宝贝简称不能为空或超过8个汉字！"), this);
             return;
         }
     }
@@ -387,7 +387,7 @@ void babySet::openBatchDialog(int modifyType)
             ids << item->data(Qt::UserRole).toString();
     }
     if (ids.isEmpty()) {
-        showMessage(QString::fromUtf8(kInfoTitle), QStringLiteral("请选择要修改的宝贝"));
+        gui::showInformation(QStringLiteral("请选择要修改的宝贝"), this);
         return;
     }
     auto* dialog = new ModifyBabyInfo(this, ids.join(QLatin1Char(',')), modifyType);

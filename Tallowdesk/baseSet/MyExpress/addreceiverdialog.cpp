@@ -1,4 +1,5 @@
 #include "addreceiverdialog.h"
+#include "control_base/cmessagebox.h"
 #include "ui_addreceiverdialog.h"
 
 #include "HttpBase/formbody.h"
@@ -16,7 +17,6 @@ namespace ZORVA {
 namespace MyExpress {
 
 using baseSet::expressActionUrl;
-using baseSet::showExpressMessage;
 
 namespace {
 const char kLockedStyle[] = "color: rgb(158, 158, 158);";
@@ -132,7 +132,7 @@ void addreceiverdialog::RequestSiteByPhone()
 {
     const QString phone = ui->PhonelineEdt->text().trimmed();
     if (phone.size() < 11) {
-        showExpressMessage(QStringLiteral("请填写合法的手机号！"), this);
+        gui::showInformation(QStringLiteral("请填写合法的手机号！"), this);
         return;
     }
     post(m_siteClient, QStringLiteral("getSiteByPhoneSetExpress"), Client::formBody({{QStringLiteral("phone"), phone}}));
@@ -240,13 +240,13 @@ bool addreceiverdialog::CheckInput()
     };
     for (const auto& check : checks) {
         if (check.failed) {
-            showExpressMessage(QString::fromUtf8(check.message), this);
+            gui::showInformation(QString::fromUtf8(check.message), this);
             return false;
         }
     }
     // A record keeps its own network: only a new one can repeat a courier.
     if (m_strid.isEmpty() && m_expmap.contains(m_strnetid)) {
-        showExpressMessage(QStringLiteral("该快递公司已添加！"), nullptr);
+        gui::showInformation(QStringLiteral("该快递公司已添加！"), nullptr);
         return false;
     }
     return true;
@@ -279,11 +279,11 @@ void addreceiverdialog::ParseJsonOfSave(const QByteArray& data)
     const QJsonObject reply = gui::replyObject(data);
     const QJsonObject result = gui::replyData(reply);
     if (!gui::replySucceeded(reply)) {
-        showExpressMessage(QStringLiteral("保存失败：%1").arg(gui::textOf(result, "MSG")), this);
+        gui::showInformation(QStringLiteral("保存失败：%1").arg(gui::textOf(result, "MSG")), this);
         return;
     }
     if (gui::textOf(result, "USERTAKEMEMBERID").isEmpty()) {
-        showExpressMessage(gui::textOf(result, "MSG"), this);
+        gui::showInformation(gui::textOf(result, "MSG"), this);
         return;
     }
     qDebug() << "addrecvSuccess";

@@ -1,4 +1,5 @@
 #include "batchareasetexpdlg.h"
+#include "control_base/cmessagebox.h"
 #include "ui_batchareasetexpdlg.h"
 
 #include "HttpBase/formbody.h"
@@ -56,7 +57,7 @@ void BatchAreaSetExpDlg::recvSignReadDatas(const QByteArray& data, const QString
     qDebug() << gui::textOf(reply, "RESULT");
     if (!gui::replySucceeded(reply)) {
         QPointer<BatchAreaSetExpDlg> alive(this);
-        showExpressMessage(QStringLiteral("连接失败:%1").arg(gui::textOf(gui::replyData(reply), "MSG")), this);
+        gui::showInformation(QStringLiteral("连接失败:%1").arg(gui::textOf(gui::replyData(reply), "MSG")), this);
         if (alive && mark == QLatin1String(kSaveMark))
             ui->pBtn_save->setEnabled(true);
         return;

@@ -1,4 +1,5 @@
 #include "singleareasetexpdlg.h"
+#include "control_base/cmessagebox.h"
 #include "ui_singleareasetexpdlg.h"
 
 #include "HttpBase/formbody.h"
@@ -75,7 +76,7 @@ void SingleAreaSetExpDlg::recvSignReadDatas(const QByteArray& data, const QStrin
     qDebug() << gui::textOf(reply, "RESULT");
     if (!gui::replySucceeded(reply)) {
         QPointer<SingleAreaSetExpDlg> alive(this);
-        showExpressMessage(QStringLiteral("连接失败:%1").arg(gui::textOf(gui::replyData(reply), "MSG")), this);
+        gui::showInformation(QStringLiteral("连接失败:%1").arg(gui::textOf(gui::replyData(reply), "MSG")), this);
         if (alive && mark == markOf(kSaveAction))
             ui->pBtn_save->setEnabled(true);
         return;

@@ -1,4 +1,5 @@
 #include "printrecord.h"
+#include "control_base/cmessagebox.h"
 #include "ui_printrecord.h"
 
 #include "control_base/sharedstyle.h"
@@ -8,8 +9,8 @@
 
 #include <QHeaderView>
 #include <QResizeEvent>
-#include <QSqlRecord>
 #include <QShowEvent>
+#include <QSqlRecord>
 #include <QTextCodec>
 
 namespace ZORVA {
@@ -106,11 +107,11 @@ void PrintRecord::on_m_QueryBtn_clicked()
     const QString start = ui->m_start_dateEdit->text();
     const QString end = ui->m_end_dateEdit->text();
     if (start.isEmpty() || end.isEmpty()) {
-        trade::showInformation(QStringLiteral("请选择要查询的起止时间！"), this);
+        gui::showInformation(QStringLiteral("请选择要查询的起止时间！"), this);
         return;
     }
     if (end < start) {
-        trade::showInformation(QStringLiteral("开始时间不能大于结束时间,请重新填写。"), nullptr);
+        gui::showInformation(QStringLiteral("开始时间不能大于结束时间,请重新填写。"), nullptr);
         return;
     }
     // Every chosen value is bound, never written into the statement.
