@@ -334,6 +334,8 @@ void TestItems::itemRows()
     for (int c = 0; c < table->columnCount(); ++c)
         headers << table->horizontalHeaderItem(c)->text();
     QCOMPARE(headers, (QStringList{"", "宝贝名称", "商家编码", "宝贝状态", "宝贝重量", "宝贝简称"}));
+    // The form makes the table with its header box.
+    QVERIFY(table->headCheckable());
     QCOMPARE(table->columnWidth(0), 25);
     QCOMPARE(table->columnWidth(1), (page->width() - 50) / 5);
 
@@ -903,6 +905,7 @@ void TestItems::materialRows()
     QCOMPARE(
         headers,
         (QStringList{"", "包材名称", "包材编码", "重量（kg）", "尺寸（长*宽*高）cm³", "包装分类", "备注", "操作"}));
+    QVERIFY(table->headCheckable());
     QCOMPARE(table->columnWidth(1), (page->width() - 50) / 7);
     QCOMPARE(table->item(0, 0)->data(Qt::UserRole).toString(), QStringLiteral("12+0"));
     QCOMPARE(table->item(1, 0)->data(Qt::UserRole).toString(), QStringLiteral("15+1"));

@@ -1,10 +1,12 @@
 // The program's message box: its three forms, the value protocol, links,
 // dragging and resizing.
 #include "control_base/cmessagebox.h"
+#include "finders.h"
 #include "modalanswerer.h"
 #include "testenv.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextBrowser>
@@ -33,6 +35,9 @@ private slots:
     void resizeCarriesThePictures();
     void messageStaysUnderTheTitle_data();
     void messageStaysUnderTheTitle();
+    void informationBox_data();
+    void informationBox();
+    void informationBoxGoesWithItsParent();
     void screenshot();
 
 private:
@@ -277,6 +282,51 @@ void TestMessageBox::messageStaysUnderTheTitle()
         QVERIFY(button->geometry().top() >= message->geometry().bottom());
         QVERIFY(button->geometry().bottom() < box.height());
     }
+}
+
+void TestMessageBox::informationBox_data()
+{
+    QTest::addColumn<bool>("markup");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shows");
+    QTest::newRow("outside text") << false << "<b>失败</b> & 重试" << "<b>失败</b> & 重试";
+    QTest::newRow("plain outside text") << false << "保存成功！" << "保存成功！";
+    QTest::newRow("the program's markup") << true << "第一行，<br>第二行" << "第一行，\n第二行";
+}
+
+// The one "信息提示" box of the pages: outside text as it stands, the
+// program's own markup read as such, freed once answered.
+void TestMessageBox::informationBox()
+{
+    QFETCH(bool, markup);
+    QFETCH(QString, message);
+    QFETCH(QString, shows);
+    QWidget parent;
+    TestKit::ModalAnswerer answerer;
+    if (markup)
+        ZORVA::gui::showInformationMarkup(message, &parent);
+    else
+        ZORVA::gui::showInformation(message, &parent);
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.last().className, QStringLiteral("ZORVA::gui::CMessageBox"));
+    QCOMPARE(answerer.last().title, QStringLiteral("信息提示"));
+    // What the reader sees: rich text as it renders, plain text as it stands.
+    const QString text = answerer.last().text;
+    QCOMPARE(Qt::mightBeRichText(text) ? testkit::plainOf(text) : text, shows);
+    QVERIFY(parent.findChildren<CMessageBox*>().isEmpty());
+}
+
+// A page closed while its box is open takes the box along, and the caller
+// comes back from it.
+void TestMessageBox::informationBoxGoesWithItsParent()
+{
+    QPointer<QWidget> parent = new QWidget;
+    QTimer::singleShot(0, this, [parent] {
+        QVERIFY(parent && !parent->findChildren<CMessageBox*>().isEmpty());
+        delete parent.data();
+    });
+    ZORVA::gui::showInformation(QStringLiteral("保存成功！"), parent);
+    QVERIFY(!parent);
 }
 
 void TestMessageBox::screenshot()

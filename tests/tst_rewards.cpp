@@ -219,6 +219,8 @@ private slots:
     void closing_data();
     void closing();
     void lentRowsStillOpenDialogs();
+    void detailOpensOverTheClickedWindow_data();
+    void detailOpensOverTheClickedWindow();
 
     void invitationDetail_data();
     void invitationDetail();
@@ -683,6 +685,61 @@ void TestRewards::lentRowsStillOpenDialogs()
     activity->setLinkEnabled(true);
     clickLink(child<QLabel>(page, "label_add1"));
     QVERIFY(shownDetail(activity));
+    hideDetails(activity);
+}
+
+void TestRewards::detailOpensOverTheClickedWindow_data()
+{
+    QTest::addColumn<QByteArray>("label");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<bool>("lent");
+
+    const struct
+    {
+        const char* label;
+        const char* className;
+    } rows[] = {{"label_apply1", "ZORVA::HomePage::ActivityDetail"},
+                {"label_add1", "ZORVA::HomePage::AddExpActivityDetail"},
+                {"label_call3", "ZORVA::HomePage::CallAndPrintActDetail"},
+                {"label_print1", "ZORVA::HomePage::CallAndPrintActDetail"}};
+    for (const auto& row : rows) {
+        QTest::addRow("%s, lent to a page", row.label) << QByteArray(row.label) << row.className << true;
+        QTest::addRow("%s, popped up", row.label) << QByteArray(row.label) << row.className << false;
+    }
+}
+
+// A detail opens centred on the window whose row was clicked: the page that
+// took the rows over, or the pop-up itself.
+void TestRewards::detailOpensOverTheClickedWindow()
+{
+    QFETCH(QByteArray, label);
+    QFETCH(QString, className);
+    QFETCH(bool, lent);
+
+    HomePageActivity* activity = makeActivity();
+    activity->setActivityData(reply(fullOffer()));
+    QWidget* window = activity;
+    if (lent) {
+        auto* page = new QWidget;
+        m_widgets.append(page);
+        auto* panel = new QGroupBox(page);
+        activity->hideBottomButtons();
+        panel->setLayout(activity->getMainLayout());
+        panel->setGeometry(300, 280, 406, 230);
+        page->setGeometry(20, 20, 700, 560);
+        window = page;
+    } else {
+        activity->move(197, 185);
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(window->frameGeometry().center() != QPoint(0, 0));
+
+    clickLink(child<QLabel>(window, label.constData()));
+    ZORVA::gui::CBaseDialog* detail = shownDetail(activity);
+    QVERIFY(detail);
+    QCOMPARE(QString::fromLatin1(detail->metaObject()->className()), className);
+    QCOMPARE(detail->frameGeometry().center(), window->frameGeometry().center());
     hideDetails(activity);
 }
 

@@ -745,24 +745,22 @@ void TestSms::sendingWaitFollowsTheClock()
     QVERIFY(send->isEnabled());
     QCOMPARE(tipShows(send->toolTip()), QStringLiteral("<b>已提交</b>"));
 
-    // One single-shot timer of the dialog's own, for the five seconds.
+    // One single-shot timer of the dialog's own.
     const QList<QTimer*> timers = editor->findChildren<QTimer*>(QStringLiteral("sendingTimer"));
     QCOMPARE(timers.size(), 1);
     QTimer* timer = timers.first();
     QVERIFY(timer->isSingleShot());
     QVERIFY(timer->isActive());
-    QCOMPARE(timer->interval(), 5000);
     QCOMPARE(timer->parent(), editor);
 
-    // Early, by the clock: it waits on.
-    timer->start(0);
-    QTRY_COMPARE(timer->interval(), 5000);
+    // The clock stands still: the button waits on, however often it looks.
+    QTest::qWait(3 * SMSSendingSetting_POP_Set::kSendingStepMs);
     QCOMPARE(send->text(), QStringLiteral("发送中"));
     QVERIFY(timer->isActive());
-    // Five seconds later by the clock: "发送" again.
+    // Five seconds later by the program's clock: "发送" again, long before
+    // five seconds have passed on the wall.
     ZORVA::setClockForTesting([] { return kNow.addSecs(5); });
-    timer->start(0);
-    QTRY_COMPARE(send->text(), QStringLiteral("发送"));
+    QTRY_COMPARE_WITH_TIMEOUT(send->text(), QStringLiteral("发送"), SMSSendingSetting_POP_Set::kSendingMs / 2);
     QVERIFY(!timer->isActive());
 }
 
@@ -870,6 +868,8 @@ void TestSms::logRows()
     QCOMPARE(headers,
              (QStringList{"", "店铺名称", "交易号", "买家昵称", "手机号", "短信类型", "短信内容", "发送条数",
                           "发送状态", "发送时间"}));
+    // The form makes the table with its header box.
+    QVERIFY(table->headCheckable());
     QCOMPARE(table->item(0, 0)->data(Qt::UserRole).toString(), QStringLiteral("9001"));
     QCOMPARE(table->item(0, 0)->checkState(), Qt::Unchecked);
     QCOMPARE(table->item(0, 2)->text(), QStringLiteral("398701"));

@@ -25,12 +25,17 @@
 #include "trade/assignexpress.h"
 #include "pagetable.h"
 
+#include "download/cgetshopinfo.h"
+#include "public/DB/sqloperation.h"
+
 #include "fakeservice.h"
+#include "finders.h"
 #include "modalanswerer.h"
 #include "testenv.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -650,6 +655,10 @@ private slots:
     void badReplies_data();
     void badReplies();
 
+    // pages that start afresh when chosen, and not when the window comes back
+    void restoredWindowKeepsThePage_data();
+    void restoredWindowKeepsThePage();
+
     // readers of outside bytes, with the inputs their fuzzers found
     void requestParser_data();
     void requestParser();
@@ -775,6 +784,109 @@ void TestSweep::badReplies()
     }
     if (!faults.isEmpty())
         QFAIL(qPrintable(faults.join(QStringLiteral("\n   "))));
+}
+
+void TestSweep::restoredWindowKeepsThePage_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    // The pages that set their filters back, or ask the service again, as
+    // they are chosen.
+    for (const char* code : {"100", "107", "101", "102", "103", "200", "201", "202", "300", "302", "407", "406",
+                             "800", "801", "913", "903"}) {
+        const auto& table = ZORVA::gui::pageTable();
+        const auto entry = std::find_if(table.begin(), table.end(),
+                                        [code](const PageEntry& e) { return qstrcmp(e.code, code) == 0; });
+        QVERIFY2(entry != table.end() && entry->create, code);
+        QTest::addRow("%s %s", code, entry->className) << QByteArray(code);
+    }
+}
+
+// Minimised and restored, the window shows the page as the user left it:
+// the same filters, and nothing asked again.
+void TestSweep::restoredWindowKeepsThePage()
+{
+    QFETCH(QByteArray, code);
+    const auto& table = ZORVA::gui::pageTable();
+    const PageEntry& entry = *std::find_if(table.begin(), table.end(),
+                                           [&code](const PageEntry& e) { return code == e.code; });
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    TestKit::ModalAnswerer boxes;
+    for (const QString& action : sampleActions())
+        service.setReply(action, ScriptedReply::json(sampleReply(action)));
+    auto* shops = ZORVA::LoadData::CGetShopInfo::GetInstance();
+    shops->clearShops();
+    shops->requestShopInfo();
+    QTRY_VERIFY(shops->isLoaded());
+    // The cache is process-wide: the later tests find it empty again.
+    struct EmptiedAfter
+    {
+        ~EmptiedAfter() { ZORVA::LoadData::CGetShopInfo::GetInstance()->clearShops(); }
+    } emptied;
+    Q_UNUSED(emptied)
+    // Two couriers in the print log, for the log page's choice.
+    for (const char* company : {"中通快递", "圆通速递"})
+        QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(QStringLiteral("t_printrecord"),
+                                                                QStringList{"ID", "COMPNAME"},
+                                                                QVariantList{QStringLiteral("1"), QString::fromUtf8(company)})
+                >= 0);
+
+    // Until the page has nothing out and has sent nothing for a while.
+    const auto quiet = [&service](QWidget* page) {
+        int seen = service.count();
+        QElapsedTimer still;
+        still.start();
+        return QTest::qWaitFor(
+            [&] {
+                if (service.count() != seen || !testkit::transfersDone(page)) {
+                    seen = service.count();
+                    still.restart();
+                    return false;
+                }
+                return still.elapsed() >= 300;
+            },
+            30000);
+    };
+    const std::unique_ptr<QWidget> page(
+        ZORVA::gui::createPage(entry, ZORVA::gui::PageContext{QStringLiteral("13800000000")}));
+    page->resize(1280, 800);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QVERIFY(quiet(page.get()));
+
+    // The user's filters: each text box typed into, each choice moved on.
+    for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+        if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly() && !edit->objectName().isEmpty()
+            && !qobject_cast<QComboBox*>(edit->parentWidget()))
+            edit->setText(QStringLiteral("7"));
+    for (QComboBox* combo : page->findChildren<QComboBox*>())
+        if (combo->isVisible() && combo->isEnabled() && combo->count() > 1)
+            combo->setCurrentIndex(combo->count() - 1);
+    QVERIFY(quiet(page.get()));
+    const auto state = [&page] {
+        QStringList out;
+        for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+            out << edit->objectName() + QLatin1Char('=') + edit->text();
+        for (QComboBox* combo : page->findChildren<QComboBox*>())
+            out << combo->objectName() + QLatin1Char('=') + combo->currentText();
+        return out;
+    };
+    const QStringList chosen = state();
+    const int asked = service.count();
+
+    page->showMinimized();
+    QVERIFY(page->isMinimized());
+    page->showNormal();
+    QVERIFY(!page->isMinimized());
+    QVERIFY(quiet(page.get()));
+    QCOMPARE(state(), chosen);
+    QCOMPARE(service.count(), asked);
+
+    // Chosen again, it starts afresh.
+    page->hide();
+    page->show();
+    QVERIFY(quiet(page.get()));
+    QVERIFY(service.count() > asked || state() != chosen);
 }
 
 // Bytes as a client sends them, split in two reads at every place: the

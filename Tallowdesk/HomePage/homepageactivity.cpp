@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScreen>
 
 namespace ZORVA {
 namespace HomePage {
@@ -183,9 +184,27 @@ void HomePageActivity::RecvlinkActivated(const QString& link)
     }
     if (!detail)
         return;
+    // Over the window the clicked row stands in: lent to a page, the rows
+    // leave this dialog hidden, and a dialog centred on it would open in the
+    // screen's corner.
+    const auto* label = qobject_cast<QWidget*>(sender());
+    centreOn(detail, label ? label->window() : this);
     // Modal by its base, but nothing waits for it.
     detail->show();
     detail->raise();
+}
+
+void HomePageActivity::centreOn(QWidget* detail, const QWidget* window)
+{
+    QRect box(QPoint(0, 0), detail->frameGeometry().size());
+    box.moveCenter(window->frameGeometry().center());
+    // Kept whole on the window's screen.
+    if (const QScreen* screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        box.moveLeft(qMax(area.left(), qMin(box.left(), area.right() + 1 - box.width())));
+        box.moveTop(qMax(area.top(), qMin(box.top(), area.bottom() + 1 - box.height())));
+    }
+    detail->move(box.topLeft());
 }
 
 void HomePageActivity::on_pushButton_clicked()

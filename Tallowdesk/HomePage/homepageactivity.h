@@ -55,6 +55,7 @@ private:
     void parseActivityData(const QByteArray& reply);
     void parseConsumeList(const QJsonArray& list);
     QStringList parseInviteList(const QJsonArray& list);
+    static void centreOn(QWidget* detail, const QWidget* window);
     void showRow(QGroupBox* box, QLabel* offer, QLabel* amount, QLabel* unit, const QString& link,
                  const QString& money);
 

@@ -91,12 +91,6 @@ void SMSSendingSetting_POP_Set::SetParentPage(SMSManage::SMSSendingSetting* page
     m_pParentPage = page;
 }
 
-void SMSSendingSetting_POP_Set::showMessage(const QString& text)
-{
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, this);
-    box.exec();
-}
-
 void SMSSendingSetting_POP_Set::recvSMSPOPData(const QByteArray& data, const QString& mark)
 {
     const QJsonObject reply = gui::replyObject(data);
@@ -104,7 +98,7 @@ void SMSSendingSetting_POP_Set::recvSMSPOPData(const QByteArray& data, const QSt
     if (result == QLatin1String("success"))
         GetSMSPOPData(reply, mark);
     else if (result == QLatin1String("error"))
-        showMessage(gui::replyMessage(reply));
+        gui::showInformation(gui::replyMessage(reply), this);
 }
 
 void SMSSendingSetting_POP_Set::GetSMSPOPData(const QJsonObject& reply, const QString& mark)
@@ -122,7 +116,7 @@ void SMSSendingSetting_POP_Set::GetSMSPOPData(const QJsonObject& reply, const QS
         ui->btn_SendSMS->setText(QString::fromUtf8(kSending));
         // One timer of the dialog's own: a later message starts the wait anew.
         m_sendingEnds = currentDateTime().addMSecs(kSendingMs);
-        m_sendingTimer->start(kSendingMs);
+        m_sendingTimer->start(kSendingStepMs);
     } else if (mark == QLatin1String(kSave)) {
         const QString preview = ui->radioButton_label_content->text();
         QString message = checkedSlotText();
@@ -197,11 +191,11 @@ void SMSSendingSetting_POP_Set::OnBtnClickSendSMS()
 {
     const QString mobile = ui->lineEdit_phoneNum->text();
     if (mobile.isEmpty()) {
-        showMessage(QStringLiteral("请输入手机号码！"));
+        gui::showInformation(QStringLiteral("请输入手机号码！"), this);
         return;
     }
     if (mobile.size() != 11) {
-        showMessage(QStringLiteral("您输入的手机号码不合法，请重新输入！"));
+        gui::showInformation(QStringLiteral("您输入的手机号码不合法，请重新输入！"), this);
         return;
     }
     QString message = checkedSlotText();
@@ -235,10 +229,11 @@ void SMSSendingSetting_POP_Set::OnBtnClickCancel()
 
 void SMSSendingSetting_POP_Set::timerUpDate()
 {
-    // The wait follows the program's clock; an early tick waits for the rest.
+    // The wait ends by the program's clock, looked at every step, not by
+    // how long the timer itself has run.
     const qint64 left = currentDateTime().msecsTo(m_sendingEnds);
     if (left > 0) {
-        m_sendingTimer->start(static_cast<int>(qMin<qint64>(left, kSendingMs)));
+        m_sendingTimer->start(static_cast<int>(qMin<qint64>(left, kSendingStepMs)));
         return;
     }
     if (ui->btn_SendSMS->text() == QString::fromUtf8(kSending))

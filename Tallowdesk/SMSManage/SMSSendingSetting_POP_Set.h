@@ -39,8 +39,10 @@ public:
 
     void SetParentPage(ZORVA::SMSManage::SMSSendingSetting* page);
 
-    // How long the send button reads "发送中" after a test message went.
+    // How long the send button reads "发送中" after a test message went, and
+    // how often the wait looks at the clock.
     static constexpr int kSendingMs = 5000;
+    static constexpr int kSendingStepMs = 250;
 
 signals:
     void RefreshParentSignal(QString templateType, QString previewText);
@@ -61,7 +63,6 @@ private:
     QRadioButton* checkedSlot() const;
     QString checkedSlotId() const;
     QString checkedSlotText() const;
-    void showMessage(const QString& text);
 
     Ui_SMSSendingSetting_POP_Set* ui = nullptr;
     QString m_strRuleId;

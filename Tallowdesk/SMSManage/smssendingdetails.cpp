@@ -59,8 +59,6 @@ SMSSendingDetails::SMSSendingDetails(QWidget* parent)
     gui::applySharedStyleSheet(this);
 
     gui::CTableWidget* table = ui->sms_TableWidget;
-    // The form cannot pass the header box to the table's constructor.
-    table->setHeadCheckable(true);
     table->setShowGrid(true);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     const QStringList headers{QString(),
@@ -176,12 +174,6 @@ void SMSSendingDetails::hideEvent(QHideEvent* event)
     gui::CenterWidgetBase::hideEvent(event);
 }
 
-void SMSSendingDetails::showMessage(const QString& text)
-{
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, this);
-    box.exec();
-}
-
 void SMSSendingDetails::queryList()
 {
     if (ui->sms_TableWidget->headChecked())
@@ -203,7 +195,7 @@ void SMSSendingDetails::QueryBtn_clicked()
     const QString start = ui->m_StartTime_lineEdit->text();
     const QString end = ui->m_EndTime_lineEdit->text();
     if (!end.isEmpty() && end < start) {
-        showMessage(QStringLiteral("开始时间不能大于结束时间,请重新填写。"));
+        gui::showInformation(QStringLiteral("开始时间不能大于结束时间,请重新填写。"), this);
         return;
     }
     m_rebuildQuery = true;
@@ -229,7 +221,7 @@ void SMSSendingDetails::recvInterfaceData(const QByteArray& data, const QString&
     if (result == QLatin1String("success"))
         LoadQueryConditionDataForSms(reply, strMark);
     else if (result == QLatin1String("error"))
-        showMessage(gui::replyMessage(reply));
+        gui::showInformation(gui::replyMessage(reply), this);
 }
 
 void SMSSendingDetails::LoadQueryConditionDataForSms(QJsonObject data, QString strMark)
@@ -248,7 +240,7 @@ void SMSSendingDetails::LoadQueryConditionDataForSms(QJsonObject data, QString s
         if (message.isEmpty())
             return;
         const QPointer<SMSSendingDetails> alive(this);
-        showMessage(message);
+        gui::showInformation(message, this);
         if (!alive)
             return;
         setResetPaging(0);
@@ -328,7 +320,7 @@ QString SMSSendingDetails::getSelSMSRowIDs()
     const QString joined = ids.join(QLatin1Char(','));
     qDebug() << "strIds-----" << joined;
     if (ids.isEmpty())
-        showMessage(QStringLiteral("请选择要操作的交易！"));
+        gui::showInformation(QStringLiteral("请选择要操作的交易！"), this);
     return joined;
 }
 

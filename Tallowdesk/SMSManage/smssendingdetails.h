@@ -68,7 +68,6 @@ private slots:
 
 private:
     void fillTable();
-    void showMessage(const QString& text);
 
     Ui_SMSSendingDetails* ui = nullptr;
     Client::CHttpBase* m_pHttpClient = nullptr;

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QPixmap>
 #include <QPointer>
+#include <QShowEvent>
 
 namespace ZORVA {
 namespace SMSManage {
@@ -106,14 +107,10 @@ void SMSSendingSetting::initFilterWidgets() { }
 
 void SMSSendingSetting::showEvent(QShowEvent* event)
 {
-    QuerySMSSetData();
+    // Only the page chosen asks again, not a window restored.
+    if (!event->spontaneous())
+        QuerySMSSetData();
     QWidget::showEvent(event);
-}
-
-void SMSSendingSetting::showMessage(const QString& text)
-{
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, this);
-    box.exec();
 }
 
 void SMSSendingSetting::QuerySMSSetData()
@@ -129,7 +126,7 @@ void SMSSendingSetting::recvSMSQuerySetData(const QByteArray& data, const QStrin
         GetQuerySMSData(reply, mark);
     } else if (result == QLatin1String("error")) {
         const QPointer<SMSSendingSetting> alive(this);
-        showMessage(gui::replyMessage(reply));
+        gui::showInformation(gui::replyMessage(reply), this);
         // A refused switch: the cards show what the service keeps.
         if (alive && mark == QLatin1String(kSave))
             QuerySMSSetData();
@@ -333,7 +330,7 @@ void SMSSendingSetting::saveRule(const QString& templateType, bool start)
     m_cards.at(index).switchButton->setEnabled(false);
     m_savingCards.insert(m_saveGate->post(body), index);
     if (start && rule.templateId.isEmpty())
-        showMessage(QStringLiteral("模板为空，请单击右边按钮去设置模板"));
+        gui::showInformation(QStringLiteral("模板为空，请单击右边按钮去设置模板"), this);
 }
 
 void SMSSendingSetting::openEditor(int type)

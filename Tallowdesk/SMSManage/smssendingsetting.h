@@ -98,7 +98,6 @@ private:
     // The rule of a type as the last rule list gives it: the last one of
     // that type; false when there is none.
     bool ruleOfType(const QString& templateType, zorva_smsrule_t* rule) const;
-    void showMessage(const QString& text);
 
     Ui_SMSSendingSetting* ui = nullptr;
     Client::CHttpBase* m_pWebClient = nullptr;

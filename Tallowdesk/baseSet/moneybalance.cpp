@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace ZORVA {
 namespace baseSet {
@@ -67,12 +68,15 @@ void moneybalance::initFilterWidgets()
 
 void moneybalance::showEvent(QShowEvent* event)
 {
-    m_startDate.clear();
-    m_endDate.clear();
-    ui->startdateEdit->clear();
-    ui->enddateEdit->clear();
-    resetFilterControls();
-    queryList();
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous()) {
+        m_startDate.clear();
+        m_endDate.clear();
+        ui->startdateEdit->clear();
+        ui->enddateEdit->clear();
+        resetFilterControls();
+        queryList();
+    }
     QWidget::showEvent(event);
 }
 

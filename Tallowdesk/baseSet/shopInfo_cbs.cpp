@@ -28,6 +28,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 namespace ZORVA {
@@ -214,7 +215,9 @@ void ShopInfo_CBS::initializationPage()
 
 void ShopInfo_CBS::showEvent(QShowEvent* event)
 {
-    postShopList();
+    // Only the page chosen asks again, not a window restored.
+    if (!event->spontaneous())
+        postShopList();
     QWidget::showEvent(event);
 }
 

@@ -136,12 +136,6 @@ AddMaterial_CBS::~AddMaterial_CBS()
     m_client = nullptr;
 }
 
-void AddMaterial_CBS::showMessage(const QString& text)
-{
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, this);
-    box.exec();
-}
-
 void AddMaterial_CBS::recvSignReadDatas(const QByteArray& data, const QString& mark)
 {
     const QJsonObject reply = gui::replyObject(data);
@@ -150,16 +144,16 @@ void AddMaterial_CBS::recvSignReadDatas(const QByteArray& data, const QString& m
         if (result == QLatin1String("success"))
             m_codeEdit->setText(gui::textOf(gui::replyData(reply), "ID"));
         else if (result == QLatin1String("error"))
-            showMessage(gui::replyMessage(reply));
+            gui::showInformation(gui::replyMessage(reply), this);
     } else if (mark == QLatin1String(kAdd)) {
         m_saveButton->setEnabled(true);
         if (result == QLatin1String("success")) {
             emit sendAddMaterialFinished();
             close();
         } else if (result == QLatin1String("error")) {
-            showMessage(gui::replyMessage(reply));
+            gui::showInformation(gui::replyMessage(reply), this);
         } else {
-            showMessage(QStringLiteral("添加包材失败！"));
+            gui::showInformation(QStringLiteral("添加包材失败！"), this);
         }
     }
 }
@@ -177,7 +171,7 @@ void AddMaterial_CBS::saveButton_clicked()
     };
     for (const auto& check : checks) {
         if (check.first) {
-            showMessage(QString::fromUtf8(check.second));
+            gui::showInformation(QString::fromUtf8(check.second), this);
             return;
         }
     }

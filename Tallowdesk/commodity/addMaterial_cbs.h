@@ -38,8 +38,6 @@ public slots:
     void recvSignReadDatas(const QByteArray& data, const QString& mark);
 
 private:
-    void showMessage(const QString& text);
-
     QLineEdit* m_nameEdit = nullptr;
     QComboBox* m_sortBox = nullptr;
     QLineEdit* m_codeEdit = nullptr;

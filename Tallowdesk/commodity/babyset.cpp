@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 
 namespace ZORVA {
 namespace commodity {
@@ -48,8 +49,6 @@ babySet::babySet(QWidget* parent)
     gui::applySharedStyleSheet(this);
 
     gui::CTableWidget* table = ui->morewidget;
-    // The form cannot pass the header box to the table's constructor.
-    table->setHeadCheckable(true);
     const QStringList headers{QString(),
                               QStringLiteral("宝贝名称"),
                               QStringLiteral("商家编码"),
@@ -169,10 +168,13 @@ bool babySet::hasShop()
 
 void babySet::showEvent(QShowEvent* event)
 {
-    // The shops may have changed: the first one becomes current again.
-    ui->shopNameCombox->clear();
-    ui->shopNameCombox->addItems(LoadData::CGetShopInfo::GetInstance()->getShopNames());
-    on_m_QueryBtn_clicked();
+    // Chosen again, the shops may have changed: the first one becomes current
+    // again. A window restored keeps the user's choice.
+    if (!event->spontaneous()) {
+        ui->shopNameCombox->clear();
+        ui->shopNameCombox->addItems(LoadData::CGetShopInfo::GetInstance()->getShopNames());
+        on_m_QueryBtn_clicked();
+    }
     QWidget::showEvent(event);
 }
 
@@ -249,7 +251,7 @@ void babySet::recvSignReadDatas(const QByteArray& data, const QString& strMark)
     const QJsonObject reply = gui::replyObject(data);
     const QString result = gui::textOf(reply, "RESULT");
     if (result == QLatin1String("error")) {
-        showMessage(QString::fromUtf8(kInfoTitle), gui::replyMessage(reply));
+        gui::showInformation(gui::replyMessage(reply), this);
         return;
     }
     if (result != QLatin1String("success"))
@@ -347,7 +349,7 @@ void babySet::boxOkBtn_clicked()
     if (m_editMode == 1) {
         const QString name = m_shortNameEdit->text();
         if (name.isEmpty() || name.size() > kShortNameLength) {
-            showMessage(QString::fromUtf8(kInfoTitle), QStringLiteral("宝贝简称不能为空或超过8个汉字！"));
+            gui::showInformation(QStringLiteral("宝贝简称不能为空或超过8个汉字！"), this);
             return;
         }
     }
@@ -385,7 +387,7 @@ void babySet::openBatchDialog(int modifyType)
             ids << item->data(Qt::UserRole).toString();
     }
     if (ids.isEmpty()) {
-        showMessage(QString::fromUtf8(kInfoTitle), QStringLiteral("请选择要修改的宝贝"));
+        gui::showInformation(QStringLiteral("请选择要修改的宝贝"), this);
         return;
     }
     auto* dialog = new ModifyBabyInfo(this, ids.join(QLatin1Char(',')), modifyType);

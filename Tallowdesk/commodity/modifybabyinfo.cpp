@@ -89,21 +89,16 @@ ModifyBabyInfo::ModifyBabyInfo(QWidget* parent, const QString& itemIds, int modi
 
 ModifyBabyInfo::~ModifyBabyInfo() = default;
 
-void ModifyBabyInfo::showMessage(const QString& text)
-{
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, this);
-    box.exec();
-}
-
 void ModifyBabyInfo::saveButton_clicked()
 {
     if (m_valueEdit->text().isEmpty()) {
-        showMessage(weights(m_modifyType) ? QStringLiteral("宝贝数量为空或格式不正确！")
-                                          : QStringLiteral("宝贝简称为空或超过8个汉字！"));
+        gui::showInformation(weights(m_modifyType) ? QStringLiteral("宝贝数量为空或格式不正确！")
+                                          : QStringLiteral("宝贝简称为空或超过8个汉字！"), this);
         return;
     }
     const QString property = weights(m_modifyType) ? QStringLiteral("ITEM_WEIGHT") : QStringLiteral("ITEM_SHORT_TITLE");
-    // The body has always begun with "&".
+    // The service is sent this action's fields each after an "&", the first
+    // one too; a form decoder reads the empty piece before it as nothing.
     m_postData = QLatin1Char('&')
         + Client::formBody({{QStringLiteral("itemIds"), m_itemIds},
                             {QStringLiteral("property"), property},
@@ -129,10 +124,10 @@ void ModifyBabyInfo::recvSignReadDatas(const QByteArray& data, const QString& st
         emit sendSaveFinished();
         close();
     } else if (result == QLatin1String("error")) {
-        showMessage(gui::replyMessage(reply));
+        gui::showInformation(gui::replyMessage(reply), this);
     } else {
-        showMessage(strMark == QLatin1String("modifyWeights") ? QStringLiteral("批量修改重量失败！")
-                                                              : QStringLiteral("批量修改简称失败！"));
+        gui::showInformation(strMark == QLatin1String("modifyWeights") ? QStringLiteral("批量修改重量失败！")
+                                                              : QStringLiteral("批量修改简称失败！"), this);
     }
 }
 

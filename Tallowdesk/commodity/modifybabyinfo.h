@@ -38,8 +38,6 @@ private slots:
     void recvSaveFailed();
 
 private:
-    void showMessage(const QString& text);
-
     QLineEdit* m_valueEdit = nullptr;
     Client::CHttpBase* m_pHttp = nullptr;
     QString m_itemIds;

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ZORVA {
@@ -67,8 +68,6 @@ packageSet::packageSet(QWidget* parent)
     ui->m_MaxWeight_lineEdit->setValidator(weight);
 
     gui::CTableWidget* table = ui->morewidget;
-    // The form cannot pass the header box to the table's constructor.
-    table->setHeadCheckable(true);
     const QStringList headers{QString(),
                               QStringLiteral("包材名称"),
                               QStringLiteral("包材编码"),
@@ -182,15 +181,11 @@ void packageSet::initQueryParams()
 // The page builds its filter part itself: the base gives the paging fields.
 void packageSet::initFilterWidgets() { }
 
-void packageSet::showMessage(const QString& text, QWidget* parent)
-{
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, parent);
-    box.exec();
-}
-
 void packageSet::showEvent(QShowEvent* event)
 {
-    on_m_ResetBtn_clicked();
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous())
+        on_m_ResetBtn_clicked();
     QWidget::showEvent(event);
 }
 
@@ -245,14 +240,14 @@ void packageSet::recvSignReadDatas(const QByteArray& data, const QString& strMar
     const QJsonObject reply = gui::replyObject(data);
     const QString result = gui::textOf(reply, "RESULT");
     if (result == QLatin1String("error")) {
-        showMessage(gui::replyMessage(reply), this);
+        gui::showInformation(gui::replyMessage(reply), this);
     } else if (result == QLatin1String("success")) {
         if (strMark == QLatin1String(kList))
             fillTable(gui::replyData(reply));
         else
             queryList();
     } else if (!failure.isEmpty()) {
-        showMessage(failure, this);
+        gui::showInformation(failure, this);
     }
 }
 
@@ -377,7 +372,7 @@ void packageSet::boxOkBtn_clicked()
     if (m_editColumn == kNameColumn || m_editColumn == kWeightColumn) {
         const bool name = m_editColumn == kNameColumn;
         if (value.isEmpty()) {
-            showMessage(name ? QStringLiteral("包材名称不能为空！") : QStringLiteral("包材重量不能为空！"), this);
+            gui::showInformation(name ? QStringLiteral("包材名称不能为空！") : QStringLiteral("包材重量不能为空！"), this);
             return;
         }
         postChange(QLatin1String(kNameWeight),
@@ -390,7 +385,7 @@ void packageSet::boxOkBtn_clicked()
                                                              {m_pHeightEdit, "包材高度不能为空！"}};
         for (const auto& check : checks) {
             if (check.first->text().isEmpty()) {
-                showMessage(QString::fromUtf8(check.second), nullptr);
+                gui::showInformation(QString::fromUtf8(check.second), nullptr);
                 return;
             }
         }
@@ -419,13 +414,13 @@ void packageSet::on_m_DeletePackageBtn_clicked()
             continue;
         const QJsonObject material = m_materials.at(row).toObject();
         if (gui::textOf(material, "IS_DEFAULT") == QLatin1String("1")) {
-            showMessage(QStringLiteral("默认包材不能被删除，请重新选择！"), this);
+            gui::showInformation(QStringLiteral("默认包材不能被删除，请重新选择！"), this);
             return;
         }
         ids << gui::textOf(material, "ID");
     }
     if (ids.isEmpty()) {
-        showMessage(QStringLiteral("请选择要删除的包材！"), this);
+        gui::showInformation(QStringLiteral("请选择要删除的包材！"), this);
         return;
     }
     // One click deletes once: the button waits for the answer.

@@ -60,7 +60,6 @@ private:
     void buildEditBox();
     void fillTable(const QJsonObject& data);
     void openEditBox(int column, const QJsonObject& material);
-    void showMessage(const QString& text, QWidget* parent);
     void postChange(const QString& action, const QString& body);
 
     Ui_packageSet* ui = nullptr;

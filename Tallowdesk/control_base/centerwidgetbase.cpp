@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegExp>
 #include <QRegExpValidator>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <algorithm>
@@ -324,9 +325,13 @@ void CenterWidgetBase::afterShowQuery()
 
 void CenterWidgetBase::showEvent(QShowEvent* event)
 {
-    resetFilterControls();
-    queryList();
-    afterShowQuery();
+    // The page chosen starts afresh; the window restored by the window
+    // system shows it as the user left it.
+    if (!event->spontaneous()) {
+        resetFilterControls();
+        queryList();
+        afterShowQuery();
+    }
     QWidget::showEvent(event);
 }
 

@@ -15,16 +15,9 @@
 #include <QTimer>
 
 using ZORVA::Client::CHttpBase;
-using ZORVA::gui::CMessageBox;
 namespace Verify = ZORVA::platform::VerifyService;
 
 namespace {
-
-void showMessage(const QString& text)
-{
-    CMessageBox box(QStringLiteral("信息提示"), CMessageBox::plainText(text), 0, nullptr);
-    box.exec();
-}
 
 QString requestTime()
 {
@@ -86,7 +79,7 @@ void Login_POP_SafeVerified::InitDialog()
 void Login_POP_SafeVerified::InitVerifyWay()
 {
     if (m_account.isEmpty()) {
-        showMessage(QStringLiteral("获取的登录账号为空"));
+        ZORVA::gui::showInformation(QStringLiteral("获取的登录账号为空"), nullptr);
         return;
     }
     m_ui->m_comboBox_Phone->clear();
@@ -131,7 +124,7 @@ void Login_POP_SafeVerified::OnClickBtnOK()
     const QString time = requestTime();
     const QString code = m_ui->m_lineEditVerCode->text();
     if (code.isEmpty()) {
-        showMessage(QStringLiteral("请输入短信验证码"));
+        ZORVA::gui::showInformation(QStringLiteral("请输入短信验证码"), nullptr);
         return;
     }
     const Verify::Params params{{QStringLiteral("appKey"), m_appKey},
@@ -173,12 +166,12 @@ void Login_POP_SafeVerified::recvInterfaceData(const QByteArray& data, const QSt
     if (result == QLatin1String("success")) {
         HandleInterfaceData(data, reply, mark);
     } else if (result == QLatin1String("error")) {
-        showMessage(reply.value(QStringLiteral("DATA")).toObject().value(QStringLiteral("MSG")).toString());
+        ZORVA::gui::showInformation(reply.value(QStringLiteral("DATA")).toObject().value(QStringLiteral("MSG")).toString(), nullptr);
     } else if (reply.value(QStringLiteral("result")).toString() == QLatin1String("fail")) {
         const QString message = reply.value(QStringLiteral("errMsg")).toString();
-        showMessage(message == QLatin1String("send code too fast") ? QStringLiteral("发送验证码过于频繁") : message);
+        ZORVA::gui::showInformation(message == QLatin1String("send code too fast") ? QStringLiteral("发送验证码过于频繁") : message, nullptr);
     } else if (result.isEmpty()) {
-        showMessage(QStringLiteral("接口返回信息错误"));
+        ZORVA::gui::showInformation(QStringLiteral("接口返回信息错误"), nullptr);
     }
 }
 
@@ -190,7 +183,7 @@ void Login_POP_SafeVerified::HandleInterfaceData(const QByteArray& data, const Q
         } else {
             // A wrong code is told, so the user knows to type it again.
             const QString message = reply.value(QStringLiteral("errMsg")).toString();
-            showMessage(message.isEmpty() ? QStringLiteral("短信验证码错误，请重新输入！") : message);
+            ZORVA::gui::showInformation(message.isEmpty() ? QStringLiteral("短信验证码错误，请重新输入！") : message, nullptr);
         }
     } else if (mark == QLatin1String("isVerifyPassed")) {
         emit loginSafeVerifySignal(m_account, data);

@@ -26,7 +26,7 @@ bool transferFailed(QNetworkReply* reply)
     if (reply->error() == QNetworkReply::NoError)
         return false;
     qWarning() << "transfer failed:" << Client::maskSecretText(reply->url().toString()) << reply->errorString();
-    showInformation(reply->errorString());
+    showInformation(reply->errorString(), nullptr);
     return true;
 }
 
@@ -35,14 +35,8 @@ bool acceptReply(const QJsonObject& reply, const QString& failure)
     const QString result = reply.value(QStringLiteral("RESULT")).toString();
     if (result == QLatin1String("success"))
         return true;
-    showInformation(result == QLatin1String("error") ? replyMessage(reply) : failure);
+    showInformation(result == QLatin1String("error") ? replyMessage(reply) : failure, nullptr);
     return false;
-}
-
-void showInformation(const QString& text)
-{
-    CMessageBox box(QStringLiteral("信息提示"), CMessageBox::plainText(text), 0, nullptr);
-    box.exec();
 }
 
 QUrl actionUrl(const QString& action)
@@ -62,7 +56,7 @@ QString verifyServiceBase()
     const QString line = QStringLiteral("config.ini [Path] verifyUrl %1: the risky login is not verified").arg(problem);
     qWarning() << line;
     Client::CHttpBase::appendErrorLine(line);
-    showInformation(QStringLiteral("未配置安全验证服务地址，无法完成登录！"));
+    showInformation(QStringLiteral("未配置安全验证服务地址，无法完成登录！"), nullptr);
     return QString();
 }
 

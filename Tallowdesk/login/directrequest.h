@@ -30,9 +30,6 @@ bool transferFailed(QNetworkReply* reply);
 // "MSG" of an "error", else the form's failure text.
 bool acceptReply(const QJsonObject& reply, const QString& failure);
 
-// The modal box titled "信息提示" with outside text shown as plain text.
-void showInformation(const QString& text);
-
 // The form's base address followed by "/<action>.aspx".
 QUrl actionUrl(const QString& action);
 

@@ -3,6 +3,7 @@
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
 #include "HttpBase/networkcookie.h"
+#include "control_base/cmessagebox.h"
 #include "login/ReportActionToToTaoBao.h"
 #include "login/credentialstore.h"
 #include "HttpBase/securepost.h"
@@ -176,7 +177,7 @@ Login::Login(QWidget* parent)
     // Told once the login window is on the screen, rather than having it wait
     // half built behind the box.
     if (m_ati.isEmpty())
-        whenWindowsDrawn(this, [] { showInformation(QStringLiteral("获取安全锁ati失败")); });
+        whenWindowsDrawn(this, [] { showInformation(QStringLiteral("获取安全锁ati失败"), nullptr); });
 }
 
 Login::~Login()
@@ -304,15 +305,15 @@ void Login::loginButton_clicked()
 {
     const QString phone = m_phoneCombo->currentText();
     if (phone.isEmpty()) {
-        showInformation(QStringLiteral("请输入用户名！"));
+        showInformation(QStringLiteral("请输入用户名！"), nullptr);
         return;
     }
     if (m_pwdEdit->text().isEmpty()) {
-        showInformation(QStringLiteral("请输入密码！"));
+        showInformation(QStringLiteral("请输入密码！"), nullptr);
         return;
     }
     if (!isMobileNumber(phone)) {
-        showInformation(QStringLiteral("输入手机号码格式错误！"));
+        showInformation(QStringLiteral("输入手机号码格式错误！"), nullptr);
         return;
     }
     m_userPhone = phone;
@@ -340,7 +341,7 @@ void Login::slot_replyFinished(QNetworkReply* reply)
     const QString errorText = reply->errorString();
     reply->deleteLater();
     if (failed) {
-        showInformation(QStringLiteral("登录失败:") + errorText);
+        showInformation(QStringLiteral("登录失败:") + errorText, nullptr);
         return;
     }
 
@@ -418,10 +419,10 @@ void Login::recvInterfaceData(const QByteArray& data, const QString& mark)
     if (result == QLatin1String("success")) {
         showSafeVerifyDialog(reply, mark);
     } else if (result == QLatin1String("error")) {
-        showInformation(replyMessage(reply));
+        showInformation(replyMessage(reply), nullptr);
     } else if (reply.value(QStringLiteral("result")).toString() == QLatin1String("fail")) {
         const QString message = reply.value(QStringLiteral("errMsg")).toString();
-        showInformation(message == QLatin1String("appkey is invalid") ? QStringLiteral("appkey无效") : message);
+        showInformation(message == QLatin1String("appkey is invalid") ? QStringLiteral("appkey无效") : message, nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "HttpBase/formbody.h"
 #include "control_base/clineedit.h"
 #include "HttpBase/securepost.h"
+#include "control_base/cmessagebox.h"
 #include "login/directrequest.h"
 #include "login/loginface.h"
 #include "login/smscountdown.h"
@@ -59,11 +60,11 @@ void RecoveryPwd::getCaptchaBtn_clicked()
     m_phoneEdit->setFocus();
     const QString phone = m_phoneEdit->text();
     if (phone.isEmpty()) {
-        showInformation(QStringLiteral("请输入找回密码手机号！"));
+        showInformation(QStringLiteral("请输入找回密码手机号！"), nullptr);
         return;
     }
     if (!isMobileNumber(phone)) {
-        showInformation(QStringLiteral("输入手机号格式错误，请重新输入！"));
+        showInformation(QStringLiteral("输入手机号格式错误，请重新输入！"), nullptr);
         return;
     }
     m_codeEdit->setFocus();
@@ -104,7 +105,7 @@ void RecoveryPwd::registeredBtn_clicked()
     else if (!rule.match(password).hasMatch())
         refusal = QStringLiteral("密码长度为6-16个字符！");
     if (!refusal.isEmpty()) {
-        showInformation(refusal);
+        showInformation(refusal, nullptr);
         return;
     }
     // One click, one change: "提 交" waits for the answer.
@@ -134,7 +135,7 @@ void RecoveryPwd::slot_replyFinished(QNetworkReply* reply)
         if (result == QLatin1String("success"))
             registered = object.value(QStringLiteral("DATA")).toObject().value(QStringLiteral("ISEXIST")).toString();
         if (registered == QLatin1String("false")) {
-            showInformation(QStringLiteral("当前手机号码错误或未注册！"));
+            showInformation(QStringLiteral("当前手机号码错误或未注册！"), nullptr);
             resetCountdown();
         } else {
             startRequest(actionUrl(QStringLiteral("verificationCode")),
@@ -155,7 +156,7 @@ void RecoveryPwd::slot_replyFinished(QNetworkReply* reply)
         if (result == QLatin1String("success"))
             return;
         showInformation(result == QLatin1String("error") ? replyMessage(object)
-                                                         : QStringLiteral("发送验证码失败，请重试！"));
+                                                         : QStringLiteral("发送验证码失败，请重试！"), nullptr);
         resetCountdown();
     }
 }

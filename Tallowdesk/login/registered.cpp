@@ -189,11 +189,11 @@ void Registered::getCaptchaBtn_clicked()
     m_phoneEdit->setFocus();
     const QString phone = m_phoneEdit->text();
     if (phone.isEmpty()) {
-        showInformation(QStringLiteral("请输入注册手机号！"));
+        showInformation(QStringLiteral("请输入注册手机号！"), nullptr);
         return;
     }
     if (!isMobileNumber(phone)) {
-        showInformation(QStringLiteral("输入注册手机号格式错误，请重新输入！"));
+        showInformation(QStringLiteral("输入注册手机号格式错误，请重新输入！"), nullptr);
         return;
     }
     m_codeEdit->setFocus();
@@ -239,7 +239,7 @@ void Registered::registeredBtn_clicked()
     else if (m_detailAddrEdit->toPlainText().isEmpty())
         refusal = QStringLiteral("请输入仓库详细地址！");
     if (!refusal.isEmpty()) {
-        showInformation(refusal);
+        showInformation(refusal, nullptr);
         return;
     }
     // One click, one registration: "立即注册" waits for the company check and
@@ -289,7 +289,7 @@ void Registered::slot_replyFinished(QNetworkReply* reply)
             acceptReply(object, codeFailure);
             resetCountdown();
         } else if (data.value(QStringLiteral("ISEXIST")).toString() == QLatin1String("true")) {
-            showInformation(QStringLiteral("该手机号已在Shopwarden中注册，请登录！"));
+            showInformation(QStringLiteral("该手机号已在Shopwarden中注册，请登录！"), nullptr);
             resetCountdown();
         } else {
             startRequest(actionUrl(QStringLiteral("verificationCode")),
@@ -306,7 +306,7 @@ void Registered::slot_replyFinished(QNetworkReply* reply)
             return;
         }
         if (data.value(QStringLiteral("FLAG")).toString() == QLatin1String("true")) {
-            showInformation(QStringLiteral("使用的公司已被注册！"));
+            showInformation(QStringLiteral("使用的公司已被注册！"), nullptr);
             m_registerButton->setEnabled(true);
         } else {
             sendRegistration();
@@ -326,7 +326,7 @@ void Registered::recvSignReadDatas(const QByteArray& data, const QString& mark)
     const QString result = object.value(QStringLiteral("RESULT")).toString();
     qDebug() << "Registered::recvSignReadDatas" << mark << Client::maskSecretText(data) << result;
     if (result != QLatin1String("success"))
-        showInformation(QStringLiteral("连接失败:%1").arg(replyMessage(object)));
+        showInformation(QStringLiteral("连接失败:%1").arg(replyMessage(object)), nullptr);
 }
 
 void Registered::agreeButton_clicked()

@@ -4,6 +4,7 @@
 #include "HttpBase/httpbase.h"
 #include "HttpBase/requestgate.h"
 #include "baseSet/MyExpress/expressmessage.h"
+#include "control_base/cmessagebox.h"
 #include "control_base/sharedstyle.h"
 #include "priceManage/pricetree.h"
 #include "priceManage/setprice_cbs.h"
@@ -181,9 +182,9 @@ void PriceManage::recvNetSiteList(const QByteArray& data, int)
     if (result == QLatin1String("success"))
         parseNetSiteList(replyData(reply));
     else if (result == QLatin1String("error"))
-        baseSet::showExpressMessage(replyMessage(reply), this);
+        gui::showInformation(replyMessage(reply), this);
     else
-        baseSet::showExpressMessage(QStringLiteral("获取快递网络与站点失败，请稍后重试！"), this);
+        gui::showInformation(QStringLiteral("获取快递网络与站点失败，请稍后重试！"), this);
 }
 
 // Filling the emptied combo makes its first entry current, which asks for
@@ -221,7 +222,7 @@ void PriceManage::recvPriceList(const QByteArray& data, int)
     // A saved rate waits for no list that did not come.
     m_priceTree->dropSavedPrice();
     if (result == QLatin1String("error"))
-        baseSet::showExpressMessage(replyMessage(reply), this);
+        gui::showInformation(replyMessage(reply), this);
 }
 
 void PriceManage::recvPriceListFailed(int)
@@ -233,7 +234,7 @@ bool PriceManage::refuseWithoutNetwork()
 {
     if (m_netCombo->count() > 0)
         return false;
-    baseSet::showExpressMarkup(QStringLiteral("没有设置快递网络，请先去基础设置->常用快递，<br>添加快递网络与站点！"), this);
+    gui::showInformationMarkup(QStringLiteral("没有设置快递网络，请先去基础设置->常用快递，<br>添加快递网络与站点！"), this);
     return true;
 }
 
@@ -253,7 +254,7 @@ void PriceManage::setPriceBtn_clicked()
         m_checkedCityIds = m_priceTree->getCheckedCityIds(root);
         break;
     default:
-        baseSet::showExpressMessage(QStringLiteral("请选择添加运价的城市！"), this);
+        gui::showInformation(QStringLiteral("请选择添加运价的城市！"), this);
         return;
     }
     openEditor(new SetPrice_CBS(m_expCoId, QLatin1String(kProduceId), m_checkedCityIds, this));

@@ -321,12 +321,12 @@ bool SetPrice_CBS::buildFreightrateJSON()
 {
     const double firstPrice = numberOf(editText(m_firstPriceEdit));
     if (!(firstPrice > 0)) {
-        baseSet::showExpressMessage(QStringLiteral("首重价格应输入大于0的数字！"), this);
+        gui::showInformation(QStringLiteral("首重价格应输入大于0的数字！"), this);
         return false;
     }
     const double firstWeight = numberOf(editText(m_firstWeightEdit));
     if (!(firstWeight > 0)) {
-        baseSet::showExpressMessage(QStringLiteral("首重重量应输入大于0的数字！"), this);
+        gui::showInformation(QStringLiteral("首重重量应输入大于0的数字！"), this);
         return false;
     }
     const QString rangeMessage = QStringLiteral("续重范围应输入大于0且逐级递增的数字！");
@@ -338,7 +338,7 @@ bool SetPrice_CBS::buildFreightrateJSON()
         const double price = numberOf(pricePair ? pricePair->leftText() : QString());
         const double unit = numberOf(pricePair ? pricePair->rightText() : QString());
         if (!(price > 0) || !(unit > 0)) {
-            baseSet::showExpressMessage(QStringLiteral("续重价格应输入大于0的数字！"), this);
+            gui::showInformation(QStringLiteral("续重价格应输入大于0的数字！"), this);
             return false;
         }
         QJsonObject range{{QStringLiteral("CONTINUE_WEIGHT"), unit}, {QStringLiteral("CONTINUE_FREIGHT"), price}};
@@ -346,14 +346,14 @@ bool SetPrice_CBS::buildFreightrateJSON()
         const double lower = numberOf(bounds ? bounds->leftText() : QString());
         if (row == rows - 1) {
             if (!(lower > 0) || lower != expected) {
-                baseSet::showExpressMessage(rangeMessage, this);
+                gui::showInformation(rangeMessage, this);
                 return false;
             }
             range.insert(QStringLiteral("WEIGHT_MAX"), QStringLiteral("99999"));
         } else {
             const double upper = numberOf(bounds ? bounds->rightText() : QString());
             if (!(lower > 0) || !(upper > 0) || !(lower < upper) || lower != expected) {
-                baseSet::showExpressMessage(rangeMessage, this);
+                gui::showInformation(rangeMessage, this);
                 return false;
             }
             range.insert(QStringLiteral("WEIGHT_MAX"), upper);
@@ -430,7 +430,7 @@ void SetPrice_CBS::recvSaved(const QByteArray& data, int)
     m_saveButton->setEnabled(true);
     QPointer<SetPrice_CBS> self(this);
     if (result == QLatin1String("error"))
-        baseSet::showExpressMessage(replyMessage(reply), this);
+        gui::showInformation(replyMessage(reply), this);
     if (self)
         answered();
 }
@@ -444,7 +444,7 @@ void SetPrice_CBS::recvReadBack(const QByteArray& data, int)
         // The message runs a loop of its own, which may see the dialog go.
         QPointer<SetPrice_CBS> self(this);
         if (result == QLatin1String("error"))
-            baseSet::showExpressMessage(replyMessage(reply), this);
+            gui::showInformation(replyMessage(reply), this);
         if (self)
             endUnread();
         return;

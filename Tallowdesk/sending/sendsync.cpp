@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegExp>
 #include <QRegExpValidator>
+#include <QShowEvent>
 #include <QTableWidgetItem>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -436,7 +437,9 @@ void SendSync::resetBtn_clicked()
 
 void SendSync::showEvent(QShowEvent* event)
 {
-    resetBtn_clicked();
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous())
+        resetBtn_clicked();
     QWidget::showEvent(event);
 }
 

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QSet>
+#include <QShowEvent>
 
 namespace ZORVA {
 namespace trade {
@@ -220,7 +221,7 @@ void OnLinePaySelecExpress::slotReadNumber(QByteArray data)
     if (reply.success())
         loadList(reply.data);
     else if (reply.error())
-        showInformation(reply.message(), this);
+        gui::showInformation(reply.message(), this);
 }
 
 void OnLinePaySelecExpress::loadList(const QJsonObject& data)
@@ -333,13 +334,16 @@ void OnLinePaySelecExpress::slotChangeExpress()
 
 void OnLinePaySelecExpress::showEvent(QShowEvent* event)
 {
-    resetFilterControls();
-    refillShopCombo();
-    initQueryParams();
-    initFilterWidgets();
-    // The list follows the filters as the base resets them.
-    m_rebuildQuery = true;
-    setResetPaging(1);
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous()) {
+        resetFilterControls();
+        refillShopCombo();
+        initQueryParams();
+        initFilterWidgets();
+        // The list follows the filters as the base resets them.
+        m_rebuildQuery = true;
+        setResetPaging(1);
+    }
     gui::CenterWidgetBase::showEvent(event);
 }
 
@@ -348,7 +352,7 @@ void OnLinePaySelecExpress::slotQueryBtn()
     const QString start = m_ui->m_StartTime_lineEdit->text();
     const QString end = m_ui->m_EndTime_lineEdit->text();
     if (!end.isEmpty() && end < start) {
-        showInformation(QStringLiteral("开始时间不能大于结束时间,请重新填写。"), this);
+        gui::showInformation(QStringLiteral("开始时间不能大于结束时间,请重新填写。"), this);
         return;
     }
     m_rebuildQuery = true;
@@ -443,7 +447,7 @@ QString OnLinePaySelecExpress::chosenTradeIds()
 {
     const QString ids = tickedTradeIds(m_tableWidget);
     if (ids.isEmpty())
-        showInformation(QStringLiteral("请选择要操作的交易！"), nullptr);
+        gui::showInformation(QStringLiteral("请选择要操作的交易！"), nullptr);
     return ids;
 }
 
@@ -556,17 +560,17 @@ void OnLinePaySelecExpress::slotSelectExpByArea(QByteArray data)
 {
     const ServiceReply reply = ServiceReply::parse(data);
     if (reply.error()) {
-        showInformation(reply.message(), this);
+        gui::showInformation(reply.message(), this);
         return;
     }
     if (!reply.success())
         return;
     if (!reply.text("NOSETAREA").isEmpty()) {
-        showInformation(QStringLiteral("以下省份未设置快递分区，请设置:") + reply.text("NOSETAREA"), this);
+        gui::showInformation(QStringLiteral("以下省份未设置快递分区，请设置:") + reply.text("NOSETAREA"), this);
         queryList();
     }
     if (!reply.text("AREACOUNT").isEmpty()) {
-        showInformation(reply.text("AREACOUNT") + QStringLiteral("条匹配成功，") + reply.text("EXCEEDCOUNT")
+        gui::showInformation(reply.text("AREACOUNT") + QStringLiteral("条匹配成功，") + reply.text("EXCEEDCOUNT")
                             + QStringLiteral("条匹配失败!"),
                         this);
         queryList();
@@ -589,7 +593,7 @@ void OnLinePaySelecExpress::slotCheckChooseExpress(QByteArray data)
 {
     const ServiceReply reply = ServiceReply::parse(data);
     if (reply.error()) {
-        showInformation(reply.message(), this);
+        gui::showInformation(reply.message(), this);
         return;
     }
     if (!reply.success())
@@ -635,7 +639,7 @@ void OnLinePaySelecExpress::slotParityChooseExpress(QByteArray data)
 {
     const ServiceReply reply = ServiceReply::parse(data);
     if (reply.error()) {
-        showInformation(reply.message(), this);
+        gui::showInformation(reply.message(), this);
         return;
     }
     if (!reply.success())
@@ -644,7 +648,7 @@ void OnLinePaySelecExpress::slotParityChooseExpress(QByteArray data)
                    + QStringLiteral("条匹配失败。");
     if (reply.text("NOFEIGHTCOUNT") != QLatin1String("0"))
         text += QStringLiteral("失败原因：") + reply.text("NOFEIGHTCOUNT") + QStringLiteral("条订单未设置运价.");
-    showInformation(text, this);
+    gui::showInformation(text, this);
     queryList();
 }
 
@@ -664,7 +668,7 @@ bool OnLinePaySelecExpress::allChosenHaveCourier() const
 void OnLinePaySelecExpress::requestMoveToPrint()
 {
     if (!allChosenHaveCourier()) {
-        showInformation(QStringLiteral("存在未选快递的订单，请先选择快递！"), this);
+        gui::showInformation(QStringLiteral("存在未选快递的订单，请先选择快递！"), this);
         return;
     }
     const QString ids = chosenTradeIds();
@@ -680,7 +684,7 @@ void OnLinePaySelecExpress::slotUndoToSendTrad()
 {
     const QString ids = tickedTradeIds(m_tableWidget);
     if (ids.isEmpty()) {
-        showInformation(QStringLiteral("请先选择要撤回的交易！"), this);
+        gui::showInformation(QStringLiteral("请先选择要撤回的交易！"), this);
         return;
     }
     post(actionClient(&m_recallClient, m_ui->m_UndoToSend_btn), QLatin1String(kRecallAction),
@@ -733,16 +737,16 @@ void OnLinePaySelecExpress::slotUndoToSendTradHttp(QByteArray data)
             box.exec();
             return;
         }
-        showInformation(QStringLiteral("操作成功"), this);
+        gui::showInformation(QStringLiteral("操作成功"), this);
     } else if (reply.error()) {
-        showInformation(reply.message(), this);
+        gui::showInformation(reply.message(), this);
     } else {
         QString failure = QStringLiteral("撤回交易到待发货区失败");
         if (weightReply)
             failure = QStringLiteral("估算重量失败");
         else if (client && client == m_printClient)
             failure = QStringLiteral("加入打印区失败");
-        showInformation(failure, this);
+        gui::showInformation(failure, this);
     }
     queryList();
 }

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QTextCodec>
 
 namespace ZORVA {
@@ -242,7 +243,9 @@ void cashondeliveryselexp::initFilterWidgets()
 
 void cashondeliveryselexp::showEvent(QShowEvent* event)
 {
-    resetBtn_clicked();
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous())
+        resetBtn_clicked();
     QWidget::showEvent(event);
 }
 
@@ -559,7 +562,7 @@ void cashondeliveryselexp::undoBtn_clicked()
 {
     const QString ids = tickedTradeIds();
     if (ids.isEmpty()) {
-        showInformation(QStringLiteral("请选择交易"), this);
+        gui::showInformation(QStringLiteral("请选择交易"), this);
         return;
     }
     m_undoIds = ids;
@@ -579,7 +582,7 @@ void cashondeliveryselexp::selmaterialBtn_clicked()
 {
     const QString ids = tickedTradeIds();
     if (ids.isEmpty()) {
-        showInformation(QStringLiteral("请选择交易"), this);
+        gui::showInformation(QStringLiteral("请选择交易"), this);
         return;
     }
     m_materialDlg->queryMaterials(ids);
@@ -591,7 +594,7 @@ void cashondeliveryselexp::estweightBtn_clicked()
 {
     const QString ids = tickedTradeIds();
     if (ids.isEmpty()) {
-        showInformation(QStringLiteral("请选择要估算重量的交易"), this);
+        gui::showInformation(QStringLiteral("请选择要估算重量的交易"), this);
         return;
     }
     ui->estweightbtn->setEnabled(false);
@@ -609,7 +612,7 @@ void cashondeliveryselexp::ParseJSONofWeight(const QByteArray& data)
     ui->estweightbtn->setEnabled(true);
     const ServiceReply reply = ServiceReply::parse(data);
     if (!reply.success()) {
-        showInformation(reply.error() ? reply.message() : QStringLiteral("估算重量失败"), this);
+        gui::showInformation(reply.error() ? reply.message() : QStringLiteral("估算重量失败"), this);
         return;
     }
     if (!reply.data.value(QStringLiteral("NOITEMLIST")).toArray().isEmpty()) {
@@ -617,7 +620,7 @@ void cashondeliveryselexp::ParseJSONofWeight(const QByteArray& data)
             &cashondeliveryselexp::GoSetWeight, {QStringLiteral("去设置重量")});
         return;
     }
-    showInformation(QStringLiteral("操作成功"), this);
+    gui::showInformation(QStringLiteral("操作成功"), this);
     queryList();
 }
 
@@ -631,7 +634,7 @@ void cashondeliveryselexp::GoSetWeight(QWidget* box, QString)
 void cashondeliveryselexp::selexpBtn_clicked()
 {
     if (tickedTradeIds().isEmpty()) {
-        showInformation(QStringLiteral("请先选择快递要打印的交易!"), this);
+        gui::showInformation(QStringLiteral("请先选择快递要打印的交易!"), this);
         return;
     }
     if (tickedHaveRefund()) {
@@ -665,12 +668,12 @@ void cashondeliveryselexp::goprintBtn_clicked()
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const QTableWidgetItem* item = m_table->item(row, 0);
         if (item && item->checkState() != Qt::Unchecked && m_tradeInfos.value(rowId(row)).expNetName.isEmpty()) {
-            showInformation(QStringLiteral("存在未选快递的订单,请先选择快递!"), this);
+            gui::showInformation(QStringLiteral("存在未选快递的订单,请先选择快递!"), this);
             return;
         }
     }
     if (tickedTradeIds().isEmpty()) {
-        showInformation(QStringLiteral("请先选择快递要打印的交易!"), this);
+        gui::showInformation(QStringLiteral("请先选择快递要打印的交易!"), this);
         return;
     }
     if (tickedHaveRefund()) {
@@ -707,14 +710,14 @@ void cashondeliveryselexp::ParseSuccess(const QByteArray& data)
     actionFailed();  // the buttons are free again
     const ServiceReply reply = ServiceReply::parse(data);
     if (reply.success()) {
-        showInformation(QStringLiteral("操作成功"), this);
+        gui::showInformation(QStringLiteral("操作成功"), this);
         queryList();
         return;
     }
     if (reply.error())
-        showInformation(reply.message(), this);
+        gui::showInformation(reply.message(), this);
     else
-        showInformation(kind == ToPrint ? QStringLiteral("加入打印区失败") : QStringLiteral("撤回交易到待发货区失败"),
+        gui::showInformation(kind == ToPrint ? QStringLiteral("加入打印区失败") : QStringLiteral("撤回交易到待发货区失败"),
                         this);
 }
 

@@ -36,12 +36,6 @@ QString tickedTradeIds(const QTableWidget* table)
     return ids.join(QLatin1Char(','));
 }
 
-void showInformation(const QString& text, QWidget* parent)
-{
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, parent);
-    box.exec();
-}
-
 QRadioButton* choiceRadio(const QString& accessibleName, QWidget* parent)
 {
     auto* radio = new QRadioButton(parent);

@@ -39,10 +39,6 @@ QUrl actionUrl(const QString& action, bool emptyQuery = false);
 // in row order, joined with ",".
 QString tickedTradeIds(const QTableWidget* table);
 
-// The modal box titled "信息提示" with one "确定"; outside text is shown as
-// it stands.
-void showInformation(const QString& text, QWidget* parent);
-
 // The radio button of a row of a choice table, named by the row's key.
 QRadioButton* choiceRadio(const QString& accessibleName, QWidget* parent);
 

@@ -1,4 +1,5 @@
 #include "exhangematerial.h"
+#include "control_base/cmessagebox.h"
 #include "ui_exhangematerial.h"
 
 #include "HttpBase/httpbase.h"
@@ -167,7 +168,7 @@ void exhangematerial::ParseJSONofSuccess(QByteArray data)
     const ServiceReply reply = ServiceReply::parse(data);
     if (!reply.success()) {
         // The dialog stays open, so the user can save again or cancel.
-        showInformation(saveFailureText(reply), this);
+        gui::showInformation(saveFailureText(reply), this);
         return;
     }
     emit finished();

@@ -464,7 +464,7 @@ void expdetail::endChange(bool keep, const QString& message)
     }
     updateControls();
     if (!message.isEmpty())
-        showInformation(message, this);
+        gui::showInformation(message, this);
 }
 
 void expdetail::slotChangeExpress(QByteArray data)

@@ -30,6 +30,7 @@
 #include <QRegExp>
 #include <QRegExpValidator>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTextCodec>
 #include <QToolTip>
@@ -787,8 +788,11 @@ void PendingTradeBase_CBS::recvMergedFinished()
 
 void PendingTradeBase_CBS::showEvent(QShowEvent* event)
 {
-    requestShopList();
-    resetBtn_clicked();
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous()) {
+        requestShopList();
+        resetBtn_clicked();
+    }
     QWidget::showEvent(event);
 }
 

@@ -1,4 +1,5 @@
 #include "selectexp.h"
+#include "control_base/cmessagebox.h"
 #include "ui_selectexp.h"
 
 #include "HttpBase/httpbase.h"
@@ -50,7 +51,7 @@ void selectexp::setTradeIDs(const QString& ids)
 void selectexp::saveBtn_clicked()
 {
     if (ui->expedt->text().isEmpty()) {
-        showInformation(QStringLiteral("请选择快递公司"), this);
+        gui::showInformation(QStringLiteral("请选择快递公司"), this);
         return;
     }
     requestSave();
@@ -73,7 +74,7 @@ void selectexp::ParseJSONofSave(const QByteArray& data)
     const ServiceReply reply = ServiceReply::parse(data);
     if (!reply.success()) {
         // Not saved: the dialog stays, so the user can try again or cancel.
-        showInformation(saveFailureText(reply), this);
+        gui::showInformation(saveFailureText(reply), this);
         return;
     }
     qDebug() << "success";

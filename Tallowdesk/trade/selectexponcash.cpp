@@ -1,4 +1,5 @@
 #include "selectexponcash.h"
+#include "control_base/cmessagebox.h"
 #include "ui_selectexponcash.h"
 
 #include "HttpBase/httpbase.h"
@@ -75,7 +76,7 @@ void selectexponcash::saveBtn_clicked()
 {
     const QString name = ui->expcmb->currentText();
     if (name.isEmpty() || name == QStringLiteral("全部")) {
-        showInformation(QStringLiteral("请选择快递公司"), this);
+        gui::showInformation(QStringLiteral("请选择快递公司"), this);
         return;
     }
     requestSave();
@@ -97,7 +98,7 @@ void selectexponcash::ParseJSONofSave(const QByteArray& data)
     const ServiceReply reply = ServiceReply::parse(data);
     if (!reply.success()) {
         // Not saved: the dialog stays, so the user can try again or cancel.
-        showInformation(saveFailureText(reply), this);
+        gui::showInformation(saveFailureText(reply), this);
         return;
     }
     qDebug() << "success";

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -277,6 +278,18 @@ void CMessageBox::resizeEvent(QResizeEvent* event)
     m_messageLabel->setFixedSize(w - 20, h - 85);
     m_messageBrowser->setFixedSize(w - 20, h - 85);
     QDialog::resizeEvent(event);
+}
+
+void showInformation(const QString& text, QWidget* parent)
+{
+    showInformationMarkup(CMessageBox::plainText(text), parent);
+}
+
+void showInformationMarkup(const QString& markup, QWidget* parent)
+{
+    QPointer<CMessageBox> box = new CMessageBox(QStringLiteral("信息提示"), markup, 0, parent);
+    box->exec();
+    delete box.data();
 }
 
 } // namespace gui

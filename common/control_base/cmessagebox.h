@@ -77,6 +77,14 @@ private:
     QHBoxLayout* m_buttonRow = nullptr;
 };
 
+// The box titled "信息提示" with one "确定", run modally; outside text is
+// shown as it stands. A parent that goes while the box is open takes the box
+// with it.
+void showInformation(const QString& text, QWidget* parent);
+// The same box with a text of the program's own, which may break its lines
+// with "<br>".
+void showInformationMarkup(const QString& markup, QWidget* parent);
+
 } // namespace gui
 } // namespace ZORVA
 

@@ -3,6 +3,7 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "control_base/cmessagebox.h"
 #include "HttpBase/requestgate.h"
 #include "baseSet/MyExpress/expressmessage.h"
 
@@ -15,7 +16,6 @@
 namespace ZORVA {
 namespace MyExpress {
 
-using baseSet::showExpressMessage;
 
 namespace {
 const char kLockedStyle[] = "color: rgb(158, 158, 158);";
@@ -151,7 +151,7 @@ void addreceiverdialog::RequestSiteByPhone()
 {
     const QString phone = ui->PhonelineEdt->text().trimmed();
     if (phone.size() < 11) {
-        showExpressMessage(QStringLiteral("请填写合法的手机号！"), this);
+        gui::showInformation(QStringLiteral("请填写合法的手机号！"), this);
         return;
     }
     m_sitePhone = phone;
@@ -265,7 +265,7 @@ bool addreceiverdialog::CheckInput()
     };
     for (const auto& check : checks) {
         if (check.failed) {
-            showExpressMessage(QString::fromUtf8(check.message), this);
+            gui::showInformation(QString::fromUtf8(check.message), this);
             return false;
         }
     }
@@ -273,7 +273,7 @@ bool addreceiverdialog::CheckInput()
     // has, whether picked or taken from a look-up, would repeat a courier.
     const bool ownNetwork = !m_strid.isEmpty() && m_strnetid == m_recordNetId;
     if (!ownNetwork && m_expmap.contains(m_strnetid)) {
-        showExpressMessage(QStringLiteral("该快递公司已添加！"), nullptr);
+        gui::showInformation(QStringLiteral("该快递公司已添加！"), nullptr);
         return false;
     }
     return true;
@@ -313,11 +313,11 @@ void addreceiverdialog::ParseJsonOfSave(const QByteArray& data, int serial)
     }
     ui->savebtn->setEnabled(true);
     if (!gui::replySucceeded(reply)) {
-        showExpressMessage(QStringLiteral("保存失败：%1").arg(gui::textOf(result, "MSG")), this);
+        gui::showInformation(QStringLiteral("保存失败：%1").arg(gui::textOf(result, "MSG")), this);
         return;
     }
     if (gui::textOf(result, "USERTAKEMEMBERID").isEmpty()) {
-        showExpressMessage(gui::textOf(result, "MSG"), this);
+        gui::showInformation(gui::textOf(result, "MSG"), this);
         return;
     }
     qDebug() << "addrecvSuccess";

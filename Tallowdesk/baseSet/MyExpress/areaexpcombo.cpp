@@ -60,7 +60,7 @@ void AreaExpDialog::recvSignReadDatas(const QByteArray& data, const QString& mar
     const bool save = mark == markOf(QLatin1String(kSaveAction));
     if (!gui::replySucceeded(reply)) {
         QPointer<AreaExpDialog> alive(this);
-        showExpressMessage(QStringLiteral("连接失败:%1").arg(gui::textOf(gui::replyData(reply), "MSG")), this);
+        gui::showInformation(QStringLiteral("连接失败:%1").arg(gui::textOf(gui::replyData(reply), "MSG")), this);
         if (alive && save && m_saveButton)
             m_saveButton->setEnabled(true);
         return;

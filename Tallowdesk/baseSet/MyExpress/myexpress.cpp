@@ -254,12 +254,12 @@ void MyExpress::ModifyBtn_clicked()
     int count = 0;
     const QString ids = getCheckedIds(count);
     if (ids.isEmpty()) {
-        showExpressMessage(QStringLiteral("请选择要修改的合作收派员"), this);
+        gui::showInformation(QStringLiteral("请选择要修改的合作收派员"), this);
     } else if (count < 2) {
         m_addReceiverDlg->PrepareModify(ids);
         m_addReceiverDlg->show();
     } else {
-        showExpressMessage(QStringLiteral("请选择一个快递网络进行编辑"), this);
+        gui::showInformation(QStringLiteral("请选择一个快递网络进行编辑"), this);
     }
 }
 
@@ -268,7 +268,7 @@ void MyExpress::DeleteBtn_clicked()
     int count = 0;
     m_delIds = getCheckedIds(count);
     if (m_delIds.isEmpty()) {
-        showExpressMessage(QStringLiteral("请选择要删除的合作收派员"), this);
+        gui::showInformation(QStringLiteral("请选择要删除的合作收派员"), this);
         return;
     }
     // One delete at a time: the button waits for the end of this one.
@@ -316,7 +316,7 @@ void MyExpress::ParseJSONofDelRes(const QByteArray& data)
     if (!gui::replySucceeded(reply) || gui::textOf(gui::replyData(reply), "DELETESULT") != QLatin1String("true"))
         return;
     getCommonExp();
-    showExpressMessage(QStringLiteral("删除成功"), this);
+    gui::showInformation(QStringLiteral("删除成功"), this);
 }
 
 void MyExpress::RecvServiceLinkActivated(const QString& link)

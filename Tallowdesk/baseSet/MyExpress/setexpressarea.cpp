@@ -6,6 +6,7 @@
 #include "baseSet/MyExpress/expareatree.h"
 #include "baseSet/MyExpress/expressmessage.h"
 #include "baseSet/MyExpress/singleareasetexpdlg.h"
+#include "control_base/cmessagebox.h"
 #include "control_base/sharedstyle.h"
 #include "public/config/creadconfig.h"
 
@@ -121,7 +122,7 @@ void SetExpressArea::recvSignReadDatas(const QByteArray& data, const QString& st
     const QString result = gui::textOf(reply, "RESULT");
     qDebug() << result;
     if (result != QLatin1String("success")) {
-        showExpressMessage(QStringLiteral("连接失败:%1").arg(gui::textOf(gui::replyData(reply), "MSG")), this);
+        gui::showInformation(QStringLiteral("连接失败:%1").arg(gui::textOf(gui::replyData(reply), "MSG")), this);
         return;
     }
     if (strMark == QLatin1String(kRulesMark))
@@ -183,7 +184,7 @@ void SetExpressArea::setBachExpBtn_clicked()
         ids = m_areaTree->getCheckedCityIds(top);
         break;
     default:
-        showExpressMessage(QStringLiteral("请选择设置快递分区的城市！"), nullptr);
+        gui::showInformation(QStringLiteral("请选择设置快递分区的城市！"), nullptr);
         return;
     }
     QStringList areas;

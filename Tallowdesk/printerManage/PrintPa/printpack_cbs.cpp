@@ -24,6 +24,7 @@
 #include <QRegExp>
 #include <QRegExpValidator>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSqlRecord>
 #include <QTextCodec>
@@ -387,7 +388,9 @@ void PrintPack_CBS::pageNumComboChanged(const QString&)
 
 void PrintPack_CBS::showEvent(QShowEvent* event)
 {
-    initializationPage();
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous())
+        initializationPage();
     QWidget::showEvent(event);
 }
 
@@ -420,14 +423,14 @@ void PrintPack_CBS::recvSignReadDatas(const QByteArray& data, const QString& str
         if (success)
             createPrintWindow(content);
         else if (result == QLatin1String("error"))
-            trade::showInformation(gui::textOf(content, "MSG"), this);
+            gui::showInformation(gui::textOf(content, "MSG"), this);
         else
-            trade::showInformation(QStringLiteral("启动打印失败！"), this);
+            gui::showInformation(QStringLiteral("启动打印失败！"), this);
     } else if (action == QLatin1String(kRecordAction)) {
         if (success)
             requestPrintList();
         else if (result == QLatin1String("error"))
-            trade::showInformation(gui::textOf(content, "MSG"), this);
+            gui::showInformation(gui::textOf(content, "MSG"), this);
     }
 }
 
@@ -577,7 +580,7 @@ void PrintPack_CBS::printListBtn_clicked()
         const QTableWidgetItem* net = m_table->item(row, 6);
         const QString rowCourier = net ? net->text() : QString();
         if (!courier.isEmpty() && courier != rowCourier) {
-            trade::showInformation(QStringLiteral("请选择相同快递公司的订单！"), this);
+            gui::showInformation(QStringLiteral("请选择相同快递公司的订单！"), this);
             return;
         }
         courier = rowCourier;
@@ -586,15 +589,15 @@ void PrintPack_CBS::printListBtn_clicked()
             numbered = false;
     }
     if (!numbered) {
-        trade::showInformation(QStringLiteral("请先绑定快递单号，再进行打印！"), this);
+        gui::showInformation(QStringLiteral("请先绑定快递单号，再进行打印！"), this);
         return;
     }
     if (m_selectIds.isEmpty()) {
-        trade::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
+        gui::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
     if (isInPrinting(m_selectIds)) {
-        trade::showInformation(QStringLiteral("包含打印中的订单，不能重复打印！"), this);
+        gui::showInformation(QStringLiteral("包含打印中的订单，不能重复打印！"), this);
         return;
     }
     if (printed) {
@@ -608,7 +611,7 @@ void PrintPack_CBS::printListBtn_clicked()
     QList<QSqlRecord> templates;
     sql::sqlOperation::GetInstance()->select(QStringLiteral("t_pack_template"), QString(), templates);
     if (templates.isEmpty()) {
-        trade::showInformation(QStringLiteral("未找到打印模板，请先配置打印模板！"), nullptr);
+        gui::showInformation(QStringLiteral("未找到打印模板，请先配置打印模板！"), nullptr);
         return;
     }
     // One click, one print-data request: the button waits for the answer.

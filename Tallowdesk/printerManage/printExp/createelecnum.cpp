@@ -3,6 +3,7 @@
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
 #include "HttpBase/requestgate.h"
+#include "control_base/cmessagebox.h"
 #include "trade/courierchoice.h"
 
 #include <QComboBox>
@@ -187,7 +188,7 @@ void CreateElecNum::recvSignReadDatas(const QByteArray& data, const QString& mar
         emit notifyCreateFinished();
         close();
     } else {
-        trade::showInformation(reply.error() ? reply.message() : QStringLiteral("预约电子面单号失败！"), this);
+        gui::showInformation(reply.error() ? reply.message() : QStringLiteral("预约电子面单号失败！"), this);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
 #include "HttpBase/requestgate.h"
+#include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/sharedstyle.h"
 #include "trade/courierchoice.h"
@@ -227,11 +228,11 @@ void CreateNetNum::recvButtonClicked(QString text)
         addNum = m_stepEdit->text();
     }
     if (type == QLatin1String("1") && addNum.isEmpty()) {
-        trade::showInformation(QStringLiteral("递增量不能为空！"), this);
+        gui::showInformation(QStringLiteral("递增量不能为空！"), this);
         return;
     }
     if (m_waybillNum.isEmpty()) {
-        trade::showInformation(QStringLiteral("初始快递单号不能为空！"), this);
+        gui::showInformation(QStringLiteral("初始快递单号不能为空！"), this);
         return;
     }
     const int serial = m_proposalGate->post(Client::formBody({{QStringLiteral("expNetId"), m_expNetId},
@@ -286,7 +287,7 @@ void CreateNetNum::proposalReplied(const QByteArray& data, int serial)
     if (reply.success()) {
         const QString numbers = reply.text("NUMARRAY");
         if (numbers.contains(QLatin1String("null"))) {
-            trade::showInformation(reply.message(), this);
+            gui::showInformation(reply.message(), this);
             return;
         }
         if (reply.data.isEmpty())
@@ -294,7 +295,7 @@ void CreateNetNum::proposalReplied(const QByteArray& data, int serial)
         m_nextNum = reply.text("NEXTNUM");
         placeSeries(numbers, press.row, press.down);
     } else if (reply.error()) {
-        trade::showInformation(reply.message(), this);
+        gui::showInformation(reply.message(), this);
     }
 }
 
@@ -306,7 +307,7 @@ void CreateNetNum::saveReplied(const QByteArray& data)
         emit notifyCreateFinished();
         close();
     } else {
-        trade::showInformation(reply.error() ? reply.message() : QStringLiteral("保存快递单号失败！"), this);
+        gui::showInformation(reply.error() ? reply.message() : QStringLiteral("保存快递单号失败！"), this);
     }
 }
 

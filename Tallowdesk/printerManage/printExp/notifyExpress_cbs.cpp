@@ -342,11 +342,11 @@ void CNotifyExpress_CBS::notifyButton_clicked()
         } checks[] = {{m_phoneEdit, "请输入手机号码！"}, {m_siteEdit, "请输入所属站点！"}, {m_memberEdit, "请输入收派员姓名！"}};
         for (const auto& check : checks) {
             if (check.field->text().isEmpty()) {
-                trade::showInformation(QString::fromUtf8(check.empty), this);
+                gui::showInformation(QString::fromUtf8(check.empty), this);
                 return;
             }
             if (check.field == m_phoneEdit && m_phoneEdit->text().size() <= 10) {
-                trade::showInformation(QStringLiteral("无效的手机号码！"), this);
+                gui::showInformation(QStringLiteral("无效的手机号码！"), this);
                 return;
             }
         }
@@ -401,15 +401,15 @@ void CNotifyExpress_CBS::recvSignReadDatas(const QByteArray& data, const QString
     if (mark == QLatin1String(kNotice)) {
         m_notifyButton->setEnabled(true);
         if (result == QLatin1String("success")) {
-            trade::showInformation(QStringLiteral("通知取件成功！"), this);
+            gui::showInformation(QStringLiteral("通知取件成功！"), this);
             if (!self)
                 return;
             emit sendNotifyFinished();
             close();
         } else if (result == QLatin1String("error")) {
-            trade::showInformation(gui::textOf(reply.value(QStringLiteral("DATA")).toObject(), "MSG"), this);
+            gui::showInformation(gui::textOf(reply.value(QStringLiteral("DATA")).toObject(), "MSG"), this);
         } else {
-            trade::showInformation(QStringLiteral("通知取件失败，请重试！"), this);
+            gui::showInformation(QStringLiteral("通知取件失败，请重试！"), this);
         }
     } else if (mark == QLatin1String(kActivity)) {
         if (result == QLatin1String("success"))

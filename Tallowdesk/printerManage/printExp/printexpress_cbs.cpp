@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegExpValidator>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -511,7 +512,9 @@ void PrintExpressBase_CBS::recvRefreshPage()
 
 void PrintExpressBase_CBS::showEvent(QShowEvent* event)
 {
-    initializationPage();
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous())
+        initializationPage();
     QWidget::showEvent(event);
 }
 
@@ -789,37 +792,37 @@ void PrintExpressBase_CBS::recvSignReadDatas(QByteArray data, QString strMark)
         if (success)
             checkMoveToChange(payload);
         else
-            trade::showInformation(error ? message : QStringLiteral("撤销失败！"), this);
+            gui::showInformation(error ? message : QStringLiteral("撤销失败！"), this);
     } else if (strMark == QLatin1String(kMove)) {
         m_revokeButton->setEnabled(true);
         if (success && gui::textOf(payload, "DORESULT") == QLatin1String("true")) {
             requestPrintCounts(true);
-            trade::showInformation(QStringLiteral("撤销成功！"), this);
+            gui::showInformation(QStringLiteral("撤销成功！"), this);
         } else {
-            trade::showInformation(error ? message : QStringLiteral("撤销失败！"), this);
+            gui::showInformation(error ? message : QStringLiteral("撤销失败！"), this);
         }
     } else if (strMark == QLatin1String(kElecCancel)) {
         m_cancelButton->setEnabled(true);
         if (error) {
-            trade::showInformation(message, this);
+            gui::showInformation(message, this);
             return;
         }
         sendSreachRequest();
         if (!success)
-            trade::showInformation(QStringLiteral("取消电子面单号失败！"), this);
+            gui::showInformation(QStringLiteral("取消电子面单号失败！"), this);
     } else if (strMark == QLatin1String(kRecord)) {
         if (success)
             return;
         // The service refused to record the print: say why, then show the
         // service's own state again.
         if (error)
-            trade::showInformation(message, this);
+            gui::showInformation(message, this);
         sendSreachRequest();
     } else if (strMark == QLatin1String(kElecInfo)) {
         if (success)
             openElecNumDialog(payload);
         else if (error)
-            trade::showInformation(message, this);
+            gui::showInformation(message, this);
     }
 }
 
@@ -827,11 +830,11 @@ void PrintExpressBase_CBS::revokeBtn_clicked()
 {
     const QString ids = tickedIds(m_tradeTable);
     if (ids.isEmpty()) {
-        trade::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
+        gui::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
     if (isTradeInPrinting(ids)) {
-        trade::showInformation(QStringLiteral("包含打印中的订单，无法撤销！"), this);
+        gui::showInformation(QStringLiteral("包含打印中的订单，无法撤销！"), this);
         return;
     }
     m_operateIds = ids;
@@ -849,13 +852,13 @@ void PrintExpressBase_CBS::checkMoveToChange(QJsonObject& data)
         if (ask(QStringLiteral("选择的交易中包括已打印的交易，如果撤销，已打印的快递单将会作废，确定继续吗？"), this))
             requestMoveToChange();
     } else if (result == QLatin1String("3")) {
-        trade::showInformation(QStringLiteral("交易中有打印中的交易，无法撤销！"), this);
+        gui::showInformation(QStringLiteral("交易中有打印中的交易，无法撤销！"), this);
     } else if (result == QLatin1String("4")) {
-        trade::showInformation(QStringLiteral("既有已打印的交易又有打印中的交易，无法撤销！"), this);
+        gui::showInformation(QStringLiteral("既有已打印的交易又有打印中的交易，无法撤销！"), this);
     } else if (result == QLatin1String("5")) {
-        trade::showInformation(QStringLiteral("含有已通知取件的交易，无法撤销！"), this);
+        gui::showInformation(QStringLiteral("含有已通知取件的交易，无法撤销！"), this);
     } else if (result == QLatin1String("6")) {
-        trade::showInformation(QStringLiteral("含有已标记发货的交易，无法撤销！"), this);
+        gui::showInformation(QStringLiteral("含有已标记发货的交易，无法撤销！"), this);
     }
 }
 
@@ -900,7 +903,7 @@ bool PrintExpressBase_CBS::chooseTrades(bool associate)
         if (associate) {
             const QTableWidgetItem* kind = m_tradeTable->item(row, BillTypeColumn);
             if (kind && kind->text() == QStringLiteral("电子面单")) {
-                trade::showInformation(QStringLiteral("所选交易包含电子面单，不能联想单号！"), this);
+                gui::showInformation(QStringLiteral("所选交易包含电子面单，不能联想单号！"), this);
                 return false;
             }
         } else {
@@ -916,15 +919,15 @@ bool PrintExpressBase_CBS::chooseTrades(bool associate)
         }
     }
     if (mixedCouriers) {
-        trade::showInformation(QStringLiteral("请选择相同快递公司的订单！"), this);
+        gui::showInformation(QStringLiteral("请选择相同快递公司的订单！"), this);
         return false;
     }
     if (selection.isEmpty()) {
-        trade::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
+        gui::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return false;
     }
     if (!associate && shop.isEmpty()) {
-        trade::showInformation(QStringLiteral("请选择相同店铺的订单！"), this);
+        gui::showInformation(QStringLiteral("请选择相同店铺的订单！"), this);
         return false;
     }
     m_selectedTrades = selection;
@@ -974,7 +977,7 @@ void PrintExpressBase_CBS::openElecNumDialog(const QJsonObject& data)
                                          .value(QStringLiteral("WAYBILL_APPLY_SUBSCRIPTION_INFO"))
                                          .toArray();
     if (subscriptions.isEmpty()) {
-        trade::showInformation(QStringLiteral("当前快递公司未开通电子面单服务！"), this);
+        gui::showInformation(QStringLiteral("当前快递公司未开通电子面单服务！"), this);
         return;
     }
     auto* dialog = new CreateElecNum(m_selectedTrades, subscriptions, this);
@@ -986,7 +989,7 @@ void PrintExpressBase_CBS::cancelBtn_clicked()
 {
     const QString ids = tickedIds(m_tradeTable);
     if (ids.isEmpty()) {
-        trade::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
+        gui::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
     m_cancelIds = ids;
@@ -1016,7 +1019,7 @@ void PrintExpressBase_CBS::printListBtn_clicked()
         if (attempt.netId.isEmpty() || attempt.netId == key.value(5)) {
             attempt.netId = key.value(5);
         } else {
-            trade::showInformation(QStringLiteral("请选择相同快递公司的订单！"), this);
+            gui::showInformation(QStringLiteral("请选择相同快递公司的订单！"), this);
             return;
         }
         if (!attempt.ids.isEmpty())
@@ -1030,20 +1033,20 @@ void PrintExpressBase_CBS::printListBtn_clicked()
         if (attempt.billType.isEmpty() || attempt.billType == kind) {
             attempt.billType = kind;
         } else {
-            trade::showInformation(QStringLiteral("所选交易中包含多种面单类型，不能一起打印！"), this);
+            gui::showInformation(QStringLiteral("所选交易中包含多种面单类型，不能一起打印！"), this);
             return;
         }
     }
     if (!allBound) {
-        trade::showInformation(QStringLiteral("请先绑定快递单号，再进行打印！"), this);
+        gui::showInformation(QStringLiteral("请先绑定快递单号，再进行打印！"), this);
         return;
     }
     if (attempt.ids.isEmpty()) {
-        trade::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
+        gui::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
     if (isTradeInPrinting(attempt.ids)) {
-        trade::showInformation(QStringLiteral("包含打印中的订单，不能重复打印！"), this);
+        gui::showInformation(QStringLiteral("包含打印中的订单，不能重复打印！"), this);
         return;
     }
     if (somePrinted
@@ -1062,7 +1065,7 @@ void PrintExpressBase_CBS::printListBtn_clicked()
     sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"), QStringLiteral("company_name=?"),
                                              QVariantList{attempt.courierName}, rows);
     if (rows.isEmpty()) {
-        trade::showInformation(QStringLiteral("未找到打印模板，请先配置打印模板！"), this);
+        gui::showInformation(QStringLiteral("未找到打印模板，请先配置打印模板！"), this);
         return;
     }
     requestPrintData(attempt);
@@ -1093,7 +1096,7 @@ void PrintExpressBase_CBS::printRoadReplied(const QString& action, const QByteAr
         }
         m_printButton->setEnabled(true);
         if (!success)
-            trade::showInformation(error ? gui::textOf(payload, "MSG") : QStringLiteral("启动打印失败！"), this);
+            gui::showInformation(error ? gui::textOf(payload, "MSG") : QStringLiteral("启动打印失败！"), this);
         return;
     }
     if (!m_pickupAttempts.contains(serial))
@@ -1102,7 +1105,7 @@ void PrintExpressBase_CBS::printRoadReplied(const QString& action, const QByteAr
     if (success)
         createPrintWindow(attempt, payload);
     else if (error)
-        trade::showInformation(gui::textOf(payload, "MSG"), this);
+        gui::showInformation(gui::textOf(payload, "MSG"), this);
     m_printButton->setEnabled(true);
 }
 

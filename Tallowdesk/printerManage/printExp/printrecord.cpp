@@ -1,4 +1,5 @@
 #include "printrecord.h"
+#include "control_base/cmessagebox.h"
 #include "ui_printrecord.h"
 
 #include "control_base/sharedstyle.h"
@@ -8,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QSqlRecord>
 #include <QTextCodec>
 
@@ -81,13 +83,16 @@ PrintRecord::~PrintRecord()
 
 void PrintRecord::showEvent(QShowEvent* event)
 {
-    m_strWhere.clear();
-    ui->expressCompanyCombox->clear();
-    ui->expressCompanyCombox->addItem(kAll, QString());
-    QList<QSqlRecord> rows;
-    sql::sqlOperation::GetInstance()->exec(QStringLiteral("SELECT DISTINCT COMPNAME from t_printrecord"), rows);
-    for (const QSqlRecord& row : qAsConst(rows))
-        ui->expressCompanyCombox->addItem(columnText(row, "COMPNAME"), QString());
+    // Only the page chosen starts afresh, not a window restored.
+    if (!event->spontaneous()) {
+        m_strWhere.clear();
+        ui->expressCompanyCombox->clear();
+        ui->expressCompanyCombox->addItem(kAll, QString());
+        QList<QSqlRecord> rows;
+        sql::sqlOperation::GetInstance()->exec(QStringLiteral("SELECT DISTINCT COMPNAME from t_printrecord"), rows);
+        for (const QSqlRecord& row : qAsConst(rows))
+            ui->expressCompanyCombox->addItem(columnText(row, "COMPNAME"), QString());
+    }
     QWidget::showEvent(event);
 }
 
@@ -102,11 +107,11 @@ void PrintRecord::on_m_QueryBtn_clicked()
     const QString start = ui->m_start_dateEdit->text();
     const QString end = ui->m_end_dateEdit->text();
     if (start.isEmpty() || end.isEmpty()) {
-        trade::showInformation(QStringLiteral("请选择要查询的起止时间！"), this);
+        gui::showInformation(QStringLiteral("请选择要查询的起止时间！"), this);
         return;
     }
     if (end < start) {
-        trade::showInformation(QStringLiteral("开始时间不能大于结束时间,请重新填写。"), nullptr);
+        gui::showInformation(QStringLiteral("开始时间不能大于结束时间,请重新填写。"), nullptr);
         return;
     }
     // Every chosen value is bound, never written into the statement.

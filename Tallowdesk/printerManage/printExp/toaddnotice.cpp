@@ -1,4 +1,5 @@
 #include "toaddnotice.h"
+#include "control_base/cmessagebox.h"
 #include "ui_toaddnotice.h"
 
 #include "HttpBase/formbody.h"
@@ -184,12 +185,12 @@ void toaddnotice::ParseJSONofNotice(const QByteArray& reply)
     ui->Immbtn->setEnabled(true);
     const trade::ServiceReply parsed = trade::ServiceReply::parse(reply);
     if (parsed.success()) {
-        trade::showInformation(QStringLiteral("通知成功！"), this);
+        gui::showInformation(QStringLiteral("通知成功！"), this);
         hide();
         emit SuccessNotice();
         return;
     }
-    trade::showInformation(parsed.message(), this);
+    gui::showInformation(parsed.message(), this);
 }
 
 } // namespace printExp
