@@ -1,6 +1,7 @@
 #ifndef ZORVA_PRINT_SECUREREQUEST_H
 #define ZORVA_PRINT_SECUREREQUEST_H
 
+#include "quirefold_global.h"
 #include "HttpBase/securepost.h"
 
 #include <QByteArray>
@@ -25,11 +26,11 @@ const qint64 kMaxDownloadPixels = 6000 * 6000;
 
 // Ends a picture download as soon as its announced length or the bytes come
 // in pass kMaxDownloadBytes; its finished reply then holds no picture.
-void capDownload(QNetworkReply* reply);
+QUIREFOLD_EXPORT void capDownload(QNetworkReply* reply);
 // The picture a finished download holds, null when it holds none within the
 // caps. refused, when given, tells a download cut or a picture too large,
 // which a second attempt would only fetch again.
-QImage downloadedPicture(QNetworkReply* reply, bool* refused = nullptr);
+QUIREFOLD_EXPORT QImage downloadedPicture(QNetworkReply* reply, bool* refused = nullptr);
 // Decodes a picture whose size, read before decoding, is within the caps.
 QImage decodePicture(const QByteArray& bytes, bool* refused = nullptr);
 

@@ -190,6 +190,8 @@ private slots:
     void photo_data();
     void photo();
     void photoTimesOut();
+    void photoOnlyFromTheBase();
+    void photoBytesCapped();
     void lastClickWins_data();
     void lastClickWins();
 
@@ -206,6 +208,9 @@ private slots:
     void checkOrder();
     void fieldLimits();
     void roleGrid();
+    void roleGridBoundedByTheList_data();
+    void roleGridBoundedByTheList();
+    void lateFillKeepsTheUsersInput();
     void rolesTickedFromTheEmployee_data();
     void rolesTickedFromTheEmployee();
     void saveBodies_data();
@@ -364,9 +369,15 @@ void TestEmployees::listsThatFillNoRows_data()
     QTest::newRow("nobody found") << listOf({}) << QStringList{blank, blank};
     QTest::newRow("a numeric count") << listOf({employee("1003", "王强", "发货员", "32")}, 1) << QStringList{blank, blank};
     QTest::newRow("an error") << ScriptedReply::error("查询失败") << QStringList{blank, blank};
+    // The count is bounded by the list received.
     QTest::newRow("a count beyond the list")
-        << listOf({employee("1003", "王强", "发货员", "32")}, "3")
-        << QStringList{"王强|发货员|仓储部|2024-05-03 09:30:00", "|系统管理员||", "|系统管理员||"};
+        << listOf({employee("1003", "王强", "发货员", "32")}, "3") << QStringList{"王强|发货员|仓储部|2024-05-03 09:30:00"};
+    QTest::newRow("a count of 200000")
+        << listOf({employee("1003", "王强", "发货员", "32")}, "200000")
+        << QStringList{"王强|发货员|仓储部|2024-05-03 09:30:00"};
+    QTest::newRow("a garbage count")
+        << listOf({employee("1003", "王强", "发货员", "32")}, "2147483647")
+        << QStringList{"王强|发货员|仓储部|2024-05-03 09:30:00"};
 }
 
 // Blank rows stay after a list that fills none; the panel keeps its employee.
@@ -382,6 +393,8 @@ void TestEmployees::listsThatFillNoRows()
     child<QPushButton>(page, "qureyBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 2);
     QTRY_VERIFY(testkit::transfersDone(page));
+    if (rows.first() != QLatin1String("-|-|-|-"))
+        QTRY_COMPARE(rowText(table, 0), rows.first());
     QStringList shown;
     for (int row = 0; row < table->rowCount(); ++row)
         shown << rowText(table, row);
@@ -394,7 +407,7 @@ void TestEmployees::listsThatFillNoRows()
         QTRY_COMPARE(m_boxes->last().text, QStringLiteral("请选择要删除的数据！"));
         QCOMPARE(m_service->count(kRights), 1);
     } else {
-        QCOMPARE(table->item(2, 2)->text(), QString::fromUtf8(kAdministrator));
+        QCOMPARE(info->item(1, 1)->text(), QStringLiteral("王强"));
     }
 }
 
@@ -537,6 +550,48 @@ void TestEmployees::photoTimesOut()
     // The page stays usable.
     child<CTableWidget>(page, "m_table")->cellClicked(0, 1);
     QTRY_COMPARE(m_service->count(kRights), 2);
+}
+
+// A photo is fetched only from the web service's own base: another port of
+// the same machine is another server.
+void TestEmployees::photoOnlyFromTheBase()
+{
+    TestKit::FakeService other;
+    other.setReply("/pics/a.png", ScriptedReply::raw(pngOf(QSize(40, 30), Qt::red), "image/png"));
+    m_service->setReply("/pics/b.png", ScriptedReply::raw(pngOf(QSize(20, 20), Qt::green), "image/png"));
+    QEmployManage* page = shownPage({employee("1002", "李娜", "打单员", "31", other.baseUrl() + "/pics/a.png"),
+                                     employee("1003", "王强", "发货员", "32", m_service->baseUrl() + "/pics/b.png")});
+    auto* panel = child<EmployManageInfo>(page, "m_infoWidget");
+    auto* info = child<QTableWidget>(panel, "m_infoTable");
+    QTRY_VERIFY(transfersDone(panel));
+    QTest::qWait(50);
+    QCOMPARE(other.count(), 0);
+    QVERIFY(photoOf(info).isNull());
+
+    // The base's own photo still comes.
+    child<CTableWidget>(page, "m_table")->cellClicked(1, 1);
+    QTRY_COMPARE(photoOf(info).size(), QSize(20, 20));
+    QCOMPARE(other.count(), 0);
+}
+
+// A photo brings no more bytes than a template's picture may.
+void TestEmployees::photoBytesCapped()
+{
+    QByteArray big = pngOf(QSize(40, 30), Qt::red);
+    big += QByteArray(10 * 1024 * 1024 + 1 - big.size(), '\0');  // readers stop at the end of the picture
+    m_service->setReply("/pics/big.png", ScriptedReply::raw(big, "image/png"));
+    m_service->setReply("/pics/a.png", ScriptedReply::raw(pngOf(QSize(40, 30), Qt::red), "image/png"));
+    QEmployManage* page = shownPage({employee("1002", "李娜", "打单员", "31", m_service->baseUrl() + "/pics/big.png"),
+                                     employee("1003", "王强", "发货员", "32", m_service->baseUrl() + "/pics/a.png")});
+    auto* panel = child<EmployManageInfo>(page, "m_infoWidget");
+    auto* info = child<QTableWidget>(panel, "m_infoTable");
+    QTRY_COMPARE(m_service->count("/pics/big.png"), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(transfersDone(panel), 15000);
+    QVERIFY(photoOf(info).isNull());
+
+    // Within the cap the same picture shows.
+    child<CTableWidget>(page, "m_table")->cellClicked(1, 1);
+    QTRY_COMPARE(photoOf(info).size(), QSize(40, 30));
 }
 
 // A photo or rights answer to an earlier click is dropped; a click asks for
@@ -812,6 +867,74 @@ void TestEmployees::roleGrid()
     child<QPushButton>(dialog, "pushButton_ok")->click();
     QTRY_COMPARE(m_service->count(kSave), 1);
     QCOMPARE(m_service->last().field("roleIds"), QStringLiteral("32,35"));
+}
+
+void TestEmployees::roleGridBoundedByTheList_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("as listed") << "3" << 2;
+    QTest::newRow("beyond the list") << "5" << 2;
+    QTest::newRow("200000") << "200000" << 2;
+    QTest::newRow("fewer than listed") << "1" << 1;
+}
+
+// The count is the reply's word: the grid holds no more cells than roles came.
+void TestEmployees::roleGridBoundedByTheList()
+{
+    QFETCH(QString, count);
+    QFETCH(int, rows);
+    const QJsonArray roles{role("31", "打单员"), role("32", "发货员"), role("33", "客服")};
+    m_service->setReply(kRoles, ScriptedReply::success(QJsonObject{{"TOTALCOUNT", count}, {"ORDERLIST", roles}}));
+    auto* dialog = new qemploymanageadd(nullptr);
+    m_widgets << dialog;
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    auto* table = child<QTableWidget>(dialog, "tableWidget");
+    QTRY_VERIFY(table->item(0, 0));
+    QCOMPARE(table->rowCount(), rows);
+    int cells = 0;
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int column = 0; column < 2; ++column)
+            cells += table->item(row, column) ? 1 : 0;
+    QCOMPARE(cells, qMin(count.toInt(), 3));
+}
+
+// The roles, and with them the form's fill, may come after the user uploaded
+// a picture or typed: neither is overwritten.
+void TestEmployees::lateFillKeepsTheUsersInput()
+{
+    m_service->setReply(kRoles, ScriptedReply::silent());
+    const QString oldPhoto = m_service->baseUrl() + QStringLiteral("/staff/wang.png");
+    auto* dialog = new qemploymanageadd(nullptr);
+    m_widgets << dialog;
+    dialog->setEmployeeInfo({"1003", "王强", "13712345678", "仓储部", "发货员", oldPhoto, "32"});
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    QTRY_COMPARE(m_service->count(kRoles), 1);
+
+    auto* name = child<QLineEdit>(dialog, "lineEdit_name");
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("Wang Xiaoqiang"));
+    const QString picture = writePicture(QStringLiteral("a.png"), 2000);
+    qemploymanageadd::setPictureChooserForTesting([picture](QWidget*) { return picture; });
+    child<QPushButton>(dialog, "pushButtonPic")->click();
+    QTRY_COMPARE(m_service->count(kUpload), 1);
+    QTRY_VERIFY(child<QPushButton>(dialog, "pushButton_ok")->isEnabled());
+
+    // Now the roles come.
+    QVERIFY(QMetaObject::invokeMethod(dialog, "recvRoles", Q_ARG(QByteArray, rolesOf(5).body)));
+    QCOMPARE(name->text(), QStringLiteral("Wang Xiaoqiang"));
+    QCOMPARE(child<QLineEdit>(dialog, "lineEdit_phone")->text(), QStringLiteral("13712345678"));
+    QCOMPARE(child<QLineEdit>(dialog, "lineEdit_branch")->text(), QStringLiteral("仓储部"));
+    QCOMPARE(child<QTableWidget>(dialog, "tableWidget")->item(0, 1)->checkState(), Qt::Checked);
+
+    child<QPushButton>(dialog, "pushButton_ok")->click();
+    QTRY_COMPARE(m_service->count(kSave), 1);
+    const RecordedRequest save = m_service->last();
+    QCOMPARE(save.field("userName"), QStringLiteral("Wang Xiaoqiang"));
+    QCOMPARE(save.field("imgUrl"), m_service->baseUrl() + QStringLiteral("/upload\\1_a.png"));
+    QCOMPARE(save.field("roleIds"), QStringLiteral("32"));
 }
 
 void TestEmployees::rolesTickedFromTheEmployee_data()

@@ -7,6 +7,7 @@
 #include "HomePage/homepagenew.h"
 #include "HomePage/onlineservice.h"
 
+#include "debugcapture.h"
 #include "fakeservice.h"
 #include "finders.h"
 #include "modalanswerer.h"
@@ -572,8 +573,7 @@ void TestHomePage::servicePanelFolds()
 
 void TestHomePage::serviceLinksReachTheOpener()
 {
-    // The messenger account is the configuration's, taken as one value.
-    m_env->setConfig(QStringLiteral("ServiceAccount"), QStringLiteral("800000000&Menu=no"));
+    TestKit::DebugCapture log;
     TestKit::UrlCatcher messenger({QStringLiteral("tencent")});
     TestKit::UrlCatcher web({QStringLiteral("https")});
     HomePageNew* home = makePage();
@@ -591,20 +591,10 @@ void TestHomePage::serviceLinksReachTheOpener()
     emit qq->linkActivated(QStringLiteral("qq"));
     emit microblog->linkActivated(QStringLiteral("weibo"));
 
-    QCOMPARE(messenger.opened.size(), 1);
-    const QUrl chat = messenger.opened.first();
-    QCOMPARE(chat.scheme(), QStringLiteral("tencent"));
-    const QUrlQuery chatQuery(chat);
-    QStringList keys;
-    for (const auto& item : chatQuery.queryItems())
-        keys << item.first;
-    QCOMPARE(keys, (QStringList{"Uin", "Menu", "Service", "sigT"}));
-    QCOMPARE(chatQuery.queryItemValue(QStringLiteral("Uin"), QUrl::FullyDecoded), QStringLiteral("800000000&Menu=no"));
-    QCOMPARE(chatQuery.queryItemValue(QStringLiteral("Menu")), QStringLiteral("yes"));
-    QCOMPARE(chatQuery.queryItemValue(QStringLiteral("Service")), QStringLiteral("200"));
-    QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$"))
-                .match(chatQuery.queryItemValue(QStringLiteral("sigT")))
-                .hasMatch());
+    // The messenger's address is no web address: the desktop's opener never
+    // gets it here, and the debug stream says why.
+    QCOMPARE(messenger.opened.size(), 0);
+    QVERIFY(log.text().contains(QLatin1String("messenger link is not offered")));
 
     QCOMPARE(web.opened.size(), 1);
     const QUrl profile = web.opened.first();
@@ -629,6 +619,10 @@ void TestHomePage::chart_data()
     QTest::newRow("a week") << QStringList{"23", "17", "29", "15", "36", "25", "20"}
                             << QStringList{"1288.50", "976", "1530.2", "842.9", "1999", "1366.4", "1105.8"};
     QTest::newRow("two days") << QStringList{"3", "6"} << QStringList{"30", "60"};
+    // "inf" and "nan" read as numbers but count as 0, as other text does.
+    QTest::newRow("inf and nan") << QStringList{"3", "6", "2"} << QStringList{"30", "inf", "nan"};
+    QTest::newRow("only inf and -inf") << QStringList{"1", "2"} << QStringList{"inf", "-inf"};
+    QTest::newRow("inf beside an amount") << QStringList{"1", "2"} << QStringList{"INF", "5"};
     QTest::newRow("nine days") << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "90"}
                                << QStringList{"9", "8", "7", "6", "5", "4", "3", "2", "1"};
 }
@@ -668,11 +662,15 @@ void TestHomePage::chart()
 
     const auto pointsOf = [&](const QStringList& values, int left, bool whole) {
         QList<QPoint> points;
+        const auto number = [](const QString& text) {
+            const double value = text.toDouble();
+            return std::isfinite(value) ? value : 0.0;
+        };
         double most = 0;
         for (int k = 0; k < values.size() && k < 7; ++k)
-            most = std::max(most, values.at(k).toDouble());
+            most = std::max(most, number(values.at(k)));
         for (int k = 0; k < values.size() && k < 7; ++k) {
-            const double value = whole ? std::trunc(values.at(k).toDouble()) : values.at(k).toDouble();
+            const double value = whole ? std::trunc(number(values.at(k))) : number(values.at(k));
             const int x = left + half + k * 2 * half;
             points << QPoint(x, most == 0 ? y0 - 20 : static_cast<int>(y0 - value / most * scale));
         }

@@ -144,6 +144,7 @@ private slots:
     void changeNeedsOneTick_data();
     void changeNeedsOneTick();
     void changeOpensTheRoleWhenItsRightsAreIn();
+    void changeClickedTwiceOpensOne();
     void deleteAsksThenSends_data();
     void deleteAsksThenSends();
     void nameCheckSeesTheListedRows();
@@ -413,6 +414,37 @@ void TestRoles::changeOpensTheRoleWhenItsRightsAreIn()
     QTRY_COMPARE(m_service->count(kSave), 1);
     QTRY_VERIFY(!dialog);
     QTRY_COMPARE(m_service->count(kRoles), 2);
+}
+
+// The change dialog shows itself only after two round trips: a second click
+// meanwhile opens no second dialog for the role.
+void TestRoles::changeClickedTwiceOpensOne()
+{
+    rolemanget* page = shownPage(kThreeRoles);
+    auto* table = child<CTableWidget>(page, "tableWidget");
+    QTRY_COMPARE(m_service->count(kRoleMenus), 1);
+    m_service->setReply(kMenus, menus(kTwoLevels).delayed(200));
+    m_service->setReply(kRoleMenus, menus({"1/0", "101/1"}));
+    table->item(1, 0)->setCheckState(Qt::Checked);
+    auto* change = child<QPushButton>(page, "pushButton_4");
+    change->click();
+    change->click();
+    // Without modality, so that only message boxes are answered.
+    for (RoleAdd* dialog : page->findChildren<RoleAdd*>())
+        dialog->setWindowModality(Qt::NonModal);
+    QTRY_VERIFY(page->findChild<RoleAdd*>() && page->findChild<RoleAdd*>()->isVisible());
+    QTRY_COMPARE(m_service->count(kRoleMenus), 2);
+    QTest::qWait(300);
+    QCOMPARE(page->findChildren<RoleAdd*>().size(), 1);
+    QCOMPARE(m_service->count(kMenus), 1);
+    QCOMPARE(m_service->count(kRoleMenus), 2);
+
+    // Once it is shown, the next click opens the next one.
+    change->click();
+    QCOMPARE(page->findChildren<RoleAdd*>().size(), 2);
+    for (RoleAdd* dialog : page->findChildren<RoleAdd*>())
+        dialog->setWindowModality(Qt::NonModal);
+    QTRY_COMPARE(m_service->count(kMenus), 2);
 }
 
 void TestRoles::deleteAsksThenSends_data()

@@ -551,13 +551,19 @@ public:
     }
 
     // Controls that the page disabled when it sent the watched action and
-    // that are still disabled now.
+    // that are still disabled now. A button whose caption changed since is
+    // counting down a wait of its own (an SMS code's), not waiting for a reply.
     QStringList stillWaiting() const
     {
         QStringList out;
-        for (const QPointer<QWidget>& w : m_waited)
-            if (w && w->isVisible() && !w->isEnabled())
-                out << describe(w);
+        for (const QPointer<QWidget>& w : m_waited) {
+            if (!w || !w->isVisible() || w->isEnabled())
+                continue;
+            const auto* button = qobject_cast<const QAbstractButton*>(w.data());
+            if (button && button->text() != m_waitedCaptions.value(w.data()))
+                continue;
+            out << describe(w);
+        }
         out.removeDuplicates();
         return out;
     }
@@ -582,9 +588,13 @@ private:
         m_turnsSinceRequest = 0;
         if (path != m_watchedPath)
             return;
-        for (const QPointer<QWidget>& w : qAsConst(m_enabled))
-            if (w && !w->isEnabled())
-                m_waited << w;
+        for (const QPointer<QWidget>& w : qAsConst(m_enabled)) {
+            if (!w || w->isEnabled())
+                continue;
+            m_waited << w;
+            if (const auto* button = qobject_cast<const QAbstractButton*>(w.data()))
+                m_waitedCaptions.insert(w.data(), button->text());
+        }
     }
 
     // Requests sent and not yet answered, by any window on screen.
@@ -636,6 +646,7 @@ private:
     QString m_watchedPath;
     QList<QPointer<QWidget>> m_enabled;
     QList<QPointer<QWidget>> m_waited;
+    QHash<const QWidget*, QString> m_waitedCaptions;
     QStringList m_actions;
     QStringList m_requesting;
     QElapsedTimer m_lastRequest;

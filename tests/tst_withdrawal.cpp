@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -32,6 +33,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 using TestKit::ScriptedReply;
 using ZORVA::baseSet::checkout;
@@ -141,6 +144,10 @@ private slots:
     void codeWaitFollowsTheClock_data();
     void codeWaitFollowsTheClock();
     void openingAgainEndsTheWait();
+    void codeClickedTwiceSendsOnce_data();
+    void codeClickedTwiceSendsOnce();
+    void codeWaitOutlastsNoClockSetBack_data();
+    void codeWaitOutlastsNoClockSetBack();
 
     // the withdrawal-account page
     void accountModes_data();
@@ -152,6 +159,8 @@ private slots:
     void mobilePattern_data();
     void mobilePattern();
     void accountCodeWait();
+    void accountReplyDuringASave();
+    void accountShownAsPlainText();
     void offersOnTheAccountPage();
     void accountSecretsStayOffTheLog();
 
@@ -161,6 +170,8 @@ private:
     template <class Page>
     Page* make();
     checkout* openCheckout(moneybalance* page);
+    // The dialog, or the account page ready to ask for a code; its code button.
+    QWidget* codeAsker(bool dialog, QPushButton** button);
     void waitForAccount(withdrawal* page);
 
     TestKit::FakeService* m_service = nullptr;
@@ -640,7 +651,7 @@ void TestWithdrawal::openingAgainEndsTheWait()
     checkout* dialog = openCheckout(page);
     auto* button = child<QPushButton>(dialog, "getChkBtn");
     button->click();
-    QTRY_VERIFY(!button->isEnabled());
+    QTRY_VERIFY(dialog->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly)->isActive());
     clock.now = clock.now.addSecs(5);
     dialog->TimerUpdate();
     QCOMPARE(button->text(), QStringLiteral("56s后重发"));
@@ -658,6 +669,104 @@ void TestWithdrawal::openingAgainEndsTheWait()
         QVERIFY(child<QLineEdit>(dialog, field)->text().isEmpty());
     QCOMPARE(page->findChildren<checkout*>().size(), 1);
     dialog->hide();
+}
+
+QWidget* TestWithdrawal::codeAsker(bool dialog, QPushButton** button)
+{
+    if (dialog) {
+        auto* asker = new checkout(nullptr);
+        m_widgets.append(asker);
+        m_boxes->leaveOpen(asker);
+        asker->show();
+        *button = child<QPushButton>(asker, "getChkBtn");
+        return asker;
+    }
+    m_service->setReply(kAccount, account(QString(), QString(), QString()));
+    withdrawal* page = make<withdrawal>();
+    if (!QTest::qWaitFor([&] { return child<QPushButton>(page, "pushButton_2")->text() == QStringLiteral("提交"); }))
+        qWarning("the account page is not editing");
+    child<QLineEdit>(page, "lineEdit")->setText(QStringLiteral("13912345678"));
+    *button = child<QPushButton>(page, "pushButton");
+    return page;
+}
+
+void TestWithdrawal::codeClickedTwiceSendsOnce_data()
+{
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<bool>("failed");
+    const ScriptedReply sent = ScriptedReply::success(QJsonObject{{"MSG", "验证码已发送"}}).delayed(200);
+    const ScriptedReply broken = ScriptedReply::httpStatus(500).delayed(200);
+    QTest::newRow("withdrawal dialog") << true << sent << false;
+    QTest::newRow("withdrawal dialog, a transfer failure") << true << broken << true;
+    QTest::newRow("account page") << false << sent << false;
+    QTest::newRow("account page, a transfer failure") << false << broken << true;
+}
+
+// A double click asks for one SMS code: the button waits from the click until
+// the answer or the failure; after a failure a code may be asked again.
+void TestWithdrawal::codeClickedTwiceSendsOnce()
+{
+    QFETCH(bool, dialog);
+    QFETCH(ScriptedReply, reply);
+    QFETCH(bool, failed);
+    m_service->setReply(kCode, reply);
+    QPushButton* button = nullptr;
+    QWidget* asker = codeAsker(dialog, &button);
+    button->click();
+    button->click();
+    QTRY_COMPARE(m_service->count(kCode), 1);
+    QTRY_VERIFY(testkit::transfersDone(asker));
+    auto* timer = asker->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(timer->isActive(), !failed);
+    QCOMPARE(m_service->count(kCode), 1);
+    // Waiting for a new code, or free to ask again.
+    button->click();
+    if (failed)
+        QTRY_COMPARE(m_service->count(kCode), 2);
+    QTest::qWait(100);
+    QCOMPARE(m_service->count(kCode), failed ? 2 : 1);
+}
+
+void TestWithdrawal::codeWaitOutlastsNoClockSetBack_data()
+{
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<int>("wait");  // forward seconds until the button is free
+    QTest::addColumn<QString>("atFive");
+    QTest::newRow("withdrawal dialog") << true << 61 << "56s后重发";
+    QTest::newRow("account page") << false << 60 << "获取验证码(54)";
+}
+
+// The waits count the clock's forward steps: a clock set back an hour does
+// not add an hour to them.
+void TestWithdrawal::codeWaitOutlastsNoClockSetBack()
+{
+    QFETCH(bool, dialog);
+    QFETCH(int, wait);
+    QFETCH(QString, atFive);
+    ManualClock clock;
+    QPushButton* button = nullptr;
+    QWidget* asker = codeAsker(dialog, &button);
+    auto* timer = asker->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto tick = [&] {
+        QVERIFY(QMetaObject::invokeMethod(asker, dialog ? "TimerUpdate" : "TimerOutWr1"));
+    };
+    button->click();
+    QTRY_VERIFY(timer->isActive());
+    clock.now = clock.now.addSecs(5);
+    tick();
+    QCOMPARE(button->text(), atFive);
+    clock.now = clock.now.addSecs(-3600);
+    tick();
+    QCOMPARE(button->text(), atFive);
+    clock.now = clock.now.addSecs(wait - 6);
+    tick();
+    QVERIFY(timer->isActive());
+    clock.now = clock.now.addSecs(1);
+    tick();
+    QVERIFY(!timer->isActive());
+    QCOMPARE(button->text(), QStringLiteral("获取验证码"));
+    QVERIFY(button->isEnabled());
 }
 
 // ---------------------------------------------------------------- the withdrawal-account page
@@ -913,6 +1022,65 @@ void TestWithdrawal::accountCodeWait()
     QVERIFY(!timer->isActive());
 }
 
+// The page shown again while a save is out reads the account again: its
+// answer leaves the form and the button to the save.
+void TestWithdrawal::accountReplyDuringASave()
+{
+    m_service->setReply(kAccount, account(QString(), QString(), QString()));
+    m_service->setReply(kCreate, ScriptedReply::silent());
+    withdrawal* page = make<withdrawal>();
+    auto* submit = child<QPushButton>(page, "pushButton_2");
+    QTRY_COMPARE(submit->text(), QStringLiteral("提交"));
+    const QStringList typed{"13912345678", "123456", "pw", "pay@example.com"};
+    const char* const fields[] = {"lineEdit", "lineEdit_2", "lineEdit_3", "lineEdit_4"};
+    for (int i = 0; i < 4; ++i)
+        child<QLineEdit>(page, fields[i])->setText(typed.at(i));
+    submit->click();
+    QTRY_COMPARE(m_service->count(kCreate), 1);
+    QVERIFY(!submit->isEnabled());
+
+    // An account without a mobile: the page would empty its form for it.
+    m_service->setReply(kAccount, account("7002", QString(), QString()));
+    auto* client = page->findChild<ZORVA::Client::CHttpBase*>();
+    QSignalSpy replies(client, &ZORVA::Client::CHttpBase::signReadDatas);
+    page->hide();
+    page->show();
+    QTRY_VERIFY(std::any_of(replies.cbegin(), replies.cend(),
+                            [](const QList<QVariant>& args) { return args.at(0).toByteArray().contains("7002"); }));
+    QVERIFY(!submit->isEnabled());
+    QCOMPARE(submit->text(), QStringLiteral("提交"));
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(child<QLineEdit>(page, fields[i])->text(), typed.at(i));
+    QCOMPARE(m_service->count(kCreate) + m_service->count(kUpdate), 1);
+}
+
+// The account's mobile and payee are the service's texts: shown as they are,
+// never as rich text (a picture it names is not loaded).
+void TestWithdrawal::accountShownAsPlainText()
+{
+    QImage tall(40, 300, QImage::Format_RGB32);
+    tall.fill(Qt::red);
+    QVERIFY(tall.save(m_env->path(QStringLiteral("tall.png"))));
+    const QStringList payees{QStringLiteral("<img src='%1'>").arg(m_env->path(QStringLiteral("tall.png"))),
+                             QStringLiteral("<b>pay</b><br><br><br>&amp;more")};
+    withdrawal* page = nullptr;
+    for (const QString& payee : payees) {
+        m_service->setReply(kAccount, account("7001", "13800138000", payee));
+        if (page) {
+            page->hide();
+            page->show();
+        } else {
+            page = make<withdrawal>();
+        }
+        auto* label = child<QLabel>(page, "label_7");
+        QTRY_COMPARE(label->text(), payee);
+        // One line of text, not a picture or four lines.
+        QVERIFY2(label->sizeHint().height() < 2 * label->fontMetrics().height(), qPrintable(payee));
+        // The mobile's label reads its text the same way.
+        QCOMPARE(child<QLabel>(page, "label_6")->textFormat(), label->textFormat());
+    }
+}
+
 // The offers are shown on the page, not clickable, by one dialog for the
 // page's life whose rows the page keeps and refills.
 void TestWithdrawal::offersOnTheAccountPage()
@@ -997,7 +1165,7 @@ void TestWithdrawal::newcomerWithdraws()
     QTRY_COMPARE(table->rowCount(), 10);
     checkout* dialog = openCheckout(balance);
     child<QPushButton>(dialog, "getChkBtn")->click();
-    QTRY_VERIFY(!child<QPushButton>(dialog, "getChkBtn")->isEnabled());
+    QTRY_VERIFY(dialog->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly)->isActive());
     clock.now = clock.now.addSecs(18);
     dialog->TimerUpdate();
     QCOMPARE(child<QPushButton>(dialog, "getChkBtn")->text(), QStringLiteral("43s后重发"));

@@ -2,7 +2,6 @@
 
 #include "control_base/sharedstyle.h"
 #include "control_base/webaddress.h"
-#include "public/config/pathsettings.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -16,16 +15,9 @@ namespace ZORVA {
 namespace HomePage {
 
 namespace {
-// The maker's microblog account and hotline; its messenger account is the
-// configuration's, shared with the template picker's service link.
+// The maker's microblog account and hotline.
 const char kMicroblogAccount[] = "5612389470";
 const char kHotline[] = "400-826-9155";
-
-// A configured value may hold "&", "=", "#" or "+": each goes in fully encoded.
-void addItem(QUrlQuery* query, const QString& key, const QString& value)
-{
-    query->addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
-}
 
 QLabel* whiteLabel(const QString& text, QWidget* parent)
 {
@@ -113,21 +105,6 @@ OnLineService::OnLineService(QWidget* parent)
     setFixedSize(m_content->size() + QSize(30, 10));
 }
 
-QUrl OnLineService::messengerUrl()
-{
-    QUrl url;
-    url.setScheme(QStringLiteral("tencent"));
-    url.setPath(QStringLiteral("Message/"));
-    const config::PathSettings settings;
-    QUrlQuery query;
-    addItem(&query, QStringLiteral("Uin"), settings.value(QStringLiteral("ServiceAccount")));
-    addItem(&query, QStringLiteral("Menu"), QStringLiteral("yes"));
-    addItem(&query, QStringLiteral("Service"), QStringLiteral("200"));
-    addItem(&query, QStringLiteral("sigT"), settings.value(QStringLiteral("ServiceSigT")));
-    url.setQuery(query);
-    return url;
-}
-
 QUrl OnLineService::microblogUrl()
 {
     QUrl url;
@@ -144,9 +121,9 @@ QUrl OnLineService::microblogUrl()
 
 void OnLineService::qq_clicked()
 {
-    // Without a messenger on this desktop nothing takes the link.
-    if (!QDesktopServices::openUrl(messengerUrl()))
-        qDebug() << "OnLineService: no program takes" << messengerUrl().scheme() << "links";
+    // The messenger's address is no web address, and only web addresses go
+    // to the desktop's opener: on this platform the link leads nowhere.
+    qDebug() << "OnLineService: the messenger link is not offered on this platform";
 }
 
 void OnLineService::Microblog_clicked()

@@ -20,8 +20,7 @@ public:
 
     bool isUnfolded() const { return m_unfolded; }
 
-    // The two links, fixed texts of the deployment.
-    static QUrl messengerUrl();
+    // The microblog link, a fixed text of the deployment.
     static QUrl microblogUrl();
 
 signals:

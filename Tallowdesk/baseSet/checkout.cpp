@@ -5,7 +5,6 @@
 #include "HttpBase/httpbase.h"
 #include "HttpBase/requestgate.h"
 #include "control_base/cmessagebox.h"
-#include "public/clock.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -24,6 +23,7 @@ const QString kCodeCaption = QStringLiteral("获取验证码");
 
 checkout::checkout(QWidget* parent)
     : gui::CBaseDialog(parent)
+    , m_codeWait(kCodeWait)
     , ui(new Ui_checkout)
 {
     ui->setupUi(this);
@@ -54,6 +54,11 @@ checkout::checkout(QWidget* parent)
     m_codeClient = new Client::CHttpBase(this);
     m_codeGate = new gui::RequestGate(m_codeClient, QLatin1String(kCode), gui::RequestGate::Every, this);
     connect(m_codeGate, &gui::RequestGate::replied, this, &checkout::ParseJSONofCheck);
+    // No code was sent: another may be asked for.
+    connect(m_codeGate, &gui::RequestGate::failed, this, [this] {
+        m_askingCode = false;
+        ui->getChkBtn->setEnabled(true);
+    });
 }
 
 checkout::~checkout()
@@ -84,16 +89,20 @@ void checkout::endCodeWait()
     m_timer->stop();
     m_countdown = kCodeWait;
     ui->getChkBtn->setText(kCodeCaption);
-    ui->getChkBtn->setEnabled(true);
+    ui->getChkBtn->setEnabled(!m_askingCode);
 }
 
 void checkout::GetChkBtn_clicked()
 {
+    // One click, one code: the button waits for the answer.
+    m_askingCode = true;
+    ui->getChkBtn->setEnabled(false);
     m_codeGate->post(Client::formBody({{QStringLiteral("flag"), QStringLiteral("4")}}));
 }
 
 void checkout::ParseJSONofCheck(const QByteArray& data)
 {
+    m_askingCode = false;
     const QJsonObject reply = gui::replyObject(data);
     if (gui::textOf(reply, "RESULT") == QLatin1String("error")) {
         const QString message = gui::replyMessage(reply);
@@ -102,19 +111,20 @@ void checkout::ParseJSONofCheck(const QByteArray& data)
         // No withdrawal account yet: no code was sent, so none is waited for.
         if (message.contains(QStringLiteral("提现设置"))) {
             qDebug() << "TOSET";
+            ui->getChkBtn->setEnabled(true);
             return;
         }
     }
     ui->getChkBtn->setEnabled(false);
     m_countdown = kCodeWait;
-    m_codeWaitStart = currentDateTime();
+    m_codeWait.start();
     m_timer->start(1000);
 }
 
 void checkout::TimerUpdate()
 {
     // Read from the clock, so a busy event loop does not stretch the wait.
-    m_countdown = kCodeWait - static_cast<int>(m_codeWaitStart.secsTo(currentDateTime()));
+    m_countdown = m_codeWait.remaining();
     if (m_countdown < 0) {
         endCodeWait();
         return;

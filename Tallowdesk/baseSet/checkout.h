@@ -2,8 +2,7 @@
 #define ZORVA_BASESET_CHECKOUT_H
 
 #include "control_base/cbasedialog.h"
-
-#include <QDateTime>
+#include "public/countdown.h"
 
 class QTimer;
 class Ui_checkout;
@@ -46,8 +45,9 @@ private:
     void showMessage(const QString& text);
     void endCodeWait();
 
+    bool m_askingCode = false;  // a code request is out
     int m_countdown = 60;  // seconds left of the wait for a new code
-    QDateTime m_codeWaitStart;
+    ClockCountdown m_codeWait;
     QTimer* m_timer;
     Client::CHttpBase* m_codeClient;
     Client::CHttpBase* m_submitClient;

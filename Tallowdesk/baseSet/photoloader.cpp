@@ -1,6 +1,9 @@
 #include "photoloader.h"
 
+#include "HttpBase/baseurl.h"
 #include "HttpBase/securepost.h"
+#include "public/config/creadconfig.h"
+#include "securerequest.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -29,14 +32,18 @@ void PhotoLoader::cancel()
 void PhotoLoader::load(const QString& address)
 {
     cancel();
-    const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    // The address comes with a reply: only one on the web service's own base
+    // is fetched.
+    const QUrl url = address.isEmpty()
+                         ? QUrl()
+                         : Client::urlOnBase(config::readConfig::GetInstance()->readConfigWebUrl(), address);
+    if (url.isEmpty()) {
         emit loaded(QPixmap());
         return;
     }
     m_reply = m_manager->get(Client::secureRequest(url));
+    // A photo is no bigger than a template's picture.
+    Print::capDownload(m_reply);
     connect(m_reply.data(), &QNetworkReply::finished, this, &PhotoLoader::replyFinished);
 }
 
@@ -51,7 +58,7 @@ void PhotoLoader::replyFinished()
     m_reply = nullptr;
     QPixmap photo;
     if (reply->error() == QNetworkReply::NoError)
-        photo.loadFromData(reply->readAll());
+        photo = QPixmap::fromImage(Print::downloadedPicture(reply));
     emit loaded(photo);
 }
 

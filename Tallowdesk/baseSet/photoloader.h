@@ -14,8 +14,9 @@ namespace EmployManage_ui {
 
 // Fetches an employee's photo without waiting for it: a GET of its own,
 // without the login's cookies, on the project's TLS rules and transfer
-// time-out. Only http and https addresses are fetched. A newer load, or
-// cancel(), drops the answer of the one before.
+// time-out. Only addresses on the web service's base are fetched, and no
+// more bytes than a template's picture may bring. A newer load, or cancel(),
+// drops the answer of the one before.
 class PhotoLoader : public QObject
 {
     Q_OBJECT

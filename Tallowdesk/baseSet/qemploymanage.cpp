@@ -221,8 +221,10 @@ void QEmployManage::recvList(const QByteArray& data)
         return;
     const QJsonArray entries = listData.value(QStringLiteral("ORDERLIST")).toArray();
     clearList();
-    m_table->setRowCount(count);
-    for (int row = 0; row < count; ++row) {
+    // The count is the reply's word: rows are bounded by the list received.
+    const int rows = qMin(count, entries.size());
+    m_table->setRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
         const QStringList record = employeeRecord(entries.at(row).toObject());
         m_employees.append(record);
         auto* box = new QTableWidgetItem;

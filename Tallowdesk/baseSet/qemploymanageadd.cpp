@@ -5,6 +5,7 @@
 #include "HttpBase/httpbase.h"
 #include "HttpBase/requestgate.h"
 #include "baseSet/photoloader.h"
+#include "control_base/clineedit.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/sharedstyle.h"
 #include "public/config/creadconfig.h"
@@ -151,6 +152,8 @@ void qemploymanageadd::setEmployeeInfo(const QStringList& info)
 {
     setWindowTitle(QStringLiteral("修改员工"));
     m_employeeInfo = info;
+    // Set before any upload can be: a later role reply leaves it alone.
+    m_imagePath = info.value(5);
     loadPhoto(info.value(5));
 }
 
@@ -176,11 +179,13 @@ void qemploymanageadd::recvRoles(const QByteArray& data)
         if (count < 1)
             return;
         const QJsonArray roles = roleData.value(QStringLiteral("ORDERLIST")).toArray();
+        // The count is the reply's word: cells are bounded by the list received.
+        const int present = qMin(count, roles.size());
         QTableWidget* table = ui->tableWidget;
         table->clearContents();
-        table->setRowCount(count / 2 + count % 2);
+        table->setRowCount(present / 2 + present % 2);
         m_roleIds.clear();
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < present; ++i) {
             const QJsonObject role = roles.at(i).toObject();
             m_roleIds << gui::textOf(role, "ROLE_ID");
             auto* cell = new QTableWidgetItem(gui::textOf(role, "ROLE_NAME"));
@@ -194,10 +199,15 @@ void qemploymanageadd::recvRoles(const QByteArray& data)
 
 void qemploymanageadd::fillEmployeeInfo()
 {
-    ui->lineEdit_name->setText(m_employeeInfo.value(1));
-    ui->lineEdit_phone->setText(m_employeeInfo.value(2));
-    ui->lineEdit_branch->setText(m_employeeInfo.value(3));
-    m_imagePath = m_employeeInfo.value(5);
+    // The fill comes with the roles, maybe late: what the user typed stays.
+    const struct
+    {
+        QLineEdit* edit;
+        int position;
+    } fields[] = {{ui->lineEdit_name, 1}, {ui->lineEdit_phone, 2}, {ui->lineEdit_branch, 3}};
+    for (const auto& field : fields)
+        if (!field.edit->isModified())
+            field.edit->setText(m_employeeInfo.value(field.position));
     // The photo of that address is on its way since the list was handed over.
     const QStringList roleIds = m_employeeInfo.value(6).split(QLatin1Char(','));
     for (const QString& id : roleIds) {
@@ -267,8 +277,7 @@ void qemploymanageadd::clickOK()
 {
     const QString name = ui->lineEdit_name->text();
     const QString phone = ui->lineEdit_phone->text();
-    static const QRegularExpression mobile(QStringLiteral("^1[34578]\\d{9}$"));
-    if (!mobile.match(phone).hasMatch()) {
+    if (!gui::CLineEdit::matches(gui::CLineEdit::Mobile, phone)) {
         showMessage(QStringLiteral("输入手机号格式错误，请重新输入！"), nullptr);
         return;
     }

@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -245,6 +246,9 @@ void rolemanget::AddRoleBtn_clicked()
 
 void rolemanget::ChangeRoleBtn_clicked()
 {
+    // A change dialog still reading its role's rights is the one for this click.
+    if (m_pendingChange && !m_pendingChange->isVisible())
+        return;
     int ticked = 0;
     QString name;
     QString id;
@@ -268,6 +272,7 @@ void rolemanget::ChangeRoleBtn_clicked()
     auto* dialog = new RoleAdd_ui::RoleAdd(this, name, id);
     connect(dialog, &RoleAdd_ui::RoleAdd::closesearch, this, &rolemanget::qureyBtn_clicked);
     dialog->setWindowTitle(QStringLiteral("修改角色"));
+    m_pendingChange = dialog;
 }
 
 void rolemanget::deleteBtn_clicked()

@@ -2,6 +2,7 @@
 #define ZORVA_ROLEMANGET_H
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -16,6 +17,10 @@ namespace gui {
 class CTableWidget;
 class FloatingWidgetBase;
 class RequestGate;
+}
+
+namespace RoleAdd_ui {
+class RoleAdd;
 }
 
 namespace rolemanget_ui {
@@ -71,6 +76,8 @@ private:
     gui::FloatingWidgetBase* m_floatWidget = nullptr;
     roleinfotree* m_roleInfoTree = nullptr;
     QString m_delRoleIds;
+    // The last change dialog; until it shows itself no other is opened.
+    QPointer<RoleAdd_ui::RoleAdd> m_pendingChange;
 
     gui::RequestGate* m_listGate = nullptr;
     gui::RequestGate* m_rightsGate = nullptr;

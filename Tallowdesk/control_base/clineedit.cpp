@@ -3,13 +3,12 @@
 #include <QMouseEvent>
 #include <QRegExp>
 #include <QRegExpValidator>
+#include <QRegularExpression>
 
 namespace ZORVA {
 namespace gui {
 
-namespace {
-
-QString pattern(int kind)
+QString CLineEdit::pattern(int kind)
 {
     switch (kind) {
     case CLineEdit::Word: return QStringLiteral("^\\w+$");
@@ -25,7 +24,11 @@ QString pattern(int kind)
     }
 }
 
-} // namespace
+bool CLineEdit::matches(int kind, const QString& text)
+{
+    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern(kind)));
+    return re.match(text).hasMatch();
+}
 
 CLineEdit::CLineEdit(QWidget* parent)
     : QLineEdit(parent)

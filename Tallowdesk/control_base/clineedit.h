@@ -31,6 +31,12 @@ public:
 
     void setKind(int kind);
 
+    // The pattern of an input kind, the one rule for that kind wherever a
+    // text of it is checked; empty for None.
+    static QString pattern(int kind);
+    // True when the whole text matches the kind's pattern.
+    static bool matches(int kind, const QString& text);
+
 private:
     int m_kind = None;
 };

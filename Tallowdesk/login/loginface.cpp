@@ -1,11 +1,11 @@
 #include "loginface.h"
 
+#include "control_base/clineedit.h"
 #include "control_base/sharedstyle.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QWidget>
 
 namespace ZORVA {
@@ -13,8 +13,7 @@ namespace gui {
 
 bool isMobileNumber(const QString& text)
 {
-    static const QRegularExpression mobile(QRegularExpression::anchoredPattern(QStringLiteral("1[34578]\\d{9}")));
-    return mobile.match(text).hasMatch();
+    return CLineEdit::matches(CLineEdit::Mobile, text);
 }
 
 void prepareFace(QWidget* face, const QString& title, const QSize& size, int headingWidth)

@@ -3,6 +3,7 @@
 #include "HttpBase/httpbase.h"
 #include "HttpBase/requestgate.h"
 #include "control_base/caddressedit.h"
+#include "control_base/clineedit.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/sharedstyle.h"
@@ -771,7 +772,7 @@ bool PendingTradeDetail_CBS::editReceiverName(const QString& name)
 
 bool PendingTradeDetail_CBS::editReceiverMobile(const QString& mobile)
 {
-    if (!acceptedInput(QStringLiteral("^1[34578]\\d{9}$"), mobile, QStringLiteral("输入手机号码格式错误！")))
+    if (!acceptedInput(gui::CLineEdit::pattern(gui::CLineEdit::Mobile), mobile, QStringLiteral("输入手机号码格式错误！")))
         return false;
     sendSave(m_editGate,
              editFields(m_tradeInfo, {kId, kState, kCity, kDistrict, kAddress, kPhone, kZip, kMemo, kName, kMobile},

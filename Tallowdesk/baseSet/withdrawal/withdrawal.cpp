@@ -5,9 +5,9 @@
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
 #include "HttpBase/requestgate.h"
+#include "control_base/clineedit.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/sharedstyle.h"
-#include "public/clock.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -32,14 +32,14 @@ const QString kChange = QStringLiteral("修改");
 
 bool isMobile(const QString& text)
 {
-    static const QRegExp pattern(QStringLiteral("^1[34578]\\d{9}$"));
-    return pattern.exactMatch(text);
+    return gui::CLineEdit::matches(gui::CLineEdit::Mobile, text);
 }
 } // namespace
 
 withdrawal::withdrawal(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui_withdrawal)
+    , m_codeWait(kCodeWait)
 {
     ui->setupUi(this);
     gui::applySharedStyleSheet(this);
@@ -63,8 +63,17 @@ withdrawal::withdrawal(QWidget* parent)
     }
     // A save that went nowhere may be tried again; so may one whose account
     // could not be read back.
-    for (gui::RequestGate* gate : {m_createGate, m_updateGate, m_accountGate})
-        connect(gate, &gui::RequestGate::failed, this, [this] { ui->pushButton_2->setEnabled(true); });
+    for (gui::RequestGate* gate : {m_createGate, m_updateGate})
+        connect(gate, &gui::RequestGate::failed, this, [this] {
+            m_saving = false;
+            ui->pushButton_2->setEnabled(true);
+        });
+    connect(m_accountGate, &gui::RequestGate::failed, this, [this] {
+        if (!m_saving)
+            ui->pushButton_2->setEnabled(true);
+    });
+    // No code was sent: another may be asked for.
+    connect(m_codeGate, &gui::RequestGate::failed, this, [this] { ui->pushButton->setEnabled(true); });
 
     for (QPushButton* button : {ui->pushButton, ui->pushButton_2}) {
         button->setAutoFillBackground(true);
@@ -76,6 +85,9 @@ withdrawal::withdrawal(QWidget* parent)
     ui->lineEdit->setValidator(
         new QRegExpValidator(QRegExp(QStringLiteral("10|([0-9]{0,11})")), ui->lineEdit));
     ui->lineEdit->setMaxLength(11);
+    // The account's mobile and payee come from the service: shown as they are.
+    ui->label_6->setTextFormat(Qt::PlainText);
+    ui->label_7->setTextFormat(Qt::PlainText);
     setEditMode(false);
 
     m_timer = new QTimer(this);
@@ -127,7 +139,7 @@ void withdrawal::setEditMode(bool edit)
 
 void withdrawal::GetVerification()
 {
-    if (ui->pushButton->text() != kCodeCaption)
+    if (m_timer->isActive() || ui->pushButton->text() != kCodeCaption)
         return;  // a code was sent a moment ago
     const QString mobile = ui->lineEdit->text();
     if (mobile.isEmpty()) {
@@ -138,13 +150,15 @@ void withdrawal::GetVerification()
         showMessage(QStringLiteral("输入手机号格式错误，请重新输入！"), nullptr);
         return;
     }
+    // One click, one code: the button waits for the answer.
+    ui->pushButton->setEnabled(false);
     m_codeGate->post(Client::formBody({{QStringLiteral("phone"), mobile}, {QStringLiteral("flag"), QStringLiteral("3")}}));
 }
 
 void withdrawal::TimerOutWr1()
 {
     // Read from the clock, so a busy event loop does not stretch the wait.
-    m_countdown = kCodeWait - static_cast<int>(m_codeWaitStart.secsTo(currentDateTime()));
+    m_countdown = m_codeWait.remaining();
     if (m_countdown < 0) {
         endCodeWait();
         return;
@@ -195,6 +209,7 @@ void withdrawal::SubmitBtn()
                                            {QStringLiteral("password"), ui->lineEdit_3->text()},
                                            {QStringLiteral("alipayAccount"), ui->lineEdit_4->text()}});
     // One save per click: the button waits for the answer.
+    m_saving = true;
     ui->pushButton_2->setEnabled(false);
     if (m_accountId.isEmpty())
         m_createGate->post(body);
@@ -207,12 +222,16 @@ void withdrawal::slot_replyFinished(const QByteArray& data, const QString& mark)
     const QJsonObject reply = gui::replyObject(data);
     const bool succeeded = gui::replySucceeded(reply);
     if (mark == QLatin1String(kCode)) {
+        ui->pushButton->setEnabled(true);
         if (!succeeded)
             showMessage(gui::replyMessage(reply), this);
         m_countdown = kCodeWait;
-        m_codeWaitStart = currentDateTime();
+        m_codeWait.start();
         m_timer->start(1000);
     } else if (mark == QLatin1String(kAccount)) {
+        // The form is the save's until its answer.
+        if (m_saving)
+            return;
         ui->pushButton_2->setEnabled(true);
         if (succeeded) {
             showAccount(data);
@@ -221,6 +240,7 @@ void withdrawal::slot_replyFinished(const QByteArray& data, const QString& mark)
             showMessage(gui::replyMessage(reply), this);
         }
     } else if (mark == kSaved) {
+        m_saving = false;
         if (!succeeded) {
             ui->pushButton_2->setEnabled(true);
             showMessage(gui::replyMessage(reply), this);

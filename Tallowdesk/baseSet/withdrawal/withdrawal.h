@@ -1,7 +1,8 @@
 #ifndef ZORVA_WITHDRAWAL_UI_WITHDRAWAL_H
 #define ZORVA_WITHDRAWAL_UI_WITHDRAWAL_H
 
-#include <QDateTime>
+#include "public/countdown.h"
+
 #include <QWidget>
 
 class QTimer;
@@ -56,7 +57,8 @@ private:
     QString m_accountId;
     QTimer* m_timer;
     int m_countdown = 59;  // shown beside the code button while it waits
-    QDateTime m_codeWaitStart;
+    ClockCountdown m_codeWait;
+    bool m_saving = false;  // a create or update is out
     // One for the page's life: its rows, once lent to the page, are refilled.
     HomePage::HomePageActivity* m_activity;
 };
