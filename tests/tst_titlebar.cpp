@@ -506,21 +506,27 @@ void TitleBarSuite::closeSignsOutThenCloses_data()
 {
     QTest::addColumn<ScriptedReply>("reply");
     QTest::addColumn<int>("boxes");
-    QTest::newRow("service up") << ScriptedReply::json(QByteArray("{\"RESULT\":\"success\"}")) << 0;
-    QTest::newRow("reply not json") << ScriptedReply::raw("bye", "text/plain") << 0;
-    QTest::newRow("service down") << ScriptedReply::httpStatus(503) << 1;
-    QTest::newRow("no answer") << ScriptedReply::json(QByteArray("{}")).delayed(600000) << 0;
-    QTest::newRow("answer after the wait") << ScriptedReply::json(QByteArray("{}")).delayed(600) << 0;
+    // How long the close waits for the sign-out: the rows answered at once
+    // wait far longer than any load can hold the answer back, so the answer
+    // decides; the rows about the wait hold their answer past it.
+    QTest::addColumn<int>("wait");
+    const int answerDecides = 600000;
+    QTest::newRow("service up") << ScriptedReply::json(QByteArray("{\"RESULT\":\"success\"}")) << 0 << answerDecides;
+    QTest::newRow("reply not json") << ScriptedReply::raw("bye", "text/plain") << 0 << answerDecides;
+    QTest::newRow("service down") << ScriptedReply::httpStatus(503) << 1 << answerDecides;
+    QTest::newRow("no answer") << ScriptedReply::json(QByteArray("{}")).delayed(600000) << 0 << 300;
+    QTest::newRow("answer after the wait") << ScriptedReply::json(QByteArray("{}")).delayed(600) << 0 << 300;
 }
 
 void TitleBarSuite::closeSignsOutThenCloses()
 {
     QFETCH(ScriptedReply, reply);
     QFETCH(int, boxes);
+    QFETCH(int, wait);
     m_service->setReply("pcOut", reply);
     CTitleWidget* title = makeTitle();
     QCOMPARE(title->signOutWait(), 5000);
-    title->setSignOutWait(300);
+    title->setSignOutWait(wait);
     QSignalSpy closed(title, &CTitleWidget::closeWin);
 
     CPushButton* close = title->findChild<CPushButton*>("closeButton");
@@ -531,7 +537,10 @@ void TitleBarSuite::closeSignsOutThenCloses()
     QCOMPARE(m_boxes->count(), boxes);
     if (boxes)
         QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
-    QTest::qWait(800);  // past the wait and past a late answer
+    // A late answer is in and handled (the silent one is given up on).
+    if (reply.delayMs < 600000)
+        QTRY_VERIFY(testkit::transfersDone(title));
+    QTest::qWait(50);  // and the close is not told again
     QCOMPARE(closed.count(), 1);
     const auto requests = m_service->requests("pcOut");
     QCOMPARE(requests.size(), 1);
@@ -873,7 +882,7 @@ void TitleBarSuite::questionnaireReplies()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("questionnaire address refused"));
     emit link->linkActivated(QStringLiteral("问卷调查"));
     QTRY_COMPARE(m_service->count("getQuestionnaireURLBasUser"), 2);
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(title));
     QVERIFY(webViews().isEmpty());
 
     m_service->setReply("getQuestionnaireURLBasUser", ScriptedReply::error("暂无问卷"));
@@ -885,8 +894,10 @@ void TitleBarSuite::questionnaireReplies()
     m_service->setReply("getQuestionnaireURLBasUser", ScriptedReply::json(QByteArray("{\"RESULT\":\"fail\"}")));
     emit link->linkActivated(QStringLiteral("问卷调查"));
     QTRY_COMPARE(m_service->count("getQuestionnaireURLBasUser"), 4);
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(title));
+    QTest::qWait(50);  // and no box comes
     QCOMPARE(m_boxes->count(), 1);
+
 }
 
 // ---- widgets beside the title bar ------------------------------------------
