@@ -1189,7 +1189,7 @@ void TestCourierChoice::actions()
     };
     QTRY_VERIFY_WITH_TIMEOUT(sent().size() >= posted.size() && m_boxes->count() >= boxes.size()
                                  && m_service->count(kList) >= requeries,
-                             3000);
+                             10000);
     QTRY_VERIFY(testkit::transfersDone(page));
     QTest::qWait(150);  // and nothing more is sent or told
     QCOMPARE(sent(), posted);

@@ -29,6 +29,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMovie>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -1184,14 +1185,25 @@ void TestSending::confirmWaitsForTheSave()
 {
     m_service->setReply(kSave, ScriptedReply::success(QJsonObject{{"MSG", "ok"}}).delayed(300));
     SendScan* page = scanPageWithTrade();
+    // Nothing is listed before the trade is saved (its answer comes 300 ms
+    // on): when the list is asked for, the save's answer is already in.
+    int unansweredSaves = -1;
+    connect(m_service, &TestKit::FakeService::requestReceived, page, [&](const QString& path) {
+        if (path != TestKit::FakeService::pathOf(kScanList) || unansweredSaves >= 0)
+            return;
+        unansweredSaves = 0;
+        for (QNetworkReply* reply : page->findChildren<QNetworkReply*>())
+            if (reply->url().path() == TestKit::FakeService::pathOf(kSave) && !reply->isFinished())
+                ++unansweredSaves;
+    });
     auto* confirm = child<QPushButton>(page, "m_confirmBtn");
     confirm->click();
     confirm->click();
     QVERIFY(!confirm->isEnabled());
-    // Nothing is listed before the trade is saved (its answer comes 300 ms on).
     QTRY_COMPARE(m_service->count(kSave), 1);
-    QCOMPARE(m_service->count(kScanList), 0);
     QTRY_COMPARE(m_service->count(kScanList), 1);
+    QCOMPARE(unansweredSaves, 0);
+
     QCOMPARE(m_service->requests(kScanList).first().body, QByteArray("page=1&rows=50&pcStatus=0"));
     QVERIFY(confirm->isEnabled());
     QCOMPARE(child<QLineEdit>(page, "m_scanEdit")->text(), QString());
