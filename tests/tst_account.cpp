@@ -16,6 +16,7 @@
 #include "verifyservice.h"
 
 #include "fakeservice.h"
+#include "finders.h"
 #include "modalanswerer.h"
 #include "platformfakes.h"
 #include "testenv.h"
@@ -37,6 +38,7 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <initializer_list>
 #include <memory>
 
 using namespace ZORVA;
@@ -68,13 +70,21 @@ QJsonObject postTo(const QUrl& url, const QString& content)
     return object;
 }
 
-// A silent server is given up on soon.
+// A silent server is given up on soon. Any other answer keeps the usual
+// time-out: on a loaded machine a dropped connection's second post can take
+// longer than a short one, and the words told would then be the time-out's.
 struct ShortTransferTimeout
 {
-    ShortTransferTimeout() { Client::setTransferTimeout(300); }
+    ShortTransferTimeout(std::initializer_list<TestKit::ScriptedReply> replies)
+    {
+        for (const TestKit::ScriptedReply& reply : replies)
+            if (reply.unanswered)
+                Client::setTransferTimeout(300);
+    }
     ~ShortTransferTimeout() { Client::setTransferTimeout(kept); }
     const int kept = Client::transferTimeout();
 };
+
 
 // What the network makes of one request answered so: the words a form shows
 // for a failed transfer, and how often the request reached the server (the
@@ -87,7 +97,7 @@ struct TransferProbe
 
 TransferProbe probeTransfer(const ScriptedReply& reply)
 {
-    ShortTransferTimeout timeout;
+    ShortTransferTimeout timeout{reply};
     TestKit::FakeService probe;
     probe.setReply(QStringLiteral("probe"), reply);
     QNetworkAccessManager manager;
@@ -412,7 +422,7 @@ void AccountSuite::passwordChangeFailedTransfer_data()
 void AccountSuite::passwordChangeFailedTransfer()
 {
     QFETCH(ScriptedReply, reply);
-    ShortTransferTimeout timeout;
+    ShortTransferTimeout timeout{reply};
     m_service->setReply(QStringLiteral("updateUserPasswordBasUser"), reply);
     ModifyPassword dialog(QStringLiteral("13800138000"), nullptr);
     QSignalSpy modified(&dialog, &ModifyPassword::notifyPasswordModified);
@@ -618,7 +628,7 @@ void AccountSuite::recoveryCodeFailures()
     QFETCH(ScriptedReply, check);
     QFETCH(ScriptedReply, code);
     QFETCH(QString, message);
-    ShortTransferTimeout timeout;
+    ShortTransferTimeout timeout{check, code};
     m_service->setReply(QStringLiteral("checkMobielExistRegister"), check);
     m_service->setReply(QStringLiteral("verificationCode"), code);
     RecoveryForm f;
@@ -685,7 +695,7 @@ void AccountSuite::recoveryUpdateFailures()
 {
     QFETCH(ScriptedReply, reply);
     QFETCH(QString, message);
-    ShortTransferTimeout timeout;
+    ShortTransferTimeout timeout{reply};
     m_service->setReply(QStringLiteral("updateUserPasswordBasUser"), reply);
     RecoveryForm f;
     QSignalSpy back(&f.form, &gui::RecoveryPwd::backLoadSignal);
@@ -908,7 +918,7 @@ void AccountSuite::registrationCompanyCheck()
 {
     QFETCH(ScriptedReply, reply);
     QFETCH(QString, message);
-    ShortTransferTimeout timeout;
+    ShortTransferTimeout timeout{reply};
     m_service->setReply(QStringLiteral("checkCompNameExist"), reply);
     m_service->setReply(QStringLiteral("saveOptionPromotionAction"), ScriptedReply::success(QJsonObject()));
     m_service->setReply(QStringLiteral("registerCompMsgBS"), ScriptedReply::error(QStringLiteral("验证码错误")));
@@ -954,7 +964,7 @@ void AccountSuite::registrationNumberCheck()
 {
     QFETCH(ScriptedReply, check);
     QFETCH(QString, message);
-    ShortTransferTimeout timeout;
+    ShortTransferTimeout timeout{check};
     m_service->setReply(QStringLiteral("checkMobielExistRegister"), check);
     m_service->setReply(QStringLiteral("verificationCode"), ScriptedReply::success(QJsonObject()));
     RegisterForm f;
@@ -964,8 +974,11 @@ void AccountSuite::registrationNumberCheck()
     if (message.isEmpty()) {
         QVERIFY(m_service->waitForRequests(2));
         QCOMPARE(m_service->last().body, QByteArray("phone=13600136000&flag=1"));
+        // The code's answer is in: it opens no box and keeps the count running.
+        QTRY_VERIFY(testkit::transfersDone(&f.form));
         QTest::qWait(20);
         QVERIFY(!f.codeButton->isEnabled());
+
         QCOMPARE(m_boxes->count(), 0);
     } else {
         QVERIFY(m_boxes->waitForBoxes(1));
@@ -993,7 +1006,7 @@ void AccountSuite::registrationCodeFailures()
 {
     QFETCH(ScriptedReply, code);
     QFETCH(QString, message);
-    ShortTransferTimeout timeout;
+    ShortTransferTimeout timeout{code};
     m_service->setReply(QStringLiteral("checkMobielExistRegister"),
                         ScriptedReply::success(QJsonObject{{"ISEXIST", "false"}}));
     m_service->setReply(QStringLiteral("verificationCode"), code);
@@ -1308,7 +1321,7 @@ void AccountSuite::safetyCheckWaitsForItsAnswer()
     QFETCH(ScriptedReply, check);
     QFETCH(bool, codePasses);
     QFETCH(ScriptedReply, passed);
-    ShortTransferTimeout timeout;
+    ShortTransferTimeout timeout{check, passed};
     m_service->setReply(QStringLiteral("/checkVerifyCode"), check);
     m_service->setReply(QStringLiteral("isVerifyPassed"), passed);
     Login_POP_SafeVerified dialog(QStringLiteral("k"), QStringLiteral("s"), QStringLiteral("ati"),

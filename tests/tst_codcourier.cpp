@@ -228,7 +228,8 @@ cashondeliveryselexp* TestCodCourier::shownPage(const QJsonArray& orders, const 
         qWarning("list not loaded");
     if (!orders.isEmpty() && !QTest::qWaitFor([&] { return m_service->count(kDetail) == 1; }))
         qWarning("detail not asked for");
-    QTest::qWait(50);
+    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }))
+        qWarning("list or detail unanswered");
     return page;
 }
 
@@ -323,14 +324,15 @@ void TestCodCourier::queryStoresConditionsAndShopStaysShown()
              QByteArray("page=1&rows=50&paymentType=0&expNetId=&matchexpMark=1&qubeginTime=2024-05-31"
                         "&quendTime=2024-06-01&receiverCountyId=&shippingType=26&shopId=32&tids=4012"));
     QTRY_COMPARE(shops->currentText(), QStringLiteral("示例杂货铺"));
-    QTest::qWait(100);
+    // Both pages' lists and shops are in and handled: none changed it.
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(shops->currentText(), QStringLiteral("示例杂货铺"));
 
     // The reset empties every condition and lists again.
     child<QPushButton>(page, "resetBtn")->click();
     QTRY_COMPARE(m_service->requests(kList).last().body, kFirstListBody);
     QTRY_COMPARE(shops->count(), 3);
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(shops->currentText(), QStringLiteral("全部"));
     QCOMPARE(child<QLineEdit>(page, "dealNumlineEdt")->text(), QString());
 }
@@ -345,7 +347,8 @@ void TestCodCourier::earlierListReplyNeverOverwritesLater()
     child<QPushButton>(page, "queryBtn")->click();
     auto* table = child<CTableWidget>(page, "expOfDelInfo");
     QTRY_COMPARE(table->rowCount(), 2);
-    QTest::qWait(450);
+    // The slow earlier list is in and handled, and dropped.
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(0, 2)->text(), QStringLiteral("4012004500008"));
 }
@@ -367,7 +370,7 @@ void TestCodCourier::emptyListClearsPanel()
     m_service->setReply(kList, ScriptedReply::error("稍后再试"));
     child<QPushButton>(page, "resetBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 2);
-    QTest::qWait(80);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(child<QComboBox>(page, "expNamecombb")->count(), 1);
     m_service->setReply(kList, listReply({}));
@@ -503,8 +506,9 @@ void TestCodCourier::actions()
     };
     QTRY_VERIFY_WITH_TIMEOUT(sent().size() >= posted.size() && m_boxes->count() >= boxes.size()
                                  && m_service->count(kList) + 1 >= requeries,
-                             3000);
-    QTest::qWait(150);
+                             10000);
+    QTRY_VERIFY(testkit::transfersDone(page));
+    QTest::qWait(150);  // and nothing more is sent or told
     QCOMPARE(sent(), posted);
     QCOMPARE(boxTexts(), boxes);
     QCOMPARE(m_service->count(kList) + 1, requeries);
@@ -531,7 +535,7 @@ void TestCodCourier::actionButtonsWaitForTheirReply()
 
     // A lost request frees the button too. The move listed again, unticked.
     QTRY_COMPARE(m_service->count(kList), 2);
-    QTest::qWait(100);
+    QTRY_VERIFY(testkit::transfersDone(page));
     child<CTableWidget>(page, "expOfDelInfo")->item(0, 0)->setCheckState(Qt::Checked);
     m_service->setReply(kWeight, ScriptedReply::dropped());
     auto* weight = child<QPushButton>(page, "estweightbtn");
@@ -553,7 +557,7 @@ void TestCodCourier::panelChangeUpdatesTheChangedTradesRow()
     table->cellClicked(1, 3);
     QTRY_COMPARE(m_service->count(kDetail), 2);
     QCOMPARE(m_service->requests(kDetail).last().body, QByteArray("tradeId=990002&flag=0"));
-    QTest::qWait(100);
+    QTRY_VERIFY(testkit::transfersDone(page));
 
     // A memo is saved slowly; meanwhile the user moves on to the third row,
     // whose detail comes later still.
@@ -565,18 +569,18 @@ void TestCodCourier::panelChangeUpdatesTheChangedTradesRow()
     QTRY_COMPARE(m_service->count(kEdit), 1);
     table->cellClicked(2, 2);
     QTRY_COMPARE(warned.count(), 1);
-    QTest::qWait(20);
 
     const auto badges = [table](int row) {
         auto* label = qobject_cast<QLabel*>(table->cellWidget(row, 1));
         return label ? plainOf(label->text()).simplified() : QStringLiteral("<none>");
     };
-    QCOMPARE(badges(1), QStringLiteral("备"));
+    // The memo's answer marks the row it was saved for.
+    QTRY_COMPARE(badges(1), QStringLiteral("备"));
     QCOMPARE(qobject_cast<QLabel*>(table->cellWidget(1, 1))->alignment(), Qt::AlignCenter);
     QCOMPARE(badges(2), QStringLiteral("退"));
 
     // Once the third trade is on the panel, its changes go to its row.
-    QTest::qWait(700);
+    QTRY_VERIFY(testkit::transfersDone(page));
     m_service->setReply(kEdit, ScriptedReply::success(QJsonObject{{"MSG", "操作成功"}}));
     panel->setAddrContent(zorva_saveaddr_t{"浙江省", "杭州市", "西湖区", QString(), "文三路9号"});
     QTRY_COMPARE(table->item(2, 3)->text(), QStringLiteral("浙江省 杭州市"));
@@ -619,7 +623,8 @@ void TestCodCourier::changeCourierListAndSave()
     m_service->setReply(kCommon, ScriptedReply::error("无常用快递"));
     dialog->requestExpList();
     QTRY_COMPARE(m_service->count(kCommon), 3);
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(dialog));
+    QTest::qWait(50);  // and no box comes
     QCOMPARE(combo->count(), 1);
     QCOMPARE(m_boxes->count(), boxes);
 }
@@ -798,7 +803,7 @@ void TestCodCourier::pickerRowsAndChoice()
     // A refill keeps the radios exclusive.
     buttonOf(picker, "重置")->click();
     QTRY_COMPARE(m_service->count(kMaterials), 2);
-    QTest::qWait(100);
+    QTRY_VERIFY(testkit::transfersDone(picker));
     QCOMPARE(table->rowCount(), 2);
     auto* first = qobject_cast<QRadioButton*>(table->cellWidget(0, 0));
     auto* second = qobject_cast<QRadioButton*>(table->cellWidget(1, 0));
@@ -827,7 +832,8 @@ void TestCodCourier::pickerReplies()
     QTRY_COMPARE(m_service->count(kMaterials), 1);
     buttonOf(picker, "查询")->click();
     QTRY_COMPARE(table->rowCount(), 2);
-    QTest::qWait(400);
+    // The slow first list is in and handled, and dropped.
+    QTRY_VERIFY(testkit::transfersDone(picker));
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(0, 1)->text(), QStringLiteral("三层纸箱小号"));
 
@@ -900,8 +906,10 @@ void TestCodCourier::callFormPostsOnceWithTheSession()
     QCOMPARE(m_service->count(), 0);
     form->startRequest(m_service->url("callExpListChooseExpressAction"), "ids=990001&note=a%26b", "callExpList");
     QTRY_COMPARE(m_service->count(), 1);
-    QTest::qWait(150);
+    QTRY_VERIFY(testkit::transfersDone(form));
+    QTest::qWait(150);  // and nothing more goes out
     QCOMPARE(m_service->count(), 1);
+
     const RecordedRequest request = m_service->last();
     QCOMPARE(request.method, QByteArray("POST"));
     QCOMPARE(request.target, QByteArray("/callExpListChooseExpressAction.aspx"));

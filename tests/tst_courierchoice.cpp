@@ -418,7 +418,8 @@ void TestCourierChoice::materialListOfEarlierQueryDropped()
     child<QPushButton>(dialog, "querybtn")->click();
     auto* table = child<QTableWidget>(dialog, "materialList");
     QTRY_COMPARE(table->rowCount(), 2);
-    QTest::qWait(400);
+    // The slow first list is in and handled, and dropped.
+    QTRY_VERIFY(testkit::transfersDone(dialog));
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(0, 1)->text(), QStringLiteral("快"));
 
@@ -567,7 +568,8 @@ void TestCourierChoice::courierTableWaitsForItsTrade()
     panel->queryTradeDetail("770004", "1");
     QVERIFY(!table->isEnabled());
     QTRY_VERIFY(table->isEnabled());
-    QTest::qWait(300);
+    // The slow answer for trade B is in and handled, and changes nothing.
+    QTRY_VERIFY(testkit::transfersDone(panel));
     QCOMPARE(labelText(panel, "shoplbl"), QStringLiteral("店铺：乙店"));
     QCOMPARE(table->rowCount(), 2);
     qobject_cast<QRadioButton*>(table->cellWidget(0, 0))->click();
@@ -650,7 +652,8 @@ void TestCourierChoice::edits()
         QCOMPARE(m_service->last().body, body);
         QTRY_COMPARE(seen.size(), emitted.size());
     }
-    QTest::qWait(20);
+    QTRY_VERIFY(testkit::transfersDone(panel));
+    QTest::qWait(20);  // and nothing more is told
     QCOMPARE(seen, emitted);
     QCOMPARE(labelText(panel, qPrintable(label)), shown);
 }
@@ -870,7 +873,8 @@ OnLinePaySelecExpress* TestCourierChoice::shownPage(const QJsonArray& orders, co
         qWarning("list not loaded");
     if (!orders.isEmpty() && !QTest::qWaitFor([&] { return m_service->count(kDetail) == 1; }))
         qWarning("detail not asked for");
-    QTest::qWait(30);
+    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }))
+        qWarning("list or detail unanswered");
     return page;
 }
 
@@ -942,11 +946,12 @@ void TestCourierChoice::listEdgeReplies()
         const int before = m_service->count(kList);
         child<QPushButton>(page, "resetBtn")->click();
         QTRY_COMPARE(m_service->count(kList), before + 1);
-        QTest::qWait(50);
+        QTRY_VERIFY(testkit::transfersDone(page));
     };
     refresh(ScriptedReply::success(QJsonObject()));
     QCOMPARE(table->rowCount(), 2);
     refresh(ScriptedReply::error("会话已过期"));
+    QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().text, QStringLiteral("会话已过期"));
     QCOMPARE(table->rowCount(), 2);
     auto* couriers = child<QTableWidget>(page->findChild<expdetail*>(), "expTable");
@@ -970,7 +975,8 @@ void TestCourierChoice::lateListReplyIsDropped()
     child<QPushButton>(page, "resetBtn")->click();
     auto* table = child<CTableWidget>(page, "m_tableWidget");
     QTRY_COMPARE(table->rowCount(), 2);
-    QTest::qWait(400);
+    // The slow earlier list is in and handled, and dropped.
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(0, 2)->text(), QStringLiteral("3912004500008"));
 }
@@ -1183,9 +1189,11 @@ void TestCourierChoice::actions()
     };
     QTRY_VERIFY_WITH_TIMEOUT(sent().size() >= posted.size() && m_boxes->count() >= boxes.size()
                                  && m_service->count(kList) >= requeries,
-                             3000);
-    QTest::qWait(150);
+                             10000);
+    QTRY_VERIFY(testkit::transfersDone(page));
+    QTest::qWait(150);  // and nothing more is sent or told
     QCOMPARE(sent(), posted);
+
     QCOMPARE(boxTexts(), boxes);
     QCOMPARE(m_service->count(kList), requeries);
     QStringList numbers;

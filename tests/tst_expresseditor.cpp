@@ -7,6 +7,7 @@
 #include "diagramtextitem.h"
 #include "expresslistedit.h"
 #include "fakeservice.h"
+#include "finders.h"
 #include "graphicsview.h"
 #include "modalanswerer.h"
 #include "mouse.h"
@@ -2224,9 +2225,14 @@ void TestExpressEditor::uploadReplies()
         QVERIFY(!m_answerer.last().text.isEmpty());
     else
         QCOMPARE(m_answerer.last().text, message);
+    // The uploaded picture is fetched after the box: awaited, then nothing more.
+    if (downloads)
+        QTRY_COMPARE(service.count(QStringLiteral("/up/a.png")), downloads);
+    QTRY_VERIFY(testkit::transfersDone(&editor));
     QTest::qWait(100);
     QCOMPARE(service.count(QStringLiteral("/up/a.png")), downloads);
-    QVERIFY(p.button(QStringLiteral("上传"))->isEnabled());
+    QTRY_VERIFY(p.button(QStringLiteral("上传"))->isEnabled());
+
 }
 
 void TestExpressEditor::nothingToUpload()

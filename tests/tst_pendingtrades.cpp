@@ -245,8 +245,8 @@ void TestPendingTrades::fill(PendingTradeBase_CBS* tab, const QJsonArray& list, 
     if (!QTest::qWaitFor([&] { return m_service->count(kList) > before; }))
         qWarning("no list query");
     auto* table = child<CTableWidget>(tab, "m_table");
-    (void)QTest::qWaitFor([&] { return table->rowCount() == list.size(); }, 2000);
-    QTest::qWait(20);
+    if (!QTest::qWaitFor([&] { return testkit::transfersDone(tab) && table->rowCount() == list.size(); }))
+        qWarning("list not shown");
 }
 
 void TestPendingTrades::check(PendingTradeBase_CBS* tab, const QList<int>& rows)
@@ -322,7 +322,7 @@ void TestPendingTrades::pagingKeepsTheSearch()
         tab->searchBtn_clicked();
         QTRY_COMPARE(m_service->count(kList), 2);
     }
-    QTest::qWait(30);
+    QTRY_VERIFY(testkit::transfersDone(tab));
     const int before = m_service->count(kList);
 
     if (step == "next")
@@ -387,7 +387,8 @@ void TestPendingTrades::pageBeyondTheLastIsAskedAgain()
     QCOMPARE(m_service->requests(kList).at(before).field("page"), QStringLiteral("4"));
     QCOMPARE(m_service->requests(kList).at(before + 1).field("page"), QStringLiteral("2"));
     QTRY_COMPARE(child<QLineEdit>(tab, "m_pageEdit")->text(), QStringLiteral("2"));
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(tab));
+    QTest::qWait(50);  // and page 2 is not asked a third time
     QCOMPARE(m_service->count(kList), before + 2);
 }
 
@@ -395,7 +396,7 @@ void TestPendingTrades::lateListReplyIsDropped()
 {
     PendingTradeBase_CBS* tab = makeTab(0);
     QTRY_COMPARE(m_service->count(kList), 1);
-    QTest::qWait(30);
+    QTRY_VERIFY(testkit::transfersDone(tab));
     // The first answer is slow and the second quick: the second one stays.
     m_service->queueReply(kList, listReply(trades(3), 3, 1).delayed(300));
     tab->recvRefreshPage();
@@ -404,7 +405,8 @@ void TestPendingTrades::lateListReplyIsDropped()
     tab->recvRefreshPage();
     auto* table = child<CTableWidget>(tab, "m_table");
     QTRY_COMPARE(table->rowCount(), 2);
-    QTest::qWait(400);
+    // The slow answer is in and handled, and dropped.
+    QTRY_VERIFY(testkit::transfersDone(tab));
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(0, 6)->text(), QStringLiteral("3912000050"));
 }
@@ -1015,7 +1017,8 @@ void TestPendingTrades::actionReplies()
         QTRY_COMPARE(m_service->count(kList), before + 1);
     if (!message.isEmpty())
         QTRY_COMPARE(m_boxes->count(), 1);
-    QTest::qWait(100);
+    QTRY_VERIFY(testkit::transfersDone(tab));
+    QTest::qWait(100);  // and nothing more is asked or told
     QCOMPARE(m_service->count(kList), before + (requeried ? 1 : 0));
     QCOMPARE(refresh.count(), refreshed ? 1 : 0);
     QCOMPARE(m_boxes->count(), message.isEmpty() ? 0 : 1);
@@ -1037,7 +1040,7 @@ void TestPendingTrades::actionButtonWaitsForItsReply()
     QCOMPARE(m_service->count("suspendTradeOrderProcessMainAction"), 1);
 
     // A failed transfer gives the button back too.
-    QTest::qWait(100);
+    QTRY_VERIFY(testkit::transfersDone(tab));
     check(tab, {0});
     m_service->setReply("suspendTradeOrderProcessMainAction", ScriptedReply::dropped());
     suspend->click();
@@ -1055,7 +1058,8 @@ PendingTradeDetail_CBS* TestPendingTrades::loadedPanel(const QJsonObject& record
     panel->queryTradeDetail(record.value("ID").toString(), record.value("CREATED").toString());
     if (!QTest::qWaitFor([&] { return m_service->count(kLog) >= 1; }))
         qWarning("the detail was not loaded");
-    QTest::qWait(30);
+    if (!QTest::qWaitFor([&] { return testkit::transfersDone(panel); }))
+        qWarning("the detail's log unanswered");
     return panel;
 }
 
@@ -1117,7 +1121,8 @@ void TestPendingTrades::lateDetailReplyIsDropped()
     m_service->queueReply(kDetail, detailReply(trade(2)));
     panel->queryTradeDetail("880002", "b");
     QTRY_COMPARE(child<QLabel>(panel, "m_tidLabel")->toolTip(), QStringLiteral("订单编号:3912000002"));
-    QTest::qWait(400);
+    // The slow first detail is in and handled, and dropped.
+    QTRY_VERIFY(testkit::transfersDone(panel));
     QCOMPARE(child<QLabel>(panel, "m_tidLabel")->toolTip(), QStringLiteral("订单编号:3912000002"));
     QCOMPARE(panel->expressBillId(), QStringLiteral("880002"));
     QCOMPARE(m_service->count(kLog), 1);
@@ -1302,8 +1307,12 @@ void TestPendingTrades::saveReplyOfEarlierTradeIsDropped()
     m_service->setReply(kDetail, detailReply(trade(2)));
     panel->queryTradeDetail("880002", "b");
     QTRY_COMPARE(m_service->count(kEdit), 1);
-    QTest::qWait(400);
+    // The save's answer is in and handled, for a trade no longer shown.
+    QTRY_VERIFY(testkit::transfersDone(panel));
+    QTest::qWait(50);  // and no box comes
     QCOMPARE(refresh.count(), 0);
+
+
     QCOMPARE(m_boxes->count(), 0);
     QVERIFY(child<QLabel>(panel, "m_receiverNameLabel")->isEnabled());
 }

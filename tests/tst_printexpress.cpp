@@ -385,7 +385,8 @@ void TestPrintExpress::resetFromLargePageSendsNoExtraQuery()
 
     QTest::mouseClick(child<QPushButton>(tab, "resetButton"), Qt::LeftButton);
     QVERIFY(m_service->waitForRequests(3));
-    QTest::qWait(100);
+    QTRY_VERIFY(testkit::transfersDone(tab));
+    QTest::qWait(100);  // and nothing more goes out
     // One reset, one query: the size box going back to "50" sends nothing.
     QCOMPARE(sortedRequests(m_service->requests()),
              (QStringList{QString(kCount) + " type=1", QString(kShops) + " ",
@@ -545,7 +546,8 @@ void TestPrintExpress::lateListReplyIsDropped()
     QTRY_COMPARE(m_service->count(kList), 2);
     tab->sendSreachRequest();
     QTRY_COMPARE(table(tab)->rowCount(), 1);
-    QTest::qWait(700);
+    // The slow first list is in and handled, and dropped.
+    QTRY_VERIFY(testkit::transfersDone(tab));
     QCOMPARE(table(tab)->rowCount(), 1);
     QCOMPARE(table(tab)->item(0, 0)->data(Qt::UserRole).toString().section('+', 0, 0), QStringLiteral("9"));
 }
@@ -669,7 +671,8 @@ void TestPrintExpress::routing()
     const bool firstSent = action == "revoke" || answer == QStringLiteral("确定");
     QTRY_COMPARE_WITH_TIMEOUT(m_service->count(), next.size() + (firstSent ? 1 : 0), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_boxes->count(), texts.size(), 10000);
-    QTest::qWait(200);
+    QTRY_VERIFY(testkit::transfersDone(tab));
+    QTest::qWait(200);  // and nothing more is sent or told
     QStringList sent = actionsOf(m_service->requests());
     if (action == "revoke") {
         QCOMPARE(sent.value(0), QString::fromLatin1(kAbleMove));
@@ -1039,7 +1042,8 @@ void TestPrintExpress::printChecks()
     }
     if (asksPrintData)
         QTRY_COMPARE(m_service->count(kPrintData), 1);
-    QTest::qWait(300);
+    QTRY_VERIFY(testkit::transfersDone(tab));
+    QTest::qWait(300);  // and nothing more is asked or told
     QCOMPARE(m_service->count(kPrintData), asksPrintData ? 1 : 0);
     if (asksPrintData) {
         QCOMPARE(body(m_service->last()), QStringLiteral("ids=%1").arg(rows == QList<int>{4} ? 85 : 86));
@@ -1082,8 +1086,10 @@ void TestPrintExpress::printReplies()
     child<QPushButton>(tab, "printButton")->click();
     QTRY_COMPARE(m_service->count(), sent.size());
     QTRY_COMPARE(m_boxes->count(), texts.size());
-    QTest::qWait(400);
+    QTRY_VERIFY(testkit::transfersDone(tab));
+    QTest::qWait(400);  // and nothing more is sent or told
     QCOMPARE(actionsOf(m_service->requests()), sent);
+
     QStringList shown;
     for (const auto& box : m_boxes->boxes())
         shown << shownText(box);

@@ -862,19 +862,38 @@ void TestPrintRun::noSecondBoxWhileOneIsOpen()
     int openBoxes = 0;
     int asks = 0;
     int handed = 0;
-    // While the first box is open, ticks fall due on the short timer.
-    QTimer::singleShot(200, &window, [&] {
+    // Once the first box is open, ticks fall due on the short timer for a
+    // while; then what is open and what was asked is taken. The box is
+    // awaited, however long a loaded machine takes to open it.
+    const auto boxesOpen = [&window] {
+        int open = 0;
         const auto dialogs = window.findChildren<QDialog*>();
         for (QDialog* d : dialogs)
             if (d->isVisible() && d->windowTitle() == QStringLiteral("信息提示"))
-                ++openBoxes;
+                ++open;
+        return open;
+    };
+    QElapsedTimer sinceOpen;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &window, [&] {
+        if (!sinceOpen.isValid()) {
+            if (boxesOpen())
+                sinceOpen.start();
+            return;
+        }
+        if (sinceOpen.elapsed() < 200)
+            return;
+        watch.stop();
+        openBoxes = boxesOpen();
         asks = m_printers.asked.size();
         handed = run.handedOver.size();
         window.setTickInterval(3600 * 1000);
         while (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     });
+    watch.start(10);
     QTRY_VERIFY(openBoxes > 0);
+
     QCOMPARE(openBoxes, 1);
     QCOMPARE(asks, 1);
     QCOMPARE(handed, paused ? 0 : 1);
@@ -1462,8 +1481,11 @@ void TestPrintRun::editPreviewPrint()
     QTRY_COMPARE(preview.pageCount(), 2);
     TestKit::ModalAnswerer answerer;
     testkit::child<QPushButton>(&preview, "printButton")->click();
-    QTest::qWait(50);
+    if (!dialog.isEmpty())
+        QVERIFY(answerer.waitForBoxes(1));
+    QTest::qWait(50);  // and no other box
     QCOMPARE(answerer.count(), dialog.isEmpty() ? 0 : 1);
+
     if (!dialog.isEmpty())
         QCOMPARE(answerer.last().className, dialog);
     QTRY_COMPARE(printLogRows(), logRows);

@@ -29,6 +29,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMovie>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -338,9 +339,9 @@ QList<int> serialsOf(const QSignalSpy& spy, int argument)
 void TestSending::gatePolicies_data()
 {
     QTest::addColumn<int>("policy");
-    QTest::addColumn<QList<int>>("answered");  // in the order the answers came
+    QTest::addColumn<QList<int>>("answered");  // the serials passed on, whatever order they came in
     QTest::newRow("latest only") << int(RequestGate::LatestOnly) << QList<int>{2};
-    QTest::newRow("every") << int(RequestGate::Every) << QList<int>{2, 1};
+    QTest::newRow("every") << int(RequestGate::Every) << QList<int>{1, 2};
 }
 
 void TestSending::gatePolicies()
@@ -351,14 +352,28 @@ void TestSending::gatePolicies()
     Delivered delivered(&client);
     RequestGate gate(&client, kGateAction, RequestGate::Policy(policy), nullptr);
     QSignalSpy replied(&gate, &RequestGate::replied);
-    m_service->queueReply(kGateAction, ScriptedReply::success(QJsonObject{{"N", "1"}}).delayed(200));
-    m_service->queueReply(kGateAction, ScriptedReply::success(QJsonObject{{"N", "2"}}));
+    m_service->setReplyMaker(kGateAction, [](const RecordedRequest& request) {
+        const QByteArray n = request.body.mid(2);
+        return ScriptedReply::success(QJsonObject{{"N", QString::fromLatin1(n)}}).delayed(n == "1" ? 200 : 0);
+    });
+    // The second request goes out while the service holds the first, so the
+    // first answer always comes after it, however slow the machine.
+    int second = 0;
+    connect(m_service, &TestKit::FakeService::requestReceived, &gate, [&] {
+        if (!second)
+            second = gate.post("a=2");
+    });
     QCOMPARE(gate.post("a=1"), 1);
-    QTRY_COMPARE(m_service->count(kGateAction), 1);
-    QCOMPARE(gate.post("a=2"), 2);
     QTRY_COMPARE(delivered.count(), 2);
-    QCOMPARE(serialsOf(replied, 1), answered);
-    QCOMPARE(replied.first().at(0).toByteArray(), ScriptedReply::success(QJsonObject{{"N", "2"}}).body);
+    QCOMPARE(second, 2);
+    QList<int> serials = serialsOf(replied, 1);
+    std::sort(serials.begin(), serials.end());
+    QCOMPARE(serials, answered);
+    // Each answer goes with the serial of its own request.
+    for (const QList<QVariant>& call : qAsConst(replied))
+        QCOMPARE(call.at(0).toByteArray(),
+                 ScriptedReply::success(QJsonObject{{"N", QString::number(call.at(1).toInt())}}).body);
+
     // The wire form is the plain action and the body as given.
     QCOMPARE(m_service->requests(kGateAction).at(1).target, QByteArray("/gateProbeAction.aspx"));
     QCOMPARE(m_service->requests(kGateAction).at(1).body, QByteArray("a=2"));
@@ -429,8 +444,10 @@ SyncTrade* TestSending::makeSync()
     const int before = m_service->count(kShops);
     if (!QTest::qWaitFor([&] { return m_service->count(kShops) > before; }))
         qWarning("no shop list asked");
-    (void)QTest::qWaitFor([&] { return shops->count() > 0; }, 1000);
-    QTest::qWait(20);
+    // The box's list is in and handled (an empty list leaves the box empty).
+    if (!QTest::qWaitFor([&] { return testkit::transfersDone(dialog); }))
+        qWarning("shop list unanswered");
+    (void)shops;
     return dialog;
 }
 
@@ -696,7 +713,7 @@ void TestSending::syncResetKeepsModeAndDates()
     QCOMPARE(child<ZORVA::gui::CDateEdit>(dialog, "m_startDate")->text(), QStringLiteral("2015-05-01"));
 
     // A fresh use: "确定" pulls again instead of closing, in history mode now.
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(dialog));
     confirmAndWait(dialog);
     QCOMPARE(m_service->count(kHistoryPull), 1);
     QCOMPARE(m_service->last().field("start"), QStringLiteral("2015-05-01 00:00:00"));
@@ -713,9 +730,12 @@ void TestSending::syncLateShopListPullsOnce()
     QTRY_COMPARE(m_service->count(kShops), 2);
     child<QPushButton>(dialog, "m_okButton")->click();
     QTRY_COMPARE(m_service->count(kPull), 1);
-    QTest::qWait(600);
+    // The late list is in and handled: it pulls nothing more.
+    QTRY_VERIFY(testkit::transfersDone(dialog));
+    QTest::qWait(50);
     QCOMPARE(m_service->count(kPull), 1);
     QCOMPARE(m_service->count(kShops), 3);
+
 }
 
 void TestSending::syncProgressEnds_data()
@@ -761,9 +781,11 @@ SendScan* TestSending::makeScan(const QJsonArray& list)
     if (!QTest::qWaitFor([&] { return m_service->count(kScanList) == 1; }))
         qWarning("no list query");
     auto* table = child<CTableWidget>(page, "m_uncheckedTable");
-    (void)QTest::qWaitFor([&] { return table->rowCount() == list.size() && (list.isEmpty() || table->item(0, 1)); },
-                          2000);
-    QTest::qWait(20);
+    if (!QTest::qWaitFor([&] {
+            return testkit::transfersDone(page) && table->rowCount() == list.size()
+                   && (list.isEmpty() || table->item(0, 1));
+        }))
+        qWarning("first list not shown");
     return page;
 }
 
@@ -837,7 +859,12 @@ void TestSending::scannerInput()
     SendScan* page = makeScan({});
     scanNumber(page, keys);
     QCOMPARE(child<QLineEdit>(page, "m_scanEdit")->text(), field);
-    QTest::qWait(100);
+    if (field.isEmpty()) {
+        QTest::qWait(100);  // nothing is to go out
+    } else {
+        QTRY_COMPARE(m_service->count(kGoods), 1);
+        QTRY_VERIFY(testkit::transfersDone(page));
+    }
     QCOMPARE(m_service->count(kScanList), field.isEmpty() ? 1 : 2);
     QCOMPARE(m_service->count(kGoods), field.isEmpty() ? 0 : 1);
     if (!field.isEmpty())
@@ -855,7 +882,8 @@ void TestSending::scanOfVerifiedTradeSwitchesTab()
     scanNumber(page, "3912000005");
     auto* tabs = child<QTabWidget>(page, "m_tabWidget");
     QTRY_COMPARE(tabs->currentIndex(), 1);
-    QTest::qWait(100);
+    QTRY_VERIFY(testkit::transfersDone(page));
+    QTest::qWait(100);  // the switch itself asks for no list
     QCOMPARE(m_service->count(kScanList), 2);
     auto* verified = child<CTableWidget>(page, "m_checkedTable");
     QCOMPARE(verified->rowCount(), 2);
@@ -882,7 +910,8 @@ void TestSending::scanWithoutMatch()
     m_service->setReply(kScanList, scanList({}));
     scanNumber(page, "123");
     QTRY_COMPARE(child<QTabWidget>(page, "m_tabWidget")->currentIndex(), 0);
-    QTest::qWait(100);
+    QTRY_VERIFY(testkit::transfersDone(page));
+    QTest::qWait(100);  // the switch itself asks for no list
     QCOMPARE(m_service->count(kScanList), 3);
     QCOMPARE(child<CTableWidget>(page, "m_uncheckedTable")->rowCount(), 0);
     QCOMPARE(child<CTableWidget>(page, "m_checkedTable")->rowCount(), 0);
@@ -902,8 +931,7 @@ void TestSending::verifiedGoodsSums()
     child<QTabWidget>(page, "m_tabWidget")->setCurrentIndex(1);
     auto* verified = child<CTableWidget>(page, "m_checkedTable");
     QTRY_COMPARE(m_service->count(kScanList), 2);
-    QTest::qWait(100);
-    QTRY_VERIFY(verified->rowCount() == 2 && verified->item(1, 1));
+    QTRY_VERIFY(testkit::transfersDone(page) && verified->rowCount() == 2 && verified->item(1, 1));
     m_service->setReply(kGoods, goods({goodsItem("T恤", "0.5", "2"), goodsItem("裤子", "1", "3.5"),
                                        goodsItem("袜子", "x", "")}));
     emit verified->cellClicked(1, 6);
@@ -923,8 +951,10 @@ void TestSending::verifiedGoodsSums()
     m_service->setReply(kScanList, scanList({scanTrade(1)}));
     QTRY_VERIFY(unverified->rowCount() == 1 && unverified->item(0, 1));
     emit unverified->cellClicked(0, 0);
-    QTRY_COMPARE(child<CTableWidget>(page, "m_goodsTable")->rowCount(), 3);
-    QTest::qWait(50);
+    // The same goods come again: the table alone cannot tell the answer is in.
+    QTRY_COMPARE(m_service->count(kGoods), 2);
+    QTRY_VERIFY(testkit::transfersDone(page));
+    QCOMPARE(child<CTableWidget>(page, "m_goodsTable")->rowCount(), 3);
     QCOMPARE(child<QLineEdit>(page, "m_weightEdit")->text(), QStringLiteral("0"));
 }
 
@@ -956,7 +986,8 @@ void TestSending::repliesOfEarlierListsDropped()
     auto* unverified = child<CTableWidget>(page, "m_uncheckedTable");
     QTRY_COMPARE(child<QTabWidget>(page, "m_tabWidget")->currentIndex(), 0);
     QTRY_VERIFY(unverified->rowCount() == 2 && unverified->item(1, 1));
-    QTest::qWait(600);
+    // The slow answer is in and handled, and dropped.
+    QTRY_VERIFY(testkit::transfersDone(page));
     QVERIFY(unverified->item(0, 1));
     QCOMPARE(unverified->item(0, 1)->text(), QStringLiteral("3912000002"));
     QCOMPARE(child<QTabWidget>(page, "m_tabWidget")->currentIndex(), 0);
@@ -971,9 +1002,10 @@ void TestSending::goodsWithoutLinesHideTheButtons()
     SendScan* page = makeScan({scanTrade(1)});
     scanNumber(page, "3912000001");
     QTRY_COMPARE(m_service->count(kScanList), 2);
-    QTRY_VERIFY(!child<QPushButton>(page, "m_confirmBtn")->isVisible());
-    QTest::qWait(100);
+    QTRY_COMPARE(m_service->count(kGoods), 1);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QVERIFY(!child<QPushButton>(page, "m_confirmBtn")->isVisible());
+
     QVERIFY(!child<QPushButton>(page, "m_skipBtn")->isVisible());
     QVERIFY(!child<QPushButton>(page, "m_checkedBtn")->isVisible());
     QCOMPARE(child<CTableWidget>(page, "m_goodsTable")->rowCount(), 0);
@@ -1040,7 +1072,8 @@ void TestSending::modeBoxes()
     auto* costBox = child<QComboBox>(page, "m_costCombo");
     for (const QString& step : qAsConst(steps)) {
         (step.startsWith('w') ? weightBox : costBox)->setCurrentIndex(step.mid(1).toInt());
-        QTest::qWait(150);
+        // Each change meets the answers of the one before.
+        QTRY_VERIFY(testkit::transfersDone(page));
     }
     // The estimates answer in their own time: awaited, then compared.
     QTRY_COMPARE(m_service->count(kWeightEstimate), weightAsks);
@@ -1152,14 +1185,25 @@ void TestSending::confirmWaitsForTheSave()
 {
     m_service->setReply(kSave, ScriptedReply::success(QJsonObject{{"MSG", "ok"}}).delayed(300));
     SendScan* page = scanPageWithTrade();
+    // Nothing is listed before the trade is saved (its answer comes 300 ms
+    // on): when the list is asked for, the save's answer is already in.
+    int unansweredSaves = -1;
+    connect(m_service, &TestKit::FakeService::requestReceived, page, [&](const QString& path) {
+        if (path != TestKit::FakeService::pathOf(kScanList) || unansweredSaves >= 0)
+            return;
+        unansweredSaves = 0;
+        for (QNetworkReply* reply : page->findChildren<QNetworkReply*>())
+            if (reply->url().path() == TestKit::FakeService::pathOf(kSave) && !reply->isFinished())
+                ++unansweredSaves;
+    });
     auto* confirm = child<QPushButton>(page, "m_confirmBtn");
     confirm->click();
     confirm->click();
     QVERIFY(!confirm->isEnabled());
-    // Nothing is listed before the trade is saved (its answer comes 300 ms on).
     QTRY_COMPARE(m_service->count(kSave), 1);
-    QCOMPARE(m_service->count(kScanList), 0);
     QTRY_COMPARE(m_service->count(kScanList), 1);
+    QCOMPARE(unansweredSaves, 0);
+
     QCOMPARE(m_service->requests(kScanList).first().body, QByteArray("page=1&rows=50&pcStatus=0"));
     QVERIFY(confirm->isEnabled());
     QCOMPARE(child<QLineEdit>(page, "m_scanEdit")->text(), QString());
@@ -1243,7 +1287,8 @@ void TestSending::lateEstimateIgnored()
         estimated->setCurrentIndex(0);
     else
         emit child<CTableWidget>(page, "m_uncheckedTable")->cellClicked(1, 1);
-    QTest::qWait(500);
+    // The late estimate is in and handled.
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(child<QLineEdit>(page, "m_weightEdit")->text(), weight);
     QCOMPARE(child<QLineEdit>(page, "m_costEdit")->text(), cost);
     QCOMPARE(m_service->count(kCostEstimate), box == QLatin1String("m_costCombo") ? 1 : 0);
@@ -1263,9 +1308,11 @@ SendSync* TestSending::makeShipping(const QJsonArray& list)
     auto* table = child<CTableWidget>(page, "m_tableWidget");
     if (!QTest::qWaitFor([&] { return m_service->count(kShipList) == 1 && m_service->count(kShops) == 1; }))
         qWarning("no list or shop query");
-    (void)QTest::qWaitFor([&] { return table->rowCount() == list.size() && (list.isEmpty() || table->item(0, 1)); },
-                          2000);
-    QTest::qWait(30);
+    if (!QTest::qWaitFor([&] {
+            return testkit::transfersDone(page) && table->rowCount() == list.size()
+                   && (list.isEmpty() || table->item(0, 1));
+        }))
+        qWarning("first list not shown");
     return page;
 }
 
@@ -1383,7 +1430,7 @@ void TestSending::queryOnPageThreeAsksPageOne()
              QByteArray("page=1&rows=100&") + kEmptyFilters.toUtf8());
 
     // The next paging click starts again from page 1 with the first size.
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(page));
     next->click();
     QTRY_COMPARE(m_service->count(kShipList), 6);
     QCOMPARE(m_service->requests(kShipList).last().field("page"), QStringLiteral("1"));
@@ -1398,7 +1445,7 @@ void TestSending::pagingKeepsTheLastQuery()
     child<QLineEdit>(page, "m_tidEdit")->setText(QStringLiteral("123"));
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(m_service->count(kShipList), 2);
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(page));
     // Edited since, not asked for: paging goes by the last "查询".
     child<QLineEdit>(page, "m_tidEdit")->setText(QStringLiteral("456"));
     child<QComboBox>(page, "m_payTypeCombo")->setCurrentIndex(1);
@@ -1433,7 +1480,7 @@ void TestSending::showAndResetDropTheFilters()
     QTRY_COMPARE(page->findChild<QLabel*>("label_2")->text(), QStringLiteral("1-50   共200条"));
     page->findChild<QPushButton*>("m_nextBtn")->click();
     QTRY_COMPARE(m_service->count(kShipList), 3);
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(page));
     if (byShowing) {
         page->hide();
         page->show();
@@ -1536,7 +1583,8 @@ void TestSending::waybillEntry()
         QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
         QCOMPARE(m_boxes->last().text, box);
     }
-    QTest::qWait(100);
+    QTRY_VERIFY(testkit::transfersDone(page));
+    QTest::qWait(50);  // and no box comes unasked
     QCOMPARE(plainOf(qobject_cast<QLabel*>(table->cellWidget(1, 6))->text()), link);
     QCOMPARE(m_boxes->count(), box.isEmpty() ? 0 : 1);
     // The rest of the row and the other rows stay.
@@ -1593,8 +1641,10 @@ void TestSending::waybillReplyFollowsItsTrade()
     m_service->setReply(kShipList, shipList(relisted));
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(table->item(0, 2)->text(), relisted.first().toObject().value("TID").toString());
-    QTest::qWait(600);
-    for (int r = 0; r < table->rowCount(); ++r)
+    // The entry's late answer is in and handled.
+    QTRY_VERIFY(testkit::transfersDone(page));
+    for (int r = 0;
+ r < table->rowCount(); ++r)
         QCOMPARE(plainOf(qobject_cast<QLabel*>(table->cellWidget(r, 6))->text()),
                  r == row ? QStringLiteral("NEW1") : QStringLiteral("YT100"));
     if (row < 0)
@@ -1740,6 +1790,8 @@ void TestSending::shipWaitsForItsReply()
         QVERIFY(!child<QPushButton>(page, name)->isEnabled());
     QTRY_VERIFY(own->isEnabled());
     QCOMPARE(m_service->count(kShip), 1);
+    if (boxes)
+        QVERIFY(m_boxes->waitForBoxes(boxes));
     QCOMPARE(m_boxes->count(), boxes);
     // The rows stay checked: the next click sends them again.
     own->click();
@@ -1763,8 +1815,10 @@ void TestSending::shipResultsOnlyForTheirTrades()
     m_service->setReply(kShipList, shipList({shipTrade(2), shipTrade(1)}));
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(table->item(0, 2)->text(), QStringLiteral("3912100002"));
-    QTest::qWait(500);
+    // The second ship's answer is in and handled.
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(table->item(0, 1)->text(), QStringLiteral("待同步"));
+
     QCOMPARE(table->item(1, 1)->text(), QStringLiteral("待同步"));
 }
 

@@ -2,6 +2,7 @@
 #include "HttpBase/httpbase.h"
 #include "download/cgetshopinfo.h"
 #include "fakeservice.h"
+#include "finders.h"
 #include "modalanswerer.h"
 #include "testenv.h"
 
@@ -141,9 +142,14 @@ void TestShopCache::readersKeepFormerListUntilReply()
     CGetShopInfo cache;
     QTRY_VERIFY(cache.isLoaded());
     m_service->setReply("queryShopInfo", shopList({shop("2", "乙店")}).delayed(200));
+    // What a reader gets while the service holds the request, before any answer.
+    QStringList whileAsked;
+    connect(m_service, &TestKit::FakeService::requestReceived, &cache,
+            [&] { whileAsked = cache.getShopNames(); });
     cache.requestShopInfo();
-    QTest::qWait(50);
     QCOMPARE(cache.getShopNames(), QStringList{"甲店"});
+    QTRY_COMPARE(m_service->count("queryShopInfo"), 2);
+    QCOMPARE(whileAsked, QStringList{"甲店"});
     QTRY_VERIFY(cache.isLoaded());
     QCOMPARE(cache.getShopNames(), QStringList{"乙店"});
 }
@@ -165,8 +171,10 @@ void TestShopCache::companyChangeDropsFormerShopsAndLateReplies()
     m_service->queueReply("queryShopInfo", ScriptedReply::httpStatus(502));
     cache.requestShopInfo();
     QTRY_VERIFY(cache.isLoaded());
-    QTest::qWait(400);
+    // The former company's late answer is in and handled, and dropped.
+    QTRY_VERIFY(testkit::transfersDone(&cache));
     QVERIFY(cache.getShopList().isEmpty());
+
 
     m_service->setReply("queryShopInfo", shopList({shop("9", "乙公司店")}));
     cache.requestShopInfo();

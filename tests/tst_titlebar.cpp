@@ -89,6 +89,17 @@ QJsonObject shop(const QString& id, const QString& name, const QString& expires)
 const QString kLive = QStringLiteral("2016-01-01 00:00:00");
 const QString kDead = QStringLiteral("2015-06-01 00:00:00");
 
+// Each shop's pull answered by its own reply: the pulls go out together over
+// several connections and may reach the service in either order.
+void answerPullsByShop(TestKit::FakeService* service, const QHash<QString, ScriptedReply>& byShop,
+                       const ScriptedReply& otherwise = ScriptedReply::error(QStringLiteral("unknown shop")))
+{
+    service->setReplyMaker(QStringLiteral("pullTradesOrderProcessMainAction"),
+                           [byShop, otherwise](const TestKit::RecordedRequest& request) {
+                               return byShop.value(request.field(QStringLiteral("shopId")), otherwise);
+                           });
+}
+
 ScriptedReply shopList(const QJsonArray& shops)
 {
     return ScriptedReply::success(QJsonObject{{"SHOPLIST", shops}});
@@ -255,8 +266,7 @@ void TitleBarSuite::quickSyncPullsLiveShopsAndLocks()
 {
     m_service->setReply("queryShopInfo", shopList({shop("11", "甲店", kLive), shop("12", "乙店", kDead),
                                                    shop("13", "丙店", kLive)}));
-    m_service->queueReply("pullTradesOrderProcessMainAction", pullSuccess("甲店同步了3条"));
-    m_service->queueReply("pullTradesOrderProcessMainAction", pullSuccess("丙店同步了5条").delayed(150));
+    answerPullsByShop(m_service, {{"11", pullSuccess("甲店同步了3条")}, {"13", pullSuccess("丙店同步了5条").delayed(150)}});
     CTitleWidget* title = makeTitle();
     QSignalSpy finished(title, &CTitleWidget::notifySyncFinished);
     QCOMPARE(syncLabel(title)->text(), kNeverText);
@@ -313,7 +323,7 @@ void TitleBarSuite::pullFormKeepsValuesApart()
 void TitleBarSuite::summaryTexts_data()
 {
     QTest::addColumn<QJsonArray>("shops");
-    QTest::addColumn<QList<ScriptedReply>>("replies");  // in the order they come back
+    QTest::addColumn<QList<ScriptedReply>>("replies");  // for the live shops in turn, in the order they come back
     QTest::addColumn<QString>("summary");
     QTest::addColumn<int>("refreshes");
 
@@ -352,8 +362,12 @@ void TitleBarSuite::summaryTexts()
     QFETCH(QString, summary);
     QFETCH(int, refreshes);
     m_service->setReply("queryShopInfo", shopList(shops));
-    for (const ScriptedReply& reply : replies)
-        m_service->queueReply("pullTradesOrderProcessMainAction", reply);
+    QHash<QString, ScriptedReply> byShop;
+    for (const QJsonValue& value : qAsConst(shops))
+        if (value.toObject().value("R2_EXPIRES_TIME").toString() == kLive)
+            byShop.insert(value.toObject().value("ID").toString(), replies.value(byShop.size()));
+    QCOMPARE(byShop.size(), replies.size());
+    answerPullsByShop(m_service, byShop);
     CTitleWidget* title = makeTitle();
     QSignalSpy finished(title, &CTitleWidget::notifySyncFinished);
 
@@ -377,8 +391,7 @@ void TitleBarSuite::summaryTexts()
 void TitleBarSuite::quickSyncIgnoredWhileRunOpen()
 {
     m_service->setReply("queryShopInfo", shopList({shop("1", "甲店", kLive), shop("2", "乙店", kLive)}).delayed(100));
-    m_service->queueReply("pullTradesOrderProcessMainAction", pullSuccess("甲店同步了1条"));
-    m_service->queueReply("pullTradesOrderProcessMainAction", pullSuccess("乙店同步了2条").delayed(400));
+    answerPullsByShop(m_service, {{"1", pullSuccess("甲店同步了1条")}, {"2", pullSuccess("乙店同步了2条").delayed(400)}});
     CTitleWidget* title = makeTitle();
 
     quickSync(title);
@@ -413,9 +426,10 @@ void TitleBarSuite::lostPullCountsAsFailure()
     QFETCH(ScriptedReply, lost);
     QFETCH(int, clientBoxes);
     m_service->setReply("queryShopInfo", shopList({shop("1", "甲店", kLive), shop("2", "乙店", kLive)}));
-    m_service->queueReply("pullTradesOrderProcessMainAction", pullSuccess("甲店同步了3条"));
-    m_service->setReply("pullTradesOrderProcessMainAction", lost.delayed(150));  // a resend meets it too
+    // The second shop's pull is lost; a resend meets the same.
+    answerPullsByShop(m_service, {{"1", pullSuccess("甲店同步了3条")}, {"2", lost.delayed(150)}});
     CTitleWidget* title = makeTitle();
+
     QSignalSpy finished(title, &CTitleWidget::notifySyncFinished);
 
     quickSync(title);
@@ -506,21 +520,27 @@ void TitleBarSuite::closeSignsOutThenCloses_data()
 {
     QTest::addColumn<ScriptedReply>("reply");
     QTest::addColumn<int>("boxes");
-    QTest::newRow("service up") << ScriptedReply::json(QByteArray("{\"RESULT\":\"success\"}")) << 0;
-    QTest::newRow("reply not json") << ScriptedReply::raw("bye", "text/plain") << 0;
-    QTest::newRow("service down") << ScriptedReply::httpStatus(503) << 1;
-    QTest::newRow("no answer") << ScriptedReply::json(QByteArray("{}")).delayed(600000) << 0;
-    QTest::newRow("answer after the wait") << ScriptedReply::json(QByteArray("{}")).delayed(600) << 0;
+    // How long the close waits for the sign-out: the rows answered at once
+    // wait far longer than any load can hold the answer back, so the answer
+    // decides; the rows about the wait hold their answer past it.
+    QTest::addColumn<int>("wait");
+    const int answerDecides = 600000;
+    QTest::newRow("service up") << ScriptedReply::json(QByteArray("{\"RESULT\":\"success\"}")) << 0 << answerDecides;
+    QTest::newRow("reply not json") << ScriptedReply::raw("bye", "text/plain") << 0 << answerDecides;
+    QTest::newRow("service down") << ScriptedReply::httpStatus(503) << 1 << answerDecides;
+    QTest::newRow("no answer") << ScriptedReply::json(QByteArray("{}")).delayed(600000) << 0 << 300;
+    QTest::newRow("answer after the wait") << ScriptedReply::json(QByteArray("{}")).delayed(600) << 0 << 300;
 }
 
 void TitleBarSuite::closeSignsOutThenCloses()
 {
     QFETCH(ScriptedReply, reply);
     QFETCH(int, boxes);
+    QFETCH(int, wait);
     m_service->setReply("pcOut", reply);
     CTitleWidget* title = makeTitle();
     QCOMPARE(title->signOutWait(), 5000);
-    title->setSignOutWait(300);
+    title->setSignOutWait(wait);
     QSignalSpy closed(title, &CTitleWidget::closeWin);
 
     CPushButton* close = title->findChild<CPushButton*>("closeButton");
@@ -531,7 +551,10 @@ void TitleBarSuite::closeSignsOutThenCloses()
     QCOMPARE(m_boxes->count(), boxes);
     if (boxes)
         QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
-    QTest::qWait(800);  // past the wait and past a late answer
+    // A late answer is in and handled (the silent one is given up on).
+    if (reply.delayMs < 600000)
+        QTRY_VERIFY(testkit::transfersDone(title));
+    QTest::qWait(50);  // and the close is not told again
     QCOMPARE(closed.count(), 1);
     const auto requests = m_service->requests("pcOut");
     QCOMPARE(requests.size(), 1);
@@ -873,7 +896,7 @@ void TitleBarSuite::questionnaireReplies()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("questionnaire address refused"));
     emit link->linkActivated(QStringLiteral("问卷调查"));
     QTRY_COMPARE(m_service->count("getQuestionnaireURLBasUser"), 2);
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(title));
     QVERIFY(webViews().isEmpty());
 
     m_service->setReply("getQuestionnaireURLBasUser", ScriptedReply::error("暂无问卷"));
@@ -885,8 +908,10 @@ void TitleBarSuite::questionnaireReplies()
     m_service->setReply("getQuestionnaireURLBasUser", ScriptedReply::json(QByteArray("{\"RESULT\":\"fail\"}")));
     emit link->linkActivated(QStringLiteral("问卷调查"));
     QTRY_COMPARE(m_service->count("getQuestionnaireURLBasUser"), 4);
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(title));
+    QTest::qWait(50);  // and no box comes
     QCOMPARE(m_boxes->count(), 1);
+
 }
 
 // ---- widgets beside the title bar ------------------------------------------

@@ -9,6 +9,7 @@
 #include "standinlogin.h"
 #include "download/cgetshopinfo.h"
 #include "fakeservice.h"
+#include "finders.h"
 #include "modalanswerer.h"
 #include "testenv.h"
 #include "trade/unpaidTrad.h"
@@ -241,7 +242,8 @@ unpaidTrad* TestUnpaidTrades::shownPage(const QJsonArray& orders)
         qWarning("table not filled");
     if (!orders.isEmpty() && !QTest::qWaitFor([&] { return m_service->count(kLog) == 1; }))
         qWarning("no detail of the first row");
-    QTest::qWait(30);
+    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }))
+        qWarning("list or detail unanswered");
     return page;
 }
 
@@ -283,7 +285,8 @@ void TestUnpaidTrades::firstFillAsksForRowZeroOnly()
     // A search fills the table again and leaves the panel on its trade.
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 2);
-    QTest::qWait(150);
+    QTRY_VERIFY(testkit::transfersDone(page));
+    QTest::qWait(150);  // and no detail is asked
     QCOMPARE(m_service->count(kDetail), 1);
 
     // A click asks for that row.
@@ -378,7 +381,7 @@ void TestUnpaidTrades::listErrorAndEmptyData()
     m_service->setReply(kList, ScriptedReply::success(QJsonObject()));
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 3);
-    QTest::qWait(100);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(table->rowCount(), 3);
     m_service->setReply(kList, ScriptedReply::success(QJsonObject{{"TOTALCOUNT", "0"}, {"TOTALPAGE", "0"}}));
     child<QPushButton>(page, "m_QueryBtn")->click();
@@ -410,7 +413,8 @@ void TestUnpaidTrades::lateRepliesAreDropped()
         QTRY_COMPARE(m_service->count(kList), 2);
         child<QPushButton>(page, "m_QueryBtn")->click();
         QTRY_COMPARE(table->rowCount(), 2);
-        QTest::qWait(600);
+        // The slow first answer is in and handled, and dropped.
+        QTRY_VERIFY(testkit::transfersDone(page));
         QCOMPARE(table->rowCount(), 2);
         return;
     }
@@ -428,7 +432,8 @@ void TestUnpaidTrades::lateRepliesAreDropped()
     QTRY_COMPARE(m_service->count(action), 2);
     table->itemClicked(table->item(2, 1));
     QTRY_COMPARE(m_service->count(action), 3);
-    QTest::qWait(700);
+    // Every answer is in and handled, the slow first one last.
+    QTRY_VERIFY(testkit::transfersDone(page));
     if (kind == "detail")
         QCOMPARE(child<QLabel>(detail, "buyer_nick")->text(), QStringLiteral("latest"));
     else
@@ -576,7 +581,7 @@ void TestUnpaidTrades::reminderBodyAndRequery()
     child<QLineEdit>(page, "m_BuyerNick_lineEdit")->setText("买家");
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 2);
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(page));
     const QByteArray search = m_service->requests(kList).last().body;
 
     auto* table = child<CTableWidget>(page, "m_tableWidget");
@@ -1064,7 +1069,7 @@ void TestUnpaidTrades::screenshots()
     const int lists = m_service->count(kList);
     child<QPushButton>(page, "m_TradeDunningBtn")->click();
     QTRY_COMPARE(m_service->count(kList), lists + 1);
-    QCOMPARE(m_boxes->last().text, QStringLiteral("发送成功!"));
+    QTRY_COMPARE(m_boxes->last().text, QStringLiteral("发送成功!"));
 
     auto* virtualPage = new virtualTrade;
     m_widgets.append(virtualPage);
@@ -1072,8 +1077,9 @@ void TestUnpaidTrades::screenshots()
     virtualPage->show();
     QVERIFY(QTest::qWaitForWindowExposed(virtualPage));
     child<QPushButton>(virtualPage, "m_MoreBtn")->click();
-    QTest::qWait(100);
-    QCOMPARE(child<QComboBox>(virtualPage, "m_shopName_comboBox")->count(), 3);
+    QTRY_COMPARE(child<QComboBox>(virtualPage, "m_shopName_comboBox")->count(), 3);
+    QTRY_VERIFY(testkit::transfersDone(virtualPage));
+
     QVERIFY(QFile::exists(TestKit::saveScreenshot(virtualPage, "virtualtrades_filters")));
 }
 
