@@ -628,6 +628,12 @@ void TestPrintService::parserLimits_data()
     const QByteArray chunkedHead = "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
     QTest::newRow("chunk extension past the limit")
         << QByteArray(chunkedHead + "5;" + QByteArray(40000, 'e')) << "error 413";
+    QTest::newRow("chunk size over the body's limit, announced")
+        << QByteArray(chunkedHead + "2001\r\n") << "error 413";
+    QTest::newRow("chunks at the body's limit")
+        << QByteArray(chunkedHead + "1000\r\n" + QByteArray(4096, 'b') + "\r\n1000\r\n" + QByteArray(4096, 'b')
+                      + "\r\n0\r\n\r\n")
+        << "POST";
     QTest::newRow("chunk extension within the allowance")
         << QByteArray(chunkedHead + "5;" + QByteArray(4000, 'e') + "\r\nhello\r\n0\r\n\r\n") << "POST";
     QTest::newRow("leading zeros of a chunk size past the limit")
@@ -1060,6 +1066,9 @@ void TestPrintService::hostileRequests_data()
     // Framing bytes past head, body and allowance; a head trickled in past its deadline.
     QTest::newRow("chunk extension past the limit")
         << "POST / HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n5;" + QByteArray(200000, 'e') << 413
+        << QByteArray("Request Entity Too Large\n") << true << QByteArray();
+    QTest::newRow("a chunk announced past the body's limit")
+        << "POST / HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n7FFFFFFF\r\npostparam=" + lists << 413
         << QByteArray("Request Entity Too Large\n") << true << QByteArray();
     QTest::newRow("blank lines before a request line past the limit")
         << QByteArray(40000 * 2, '\n').replace("\n\n", "\r\n") + asked + "\r\n" << 413 << QByteArray() << true

@@ -199,6 +199,8 @@ void TestStandin::badInput_data()
                       "100000\r\n" + QByteArray(0x100000, 'a') + "\r\n0\r\n\r\n") << 413;
     QTest::newRow("malformed chunk size")
         << QByteArray("POST /a.aspx HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n") << 400;
+    QTest::newRow("chunk size over the body's limit, its bytes never sent")
+        << QByteArray("POST /a.aspx HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n7FFFFFFF\r\nabc\r\n") << 413;
     QTest::newRow("chunk extension past the limit")
         << QByteArray("POST /a.aspx HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3;" + QByteArray(200000, 'e')) << 413;
 }

@@ -90,6 +90,18 @@ struct HttpRequestParser::Callbacks
         return 0;
     }
 
+    // A chunk announcing more than the body has room for is refused at
+    // once, as an announced length is, not after its bytes.
+    static int onChunkHeader(http_parser* p)
+    {
+        HttpRequestParser* c = self(p);
+        if (p->content_length > quint64(c->m_maxBody - c->m_request.body.size())) {
+            c->m_tooLarge = true;
+            return -1;
+        }
+        return 0;
+    }
+
     static int onBody(http_parser* p, const char* at, size_t len)
     {
         HttpRequestParser* c = self(p);
@@ -131,6 +143,7 @@ HttpRequestParser::HttpRequestParser(qint64 maxBodySize, qint64 maxHeadSize)
     m_settings->on_header_field = &Callbacks::onHeaderField;
     m_settings->on_header_value = &Callbacks::onHeaderValue;
     m_settings->on_headers_complete = &Callbacks::onHeadersComplete;
+    m_settings->on_chunk_header = &Callbacks::onChunkHeader;
     m_settings->on_body = &Callbacks::onBody;
     m_settings->on_message_complete = &Callbacks::onMessageComplete;
 }
