@@ -490,8 +490,6 @@ void TestPrintService::initTestCase()
 {
     Widget::setLoadingDelayForTesting([](unsigned int) {});
     gui::setPlaceholderPagesForTesting(true);
-    // The reason texts of status lines.
-    HttpServer filler;
 }
 
 void TestPrintService::init()
@@ -650,17 +648,24 @@ void TestPrintService::parserLimits()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, taken);
-    Server::HttpRequestParser parser(8192, 4096);
-    parser.append(bytes);
-    Server::ParsedRequest request;
-    const auto result = parser.next(request);
-    const QString got = result == Server::HttpRequestParser::Request ? QString::fromLatin1(request.method)
-                        : result == Server::HttpRequestParser::Error
-                            ? QStringLiteral("error %1").arg(parser.errorStatus())
-                            : QStringLiteral("more");
-    QCOMPARE(got, taken);
-    if (result == Server::HttpRequestParser::Error)
-        QCOMPARE(parser.buffered(), 0);  // nothing more is held
+    // The same whichever way the bytes are split into reads.
+    for (const int split : {bytes.size(), 1, bytes.size() / 3, bytes.size() / 2, bytes.size() - 2}) {
+        Server::HttpRequestParser parser(8192, 4096);
+        Server::ParsedRequest request;
+        parser.append(bytes.left(split));
+        auto result = parser.next(request);
+        if (result == Server::HttpRequestParser::NeedMore) {
+            parser.append(bytes.mid(split));
+            result = parser.next(request);
+        }
+        const QString got = result == Server::HttpRequestParser::Request ? QString::fromLatin1(request.method)
+                            : result == Server::HttpRequestParser::Error
+                                ? QStringLiteral("error %1").arg(parser.errorStatus())
+                                : QStringLiteral("more");
+        QVERIFY2(got == taken, qPrintable(QStringLiteral("split at %1: %2").arg(split).arg(got)));
+        if (result == Server::HttpRequestParser::Error)
+            QCOMPARE(parser.buffered(), 0);  // nothing more is held
+    }
 }
 
 void TestPrintService::connectionAnnouncesRequests_data()
