@@ -187,8 +187,9 @@ void RequestConnection::keepTime()
         return;
     }
     // The head of the next request runs against its deadline from its first
-    // byte, however slowly the rest comes.
-    if (!m_parser.headPending())
+    // byte, however slowly the rest comes; not while its client leaves its
+    // answers lying (that wait is the idle time's).
+    if (!m_parser.headPending() || answersPiledUp())
         m_head->stop();
     else if (!m_head->isActive())
         m_head->start();
