@@ -11,6 +11,7 @@
 #include "download/cgetshopinfo.h"
 #include "download/updatepubtemplate.h"
 #include "expresslistedit.h"
+#include "HttpBase/formbody.h"
 #include "HttpBase/httpserver.h"
 #include "HttpBase/securepost.h"
 #include "packinglistedit.h"
@@ -396,7 +397,7 @@ QByteArray compact(const QJsonObject& object)
 void Widget::slotPrintInfo(QUuid& id, QByteArray str)
 {
     qDebug() << "Widget::slotPrintInfo::uuid =" << id;
-    const QByteArray text = QByteArray::fromPercentEncoding(str);
+    const QByteArray text = Client::percentDecoded(str);
     qDebug() << "recevice the data contens:" << text.size() << "bytes";
 
     m_strCallBack = parameter(text, "callback=");
@@ -471,6 +472,25 @@ void Widget::sendProcessResults(QUuid& id, QString results, QByteArray data)
         m_printServer->sendRespById(id, bytes);
 }
 
+bool Widget::serviceWindowsFull(QUuid& id)
+{
+    m_serviceWindows.removeAll(nullptr);
+    int open = 0;
+    for (const QPointer<QWidget>& window : qAsConst(m_serviceWindows))
+        if (window->isVisible())
+            ++open;
+    if (!m_printServer || open < m_printServer->limits().maxWindows)
+        return false;
+    qDebug() << "Widget: the print service's windows are at their bound," << open << "open";
+    sendProcessResults(id, QStringLiteral("ERROR"), QByteArray());
+    return true;
+}
+
+void Widget::keepServiceWindow(QWidget* window)
+{
+    m_serviceWindows.append(window);
+}
+
 void Widget::recvQuireFold(QUuid& id, QJsonObject& data, QString& returnParam)
 {
     QString netId = data.value(QStringLiteral("NET_ID")).toString();
@@ -487,6 +507,8 @@ void Widget::recvQuireFold(QUuid& id, QJsonObject& data, QString& returnParam)
         sendProcessResults(id, QStringLiteral("ERROR"), QByteArray());
         return;
     }
+    if (serviceWindowsFull(id))
+        return;
     QString courier = type == 0 ? m_expNameList.value(m_expIdList.indexOf(netId)) : QString();
     // Empty, never null: the window's template look-up binds the name, and a
     // null one would match no row, not even those of no courier.
@@ -500,6 +522,7 @@ void Widget::recvQuireFold(QUuid& id, QJsonObject& data, QString& returnParam)
         return;
     }
     m_quireFoldList.append(window);
+    keepServiceWindow(window);
     m_returnParams.insert(window, returnParam);
     connect(window, &QObject::destroyed, this, [this](QObject* gone) { m_returnParams.remove(gone); });
     connect(window, &Print::QuireFold::notifyPrintState, this, &Widget::sendCheckPrintState, Qt::DirectConnection);
@@ -517,10 +540,13 @@ void Widget::recvPrintPreView(QUuid& id, QJsonObject data)
     const int type = numberOf(data, "TYPE");
     qDebug() << "Widget::recvPrintPreView" << trades.size() << "trades, type" << type;
     QPointer<Print::PrintPreView> preview;
+    if ((type == 0 || type == 1) && serviceWindowsFull(id))
+        return;
     if (type == 0 || type == 1) {
         preview = new Print::PrintPreView(templateObject, trades, Print::PrintPreView::ModelType(type), nullptr);
         preview->setAttribute(Qt::WA_DeleteOnClose);
         m_printPreView = preview;
+        keepServiceWindow(preview);
         preview->move(100, 100);
         preview->show();
     }
@@ -570,9 +596,12 @@ void Widget::recvExpressListEdit(QUuid& id, QJsonObject data)
     QJsonArray couriers = data.value(QStringLiteral("EXPRESSINFO")).toArray();
     QJsonObject templateObject = data.value(QStringLiteral("TEMPLATEINFO")).toObject();
     qDebug() << "Widget::recvExpressListEdit";
+    if (serviceWindowsFull(id))
+        return;
     auto* editor = new Print::ExpressListEdit(Print::TemplateEditor::EditMode, Print::ExpressListEdit::UserTemplate,
                                               nullptr);
     m_expressListEdit = editor;
+    keepServiceWindow(editor);
     editor->move(100, 100);
     editor->show();
     connect(editor, &Print::ExpressListEdit::notifySaveModel, this, &Widget::sendSavePrintTemplate);
@@ -584,8 +613,11 @@ void Widget::recvPackingListEdit(QUuid& id, QJsonObject data)
 {
     QJsonObject templateObject = data.value(QStringLiteral("TEMPLATEINFO")).toObject();
     qDebug() << "Widget::recvPackingListEdit";
+    if (serviceWindowsFull(id))
+        return;
     auto* editor = new Print::PackingListEdit(Print::TemplateEditor::EditMode, nullptr);
     m_packingListEdit = editor;
+    keepServiceWindow(editor);
     editor->move(100, 100);
     editor->show();
     connect(editor, &Print::PackingListEdit::notifySaveModel, this, &Widget::sendSavePrintTemplate);

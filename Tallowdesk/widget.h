@@ -123,6 +123,10 @@ private:
 
     // The print service's handlers, one per request type; each answers once.
     void recvQuireFold(QUuid& id, QJsonObject& data, QString& returnParam);
+    // The print service's windows still open are at their bound: the
+    // request is answered "ERROR" and opens nothing.
+    bool serviceWindowsFull(QUuid& id);
+    void keepServiceWindow(QWidget* window);
     void recvPrintPreView(QUuid& id, QJsonObject data);
     void recvCheckPrintState(QUuid& id, QJsonArray list);
     void recvExpressListEdit(QUuid& id, QJsonObject data);
@@ -166,6 +170,7 @@ private:
     QPointer<Print::PackingListEdit> m_packingListEdit;
     QPointer<Print::ConfigExpressList> m_configExpressList;
     QPointer<Print::ConfigPackingList> m_configPackingList;
+    QList<QPointer<QWidget>> m_serviceWindows;  // run windows, previews and editors it opened
     QByteArray m_strContent;
     QByteArray m_strCallBack;
 };

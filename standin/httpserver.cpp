@@ -2,93 +2,55 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 namespace Standin {
 
 using ZORVA::Server::HttpRequestParser;
 using ZORVA::Server::ParsedRequest;
 
-// One client connection: takes requests out of the parser one after the
-// other and hands each to the handler; the next one is taken only once the
-// last was answered.
-class Connection : public QObject
+// One client connection: each request goes to the handler, whose answer
+// is written as it is given.
+class Connection : public ZORVA::Server::RequestConnection
 {
 public:
     Connection(QTcpSocket* socket, HttpServer* server);
 
     void respond(const HttpResponse& response);
-    void drop();
+    void cut() { drop(); }
 
 private:
-    void process();
-    void fail(int status);
+    void serve(const ParsedRequest& request) override;
+    void refuse(int status) override;
 
-    QTcpSocket* m_socket;
     HttpServer* m_server;
-    HttpRequestParser m_parser;
-    bool m_busy = false;
     bool m_keepAlive = true;
-    bool m_closing = false;
 };
 
 Connection::Connection(QTcpSocket* socket, HttpServer* server)
-    : QObject(server)
-    , m_socket(socket)
+    : RequestConnection(socket, server->limits(), server)
     , m_server(server)
-    , m_parser(server->maxBodySize())
 {
-    socket->setParent(this);
-    connect(socket, &QTcpSocket::readyRead, this, [this] {
-        if (m_closing) {
-            m_socket->readAll();  // answered for the last time: nothing more is read
-            return;
-        }
-        m_parser.append(m_socket->readAll());
-        // While a request is being answered nothing is parsed; what waits is
-        // held to the largest request the server takes, or the client goes.
-        if (m_busy && m_parser.buffered() > m_parser.maxHeadSize() + m_parser.maxBodySize()) {
-            drop();
-            return;
-        }
-        process();
-    });
-    // A client that drops mid-request just goes away; its request is forgotten.
-    connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
 }
 
-void Connection::process()
+void Connection::serve(const ParsedRequest& request)
 {
-    while (!m_busy && !m_closing) {
-        ParsedRequest request;
-        switch (m_parser.next(request)) {
-        case HttpRequestParser::NeedMore:
-            return;
-        case HttpRequestParser::Error:
-            fail(m_parser.errorStatus());
-            return;
-        case HttpRequestParser::Request:
-            break;
-        }
-        m_keepAlive = m_parser.keepAlive();
-        m_busy = true;
-        const Handler& handler = m_server->handler();
-        if (handler) {
-            handler(request, Responder(this));
-        } else {
-            HttpResponse notFound;
-            notFound.status = 404;
-            respond(notFound);
-        }
+    m_keepAlive = parser().keepAlive();
+    const Handler& handler = m_server->handler();
+    if (handler) {
+        handler(request, Responder(this));
+    } else {
+        HttpResponse notFound;
+        notFound.status = 404;
+        respond(notFound);
     }
 }
 
 void Connection::respond(const HttpResponse& response)
 {
-    if (!m_busy || m_closing)
+    if (!waiting() || closing())
         return;
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
-                     + HttpServer::statusText(response.status) + "\r\n";
+                     + ZORVA::Server::statusText(response.status) + "\r\n";
     bool hasLength = false;
     for (const auto& h : response.headers) {
         if (h.first.compare("Content-Length", Qt::CaseInsensitive) == 0)
@@ -100,31 +62,17 @@ void Connection::respond(const HttpResponse& response)
     out += m_keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     out += "\r\n";
     out += response.body;
-    m_socket->write(out);
-    m_busy = false;
-    if (!m_keepAlive) {
-        m_closing = true;
-        m_socket->disconnectFromHost();
-        return;
-    }
-    QTimer::singleShot(0, this, [this] { process(); });
+    write(out);
+    answered(!m_keepAlive);
 }
 
-void Connection::drop()
+void Connection::refuse(int status)
 {
-    m_closing = true;
-    m_socket->abort();
-    deleteLater();
-}
-
-void Connection::fail(int status)
-{
-    m_busy = true;
     m_keepAlive = false;
     HttpResponse response;
     response.status = status;
     response.headers.append(ZORVA::Server::HeaderList::value_type{"Content-Type", "text/plain; charset=utf-8"});
-    response.body = HttpServer::statusText(status) + '\n';
+    response.body = ZORVA::Server::statusText(status) + '\n';
     respond(response);
 }
 
@@ -142,7 +90,7 @@ void Responder::send(const HttpResponse& response) const
 void Responder::drop() const
 {
     if (m_connection)
-        m_connection->drop();
+        m_connection->cut();
 }
 
 bool Responder::isAlive() const
@@ -181,23 +129,7 @@ void HttpServer::setHandler(Handler handler)
 
 void HttpServer::setMaxBodySize(qint64 bytes)
 {
-    m_maxBody = bytes;
-}
-
-QByteArray HttpServer::statusText(int status)
-{
-    switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 413: return "Payload Too Large";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
-    }
+    m_limits.maxBody = bytes;
 }
 
 void HttpServer::onNewConnection()

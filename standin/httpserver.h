@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "HttpBase/httprequestparser.h"
+#include "HttpBase/requestconnection.h"
 
 #include <functional>
 #include <memory>
@@ -45,7 +46,8 @@ private:
 
 using Handler = std::function<void(const ZORVA::Server::ParsedRequest&, const Responder&)>;
 
-// HTTP/1.1 server on one address; requests are read by the shared HttpRequestParser.
+// HTTP/1.1 server on one address; each client is served under the rules of
+// the shared RequestConnection.
 class HttpServer : public QObject
 {
     Q_OBJECT
@@ -59,18 +61,19 @@ public:
 
     void setHandler(Handler handler);
     void setMaxBodySize(qint64 bytes);
-    qint64 maxBodySize() const { return m_maxBody; }
+    qint64 maxBodySize() const { return m_limits.maxBody; }
+    // For connections accepted later.
+    void setLimits(const ZORVA::Server::ConnectionLimits& limits) { m_limits = limits; }
+    const ZORVA::Server::ConnectionLimits& limits() const { return m_limits; }
 
     const Handler& handler() const { return m_handler; }
-
-    static QByteArray statusText(int status);
 
 private:
     void onNewConnection();
 
     QTcpServer* m_server;
     Handler m_handler;
-    qint64 m_maxBody = 4 * 1024 * 1024;
+    ZORVA::Server::ConnectionLimits m_limits;
 };
 
 } // namespace Standin

@@ -58,7 +58,8 @@ StandinService::StandinService(const QString& repliesDir)
 
 QString StandinService::actionOf(const QString& path)
 {
-    static const QRegularExpression re(QStringLiteral("^/([A-Za-z0-9_]+)\\.aspx$"));
+    // A name beginning with "_" is the stand-in's own file, never a reply.
+    static const QRegularExpression re(QStringLiteral("^/([A-Za-z0-9][A-Za-z0-9_]*)\\.aspx$"));
     const auto m = re.match(path);
     return m.hasMatch() ? m.captured(1) : QString();
 }
@@ -79,19 +80,44 @@ QByteArray StandinService::errorReply(const QString& message)
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
+namespace {
+// Line ends and other control characters of outside text written as
+// escapes, so a request stays on its one line of the log.
+QString oneLine(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator
+                 || c == QChar::ParagraphSeparator)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+} // namespace
+
 QString StandinService::maskedLine(const ParsedRequest& request)
 {
     QStringList parts;
     for (const auto& f : request.fields)
-        parts << f.first + QLatin1Char('=')
-                     + (ZORVA::Client::isSecretKey(f.first) ? QStringLiteral("***") : f.second);
-    QString line = QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path;
+        parts << oneLine(f.first) + QLatin1Char('=')
+                     + (ZORVA::Client::isSecretKey(f.first) ? QStringLiteral("***") : oneLine(f.second));
+    QString line = oneLine(QString::fromLatin1(request.method)) + QLatin1Char(' ') + oneLine(request.path);
     if (!parts.isEmpty())
         line += QLatin1Char(' ') + parts.join(QLatin1Char('&'));
     else if (!request.body.isEmpty())
         line += QStringLiteral(" <%1 bytes>").arg(request.body.size());
     if (!request.cookies.isEmpty())
-        line += QStringLiteral(" cookies=") + QStringList(request.cookies.keys()).join(QLatin1Char(',')) + QStringLiteral("(***)");
+        line += QStringLiteral(" cookies=") + oneLine(QStringList(request.cookies.keys()).join(QLatin1Char(',')))
+                + QStringLiteral("(***)");
     return line;
 }
 

@@ -439,6 +439,8 @@ private slots:
     void connectionsOverTheLimit();
     void followUpNeverReplaysAPrint();
     void clientGoneDuringThePrint();
+    void unreadAnswersStopTheReading();
+    void serviceWindowsAreBounded();
     void intake_data();
     void intake();
     void printOpensTheRunWindow_data();
@@ -488,8 +490,6 @@ void TestPrintService::initTestCase()
 {
     Widget::setLoadingDelayForTesting([](unsigned int) {});
     gui::setPlaceholderPagesForTesting(true);
-    // The reason texts of status lines.
-    HttpServer filler;
 }
 
 void TestPrintService::init()
@@ -622,6 +622,24 @@ void TestPrintService::parserLimits_data()
         << QByteArray("POST / HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
         << "error 400";
     QTest::newRow("garbage") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11) << "error 400";
+    // Framing bytes count: head, body and a small allowance, no more.
+    const QByteArray chunkedHead = "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+    QTest::newRow("chunk extension past the limit")
+        << QByteArray(chunkedHead + "5;" + QByteArray(40000, 'e')) << "error 413";
+    QTest::newRow("chunk size over the body's limit, announced")
+        << QByteArray(chunkedHead + "2001\r\n") << "error 413";
+    QTest::newRow("chunks at the body's limit")
+        << QByteArray(chunkedHead + "1000\r\n" + QByteArray(4096, 'b') + "\r\n1000\r\n" + QByteArray(4096, 'b')
+                      + "\r\n0\r\n\r\n")
+        << "POST";
+    QTest::newRow("chunk extension within the allowance")
+        << QByteArray(chunkedHead + "5;" + QByteArray(4000, 'e') + "\r\nhello\r\n0\r\n\r\n") << "POST";
+    QTest::newRow("leading zeros of a chunk size past the limit")
+        << QByteArray(chunkedHead + QByteArray(40000, '0') + "5\r\nhello\r\n0\r\n\r\n") << "error 413";
+    QTest::newRow("blank lines before a request line past the head's limit")
+        << QByteArray(QByteArray(2100 * 2, '\n').replace("\n\n", "\r\n") + "GET / HTTP/1.1\r\n\r\n") << "error 413";
+    QTest::newRow("line ends count in the head")
+        << QByteArray("GET / HTTP/1.1\r\n" + QByteArray("A: b\r\n").repeated(700) + "\r\n") << "error 413";
     QTest::newRow("header line without a colon") << QByteArray("GET / HTTP/1.1\r\nHost 127.0.0.1\r\n\r\n")
                                                  << "error 400";
 }
@@ -630,17 +648,24 @@ void TestPrintService::parserLimits()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, taken);
-    Server::HttpRequestParser parser(8192, 4096);
-    parser.append(bytes);
-    Server::ParsedRequest request;
-    const auto result = parser.next(request);
-    const QString got = result == Server::HttpRequestParser::Request ? QString::fromLatin1(request.method)
-                        : result == Server::HttpRequestParser::Error
-                            ? QStringLiteral("error %1").arg(parser.errorStatus())
-                            : QStringLiteral("more");
-    QCOMPARE(got, taken);
-    if (result == Server::HttpRequestParser::Error)
-        QCOMPARE(parser.buffered(), 0);  // nothing more is held
+    // The same whichever way the bytes are split into reads.
+    for (const int split : {bytes.size(), 1, bytes.size() / 3, bytes.size() / 2, bytes.size() - 2}) {
+        Server::HttpRequestParser parser(8192, 4096);
+        Server::ParsedRequest request;
+        parser.append(bytes.left(split));
+        auto result = parser.next(request);
+        if (result == Server::HttpRequestParser::NeedMore) {
+            parser.append(bytes.mid(split));
+            result = parser.next(request);
+        }
+        const QString got = result == Server::HttpRequestParser::Request ? QString::fromLatin1(request.method)
+                            : result == Server::HttpRequestParser::Error
+                                ? QStringLiteral("error %1").arg(parser.errorStatus())
+                                : QStringLiteral("more");
+        QVERIFY2(got == taken, qPrintable(QStringLiteral("split at %1: %2").arg(split).arg(got)));
+        if (result == Server::HttpRequestParser::Error)
+            QCOMPARE(parser.buffered(), 0);  // nothing more is held
+    }
 }
 
 void TestPrintService::connectionAnnouncesRequests_data()
@@ -877,9 +902,14 @@ void TestPrintService::serverListensOnLoopbackOnly()
     QVERIFY(!server.listen(QHostAddress(QStringLiteral("::1")), 0));
     QVERIFY(server.listen(0));
     QVERIFY(server.serverPort() != 0);
+    const quint16 port = server.serverPort();
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
     QVERIFY(!server.listen(taken.serverPort()));
+    // The listener that works is kept.
+    QCOMPARE(server.serverPort(), port);
+    PageClient client(port);
+    QTRY_COMPARE(server.connectionCount(), 1);
 }
 
 void TestPrintService::serverAnnouncesEachRequestWithItsOwnBytes()
@@ -1018,6 +1048,38 @@ void TestPrintService::hostileRequests_data()
                                        << true << QByteArray();
     QTest::newRow("Host: localhost is ours") << getRequest(0, "postparam=" + state + "&returnparam=r").replace("127.0.0.1:0", "LocalHost:PORT")
                                              << 200 << stateAnswer << false << QByteArray();
+    // Pages of other sites; the web service's own page (on 127.0.0.1 here).
+    const QByteArray asked = "GET /?postparam=" + lists + " HTTP/1.1\r\n" + host;
+    QTest::newRow("Origin: another site") << asked + "Origin: https://evil.example\r\n\r\n" << 403
+                                          << QByteArray("Forbidden\n") << true << QByteArray();
+    QTest::newRow("Origin: null") << asked + "Origin: null\r\n\r\n" << 403 << QByteArray() << true << QByteArray();
+    QTest::newRow("Referer: another site's page")
+        << asked + "Referer: http://evil.example/print.html\r\n\r\n" << 403 << QByteArray() << true << QByteArray();
+    QTest::newRow("Origin ours, Referer another site's")
+        << asked + "Origin: http://127.0.0.1\r\nReferer: http://evil.example/\r\n\r\n" << 403 << QByteArray() << true
+        << QByteArray();
+    QTest::newRow("Sec-Fetch-Site: cross-site, no page named")
+        << asked + "Sec-Fetch-Site: cross-site\r\n\r\n" << 403 << QByteArray() << true << QByteArray();
+    QTest::newRow("the web service's page")
+        << "GET /?postparam=" + state + "&returnparam=r HTTP/1.1\r\n" + host
+               + "Origin: http://127.0.0.1:8080\r\nReferer: http://127.0.0.1:8080/print.aspx\r\nSec-Fetch-Site: cross-site\r\n\r\n"
+        << 200 << stateAnswer << false << QByteArray();
+    QTest::newRow("a WebSocket upgrade")
+        << asked + "Connection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
+                   "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n"
+        << 403 << QByteArray("Forbidden\n") << true << QByteArray();
+    // Framing bytes past head, body and allowance; a head trickled in past its deadline.
+    QTest::newRow("chunk extension past the limit")
+        << "POST / HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n5;" + QByteArray(200000, 'e') << 413
+        << QByteArray("Request Entity Too Large\n") << true << QByteArray();
+    QTest::newRow("a chunk announced past the body's limit")
+        << "POST / HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n7FFFFFFF\r\npostparam=" + lists << 413
+        << QByteArray("Request Entity Too Large\n") << true << QByteArray();
+    QTest::newRow("blank lines before a request line past the limit")
+        << QByteArray(40000 * 2, '\n').replace("\n\n", "\r\n") + asked + "\r\n" << 413 << QByteArray() << true
+        << QByteArray();
+    QTest::newRow("a trickled head") << asked + "<trickle>" << 408 << QByteArray("Request Time-out\n") << true
+                                     << QByteArray();
     QTest::newRow("callback alert(1)//") << getRequest(0, "callback=alert(1)//&postparam=" + lists)
                                             << 200 << kUndefined << false << QByteArray();
     QTest::newRow("callback <script>") << getRequest(0, "callback=%3Cscript%3E&postparam=" + lists) << 200 << kUndefined
@@ -1040,12 +1102,23 @@ void TestPrintService::hostileRequests()
     HttpLimits limits;
     limits.maxHead = 64 * 1024;
     limits.maxBody = 64 * 1024;
+    limits.headMs = 1500;
     service(limits);
     request.replace("PORT", QByteArray::number(m_port));
     request.replace("127.0.0.1:0", hostLine(m_port).mid(6, hostLine(m_port).size() - 8));
     PageClient client(m_port);
+    // "<trickle>": from there on one header line at a time, each well
+    // within the idle time, until the answer comes.
+    QTimer trickle;
+    const int trickleAt = request.indexOf("<trickle>");
+    if (trickleAt >= 0) {
+        request.truncate(trickleAt);
+        QObject::connect(&trickle, &QTimer::timeout, [&client] { client.send("X-Slow: 1\r\n"); });
+        trickle.start(50);
+    }
     client.send(request);
     const Answer answer = client.next();
+    trickle.stop();
     qInfo().noquote() << "answer:" << QString::fromLatin1(answer.statusLine())
                       << (answer.header("Allow").isEmpty() ? QString() : "Allow: " + answer.header("Allow"))
                       << QString::fromLatin1(answer.body.left(100)).trimmed()
@@ -1160,6 +1233,71 @@ void TestPrintService::clientGoneDuringThePrint()
     QCOMPARE(ask(getRequest(m_port, "postparam={}")).body, kUndefined);
 }
 
+// A client that sends and never reads: once its untaken answers pass the
+// bound nothing more of it is read; closed idle, it is cut off after the
+// grace period instead of waiting for it for ever.
+void TestPrintService::unreadAnswersStopTheReading()
+{
+    HttpLimits limits;
+    limits.maxUnwritten = 64 * 1024;
+    limits.idleMs = 1500;
+    limits.closeGraceMs = 300;
+    service(limits);
+    auto* server = m_window->findChild<HttpServer*>();
+    PageClient client(m_port);
+    client.socket().setReadBufferSize(1024);  // the client takes next to nothing
+    QTRY_COMPARE(server->connectionCount(), 1);
+    QPointer<QTcpSocket> served = server->findChild<QTcpSocket*>();
+    QVERIFY(served);
+    // Small system buffers on the server's side, so its own queue shows soon.
+    served->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+    const QByteArray one = getRequest(m_port, "postparam={}");
+    const QByteArray batch = one.repeated(500);
+    for (int i = 0; i < 40 && served && served->bytesToWrite() <= limits.maxUnwritten; ++i) {
+        client.socket().write(batch);
+        (void)QTest::qWaitFor([&] {
+            return client.socket().bytesToWrite() == 0 || !served || served->bytesToWrite() > limits.maxUnwritten;
+        }, 2000);
+    }
+    QVERIFY(served);
+    const qint64 answer = 300;  // one answer, head and body
+    QVERIFY2(served->bytesToWrite() > limits.maxUnwritten, qPrintable(QString::number(served->bytesToWrite())));
+    // Nothing more is taken while the answers lie there.
+    QTest::qWait(300);
+    QVERIFY(served);
+    QVERIFY2(served->bytesToWrite() <= limits.maxUnwritten + answer, qPrintable(QString::number(served->bytesToWrite())));
+    // Idle, it is closed; its last answers never taken, it is cut off.
+    QTRY_COMPARE_WITH_TIMEOUT(server->connectionCount(), 0, 10000);
+    QCOMPARE(ask(getRequest(m_port, "postparam={}")).body, kUndefined);
+}
+
+// Run windows, previews and editors a page keeps open are bounded; one
+// closed makes room again.
+void TestPrintService::serviceWindowsAreBounded()
+{
+    HttpLimits limits;
+    limits.maxWindows = 2;
+    service(limits);
+    const QJsonObject waybill = readJson(TestKit::TestEnv::distDir() + QStringLiteral("/print_express.json"));
+    const QByteArray edit = "postparam=" + encoded(QJsonObject{{"TYPE", "EXPRESSLISTEDIT"},
+                                                                {"DATA", QJsonObject{{"TEMPLATEINFO", waybill}}}});
+    const QByteArray preview = "postparam=" + encoded(QJsonObject{
+        {"TYPE", "PRINTPREVIEW"},
+        {"DATA", QJsonObject{{"TYPE", "0"}, {"TEMPLATEINFO", waybill}, {"TRADELIST", fixtureTrades({"51"})}}}});
+    const QByteArray success = R"({"RESULT":"SUCCESS"})";
+    const QByteArray error = R"({"RESULT":"ERROR"})";
+    QCOMPARE(ask(postRequest(m_port, edit)).body, success);
+    QCOMPARE(ask(postRequest(m_port, edit)).body, success);
+    QCOMPARE(ask(postRequest(m_port, edit)).body, error);
+    QCOMPARE(ask(postRequest(m_port, preview)).body, error);
+    QCOMPARE(testkit::topLevelsOf<Print::ExpressListEdit>().size(), 2);
+    QVERIFY(testkit::topLevelsOf<Print::PrintPreView>().isEmpty());
+    testkit::topLevelsOf<Print::ExpressListEdit>().first()->close();
+    QCOMPARE(ask(postRequest(m_port, preview)).body, success);
+    QCOMPARE(testkit::topLevelsOf<Print::PrintPreView>().size(), 1);
+    QCOMPARE(ask(postRequest(m_port, edit)).body, error);
+}
+
 void TestPrintService::intake_data()
 {
     QTest::addColumn<QByteArray>("request");  // body of a post; "GET " + query for a request line
@@ -1186,6 +1324,13 @@ void TestPrintService::intake_data()
         << "GET postparam=" + state + "&returnparam=r1&callback=cb&_=1" << "cb(" + stateData + ")";
     QTest::newRow("in a request line, running on into the head")
         << "GET callback=cb&postparam=" + state << "cb(" + kUndefined + ")";
+    // Only "%" and two hex digits are an escape.
+    QTest::newRow("a malformed escape stays as it is") << "callback=cb%%41&postparam=" + state << kUndefined;
+    QTest::newRow("%zz in a value stays as it is")
+        << "postparam="
+               + encoded(QJsonObject{{"TYPE", "CHECKPRINTSTATE"}, {"DATA", QJsonArray{QJsonObject{{"TRADEID", "aQQ"}}}}})
+                     .replace("QQ", "%zz")
+        << QByteArray(R"({"DATA":{"DATA":[{"STATE":"1","TRADEID":"a%zz"}],"TYPE":"NOTIFYPRINTSTATE"},"RESULT":"SUCCESS"})");
     QTest::newRow("template list with data of any kind")
         << "postparam=" + encoded(QJsonObject{{"TYPE", "CONFIGPACKINGLIST"}, {"DATA", 5}})
         << QByteArray(R"({"RESULT":"SUCCESS"})");

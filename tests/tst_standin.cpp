@@ -14,7 +14,9 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Standin;
@@ -34,9 +36,14 @@ private slots:
     void clientDroppingMidRequestLeavesServerWorking();
     void inputWaitingBehindARequestIsCapped();
     void keepAliveAnswersRequestsInOrder();
+    void connectionRules_data();
+    void connectionRules();
+    void unreadAnswersStopTheReading();
+    void ownSettingsAreNoAction();
     void loginChecksDemoAccountAndSetsSession();
     void protectedActionNeedsSession();
     void logWritesSecretsAsStars();
+    void logKeepsARequestOnOneLine();
     void logMasksEverySecretKey_data();
     void logMasksEverySecretKey();
     void staticFilesStayInsideTheirFolder();
@@ -190,6 +197,12 @@ void TestStandin::badInput_data()
     QTest::newRow("chunked body over limit")
         << QByteArray("POST /a.aspx HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
                       "100000\r\n" + QByteArray(0x100000, 'a') + "\r\n0\r\n\r\n") << 413;
+    QTest::newRow("malformed chunk size")
+        << QByteArray("POST /a.aspx HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n") << 400;
+    QTest::newRow("chunk size over the body's limit, its bytes never sent")
+        << QByteArray("POST /a.aspx HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n7FFFFFFF\r\nabc\r\n") << 413;
+    QTest::newRow("chunk extension past the limit")
+        << QByteArray("POST /a.aspx HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3;" + QByteArray(200000, 'e')) << 413;
 }
 
 void TestStandin::badInput()
@@ -264,11 +277,104 @@ void TestStandin::keepAliveAnswersRequestsInOrder()
     QVERIFY(response.indexOf("该手机号可以注册") < response.indexOf("nothingHere"));
 }
 
+// The stand-in keeps the print service's connection rules: a silent
+// client is closed, a head trickled in past its deadline is answered 408.
+void TestStandin::connectionRules_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<bool>("trickle");  // one header line after another until answered
+    QTest::addColumn<int>("status");    // 0: closed without an answer
+    QTest::newRow("half a head, then silence") << QByteArray("POST /checkMobielExistRegister.aspx HTTP/1.1\r\nConte")
+                                               << false << 0;
+    QTest::newRow("nothing at all") << QByteArray() << false << 0;
+    QTest::newRow("a trickled head") << QByteArray("POST /checkMobielExistRegister.aspx HTTP/1.1\r\n") << true
+                                     << 408;
+}
+
+void TestStandin::connectionRules()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, trickle);
+    QFETCH(int, status);
+    ZORVA::Server::ConnectionLimits limits = m_server->limits();
+    limits.idleMs = 400;
+    limits.headMs = 1200;
+    m_server->setLimits(limits);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+    QVERIFY(socket.waitForConnected(2000));
+    socket.write(sent);
+    QTimer lines;
+    QObject::connect(&lines, &QTimer::timeout, &socket, [&socket] { socket.write("X-Slow: 1\r\n"); });
+    if (trickle)
+        lines.start(50);
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 10000);
+    lines.stop();
+    const QByteArray answer = socket.readAll();
+    QCOMPARE(statusOf(answer), status);
+    if (status == 408)
+        QCOMPARE(bodyOf(answer), QByteArray("Request Time-out\n"));
+    QCOMPARE(statusOf(post(QStringLiteral("/checkMobielExistRegister.aspx"), "x=1")), 200);
+}
+
+// A client that sends and never reads: the stand-in stops reading it once
+// its untaken answers pass the bound, and cuts it off when it closes.
+void TestStandin::unreadAnswersStopTheReading()
+{
+    ZORVA::Server::ConnectionLimits limits = m_server->limits();
+    limits.maxUnwritten = 64 * 1024;
+    limits.idleMs = 1500;
+    limits.closeGraceMs = 300;
+    m_server->setLimits(limits);
+    QTcpSocket socket;
+    socket.setReadBufferSize(1024);  // the client takes next to nothing
+    socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+    QVERIFY(socket.waitForConnected(2000));
+    QTRY_VERIFY(m_server->findChild<QTcpSocket*>());
+    QPointer<QTcpSocket> served = m_server->findChild<QTcpSocket*>();
+    served->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+    const QByteArray batch = QByteArray("POST /checkMobielExistRegister.aspx HTTP/1.1\r\nContent-Length: 3\r\n\r\nx=1").repeated(200);
+    for (int i = 0; i < 40 && served && served->bytesToWrite() <= limits.maxUnwritten; ++i) {
+        socket.write(batch);
+        (void)QTest::qWaitFor([&] {
+            return socket.bytesToWrite() == 0 || !served || served->bytesToWrite() > limits.maxUnwritten;
+        }, 2000);
+    }
+    QVERIFY(served);
+    const qint64 answer = 400;  // one answer, head and body
+    QVERIFY2(served->bytesToWrite() > limits.maxUnwritten, qPrintable(QString::number(served->bytesToWrite())));
+    // Nothing more is taken while the answers lie there.
+    QTest::qWait(300);
+    QVERIFY(served);
+    QVERIFY2(served->bytesToWrite() <= limits.maxUnwritten + answer, qPrintable(QString::number(served->bytesToWrite())));
+    // Idle, it is closed; its last answers never taken, it is cut off.
+    QTRY_VERIFY_WITH_TIMEOUT(!served, 10000);
+    QCOMPARE(statusOf(post(QStringLiteral("/checkMobielExistRegister.aspx"), "x=1")), 200);
+}
+
+// Only reply files are actions: the stand-in's own settings (passwords and
+// secrets) are no answer, even to a logged-in client.
+void TestStandin::ownSettingsAreNoAction()
+{
+    const QByteArray cookie = login();
+    QVERIFY(!cookie.isEmpty());
+    for (const QString& path : {QStringLiteral("/_standin.aspx"), QStringLiteral("/_standin.json")}) {
+        const QByteArray response = post(path, "x=1", cookie);
+        QVERIFY2(!response.contains("demo1234"), response.constData());
+        QCOMPARE(QJsonDocument::fromJson(bodyOf(response)).object().value("RESULT").toString(), QStringLiteral("error"));
+    }
+}
+
 void TestStandin::loginChecksDemoAccountAndSetsSession()
 {
     QByteArray cookie;
     QByteArray response = post(QStringLiteral("/loginSystemBs.aspx"),
                                "userPhone=13800138000&ati=&password=wrong", QByteArray(), &cookie);
+    QCOMPARE(QJsonDocument::fromJson(bodyOf(response)).object().value("RESULT").toString(), QStringLiteral("error"));
+    QVERIFY(cookie.isEmpty());
+    // A NUL and more after the password is another password.
+    response = post(QStringLiteral("/loginSystemBs.aspx"), "userPhone=13800138000&ati=&password=demo1234%00whatever",
+                    QByteArray(), &cookie);
     QCOMPARE(QJsonDocument::fromJson(bodyOf(response)).object().value("RESULT").toString(), QStringLiteral("error"));
     QVERIFY(cookie.isEmpty());
 
@@ -309,6 +415,16 @@ void TestStandin::logWritesSecretsAsStars()
     const QByteArray sessionValue = cookie.mid(cookie.indexOf('=') + 1);
     QVERIFY(!log.contains(QString::fromLatin1(sessionValue)));
     QVERIFY(log.contains(QStringLiteral("cookies=ZSESSION(***)")));
+}
+
+void TestStandin::logKeepsARequestOnOneLine()
+{
+    post(QStringLiteral("/checkMobielExistRegister.aspx"),
+         "userPhone=1%0D%0A2026-01-01 00:00:00 200 POST /loginSystemBs.aspx userPhone=13800138000&x%0A=%00");
+    const QByteArray log = m_log->data();
+    QCOMPARE(log.count('\n'), 1);
+    QVERIFY2(log.contains("userPhone=1\\r\\n2026-01-01 00:00:00 200 POST /loginSystemBs.aspx userPhone=13800138000&x\\n=\\u0000"),
+             log.constData());
 }
 
 void TestStandin::logMasksEverySecretKey_data()

@@ -68,6 +68,8 @@ private slots:
     void postWireForm();
     void formValuesArriveIntact_data();
     void formValuesArriveIntact();
+    void formDecoding_data();
+    void formDecoding();
     void routingByMark();
     void pcOutOnRefusedPort();
     void transferFailureShowsBoxAndSignals_data();
@@ -290,6 +292,32 @@ void TestWebClient::formValuesArriveIntact()
     // Plain values go out byte for byte.
     if (!value.contains(QRegularExpression("[%&=+]")))
         QVERIFY(r.body.startsWith("memo=" + value.toUtf8() + "&"));
+}
+
+void TestWebClient::formDecoding_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("value");  // of the first field
+    QTest::newRow("a NUL keeps the rest of the value") << QByteArray("password=demo1234%00whatever")
+                                                       << QStringLiteral("demo1234").append(QChar(0)).append("whatever");
+    QTest::newRow("a NUL in the key") << QByteArray("a%00b=1") << "1";
+    QTest::newRow("%zz stays as it is") << QByteArray("v=%zz") << "%zz";
+    QTest::newRow("%%41 is a percent and an A") << QByteArray("v=%%41") << "%A";
+    QTest::newRow("a percent at the end") << QByteArray("v=50%") << "50%";
+    QTest::newRow("a percent and one digit at the end") << QByteArray("v=5%4") << "5%4";
+    QTest::newRow("escapes in either case") << QByteArray("v=%e4%B8%ad") << "中";
+    QTest::newRow("+ is a blank, %2B a plus") << QByteArray("v=a+b%2Bc") << "a b+c";
+}
+
+void TestWebClient::formDecoding()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, value);
+    const Client::FormFields fields = Client::decodeForm(body);
+    QCOMPARE(fields.size(), 1);
+    QCOMPARE(fields.first().second, value);
+    if (body.startsWith("a%00b"))
+        QCOMPARE(fields.first().first, QStringLiteral("a").append(QChar(0)).append("b"));
 }
 
 void TestWebClient::routingByMark()

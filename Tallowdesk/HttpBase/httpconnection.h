@@ -2,6 +2,7 @@
 #define ZORVA_SERVER_HTTPCONNECTION_H
 
 #include "HttpBase/httprequestparser.h"
+#include "HttpBase/requestconnection.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -11,7 +12,6 @@
 #include <QUrl>
 
 class QTcpSocket;
-class QTimer;
 
 namespace ZORVA {
 namespace Server {
@@ -20,16 +20,20 @@ class HttpConnection;
 class HttpResponse;
 
 // What a client may make the local print service hold: the head and the
-// body of one request, the connections open at once, and how long a
-// connection may stay silent (in the middle of a request or between two).
-// The head has room for a batch of 500 trades in the query, the body for
-// the same batch posted.
-struct HttpLimits
+// body of one request, how long a connection may stay silent and how long
+// a head may take (the rules every server here keeps), the connections open
+// at once, and the windows and editors its requests keep open. The head has
+// room for a batch of 500 trades in the query, the body for the same batch
+// posted.
+struct HttpLimits : ConnectionLimits
 {
-    qint64 maxHead = 4 * 1024 * 1024;
-    qint64 maxBody = 8 * 1024 * 1024;
+    HttpLimits()
+    {
+        maxHead = 4 * 1024 * 1024;
+        maxBody = 8 * 1024 * 1024;
+    }
     int maxConnections = 16;
-    int idleMs = 30000;
+    int maxWindows = 8;
 };
 
 // What the request line and the headers of one request said, and its own
@@ -72,44 +76,28 @@ private:
     QByteArray m_raw;
 };
 
-// One accepted client: reads its bytes, takes whole requests out of them
-// one at a time and announces each with its response; the next request is
-// taken once the last one was answered. A request the reading refuses is
-// answered 400 (413 past a limit) and the connection closed. The socket is
-// the connection's own.
-class HttpConnection : public QObject
+// One accepted client of the print service: each request it sends is
+// announced with its response, under the rules of RequestConnection.
+class HttpConnection : public RequestConnection
 {
     Q_OBJECT
 public:
     HttpConnection(QTcpSocket* socket, QObject* parent, const HttpLimits& limits = HttpLimits());
     ~HttpConnection() override;
 
-    // Writes onto the socket while the client is there; nothing after.
-    void write(const QByteArray& data);
-    void flush();
-
 signals:
     void newRequest(HttpRequest* request, HttpResponse* response);
     void SendReceviedInfo(QByteArray str);
 
 private slots:
-    void parseRequest();
     void responseDone();
 
 private:
-    void takeRequests();
-    void announce(const ParsedRequest& parsed);
-    void refuse(int status);
-    void close();
-    void clientGone();
+    void serve(const ParsedRequest& parsed) override;
+    void refuse(int status) override;
+    void received(const QByteArray& bytes) override;
 
-    QTcpSocket* m_socket;
-    HttpRequestParser m_parser;
-    QTimer* m_idle;
-    QPointer<HttpResponse> m_waiting;  // announced, not yet ended
-    bool m_closing = false;  // answered for the last time: nothing more is read
-    bool m_gone = false;
-    int m_depth = 0;         // announcing: the connection must outlive the call
+    QPointer<HttpResponse> m_answering;  // announced, not yet ended
 };
 
 } // namespace Server

@@ -9,12 +9,6 @@
 namespace ZORVA {
 namespace Server {
 
-QHash<int, QString>& statusTexts()
-{
-    static QHash<int, QString> texts;
-    return texts;
-}
-
 HttpResponse::HttpResponse(HttpConnection* connection)
     : m_connection(connection)
 {
@@ -128,7 +122,7 @@ void HttpResponse::writeHead()
 {
     if (m_headWritten)
         return;
-    send(QStringLiteral("HTTP/1.1 %1 %2\r\n").arg(m_status).arg(statusTexts().value(m_status)).toUtf8());
+    send("HTTP/1.1 " + QByteArray::number(m_status) + ' ' + statusText(m_status) + "\r\n");
     writeHeaders();
     send("\r\n");
     m_headWritten = true;
@@ -171,7 +165,7 @@ void HttpResponse::endWithStatus(int status)
 {
     setStatus(status);
     setHeader(QStringLiteral("Content-Type"), QStringLiteral("text/plain; charset=utf-8"));
-    end(QString(statusTexts().value(status) + QLatin1Char('\n')));
+    end(statusText(status) + '\n');
 }
 
 } // namespace Server

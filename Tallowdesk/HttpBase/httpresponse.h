@@ -14,10 +14,6 @@ namespace Server {
 
 class HttpConnection;
 
-// Reason texts of the status line, by status code: one table for the
-// process, filled by every HttpServer.
-QHash<int, QString>& statusTexts();
-
 // One HTTP response on the connection that read its request: status line,
 // the caller's headers and the few it adds, a blank line, the body. It ends
 // once and then frees itself. Its connection may go first (the client hung

@@ -1,85 +1,19 @@
 #include "httpserver.h"
 
 #include "httpresponse.h"
+#include "public/config/pathsettings.h"
 
 #include <QDebug>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrl>
 
 namespace ZORVA {
 namespace Server {
 
-namespace {
-void fillStatusTexts()
-{
-    static const struct
-    {
-        int code;
-        const char* text;
-    } entries[] = {
-        {100, "Continue"},
-        {101, "Switching Protocols"},
-        {102, "Processing"},
-        {200, "OK"},
-        {201, "Created"},
-        {202, "Accepted"},
-        {203, "Non-Authoritative Information"},
-        {204, "No Content"},
-        {205, "Reset Content"},
-        {206, "Partial Content"},
-        {207, "Multi-Status"},
-        {300, "Multiple Choices"},
-        {301, "Moved Permanently"},
-        {302, "Moved Temporarily"},
-        {303, "See Other"},
-        {304, "Not Modified"},
-        {305, "Use Proxy"},
-        {307, "Temporary Redirect"},
-        {400, "Bad Request"},
-        {401, "Unauthorized"},
-        {402, "Payment Required"},
-        {403, "Forbidden"},
-        {404, "Not Found"},
-        {405, "Method Not Allowed"},
-        {406, "Not Acceptable"},
-        {407, "Proxy Authentication Required"},
-        {408, "Request Time-out"},
-        {409, "Conflict"},
-        {410, "Gone"},
-        {411, "Length Required"},
-        {412, "Precondition Failed"},
-        {413, "Request Entity Too Large"},
-        {414, "Request-URI Too Large"},
-        {415, "Unsupported Media Type"},
-        {416, "Requested Range Not Satisfiable"},
-        {417, "Expectation Failed"},
-        {418, "I\"m a teapot"},
-        {422, "Unprocessable Entity"},
-        {423, "Locked"},
-        {424, "Failed Dependency"},
-        {425, "Unordered Collection"},
-        {426, "Upgrade Required"},
-        {500, "Internal Server Error"},
-        {501, "Not Implemented"},
-        {502, "Bad Gateway"},
-        {503, "Service Unavailable"},
-        {504, "Gateway Time-out"},
-        {505, "HTTP Version not supported"},
-        {506, "Variant Also Negotiates"},
-        {507, "Insufficient Storage"},
-        {509, "Bandwidth Limit Exceeded"},
-        {510, "Not Extended"},
-    };
-    QHash<int, QString>& texts = statusTexts();
-    for (const auto& entry : entries)
-        texts.insert(entry.code, QString::fromLatin1(entry.text));
-}
-} // namespace
-
 HttpServer::HttpServer(QObject* parent)
     : QObject(parent)
 {
-    fillStatusTexts();
 }
 
 HttpServer::~HttpServer()
@@ -98,10 +32,16 @@ bool HttpServer::listen(const QHostAddress& address, quint16 port)
         qDebug() << "HttpServer::listen: only 127.0.0.1 is served";
         return false;
     }
+    // A listener that works is kept until another one does.
+    auto* listener = new QTcpServer(this);
+    if (!listener->listen(address, port)) {
+        delete listener;
+        return false;
+    }
     delete m_listener;
-    m_listener = new QTcpServer(this);
+    m_listener = listener;
     connect(m_listener, &QTcpServer::newConnection, this, &HttpServer::newConnection);
-    return m_listener->listen(address, port);
+    return true;
 }
 
 bool HttpServer::listen(quint16 port)
@@ -167,6 +107,31 @@ bool HttpServer::hostAllowed(const HttpRequest* request) const
     return false;
 }
 
+bool HttpServer::fromOurWebPage(const HttpRequest* request) const
+{
+    // The configured web service's host, read as every other use reads it.
+    const QString ours = QUrl(config::PathSettings().value(QStringLiteral("url"))).host().toLower();
+    bool named = false;
+    for (const auto& line : request->headerLines()) {
+        const QByteArray name = line.first.toLower();
+        if (name != "origin" && name != "referer")
+            continue;
+        const QString host = QUrl(QString::fromLatin1(line.second.trimmed())).host().toLower();
+        if (ours.isEmpty() || host != ours)
+            return false;
+        named = true;
+    }
+    if (named)
+        return true;
+    // A page that names no page (its referrer withheld) is not taken on
+    // trust; a request that says nothing of a page is a local tool.
+    for (const auto& line : request->headerLines())
+        if (line.first.compare("sec-fetch-site", Qt::CaseInsensitive) == 0
+            && line.second.trimmed().toLower() != "none")
+            return false;
+    return true;
+}
+
 void HttpServer::onRequest(HttpRequest* request, HttpResponse* response)
 {
     qDebug() << "HttpServer::onRequest:";
@@ -174,6 +139,14 @@ void HttpServer::onRequest(HttpRequest* request, HttpResponse* response)
     qDebug() << "remote address:" << m_lastRemoteAddress;
     if (!hostAllowed(request)) {
         qDebug() << "HttpServer: not our host, refused";
+        response->setHeader(QStringLiteral("Connection"), QStringLiteral("close"));
+        response->endWithStatus(403);
+        return;
+    }
+    // Another site's page, or a socket of another protocol, asks for nothing
+    // here.
+    if (!fromOurWebPage(request) || request->headers().contains(QStringLiteral("upgrade"))) {
+        qDebug() << "HttpServer: not the web service's page, refused";
         response->setHeader(QStringLiteral("Connection"), QStringLiteral("close"));
         response->endWithStatus(403);
         return;

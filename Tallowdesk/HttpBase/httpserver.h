@@ -22,8 +22,9 @@ class HttpResponse;
 // request that names this machine gets a fresh id and is announced with its
 // own bytes (sendPrintInfo); its answer comes back by that id
 // (sendRespById) and goes out as an HTML page with status 200. A request for
-// another host (a page reaching us through a rebound name) is refused 403
-// and one of another method 405, before anything is announced.
+// another host (a page reaching us through a rebound name), from another
+// site's page, or asking for an upgrade (a WebSocket) is refused 403, and
+// one of another method 405, before anything is announced.
 class HttpServer : public QObject
 {
     Q_OBJECT
@@ -62,6 +63,9 @@ private:
     // The Host header names this service: 127.0.0.1 or localhost with our
     // port (the port may be left out only where it is 80), and only once.
     bool hostAllowed(const HttpRequest* request) const;
+    // No "Origin" or "Referer" names a host other than the configured web
+    // service's, and a page's request ("Sec-Fetch-Site") names its page.
+    bool fromOurWebPage(const HttpRequest* request) const;
     void dropConnection(QObject* connection);
 
     QList<PendingResponse> m_pending;

@@ -37,10 +37,40 @@ QString formBody(const FormFields& fields)
     return pairs.join(QLatin1Char('&'));
 }
 
+static int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+QByteArray percentDecoded(const QByteArray& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const int high = text.at(i) == '%' && i + 2 < text.size() ? hexValue(text.at(i + 1)) : -1;
+        const int low = high >= 0 ? hexValue(text.at(i + 2)) : -1;
+        if (low >= 0) {
+            out += char(high * 16 + low);
+            i += 2;
+        } else {
+            out += text.at(i);
+        }
+    }
+    return out;
+}
+
 static QString decodeComponent(QByteArray part)
 {
     part.replace('+', ' ');
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(part));
+    // Whole, a NUL included: the bytes' own length, not up to the first NUL.
+    const QByteArray bytes = percentDecoded(part);
+    return QString::fromUtf8(bytes.constData(), bytes.size());
 }
 
 FormFields decodeForm(const QByteArray& body)

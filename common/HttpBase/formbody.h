@@ -20,7 +20,12 @@ QString formBody(const FormFields& fields);
 // Escapes one value the way formBody does.
 QString formValue(const QString& value);
 
-// Standard application/x-www-form-urlencoded decoding ("+" is a blank).
+// "%" and two hex digits become their byte; anything else, a "%" included,
+// stays as it is.
+QByteArray percentDecoded(const QByteArray& text);
+
+// Standard application/x-www-form-urlencoded decoding ("+" is a blank),
+// each value whole (a NUL included).
 FormFields decodeForm(const QByteArray& body);
 
 // The one list of keys whose values are secrets: passwords, SMS codes,

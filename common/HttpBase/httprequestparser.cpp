@@ -36,38 +36,21 @@ struct HttpRequestParser::Callbacks
     {
         HttpRequestParser* c = self(p);
         c->m_request = ParsedRequest();
-        c->m_inHead = true;
-        c->m_headBytes = 0;
+        c->m_inBody = false;
         c->m_lastWasValue = false;
         c->m_complete = false;
         return 0;
     }
 
-    // The head's text kept so far, held to its limit as it comes. (The
-    // library's own count is brought up to date only between calls.)
-    static bool headTooLarge(HttpRequestParser* c, size_t len)
-    {
-        c->m_headBytes += qint64(len);
-        if (c->m_headBytes <= c->m_maxHead)
-            return false;
-        c->m_tooLarge = true;
-        return true;
-    }
-
     static int onUrl(http_parser* p, const char* at, size_t len)
     {
-        HttpRequestParser* c = self(p);
-        if (headTooLarge(c, len))
-            return -1;
-        c->m_request.target.append(at, int(len));
+        self(p)->m_request.target.append(at, int(len));
         return 0;
     }
 
     static int onHeaderField(http_parser* p, const char* at, size_t len)
     {
         HttpRequestParser* c = self(p);
-        if (headTooLarge(c, len))
-            return -1;
         if (c->m_request.headers.isEmpty() || c->m_lastWasValue)
             c->m_request.headers.append(HeaderList::value_type{QByteArray(), QByteArray()});
         c->m_request.headers.last().first.append(at, int(len));
@@ -78,7 +61,7 @@ struct HttpRequestParser::Callbacks
     static int onHeaderValue(http_parser* p, const char* at, size_t len)
     {
         HttpRequestParser* c = self(p);
-        if (c->m_request.headers.isEmpty() || headTooLarge(c, len))
+        if (c->m_request.headers.isEmpty())
             return -1;
         c->m_request.headers.last().second.append(at, int(len));
         c->m_lastWasValue = true;
@@ -88,7 +71,7 @@ struct HttpRequestParser::Callbacks
     static int onHeadersComplete(http_parser* p)
     {
         HttpRequestParser* c = self(p);
-        c->m_inHead = false;
+        c->m_inBody = true;
         if (p->content_length != ULLONG_MAX && p->content_length > quint64(c->m_maxBody)) {
             c->m_tooLarge = true;
             return -1;
@@ -100,6 +83,22 @@ struct HttpRequestParser::Callbacks
         }
         c->m_request.method = http_method_str(http_method(p->method));
         c->m_request.version = QByteArray::number(p->http_major) + '.' + QByteArray::number(p->http_minor);
+        // Stopped here, so the head is measured as it came: the bytes taken
+        // so far and the line end the library has yet to take.
+        c->m_headDone = true;
+        http_parser_pause(p, 1);
+        return 0;
+    }
+
+    // A chunk announcing more than the body has room for is refused at
+    // once, as an announced length is, not after its bytes.
+    static int onChunkHeader(http_parser* p)
+    {
+        HttpRequestParser* c = self(p);
+        if (p->content_length > quint64(c->m_maxBody - c->m_request.body.size())) {
+            c->m_tooLarge = true;
+            return -1;
+        }
         return 0;
     }
 
@@ -118,6 +117,7 @@ struct HttpRequestParser::Callbacks
     {
         HttpRequestParser* c = self(p);
         c->m_complete = true;
+        c->m_inBody = false;
         c->m_upgrade = p->upgrade != 0;
         c->m_keepAlive = http_should_keep_alive(p) != 0 && !c->m_upgrade;
         http_parser_pause(p, 1);
@@ -132,7 +132,7 @@ HttpRequestParser::HttpRequestParser(qint64 maxBodySize, qint64 maxHeadSize)
     , m_maxHead(maxHeadSize)
 {
     // The library's own head limit is one value for the whole process; each
-    // reading keeps its own instead.
+    // reading keeps its own instead, counting every byte as it came.
     static std::once_flag unlimited;
     std::call_once(unlimited, [] { http_parser_set_max_header_size(INT_MAX); });
     http_parser_init(m_parser.get(), HTTP_REQUEST);
@@ -143,6 +143,7 @@ HttpRequestParser::HttpRequestParser(qint64 maxBodySize, qint64 maxHeadSize)
     m_settings->on_header_field = &Callbacks::onHeaderField;
     m_settings->on_header_value = &Callbacks::onHeaderValue;
     m_settings->on_headers_complete = &Callbacks::onHeadersComplete;
+    m_settings->on_chunk_header = &Callbacks::onChunkHeader;
     m_settings->on_body = &Callbacks::onBody;
     m_settings->on_message_complete = &Callbacks::onMessageComplete;
 }
@@ -155,11 +156,23 @@ void HttpRequestParser::append(const QByteArray& bytes)
         m_buffer += bytes;
 }
 
+bool HttpRequestParser::backlogFull() const
+{
+    return m_buffer.size() > m_maxHead + m_maxBody + kFramingAllowance;
+}
+
 HttpRequestParser::Result HttpRequestParser::next(ParsedRequest& request)
 {
     while (!m_failed && !m_buffer.isEmpty()) {
-        const size_t parsed = http_parser_execute(m_parser.get(), m_settings.get(), m_buffer.constData(),
-                                                  size_t(m_buffer.size()));
+        // Everything taken since the request began counts, framing included
+        // (blank lines before it, chunk sizes and their extensions): the
+        // library is handed no more than the room left, so a limit is seen
+        // as soon as it is passed and no more is held.
+        const qint64 limit = m_inBody ? m_maxHead + m_maxBody + kFramingAllowance : m_maxHead;
+        const qint64 room = qMax<qint64>(1, limit - m_raw.size() + 1);
+        const int feed = int(qMin<qint64>(m_buffer.size(), room));
+        m_headDone = false;
+        const size_t parsed = http_parser_execute(m_parser.get(), m_settings.get(), m_buffer.constData(), size_t(feed));
         // The parser stops at the end of each request, so what it took
         // belongs to the request being read.
         m_raw.append(m_buffer.constData(), int(parsed));
@@ -176,9 +189,7 @@ HttpRequestParser::Result HttpRequestParser::next(ParsedRequest& request)
             decode(request, m_decodeFields);
             return Request;
         }
-        // A head still open past its limit (blanks count here): nothing
-        // more of it is taken.
-        if (m_inHead && qint64(m_parser->nread) > m_maxHead)
+        if (m_headDone ? m_raw.size() + 1 > m_maxHead : m_raw.size() > limit)
             m_tooLarge = true;
         if (m_tooLarge || (err != HPE_OK && err != HPE_PAUSED)) {
             m_failed = true;
@@ -187,7 +198,7 @@ HttpRequestParser::Result HttpRequestParser::next(ParsedRequest& request)
             m_raw.clear();
             return Error;
         }
-        if (parsed == 0)
+        if (parsed == 0 && err != HPE_PAUSED)
             break;
     }
     return m_failed ? Error : NeedMore;

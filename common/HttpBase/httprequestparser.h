@@ -47,8 +47,11 @@ public:
         Error      // the bytes are not a request we take; errorStatus() says why
     };
 
-    // The head (request line and headers) and the body have limits of their
-    // own; either one passed, announced or sent, ends the reading with 413.
+    // The head (request line and headers, line ends and blank lines before
+    // it included) and the body have limits of their own; either one
+    // passed, announced or sent, ends the reading with 413, and so do more
+    // bytes for one request than both limits and a small allowance for
+    // framing (chunk sizes and their extensions).
     explicit HttpRequestParser(qint64 maxBodySize = 4 * 1024 * 1024, qint64 maxHeadSize = 80 * 1024);
     ~HttpRequestParser();
     HttpRequestParser(const HttpRequestParser&) = delete;
@@ -70,6 +73,13 @@ public:
     // (it searches the request's own bytes) turns it off.
     void setDecodeFields(bool decode) { m_decodeFields = decode; }
     qint64 maxHeadSize() const { return m_maxHead; }
+    // Bytes a client may send for one request beyond its head and body.
+    static constexpr qint64 kFramingAllowance = 16 * 1024;
+    // What waits behind a request not yet answered is more than one more
+    // request could be: a server reading it stops serving that client.
+    bool backlogFull() const;
+    // Bytes of a request have come and its head is not whole yet.
+    bool headPending() const { return !m_failed && !m_inBody && (!m_raw.isEmpty() || !m_buffer.isEmpty()); }
 
     // Path, cookies and (when asked) form fields of a request whose method,
     // target, headers and body are set.
@@ -83,10 +93,10 @@ private:
     QByteArray m_buffer;
     ParsedRequest m_request;
     QByteArray m_raw;  // taken since the last request came out
-    qint64 m_headBytes = 0;
     qint64 m_maxBody;
     qint64 m_maxHead;
-    bool m_inHead = false;
+    bool m_inBody = false;    // the head is whole, the body under way
+    bool m_headDone = false;  // the head ended in the last call of the library
     bool m_lastWasValue = false;
     bool m_complete = false;
     bool m_tooLarge = false;

@@ -2,6 +2,7 @@
 // through the form helper and coming back unchanged.
 #include "HttpBase/formbody.h"
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         again.append({QStringLiteral("k"), field.second});
     const ZORVA::Client::FormFields back = ZORVA::Client::decodeForm(ZORVA::Client::formBody(again).toUtf8());
     if (back != again)
+        abort();
+
+    // Escapes are "%" and two hex digits only: whatever was escaped comes
+    // back whole, and text without an escape stays as it is.
+    if (ZORVA::Client::percentDecoded(body.toPercentEncoding()) != body)
+        abort();
+    const QByteArray decoded = ZORVA::Client::percentDecoded(body);
+    if (decoded.size() > body.size())
+        abort();
+    bool escaped = false;
+    for (int i = 0; i + 2 < body.size() && !escaped; ++i)
+        escaped = body.at(i) == '%' && isxdigit(uchar(body.at(i + 1))) && isxdigit(uchar(body.at(i + 2)));
+    if (!escaped && decoded != body)
         abort();
 
     // What a log is given from a body or a reply.

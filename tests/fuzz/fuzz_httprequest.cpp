@@ -1,6 +1,7 @@
 // Bytes from a client into the request reading that the stand-in and the
 // local print service share: whatever comes, requests come out whole, each
-// with exactly its own bytes, or the reading stops with an error status.
+// with exactly its own bytes and within the limits, or the reading stops
+// with an error status and holds nothing more.
 #include "HttpBase/httprequestparser.h"
 
 #include <cstddef>
@@ -15,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, int(size - 1));
     const int split = bytes.isEmpty() ? 0 : data[0] % (bytes.size() + 1);
 
-    ZORVA::Server::HttpRequestParser parser(64 * 1024);
+    const qint64 maxBody = 64 * 1024;
+    const qint64 maxHead = 8 * 1024;
+    ZORVA::Server::HttpRequestParser parser(maxBody, maxHead);
     ZORVA::Server::ParsedRequest request;
     QByteArray taken;  // the requests' own bytes, one after the other
     parser.append(bytes.left(split));
@@ -27,11 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (result == ZORVA::Server::HttpRequestParser::NeedMore)
                 break;
             if (result == ZORVA::Server::HttpRequestParser::Error) {
-                if (parser.errorStatus() != 400 && parser.errorStatus() != 413)
+                if ((parser.errorStatus() != 400 && parser.errorStatus() != 413) || parser.buffered() != 0)
                     abort();
                 return 0;
             }
-            if (request.method.isEmpty() || request.body.size() > 64 * 1024)
+            if (request.method.isEmpty() || request.body.size() > maxBody)
+                abort();
+            // Every byte of a request counts, framing included.
+            if (request.raw.size() > maxHead + maxBody + ZORVA::Server::HttpRequestParser::kFramingAllowance)
                 abort();
             // What a server hands on as a request's bytes is that request's
             // and nothing of its neighbours'.
