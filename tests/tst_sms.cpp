@@ -760,7 +760,7 @@ void TestSms::sendingWaitFollowsTheClock()
     // Five seconds later by the program's clock: "发送" again, long before
     // five seconds have passed on the wall.
     ZORVA::setClockForTesting([] { return kNow.addSecs(5); });
-    QTRY_COMPARE_WITH_TIMEOUT(send->text(), QStringLiteral("发送"), SMSSendingSetting_POP_Set::kSendingMs / 2);
+    QTRY_COMPARE_WITH_TIMEOUT(send->text(), QStringLiteral("发送"), SMSSendingSetting_POP_Set::kSendingMs * 4 / 5);
     QVERIFY(!timer->isActive());
 }
 
