@@ -820,8 +820,8 @@ void TestEmployees::checkOrder()
     child<QPushButton>(dialog, "pushButton_ok")->click();
     if (message.isEmpty()) {
         QTRY_COMPARE(m_service->count(kSave), 1);
-        QCOMPARE(m_service->last().field("department"), QString());
-        QCOMPARE(m_service->last().field("roleIds"), QStringLiteral("32"));
+        QCOMPARE(m_service->requests(kSave).last().field("department"), QString());
+        QCOMPARE(m_service->requests(kSave).last().field("roleIds"), QStringLiteral("32"));
         return;
     }
     QTRY_COMPARE(m_boxes->count(), 1);
@@ -866,7 +866,7 @@ void TestEmployees::roleGrid()
     child<QLineEdit>(dialog, "lineEdit_phone")->setText(QStringLiteral("13845678901"));
     child<QPushButton>(dialog, "pushButton_ok")->click();
     QTRY_COMPARE(m_service->count(kSave), 1);
-    QCOMPARE(m_service->last().field("roleIds"), QStringLiteral("32,35"));
+    QCOMPARE(m_service->requests(kSave).last().field("roleIds"), QStringLiteral("32,35"));
 }
 
 void TestEmployees::roleGridBoundedByTheList_data()
@@ -931,7 +931,7 @@ void TestEmployees::lateFillKeepsTheUsersInput()
 
     child<QPushButton>(dialog, "pushButton_ok")->click();
     QTRY_COMPARE(m_service->count(kSave), 1);
-    const RecordedRequest save = m_service->last();
+    const RecordedRequest save = m_service->requests(kSave).last();
     QCOMPARE(save.field("userName"), QStringLiteral("Wang Xiaoqiang"));
     QCOMPARE(save.field("imgUrl"), m_service->baseUrl() + QStringLiteral("/upload\\1_a.png"));
     QCOMPARE(save.field("roleIds"), QStringLiteral("32"));
@@ -1005,7 +1005,7 @@ void TestEmployees::saveBodies()
         child<QLineEdit>(dialog, "lineEdit_phone")->setText(QStringLiteral("13845678901"));
     child<QPushButton>(dialog, "pushButton_ok")->click();
     QTRY_COMPARE(m_service->count(kSave), 1);
-    const RecordedRequest save = m_service->last();
+    const RecordedRequest save = m_service->requests(kSave).last();
     QStringList keys{"userName", "department", "accPhone", "imgUrl", "roleIds"};
     if (change)
         keys << "userId";
@@ -1038,7 +1038,7 @@ void TestEmployees::pictureSizeLimit()
     child<QPushButton>(dialog, "pushButtonPic")->click();
     if (sent) {
         QTRY_COMPARE(m_service->count(kUpload), 1);
-        const RecordedRequest upload = m_service->last();
+        const RecordedRequest upload = m_service->requests(kUpload).last();
         QVERIFY(upload.header("Content-Type").startsWith("multipart/form-data"));
         QVERIFY(upload.body.contains("name=\"FirstFileInfo\"; filename=\"pic.png\""));
         QVERIFY(upload.body.size() > bytes);
@@ -1092,7 +1092,7 @@ void TestEmployees::uploadRefused()
     child<QLineEdit>(dialog, "lineEdit_phone")->setText(QStringLiteral("13845678901"));
     ok->click();
     QTRY_COMPARE(m_service->count(kSave), 1);
-    QCOMPARE(m_service->last().field("imgUrl"), m_service->baseUrl() + QStringLiteral("/"));
+    QCOMPARE(m_service->requests(kSave).last().field("imgUrl"), m_service->baseUrl() + QStringLiteral("/"));
 }
 
 void TestEmployees::saveWaitsForItsAnswer_data()
