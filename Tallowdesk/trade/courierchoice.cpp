@@ -4,6 +4,7 @@
 #include "public/config/creadconfig.h"
 
 #include <QJsonDocument>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTableWidget>
 
@@ -38,8 +39,11 @@ QString tickedTradeIds(const QTableWidget* table)
 
 void showInformation(const QString& text, QWidget* parent)
 {
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, parent);
-    box.exec();
+    // The parent may go while the box is open, and the box with it.
+    QPointer<gui::CMessageBox> box =
+        new gui::CMessageBox(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, parent);
+    box->exec();
+    delete box.data();
 }
 
 QRadioButton* choiceRadio(const QString& accessibleName, QWidget* parent)
