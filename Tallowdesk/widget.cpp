@@ -153,9 +153,11 @@ Widget::Widget(QString phone, QWidget* parent)
     m_networkManager = new QNetworkAccessManager(this);
     connect(m_networkManager, &QNetworkAccessManager::finished, this, &Widget::slot_replyFinished);
 
-    auto* refresh = new Update::UpdatePubTempThread(nullptr);
+    // The window's own: it frees itself once its run has ended, and the
+    // window, going first, stops it and waits for it.
+    auto* refresh = new Update::UpdatePubTempThread(this);
+    m_refresh = refresh;
     connect(refresh, &Update::UpdatePubTempThread::notifyExpressList, this, &Widget::saveExpressInfo);
-    // Frees itself once its run has ended; while it runs it is never freed.
     refresh->setAutoDelete(true);
     refresh->start(QThread::InheritPriority);
 
@@ -172,6 +174,10 @@ Widget::Widget(QString phone, QWidget* parent)
 Widget::~Widget()
 {
     qDebug() << "Widget::~Widget";
+    if (m_refresh) {
+        m_refresh->stop();
+        delete m_refresh.data();
+    }
     delete ui;
     m_startTimer->stop();
     delete m_startTimer;

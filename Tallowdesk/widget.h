@@ -39,6 +39,9 @@ class QuireFold;
 namespace Server {
 class HttpServer;
 }
+namespace Update {
+class UpdatePubTempThread;
+}
 
 namespace gui {
 
@@ -142,6 +145,7 @@ private:
     QStringList m_expNameList;
     QStringList m_expIdList;
     QNetworkAccessManager* m_networkManager = nullptr;
+    QPointer<Update::UpdatePubTempThread> m_refresh;  // the template refresh while it runs
     QRect m_restoreGeometry;
     QStringList m_captions;
     CTitleWidget* m_titleWidget = nullptr;

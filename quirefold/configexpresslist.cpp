@@ -538,8 +538,12 @@ void ConfigExpressList::editTemplate(int row)
     QJsonObject templateObject = decodeTemplate(recordText(stored, "jason_info"));
     QJsonArray couriers = m_expressNetList;
     if (m_editEditor) {
-        m_editEditor->close();
+        // The editor before goes: one editor per list, not one per link.
+        const QPointer<ExpressListEdit> old(m_editEditor);
         m_editEditor = nullptr;
+        old->close();
+        if (old && !old->isVisible())
+            old->deleteLater();
     }
     m_editEditor = new ExpressListEdit(TemplateEditor::EditMode,
                                        fromPublic ? ExpressListEdit::PublicTemplate : ExpressListEdit::UserTemplate,
@@ -556,10 +560,17 @@ void ConfigExpressList::createButtonClicked()
 {
     if (m_templatePicker)
         m_templatePicker->close();
-    m_templatePicker = new CreateExpressList(this);
-    m_openWindows.append(m_templatePicker);
-    connect(m_templatePicker, &CreateExpressList::addExpressTemplate, this, &ConfigExpressList::createNewTemplate);
-    m_templatePicker->exec();
+    const QPointer<ConfigExpressList> self(this);
+    const QPointer<CreateExpressList> picker = new CreateExpressList(this);
+    m_templatePicker = picker;
+    m_openWindows.append(picker.data());
+    connect(picker, &CreateExpressList::addExpressTemplate, this, &ConfigExpressList::createNewTemplate);
+    picker->exec();
+    // Done with: the picker and its preview editor go, not one more per click.
+    if (picker)
+        picker->deleteLater();
+    if (self && m_templatePicker == picker.data())
+        m_templatePicker = nullptr;
 }
 
 void ConfigExpressList::recvUpdateExpressInfo(QJsonArray& jaExpressList)

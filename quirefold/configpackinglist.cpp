@@ -80,8 +80,12 @@ void ConfigPackingList::editTemplate(int row)
     QJsonObject templateObject = decodeTemplate(stored.value(QStringLiteral("jason_info")).toString());
     QJsonArray trades;
     if (m_editEditor) {
-        m_editEditor->close();
+        // The editor before goes: one editor per list, not one per link.
+        const QPointer<PackingListEdit> old(m_editEditor);
         m_editEditor = nullptr;
+        old->close();
+        if (old && !old->isVisible())
+            old->deleteLater();
     }
     m_editEditor = openEditor();
     m_editEditor->loadJsonObject(templateObject, trades);

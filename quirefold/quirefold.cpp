@@ -611,6 +611,7 @@ void QuireFold::startPrint(bool start)
     m_printedCount = 0;
     m_inFlightId.clear();
     m_runClosed = false;
+    m_sizeRefusalTold = false;
     m_printer->setPrinterName(m_printerName);
     m_printTimer->start(m_tickInterval);
     for (const QString& id : qAsConst(m_tradeIdList))
@@ -685,6 +686,19 @@ void QuireFold::printFinished(QString tradeId, bool printed, QString reason)
             qDebug() << "trade not printed:" << tradeId << reason;
         if (m_freeAfterReport)
             deleteLater();
+        return;
+    }
+    if (!printed && reason == TemplateEditor::sizeRefusalText()) {
+        // No printer helps a template that is too large: the trade is passed
+        // over, not retried, and the reason told once for the run.
+        qDebug() << "trade passed over, template size refused:" << tradeId;
+        ++m_printedCount;
+        m_progressBar->setValue(m_printedCount);
+        updateProgressLabel();
+        if (!m_sizeRefusalTold) {
+            m_sizeRefusalTold = true;
+            createMessageBox(tr("信息提示"), reason);
+        }
         return;
     }
     if (!printed) {

@@ -136,6 +136,7 @@ private:
     bool m_freeAfterReport = false;  // closed to be freed: goes once the report is out
     QString m_batchFile;
     bool m_boxOpen = false;     // a printer message of a tick is open
+    bool m_sizeRefusalTold = false;  // this run's template size refusal was shown
     int m_tickInterval = 5000;
 
     ExpressListEdit* m_expressEdit = nullptr;

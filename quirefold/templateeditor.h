@@ -73,6 +73,10 @@ public:
     void createMessageBox(QString title, QString message);
     void createUndoView();
 
+    // What the editor and a run's report say of a refused size; the print-run
+    // window knows a trade passed over for it by this text.
+    static QString sizeRefusalText();
+
 signals:
     void imageInserted(QString text, QString kind);
     void notifyLoadModelFinished(qreal maxZ);
@@ -158,8 +162,6 @@ protected:
     // True while the template's own size is refused (a side past the bound):
     // a run paints and prints none of its pages.
     bool sizeRefused() const { return m_widthRefused || m_heightRefused; }
-    // What the editor and a run's report say of a refused size.
-    static QString sizeRefusalText();
     // Tells of a refused size: a message in the editor, once for the sides
     // refused together; a run reports it with each trade it skips.
     void tellSizeRefused();

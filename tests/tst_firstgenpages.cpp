@@ -7,6 +7,8 @@
 #include "baseSet/baseSet.h"
 #include "baseSet/storeInfo.h"
 #include "baseSet/webView.h"
+#include "control_base/cmessagebox.h"
+#include "control_base/firstlistpage.h"
 #include "control_base/webviewlibrary.h"
 #include "download/download.h"
 #include "download/downloadthreads.h"
@@ -127,6 +129,7 @@ private slots:
     void authorisationThroughTheStandinPage();
     void pagesOpenedByScripts_data();
     void pagesOpenedByScripts();
+    void viewGoesWhileItsPageLoads();
     void selfSignedPageRefused();
     void dragByTheTitleStrip_data();
     void dragByTheTitleStrip();
@@ -138,6 +141,7 @@ private slots:
     void shopListAndEndOfAuthorisation();
     void unbindBySid();
     void addShopThroughTheStandin();
+    void twoShopsAddedCloseTogether();
     void downloadErrorShownAsText();
 
     void courierOrder();
@@ -147,8 +151,13 @@ private slots:
     void tradeFilters_data();
     void tradeFilters();
     void tradeListTicksAndCourier();
+    void listToolTipsArePlain_data();
+    void listToolTipsArePlain();
     void tradeSyncThroughTheStandin();
     void tradeSyncErrorShown();
+    void tradeSyncOnceUntilItsChainEnds();
+    void pagesGoUnderTheirBox_data();
+    void pagesGoUnderTheirBox();
     void pagesGoWhileDownloading_data();
     void pagesGoWhileDownloading();
 
@@ -189,7 +198,6 @@ void TestFirstGenPages::init()
     m_sandbox = new MarketGateway(*m_service, QStringLiteral("/sandbox/router/rest"));
     m_boxes = new TestKit::ModalAnswerer;
     m_catcher = new TestKit::UrlCatcher({"http", "https", "file", "about", "data", "qrc"});
-    ZORVA::LoadData::setCurrentAuthorInfo(QString());
     ZORVA::setClockForTesting([] { return QDateTime(QDate(2015, 3, 3), QTime(0, 0, 0)); });
 }
 
@@ -306,6 +314,21 @@ void TestFirstGenPages::pagesOpenedByScripts()
     }
 }
 
+void TestFirstGenPages::viewGoesWhileItsPageLoads()
+{
+    // A window a page opened goes while its page still loads: the page's
+    // last report reaches no part of the view that is already gone.
+    m_service->setReply("/slow", ScriptedReply::raw("<html><body>late</body></html>", "text/html").delayed(3000));
+    FirstGen::LogCapture log(true);
+    auto* view = new ZORVA::web::WebView(3, nullptr);
+    view->load(m_service->url("/slow"));
+    QTRY_COMPARE(m_service->requests("/slow").size(), 1);
+    delete view;
+    QCOMPARE(m_catcher->opened, QList<QUrl>());
+    for (const QString& line : FirstGen::LogCapture::captured())
+        QVERIFY2(!line.contains(QLatin1String("opened window")), qPrintable(line));
+}
+
 void TestFirstGenPages::selfSignedPageRefused()
 {
     QVERIFY(QSslSocket::supportsSsl());
@@ -408,7 +431,6 @@ void TestFirstGenPages::tokenFragment()
     QFETCH(QString, address);
     QFETCH(QStringList, row);
     StoreInfo page(nullptr);
-    ZORVA::LoadData::setCurrentAuthorInfo(QStringLiteral("untouched"));
     page.recvAuthorInfo(AuthorWeb::Reauthorise, address);
     const QList<QVariantMap> rows = FirstGen::rows("tao_session");
     QCOMPARE(rows.size(), row.isEmpty() ? 0 : 1);
@@ -416,8 +438,8 @@ void TestFirstGenPages::tokenFragment()
         const QString name = pair.section('=', 0, 0);
         QCOMPARE(name + "=" + rows.first().value(name).toString(), pair);
     }
-    // Authorising again leaves the shared authorisation as it was.
-    QCOMPARE(ZORVA::LoadData::currentAuthorInfo(), QStringLiteral("untouched"));
+    // Authorising again downloads nothing.
+    QCOMPARE(page.findChild<ZORVA::LoadData::DownloadThreads*>()->running(), 0);
     if (!row.isEmpty()) {
         // The account's row is replaced, not added to.
         page.recvAuthorInfo(AuthorWeb::Reauthorise, address);
@@ -501,7 +523,6 @@ void TestFirstGenPages::addShopThroughTheStandin()
     QCOMPARE(column(tableOf(page), 3), QStringList{"示例卖家"});
     QCOMPARE(column(tableOf(page), 4), QStringList{"2015-03-04 00:00:00"});
     QTRY_COMPARE(tradesLoaded.count(), 1);
-    QCOMPARE(ZORVA::LoadData::currentAuthorInfo().left(13), QStringLiteral("access_token="));
     // The chain is over: its downloader and thread are gone.
     QTRY_COMPARE(page->findChild<ZORVA::LoadData::DownloadThreads*>()->running(), 0);
     QCOMPARE(FirstGen::rows("trade_info").size(), 3);
@@ -515,6 +536,41 @@ void TestFirstGenPages::addShopThroughTheStandin()
         QVERIFY2(!line.contains(QLatin1String(kDemoToken)), qPrintable(line));
         QVERIFY2(!line.contains(QLatin1String("6201e2c7b9a0demo3f5d1c8e4a2b6f0d9")), qPrintable(line));
     }
+}
+
+void TestFirstGenPages::twoShopsAddedCloseTogether()
+{
+    // Each shop is answered by the nick asked for; no trades follow.
+    m_gateway->setMaker(QStringLiteral("taobao.shop.get"), [](const TestKit::RecordedRequest& call) {
+        const QString nick = call.field("nick");
+        return gatewayJson(QJsonObject{
+            {"shop_get_response",
+             QJsonObject{{"shop", QJsonObject{{"sid", nick == QStringLiteral("甲") ? 1 : 2},
+                                               {"title", nick + QStringLiteral("店")},
+                                               {"nick", nick}}}}}});
+    });
+    m_gateway->setReply(QStringLiteral("taobao.trades.sold.get"),
+                        gatewayJson(QJsonObject{{"trades_sold_get_response", QJsonObject{{"total_results", 0}}}}));
+    StoreInfo page(nullptr);
+    page.recvAuthorInfo(AuthorWeb::AddShop, "http://x/cb#access_token=TA&taobao_user_id=31&taobao_user_nick=甲");
+    page.recvAuthorInfo(AuthorWeb::AddShop, "http://x/cb#access_token=TB&taobao_user_id=32&taobao_user_nick=乙");
+    auto* threads = page.findChild<ZORVA::LoadData::DownloadThreads*>();
+    QTRY_COMPARE_WITH_TIMEOUT(threads->running(), 0, 20000);
+    QStringList asked;
+    QStringList sessions;
+    for (const TestKit::RecordedRequest& call : m_gateway->calls(QStringLiteral("taobao.shop.get"))) {
+        asked << call.field("nick");
+        sessions << call.field("session");
+    }
+    asked.sort();
+    sessions.sort();
+    QCOMPARE(asked, (QStringList{"乙", "甲"}));
+    QCOMPARE(sessions, (QStringList{"TA", "TB"}));
+    QStringList titles;
+    for (const QVariantMap& shop : FirstGen::rows("shop_info"))
+        titles << shop.value("shop_title").toString();
+    titles.sort();
+    QCOMPARE(titles, (QStringList{"乙店", "甲店"}));
 }
 
 void TestFirstGenPages::downloadErrorShownAsText()
@@ -735,6 +791,38 @@ void TestFirstGenPages::tradeListTicksAndCourier()
     QCOMPARE(written, (QStringList{"201:1502", "202:", "203:1502"}));
 }
 
+void TestFirstGenPages::listToolTipsArePlain_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("picture") << "<img src=\"file:///etc/hostname\">甲";
+    QTest::newRow("markup") << "<b>李</b>雷";
+    QTest::newRow("entity") << "A&amp;B";
+    QTest::newRow("plain") << "示例卖家";
+}
+
+void TestFirstGenPages::listToolTipsArePlain()
+{
+    QFETCH(QString, text);
+    QVERIFY(FirstGen::addShop("1", "示例小铺", "甲"));
+    QVERIFY(addTradeInfo("201", "示例小铺", "WAIT_SELLER_SEND_GOODS", "1", "2015-03-02 00:00:00", text, QString(),
+                         QString(), text));
+    TradeInfo page(nullptr);
+    QTableWidget* table = tableOf(&page);
+    QCOMPARE(table->rowCount(), 2);
+    int outside = 0;
+    for (int c = 1; c < table->columnCount(); ++c) {
+        QTableWidgetItem* item = table->item(1, c);
+        if (!item || item->text() != text)
+            continue;
+        ++outside;
+        QCOMPARE(testkit::autoTextOf(item->toolTip()), text);
+    }
+    QVERIFY(outside >= 2);
+    // The shop list's cells are made the same way.
+    const std::unique_ptr<QTableWidgetItem> cell(ZORVA::gui::FirstListPage::textItem(text, Qt::black));
+    QCOMPARE(testkit::autoTextOf(cell->toolTip()), text);
+}
+
 void TestFirstGenPages::tradeSyncThroughTheStandin()
 {
     logInAndUseStandin();
@@ -771,6 +859,64 @@ void TestFirstGenPages::tradeSyncErrorShown()
              qPrintable(m_boxes->last().text));
 }
 
+void TestFirstGenPages::tradeSyncOnceUntilItsChainEnds()
+{
+    QVERIFY(FirstGen::addToken("1", "甲", "tok-1"));
+    m_gateway->setReply("taobao.trades.sold.get", FirstGen::gatewayError("Invalid session").delayed(300));
+    TradeInfo page(nullptr);
+    auto* sync = testkit::child<QPushButton>(&page, "syncTradeBtn");
+    sync->click();
+    QVERIFY(!sync->isEnabled());
+    sync->click();
+    QTest::mouseDClick(sync, Qt::LeftButton);
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QTRY_VERIFY(sync->isEnabled());
+    QCOMPARE(m_gateway->calls("taobao.trades.sold.get").size(), 1);
+    // Once over, the next sync goes out.
+    sync->click();
+    QTRY_COMPARE(m_gateway->calls("taobao.trades.sold.get").size(), 2);
+    QTRY_VERIFY(sync->isEnabled());
+}
+
+void TestFirstGenPages::pagesGoUnderTheirBox_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("trade list, nothing ticked") << "trades";
+    QTest::newRow("shipping, nothing ticked") << "shipping";
+}
+
+void TestFirstGenPages::pagesGoUnderTheirBox()
+{
+    // The page goes while its box is open: the box goes with it, and
+    // nothing of the page is touched afterwards.
+    QFETCH(QString, page);
+    QPointer<QWidget> widget;
+    QPushButton* button = nullptr;
+    if (page == QLatin1String("trades")) {
+        widget = new TradeInfo(nullptr);
+        button = testkit::child<QPushButton>(widget, "specifyExpressBtn");
+    } else {
+        widget = new CSignSendInfo(nullptr);
+        button = testkit::child<QPushButton>(widget, "selfSendBtn");
+    }
+    QVERIFY(button);
+    m_boxes->setEnabled(false);
+    bool boxSeen = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (qobject_cast<ZORVA::gui::CMessageBox*>(QApplication::activeModalWidget()) && widget) {
+            boxSeen = true;
+            delete widget.data();
+        }
+    });
+    poll.start(10);
+    button->click();
+    QVERIFY(boxSeen);
+    QVERIFY(!widget);
+    QVERIFY(!QApplication::activeModalWidget());
+    m_boxes->setEnabled(true);
+}
+
 void TestFirstGenPages::pagesGoWhileDownloading_data()
 {
     QTest::addColumn<QString>("page");
@@ -790,16 +936,14 @@ void TestFirstGenPages::pagesGoWhileDownloading()
         if (page == QLatin1String("trades")) {
             auto* trades = new TradeInfo(nullptr);
             testkit::child<QPushButton>(trades, "syncTradeBtn")->click();
-            testkit::child<QPushButton>(trades, "syncTradeBtn")->click();
             widget = trades;
         } else {
             auto* shops = new StoreInfo(nullptr);
             shops->recvAuthorInfo(AuthorWeb::AddShop, "http://x/cb#access_token=tok-1&taobao_user_id=1&taobao_user_nick=甲");
             widget = shops;
         }
-        QTRY_COMPARE(m_gateway->calls().size(), page == QLatin1String("trades") ? 2 : 1);
-        QCOMPARE(widget->findChild<ZORVA::LoadData::DownloadThreads*>()->running(),
-                 page == QLatin1String("trades") ? 2 : 1);
+        QTRY_COMPARE(m_gateway->calls().size(), 1);
+        QCOMPARE(widget->findChild<ZORVA::LoadData::DownloadThreads*>()->running(), 1);
         delete widget;
     }
     for (const QString& line : FirstGen::LogCapture::captured())

@@ -11,7 +11,10 @@
 #include "programfont.h"
 #include "testenv.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
+#include <QTimer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -98,6 +101,7 @@ private slots:
 
     void weighingReplies_data();
     void weighingReplies();
+    void weighingPageGoesUnderItsBox();
     void weighingColumnWidths_data();
     void weighingColumnWidths();
     void weighingPanel_data();
@@ -249,6 +253,7 @@ void TestFirstHome::otherReplies_data()
     QTest::addColumn<ScriptedReply>("reply");
     QTest::addColumn<QString>("shown");
     QTest::newRow("error shows the bare MSG") << ScriptedReply::error("<b>服务</b>维护中") << "<b>服务</b>维护中";
+    QTest::newRow("MSG with an ampersand") << ScriptedReply::error("A&B \"维护\"中") << "A&B \"维护\"中";
     QTest::newRow("another word") << ScriptedReply::json(QJsonObject{{"RESULT", "busy"}}) << "获取数据失败";
 }
 
@@ -263,7 +268,7 @@ void TestFirstHome::otherReplies()
     page->show();
     QVERIFY(m_answerer->waitForBoxes(1));
     QCOMPARE(m_answerer->last().title, QStringLiteral("信息提示"));
-    QCOMPARE(testkit::plainOf(m_answerer->last().text), shown);
+    QCOMPARE(testkit::autoTextOf(m_answerer->last().text), shown);
     QCOMPARE(todoText(page, "PRINTONLINE"), QStringLiteral("7\n在线支付快递单打印"));
 }
 
@@ -350,6 +355,9 @@ void TestFirstHome::weighingReplies_data()
                                    << "" << "";
     QTest::newRow("pull success") << "pullItemsShopItem" << QByteArray(R"({"RESULT":"success","DATA":{"MSG":"已同步 3 件"}})")
                                   << "提示信息" << "已同步 3 件";
+    QTest::newRow("pull success, ampersand") << "pullItemsShopItem"
+                                             << QByteArray(R"({"RESULT":"success","DATA":{"MSG":"A&B \"3\""}})")
+                                             << "提示信息" << "A&B \"3\"";
     QTest::newRow("update success") << "updateItemTitleShopItem" << QByteArray(R"({"RESULT":"success"})") << "" << "";
     QTest::newRow("query error") << "queryItemShopItem" << QByteArray(R"({"RESULT":"error","DATA":{"MSG":"<失败>"}})")
                                  << "信息提示" << "<失败>";
@@ -375,9 +383,38 @@ void TestFirstHome::weighingReplies()
     QCOMPARE(m_answerer->count(), title.isEmpty() ? 0 : 1);
     if (!title.isEmpty()) {
         QCOMPARE(m_answerer->last().title, title);
-        QCOMPARE(testkit::plainOf(m_answerer->last().text), text);
+        QCOMPARE(testkit::autoTextOf(m_answerer->last().text), text);
     }
     QCOMPARE(page.findChild<QTableWidget*>("morewidget")->rowCount(), 0);
+}
+
+void TestFirstHome::weighingPageGoesUnderItsBox()
+{
+    // The page goes while the box of a pull's answer is open: the list is
+    // not asked for again.
+    QPointer<ElectronicWeight> page = new ElectronicWeight;
+    m_answerer->setEnabled(false);
+    bool boxSeen = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && page) {
+            boxSeen = true;
+            delete page.data();
+            if (QApplication::activeModalWidget() == modal)
+                modal->close();
+        }
+    });
+    poll.start(10);
+    const int before = m_service->count();
+    QVERIFY(QMetaObject::invokeMethod(page, "recvSignReadDatas",
+                                      Q_ARG(QByteArray, R"({"RESULT":"success","DATA":{"MSG":"已同步"}})"),
+                                      Q_ARG(QString, "pullItemsShopItem")));
+    QVERIFY(boxSeen);
+    QVERIFY(!page);
+    m_answerer->setEnabled(true);
+    QTest::qWait(100);
+    QCOMPARE(m_service->count(), before);
 }
 
 void TestFirstHome::weighingColumnWidths_data()

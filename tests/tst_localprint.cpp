@@ -448,12 +448,16 @@ private slots:
     void expressPrintChecks_data();
     void expressPrintChecks();
     void expressWindowGetsTheCourier();
+    void expressTradesInOneWindowAtATime();
+    void pagesGoUnderTheBuildersBox_data();
+    void pagesGoUnderTheBuildersBox();
     void expressTemplateList();
     void expressPrintsOnPdfQueue();
 
     // packing-list print page
     void packFilters();
     void packRows();
+    void packQueryReadsTradeOnce();
     void packFilterRows_data();
     void packFilterRows();
     void packSelectAll();
@@ -463,6 +467,7 @@ private slots:
     void packWindowOnlyWithTemplate();
     void packSecondPrintDuringRun();
     void packTemplateListOnce();
+    void packClosedWindowsGoWithThePage();
     void packPrintsOnPdfQueue();
 
     void screenshots();
@@ -1306,6 +1311,87 @@ void TestLocalPrint::expressWindowGetsTheCourier()
     QTRY_COMPARE_WITH_TIMEOUT(openWindows().size(), 1, 20000);
 }
 
+void TestLocalPrint::expressTradesInOneWindowAtATime()
+{
+    addPageFixture();
+    addExpressTemplate("中通模板", "中通快递", "1");
+    PrintExpress* page = makeExpress();
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    auto* table = child<QTableWidget>(page, "m_table");
+    clickCheck(table, 1);
+    auto* print = child<QPushButton>(page, "printExpBtn");
+    print->click();
+    QTRY_COMPARE_WITH_TIMEOUT(openWindows().size(), 1, 20000);
+    QPointer<QuireFold> first = openWindows().first();
+    QTRY_VERIFY_WITH_TIMEOUT(!windowTrades(first).isEmpty(), 20000);
+    // The same trades again: refused while they wait in the open window,
+    // before its run and during it.
+    print->click();
+    QCOMPARE(m_boxes->texts(), QStringList{"包含打印中的订单，不能重复打印！"});
+    QCOMPARE(openWindows().size(), 1);
+    first->setTickInterval(3600 * 1000);
+    startOn(first, "PDF");
+    QTRY_COMPARE(first->m_printerName, QStringLiteral("PDF"));
+    print->click();
+    QCOMPARE(m_boxes->count(), 2);
+    QCOMPARE(openWindows().size(), 1);
+    // Once that window is gone, they print again.
+    m_boxes->answerNext("确定");
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    print->click();
+    QTRY_COMPARE_WITH_TIMEOUT(openWindows().size(), 1, 20000);
+}
+
+void TestLocalPrint::pagesGoUnderTheBuildersBox_data()
+{
+    QTest::addColumn<bool>("packing");
+    QTest::newRow("waybill page") << false;
+    QTest::newRow("packing-list page") << true;
+}
+
+void TestLocalPrint::pagesGoUnderTheBuildersBox()
+{
+    // The builder asks for the shop's sender address in a box of its own;
+    // the page goes while that box is open.
+    QFETCH(bool, packing);
+    addPageFixture();
+    addExpressTemplate("圆通模板", "圆通速递", "1");
+    addPackTemplate("A4装箱单");
+    QPointer<QWidget> page;
+    if (packing)
+        page = makePack();
+    else
+        page = makeExpress();
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    auto* table = child<QTableWidget>(page, "m_table");
+    // The first row of 大象店, which has no sender address.
+    int row = 1;
+    while (row < table->rowCount() && !rowTexts(table, row).contains(QStringLiteral("大象店")))
+        ++row;
+    QVERIFY(row < table->rowCount());
+    clickCheck(table, row);
+    m_boxes->setEnabled(false);
+    bool boxSeen = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && page && modal->windowTitle() == QStringLiteral("信息提示")) {
+            boxSeen = true;
+            delete page.data();
+            modal->close();
+        }
+    });
+    poll.start(10);
+    child<QPushButton>(page, "printExpBtn")->click();
+    QVERIFY(boxSeen);
+    QVERIFY(!page);
+    m_boxes->setEnabled(true);
+    QVERIFY(openWindows().isEmpty());
+}
+
 void TestLocalPrint::expressTemplateList()
 {
     m_boxes->setEnabled(false);
@@ -1373,6 +1459,21 @@ void TestLocalPrint::packFilters()
     QCOMPARE(items(child<QComboBox>(page, "m_printStateCombo")), (QStringList{"全部", "已打印", "未打印"}));
     QCOMPARE(items(child<QComboBox>(page, "m_courierCombo")), (QStringList{"全部", "中通快递", "圆通速递"}));
     QCOMPARE(child<QComboBox>(page, "m_courierCombo")->width(), 138);
+}
+
+void TestLocalPrint::packQueryReadsTradeOnce()
+{
+    // Shipment marks for the whole list come in one read of "trade", not
+    // one read per listed row.
+    addPageFixture();
+    PrintPack* page = makePack();
+    auto* table = child<QTableWidget>(page, "m_table");
+    QVERIFY(table->rowCount() > 4);
+    const int before = ZORVA::sql::sqlDatabaseHolder::statementsRun();
+    child<QPushButton>(page, "qureyBtn")->click();
+    QCOMPARE(ZORVA::sql::sqlDatabaseHolder::statementsRun() - before, 2);
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("未发货"));
+    QCOMPARE(table->item(2, 2)->text(), QStringLiteral("已发货"));
 }
 
 void TestLocalPrint::packRows()
@@ -1570,18 +1671,27 @@ void TestLocalPrint::packSecondPrintDuringRun()
     QPointer<QuireFold> first = page->printWindow();
     QVERIFY(first);
 
-    // A window printing stays when the next print opens its own.
+    // A window printing keeps its trades: a second print of them is refused
+    // while they wait in it, on any printer.
     QTRY_COMPARE_WITH_TIMEOUT(windowTrades(first), QStringList{"9"}, 20000);
     first->setTickInterval(3600 * 1000);
     startOn(first, "PDF");
     QTRY_COMPARE(first->m_printerName, QStringLiteral("PDF"));
+    m_boxes->clear();
+    print->click();
+    QCOMPARE(m_boxes->texts(), QStringList{"信息提示: 包含打印中的订单，不能重复打印！"});
+    QCOMPARE(page->printWindow(), first.data());
+    QCOMPARE(openWindows().size(), 1);
+    QVERIFY(first->isVisible());
+    // Other trades open a window of their own; the printer the first holds
+    // is refused to it.
+    child<QTableWidget>(page, "m_table")->item(1, 0)->setCheckState(Qt::Unchecked);
+    clickCheck(table, 2);
     print->click();
     QPointer<QuireFold> second = page->printWindow();
     QVERIFY(second && second != first);
-    QVERIFY(first);
-    QVERIFY(first->isVisible());
-    // The printer it holds is refused to the new window.
-    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(second), QStringList{"9"}, 20000);
+    QVERIFY(first && first->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(second), QStringList{"10"}, 20000);
     m_boxes->clear();
     startOn(second, "PDF");
     QTRY_COMPARE(m_boxes->count(), 1);
@@ -1592,6 +1702,24 @@ void TestLocalPrint::packSecondPrintDuringRun()
     first->close();
     QTRY_VERIFY(first.isNull());
     QVERIFY(second);
+}
+
+void TestLocalPrint::packClosedWindowsGoWithThePage()
+{
+    addPageFixture();
+    addPackTemplate("A4装箱单");
+    PrintPack* page = makePack();
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    clickCheck(child<QTableWidget>(page, "m_table"), 1);
+    child<QPushButton>(page, "printExpBtn")->click();
+    const QPointer<QuireFold> window = page->printWindow();
+    QVERIFY(window);
+    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(window), QStringList{"9"}, 20000);
+    window->close();
+    QVERIFY(window && !window->isVisible());
+    delete page;
+    QTRY_VERIFY(!window);
 }
 
 void TestLocalPrint::packTemplateListOnce()

@@ -39,6 +39,7 @@
 #include <QStateMachine>
 #include <QTimer>
 #include <QParallelAnimationGroup>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -314,6 +315,7 @@ private slots:
     void oneClickSendsOneRequest();
     void sixLoginsKeepFiveAccountsNewestFirst();
     void savingReplacesTheLoggedInAccount();
+    void refusedSaveKeepsTheAccount();
     void rememberedPasswordLivesInTheStore_data();
     void rememberedPasswordLivesInTheStore();
     void lateStoreAnswerIsDropped();
@@ -603,6 +605,28 @@ void TestLogin::savingReplacesTheLoggedInAccount()
     QVERIFY(QTest::qWaitFor([&login] { return login.button->isEnabled(); }));
     QCOMPARE(columnOf(sellerRows(), "PHONE"), (QStringList{"13800000002", "13800000001"}));
     QCOMPARE(columnOf(sellerRows(), "RECENT"), (QStringList{"0", "1"}));
+}
+
+void TestLogin::refusedSaveKeepsTheAccount()
+{
+    m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess(kOneCompany));
+    Login form;
+    LoginForm login(&form);
+    loginWith(login, QStringLiteral("13800000001"), QStringLiteral("a"));
+    QCOMPARE(columnOf(sellerRows(), "PHONE"), QStringList{"13800000001"});
+    // The new row cannot be written: the old one stays with it.
+    QList<QSqlRecord> none;
+    QVERIFY(sql::sqlOperation::GetInstance()->exec(
+                QStringLiteral("create trigger refuse before insert on t_shop_seller "
+                               "begin select raise(abort, 'refused'); end"),
+                QVariantList(), none)
+            >= 0);
+    auto dropTrigger = qScopeGuard([] {
+        QList<QSqlRecord> ignored;
+        sql::sqlOperation::GetInstance()->exec(QStringLiteral("drop trigger refuse"), QVariantList(), ignored);
+    });
+    loginWith(login, QStringLiteral("13800000001"), QStringLiteral("a"));
+    QCOMPARE(columnOf(sellerRows(), "PHONE"), QStringList{"13800000001"});
 }
 
 void TestLogin::rememberedPasswordLivesInTheStore_data()

@@ -23,9 +23,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QScopeGuard>
+#include <QSet>
+#include <QSqlRecord>
+#include <QThread>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 using FirstGen::MarketGateway;
 using FirstGen::gatewayJson;
@@ -103,9 +108,10 @@ public:
         QMetaObject::invokeMethod(downloader, "SyncTradeInfo", Qt::QueuedConnection, Q_ARG(QString, nick));
         return downloader;
     }
-    DownLoad* addShop()
+    DownLoad* addShop(const QString& authorisation)
     {
         DownLoad* downloader = start();
+        downloader->setAuthorisation(authorisation);
         QMetaObject::invokeMethod(downloader, "downloadStoreInfo", Qt::QueuedConnection);
         return downloader;
     }
@@ -158,6 +164,8 @@ private slots:
     void itemSaver();
     void pairsKeptWholeWhenTheWriteFails_data();
     void pairsKeptWholeWhenTheWriteFails();
+    void refusedTradeCostsOnlyItself();
+    void otherStatementsGetInDuringALongList();
     void replyForms_data();
     void replyForms();
 
@@ -174,7 +182,6 @@ void TestMarketGateway::init()
     m_service = new TestKit::FakeService;
     m_env = new TestKit::TestEnv(m_service->baseUrl());
     m_gateway = new MarketGateway(*m_service);
-    ZORVA::LoadData::setCurrentAuthorInfo(QString());
     ZORVA::setClockForTesting([] { return QDateTime(QDate(2015, 3, 2), QTime(10, 15, 20)); });
 }
 
@@ -276,14 +283,13 @@ void TestMarketGateway::valuesGoOutWholeAndSignedRaw()
 
 void TestMarketGateway::repliesRoutedByTheirOwnKey()
 {
-    ZORVA::LoadData::setCurrentAuthorInfo("access_token=tok&taobao_user_nick=示例卖家");
     m_gateway->setReply(kShop, gatewayJson(shopReply({{"sid", 7001}, {"title", "示例小铺"}, {"nick", "示例卖家"}})));
     m_gateway->setReply(kSold, gatewayJson(soldReply({trade(101, "2015-03-02 10:00:00")})));
     QJsonObject full = trade(101, "2015-03-02 10:00:00");
     full.insert("buyer_message", "请看 shop_get_response 和 error_response");
     m_gateway->setReply(kFull, gatewayJson(fullReply(full)));
     ChainWatch watch;
-    watch.addShop();
+    watch.addShop("access_token=tok&taobao_user_nick=示例卖家");
     QVERIFY(watch.waitEnd());
     // The buyer's words moved nothing: no second list, the message stored.
     QCOMPARE(m_gateway->calls(kSold).size(), 1);
@@ -372,17 +378,15 @@ void TestMarketGateway::droppedConnectionIsReported()
 
 void TestMarketGateway::eachChainKeepsItsAuthorisation()
 {
-    // The first chain's shop reply comes late; a second addition meanwhile
-    // changes the shared authorisation.
-    ZORVA::LoadData::setCurrentAuthorInfo("access_token=tok-first&taobao_user_nick=甲");
+    // The first chain's shop reply comes late; a second addition starts
+    // meanwhile.
     m_gateway->queueReply(kShop, gatewayJson(shopReply({{"sid", 1}, {"nick", "甲"}})).delayed(300));
     m_gateway->setReply(kShop, gatewayJson(shopReply({{"sid", 2}, {"nick", "乙"}})));
     m_gateway->setReply(kSold, gatewayJson(soldReply({})));
     ChainWatch watch;
-    watch.addShop();
+    watch.addShop("access_token=tok-first&taobao_user_nick=甲");
     QTRY_COMPARE(m_gateway->calls(kShop).size(), 1);
-    ZORVA::LoadData::setCurrentAuthorInfo("access_token=tok-second&taobao_user_nick=乙");
-    watch.addShop();
+    watch.addShop("access_token=tok-second&taobao_user_nick=乙");
     QVERIFY(watch.waitEnd());
     QStringList sessions;
     for (const TestKit::RecordedRequest& call : m_gateway->calls(kSold))
@@ -398,10 +402,8 @@ void TestMarketGateway::addedShopRunsToItsLastItem()
     // The stand-in's own gateway: its demo shop, three trades and their items.
     m_service->clearReplies();
     m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
-    ZORVA::LoadData::setCurrentAuthorInfo(
-        "access_token=6200f1e8a0b3c9d2demo7a1c5e0f4b2d8c&token_type=Bearer&taobao_user_nick=示例卖家");
     ChainWatch watch;
-    watch.addShop();
+    watch.addShop("access_token=6200f1e8a0b3c9d2demo7a1c5e0f4b2d8c&token_type=Bearer&taobao_user_nick=示例卖家");
     QVERIFY(watch.waitEnd());
     QCOMPARE(watch.errors, QStringList());
     QCOMPARE(watch.shops, 1);
@@ -424,7 +426,6 @@ void TestMarketGateway::addedShopRunsToItsLastItem()
 void TestMarketGateway::secretsStayOutOfTheLog()
 {
     const QString token = QStringLiteral("tok-SECRET-9f3c");
-    ZORVA::LoadData::setCurrentAuthorInfo("access_token=" + token + "&taobao_user_nick=甲");
     m_gateway->setReply(kShop, gatewayJson(shopReply({{"sid", 1}, {"nick", "甲"}})));
     m_gateway->setReply(kSold, gatewayJson(soldReply({trade(401, "m1", {order(9001, 5001)})})));
     m_gateway->setReply(kFull, gatewayJson(fullReply(trade(401, "m1", {order(9001, 5001)}))));
@@ -433,7 +434,7 @@ void TestMarketGateway::secretsStayOutOfTheLog()
     {
         FirstGen::LogCapture capture;
         ChainWatch watch;
-        watch.addShop();
+        watch.addShop("access_token=" + token + "&taobao_user_nick=甲");
         QVERIFY(watch.waitEnd());
         lines = FirstGen::LogCapture::captured();
     }
@@ -673,6 +674,68 @@ void TestMarketGateway::pairsKeptWholeWhenTheWriteFails()
     QCOMPARE(left.first().value(column).toString(), kept);
 }
 
+void TestMarketGateway::refusedTradeCostsOnlyItself()
+{
+    // The list is saved a few trades per transaction: the one trade the
+    // database refuses is missing, the trades around it are kept, and all
+    // are still fetched in full.
+    QJsonArray sold;
+    for (int i = 0; i < 40; ++i)
+        sold.append(trade(1000 + i, "m1"));
+    QVERIFY(FirstGen::exec("create trigger refuse before insert on trade when new.tid='1030' "
+                           "begin select raise(abort, 'refused'); end"));
+    DownLoad downloader(nullptr, nullptr);
+    downloader.saveTradeInfo(bytes(soldReply(sold)));
+    QStringList stored;
+    for (const QVariantMap& row : FirstGen::rows("trade"))
+        stored << row.value("tid").toString();
+    QCOMPARE(stored.size(), 39);
+    QVERIFY(!stored.contains("1030"));
+    QVERIFY(stored.contains("1029"));
+    QVERIFY(stored.contains("1031"));
+    QCOMPARE(downloader.tradeIds().size(), 40);
+}
+
+void TestMarketGateway::otherStatementsGetInDuringALongList()
+{
+    // A long list saved on a worker thread: the GUI thread's reads get in
+    // while it is saved, so they see part of it written. Inside one
+    // transaction for the whole list they could only ever see none or all.
+    const int count = 2000;
+    QJsonArray sold;
+    for (int i = 0; i < count; ++i)
+        sold.append(trade(5000 + i, "m1"));
+    const QByteArray reply = bytes(soldReply(sold));
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    auto restoreLog = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    std::unique_ptr<QThread> saver(QThread::create([reply] {
+        DownLoad downloader(nullptr, nullptr);
+        downloader.saveTradeInfo(reply);
+    }));
+    auto stored = [] {
+        QList<QSqlRecord> rows;
+        ZORVA::sql::sqlOperationS::GetInstance()->holder()->run({QStringLiteral("select count(*) from trade"), {}},
+                                                                rows);
+        return rows.value(0).value(0).toInt();
+    };
+    QSet<int> seen;
+    qint64 longestRead = 0;
+    saver->start();
+    while (!saver->isFinished()) {
+        QElapsedTimer read;
+        read.start();
+        seen.insert(stored());
+        longestRead = qMax(longestRead, read.elapsed());
+        QCoreApplication::processEvents();
+    }
+    qInfo("longest wait of a GUI-thread read while %d trades were saved: %lld ms", count, longestRead);
+    QVERIFY(saver->wait(60000));
+    QCOMPARE(FirstGen::rows("trade").size(), count);
+    seen.remove(0);
+    seen.remove(count);
+    QVERIFY2(!seen.isEmpty(), "no read got in while the list was saved");
+}
+
 void TestMarketGateway::replyForms_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -748,13 +811,20 @@ void TestMarketGateway::syncOf500Trades()
     // Thousands of debug lines would measure the test's own log.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     auto restoreLog = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
-    // How long the GUI thread goes without turning its event loop.
+    // How long the GUI thread goes without turning its event loop, and how
+    // long a statement of its own waits for the database meanwhile.
     qint64 longestGap = 0;
+    qint64 longestStatement = 0;
     QElapsedTimer sinceTick;
     QTimer ticker;
     ticker.setInterval(1);
     connect(&ticker, &QTimer::timeout, this, [&] {
         longestGap = qMax(longestGap, sinceTick.restart());
+        QElapsedTimer statement;
+        statement.start();
+        FirstGen::rows("shop_info");
+        longestStatement = qMax(longestStatement, statement.elapsed());
+        sinceTick.restart();
     });
     QBENCHMARK_ONCE {
         ChainWatch watch;
@@ -769,6 +839,7 @@ void TestMarketGateway::syncOf500Trades()
     QCOMPARE(FirstGen::rows("orders").size(), 2 * count);
     QCOMPARE(FirstGen::rows("shop_item").size(), 2 * count);
     qInfo("longest time the GUI thread went without its event loop during the sync: %lld ms", longestGap);
+    qInfo("longest wait of a GUI-thread database statement during the sync: %lld ms", longestStatement);
 
     // The trade list's reload when the sync reports its end runs on the GUI thread.
     QVERIFY(FirstGen::addShop("71000001", "示例小铺", "示例卖家"));

@@ -15,7 +15,9 @@
 #include "public/DB/sqloperation.h"
 #include "public/clock.h"
 #include "testenv.h"
+#include "HttpBase/httpbase.h"
 #include "HttpBase/networkcookie.h"
+#include "control_base/cmessagebox.h"
 #include "HttpBase/securepost.h"
 #include "download/updatepubtemplate.h"
 #include "printcheck.h"
@@ -31,7 +33,9 @@
 #include "waybillrenderer.h"
 #include "templateeditor.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -279,6 +283,7 @@ private slots:
     void promptReward();
     void promptNetIdWithQuote();
     void promptNoticeWaitsForItsReply();
+    void promptGoesUnderItsBox();
     void activityDetailShowsTheRecord();
 
     // the stand-in's sample replies
@@ -1716,6 +1721,33 @@ void TestPrintExpress::promptNoticeWaitsForItsReply()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(shownText(m_boxes->last()), QStringLiteral("通知取件成功！"));
     QCOMPARE(m_service->count(kNotice), 2);
+}
+
+void TestPrintExpress::promptGoesUnderItsBox()
+{
+    // The print page goes while the prompt's answer box is open: the prompt
+    // goes with it, and its client once the reply has been routed.
+    QPointer<QWidget> page = new QWidget;
+    auto* prompt = new CNotifyExpress_CBS(QStringLiteral("1502"), pickupData({collector("1", "1", "李师傅")}), page);
+    const QPointer<CNotifyExpress_CBS> alive(prompt);
+    QPointer<ZORVA::Client::CHttpBase> client = prompt->findChild<ZORVA::Client::CHttpBase*>();
+    QVERIFY(client);
+    m_service->setReply(kNotice, ScriptedReply::error(QStringLiteral("收派员不存在")));
+    m_boxes->setEnabled(false);
+    bool boxSeen = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (qobject_cast<ZORVA::gui::CMessageBox*>(QApplication::activeModalWidget()) && page) {
+            boxSeen = true;
+            delete page.data();
+        }
+    });
+    poll.start(10);
+    child<QPushButton>(prompt, "m_notifyButton")->click();
+    QTRY_VERIFY(boxSeen);
+    QVERIFY(!alive);
+    QTRY_VERIFY(!client);
+    m_boxes->setEnabled(true);
 }
 
 void TestPrintExpress::activityDetailShowsTheRecord()

@@ -180,6 +180,7 @@ struct Run
     QList<QPair<QString, int>> states;  // id, state
     int closes = 0;
     QList<bool> outcomes;               // next print outcomes; true once empty
+    QString failReason = QStringLiteral("no paper");  // a failed outcome's reason
     QStringList handedOver;
     bool answer = true;
     bool reportLater = false;           // the outcome comes from the event loop
@@ -203,9 +204,8 @@ struct Run
         auto script = [this](QString id, bool, QString) {
             handedOver << id;
             const bool printed = outcomes.isEmpty() ? true : outcomes.takeFirst();
-            auto report = [this, id, printed] {
-                window->printFinished(id, printed, printed ? QString() : QStringLiteral("no paper"));
-            };
+            const QString reason = failReason;
+            auto report = [this, id, printed, reason] { window->printFinished(id, printed, printed ? QString() : reason); };
             if (holdReports)
                 held << report;
             else if (reportLater)
@@ -274,6 +274,7 @@ private slots:
     void printerStateAtTick_data();
     void printerStateAtTick();
     void failedPrintStaysNextInLine();
+    void sizeRefusedTradesArePassedOver();
     void noSecondBoxWhileOneIsOpen_data();
     void noSecondBoxWhileOneIsOpen();
     void pauseAndResume();
@@ -839,6 +840,29 @@ void TestPrintRun::failedPrintStaysNextInLine()
     window.printTimerOut();
     QCOMPARE(run.statesOf(1), (QStringList{"51", "52"}));
     QCOMPARE(run.stateText(), QStringLiteral("打印完成"));
+}
+
+void TestPrintRun::sizeRefusedTradesArePassedOver()
+{
+    // A template too large for any printer: each trade is passed over with
+    // that reason, told once, and never tried again.
+    Run run;
+    QuireFold& window = run.open({"71", "72", "73"});
+    QVERIFY(run.startEnabled());
+    run.outcomes = {false, false, false};
+    run.failReason = ZORVA::Print::TemplateEditor::sizeRefusalText();
+    window.startPrint(true);
+    TestKit::ModalAnswerer answerer;
+    for (int tick = 0; tick < 5; ++tick)
+        window.printTimerOut();
+    QCOMPARE(run.handedOver, (QStringList{"71", "72", "73"}));
+    QCOMPARE(run.statesOf(1), QStringList());
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.last().text, ZORVA::Print::TemplateEditor::sizeRefusalText());
+    // The window holds none of them as still waiting.
+    int printed = 0;
+    const int listed = window.getTradeIDList(printed).size();
+    QCOMPARE(printed, listed);
 }
 
 void TestPrintRun::noSecondBoxWhileOneIsOpen_data()

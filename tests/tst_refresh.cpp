@@ -1,6 +1,7 @@
 // The background refresh of the public templates and the courier networks.
 #include "HttpBase/baseurl.h"
 #include "HttpBase/networkcookie.h"
+#include "HttpBase/securepost.h"
 #include "download/updatepubtemplate.h"
 #include "fakeservice.h"
 #include "modalanswerer.h"
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkProxyFactory>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -111,6 +113,8 @@ private slots:
     void requestsCarryTheSession();
     void listWaitsForOpenPictures();
     void threadDeliversOnceAndEndsPromptly();
+    void threadEndsWithoutAListThatNeverComes();
+    void stoppedThreadEnds();
     void guiPauseWhileStoringTemplates();
 
 private:
@@ -491,6 +495,41 @@ void TestRefresh::threadDeliversOnceAndEndsPromptly()
     QTRY_COMPARE(succeeded.count(), 1);
     QCOMPARE(delivered.count(), 1);
     delete thread;
+}
+
+void TestRefresh::threadEndsWithoutAListThatNeverComes()
+{
+    // The courier list's server takes the request and never answers, and
+    // no transfer time-out comes first.
+    m_service->setReply("pubTemplates", templates({}));
+    m_service->setReply("nets", ScriptedReply::silent());
+    const int savedTimeout = ZORVA::Client::transferTimeout();
+    ZORVA::Client::setTransferTimeout(600000);
+    auto restore = qScopeGuard([savedTimeout] { ZORVA::Client::setTransferTimeout(savedTimeout); });
+    auto* thread = new Update::UpdatePubTempThread;
+    QSignalSpy delivered(thread, &Update::UpdatePubTempThread::notifyExpressList);
+    thread->setDeadline(300);
+    thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 20000);
+    QCOMPARE(delivered.count(), 0);
+    QCOMPARE(m_service->count("nets"), 1);
+    delete thread;
+}
+
+void TestRefresh::stoppedThreadEnds()
+{
+    // Stopped at once, and while it waits for a list that never comes.
+    m_service->setReply("pubTemplates", templates({}));
+    m_service->setReply("nets", ScriptedReply::silent());
+    for (const bool waitForList : {false, true}) {
+        auto* thread = new Update::UpdatePubTempThread;
+        thread->start();
+        if (waitForList)
+            QTRY_COMPARE(m_service->count("nets"), 1);
+        thread->stop();
+        QVERIFY(thread->isFinished());
+        delete thread;
+    }
 }
 
 void TestRefresh::guiPauseWhileStoringTemplates()

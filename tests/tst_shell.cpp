@@ -5,6 +5,7 @@
 #include "control_base/cpushbutton.h"
 #include "control_base/uicontrolmanage.h"
 #include "control_base/cmessagebox.h"
+#include "download/updatepubtemplate.h"
 #include "expresslistedit.h"
 #include "packinglistedit.h"
 #include "login/loginview.h"
@@ -239,6 +240,7 @@ private slots:
     void oldErrorLogIsDeletedAtStart();
     void preparesTheApplication();
     void secondInstanceIsRefused();
+    void windowStopsItsTemplateRefresh();
     void deadInstanceDoesNotRefuse();
     void updaterStartsByAbsolutePath();
     void programReachesItsFirstWindow();
@@ -437,6 +439,22 @@ void TestShell::preparesTheApplication()
     for (const char* picture : {":/ZorvaTitle", ":/button03", ":/button04", ":/down_arrow", ":/images/down_arrow.png",
                                 ":/CheckBox01", ":/CheckBox02", ":/CheckBox03", ":/CheckBox04"})
         QVERIFY2(!QPixmap(QString::fromLatin1(picture)).isNull(), picture);
+}
+
+void TestShell::windowStopsItsTemplateRefresh()
+{
+    // The courier list never comes: the refresh still waits when the
+    // window goes, and goes with it.
+    m_env->setConfig(QStringLiteral("expressList"), QStringLiteral("silentNets.aspx"));
+    m_service->setReply(QStringLiteral("silentNets"), TestKit::ScriptedReply::silent());
+    std::unique_ptr<Widget> window = newWindow();
+    const QPointer<ZORVA::Update::UpdatePubTempThread> refresh =
+        window->findChild<ZORVA::Update::UpdatePubTempThread*>();
+    QVERIFY(refresh);
+    QTRY_COMPARE(m_service->count(QStringLiteral("silentNets")), 1);
+    QVERIFY(refresh->isRunning());
+    window.reset();
+    QVERIFY(!refresh);
 }
 
 void TestShell::secondInstanceIsRefused()

@@ -4,6 +4,7 @@
 #include "baseSet/addShopAddress.h"
 #include "baseSet/addressManage.h"
 #include "baseSet/addressresult.h"
+#include "control_base/cmessagebox.h"
 #include "HttpBase/restsign.h"
 #include "HttpBase/securepost.h"
 #include "public/clock.h"
@@ -14,7 +15,9 @@
 #include "modalanswerer.h"
 #include "testenv.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -115,11 +118,14 @@ private slots:
     void dialogFailuresShown_data();
     void dialogFailuresShown();
     void editFormWithVanishedCity();
+    void closedDialogsGo();
+    void dialogClosedWhileWaitingGoesAfterItsAnswer();
     void editFormScreenshot();
 
     void syncOfThreeSessionsInTurn();
     void restartMidSyncDropsTheEarlierRun();
     void droppedConnectionPassesOver();
+    void searchFailureShownAsItReads();
     void searchErrorIsNeverARemoval();
     void twoRemovalsEachRemoveTheirOwnRow();
     void refusedRemovalShownLiterally();
@@ -127,6 +133,7 @@ private slots:
     void headerBoxTicksEveryRow();
     void setDefaultAndListByShop();
     void addWithoutShopAsksForOne();
+    void pageGoesUnderItsBox();
     void pageAfterSyncScreenshot();
     void secretsStayOutOfTheLog();
 
@@ -272,8 +279,10 @@ void TestShopAddress::dialogBodies()
     testkit::child<QCheckBox>(dialog, "getDefCheck")->setChecked(true);
     QSignalSpy finished(dialog, &AddShopAddress::notifyAddAdressFinished);
     testkit::child<QPushButton>(dialog, "confirmBtn")->click();
+    QPointer<AddShopAddress> open(dialog);
     QTRY_COMPARE(finished.count(), 1);
-    QVERIFY(dialog->isHidden());
+    // Closed on the answer, and gone.
+    QTRY_VERIFY(!open);
     const RecordedRequest call = m_gateway->calls(method).value(0);
     QCOMPARE(call.keys(), keys);
     QCOMPARE(m_gateway->badSignatures(), 0);
@@ -309,11 +318,16 @@ void TestShopAddress::successKeyBeforeErrorText()
     AddShopAddress* dialog = makeDialog(false);
     fillDialog(dialog);
     QSignalSpy finished(dialog, &AddShopAddress::notifyAddAdressFinished);
-    auto* confirm = testkit::child<QPushButton>(dialog, "confirmBtn");
+    const QPointer<AddShopAddress> open(dialog);
+    QPointer<QPushButton> confirm = testkit::child<QPushButton>(dialog, "confirmBtn");
     confirm->click();
-    QTRY_VERIFY(confirm->isEnabled());
-    QCOMPARE(finished.count(), success ? 1 : 0);
-    QCOMPARE(dialog->isHidden(), success);
+    QTRY_VERIFY(!confirm || confirm->isEnabled());
+    QTRY_COMPARE(finished.count(), success ? 1 : 0);
+    // Closed on success, and gone.
+    if (success)
+        QTRY_VERIFY(!open);
+    else
+        QVERIFY(open && open->isVisible());
 }
 
 void TestShopAddress::dialogChecks_data()
@@ -418,11 +432,12 @@ void TestShopAddress::dialogSendsOncePerAnswer()
     m_gateway->setReply(kAdd, reply);
     AddShopAddress* dialog = makeDialog(false);
     fillDialog(dialog);
-    auto* confirm = testkit::child<QPushButton>(dialog, "confirmBtn");
+    QPointer<QPushButton> confirm = testkit::child<QPushButton>(dialog, "confirmBtn");
     confirm->click();
     QVERIFY(!confirm->isEnabled());
     confirm->click();
-    QTRY_VERIFY(confirm->isEnabled());
+    // Enabled again, or gone with its dialog on success.
+    QTRY_VERIFY(!confirm || confirm->isEnabled());
     QCOMPARE(m_gateway->calls(kAdd).size(), 1);
 }
 
@@ -432,6 +447,7 @@ void TestShopAddress::dialogFailuresShown_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("sub_msg first") << FirstGen::gatewayError("Remote service error", "<b>地址</b> & 已满")
                                    << "<b>地址</b> & 已满";
+    QTest::newRow("quotes and ampersand") << FirstGen::gatewayError("x", "A&B \"满\"") << "A&B \"满\"";
     QTest::newRow("msg when no sub_msg") << FirstGen::gatewayError("Invalid arguments: addr") << "Invalid arguments: addr";
     QTest::newRow("dropped connection") << ScriptedReply::dropped() << "";
 }
@@ -449,9 +465,42 @@ void TestShopAddress::dialogFailuresShown()
     if (shown.isEmpty())
         QVERIFY(!m_answerer->last().text.isEmpty());
     else
-        QCOMPARE(testkit::plainOf(m_answerer->last().text), shown);
+        QCOMPARE(testkit::autoTextOf(m_answerer->last().text), shown);
     QVERIFY(dialog->isVisible());
     QCOMPARE(testkit::child<QLineEdit>(dialog, "zipEdit")->text(), QStringLiteral("310012"));
+}
+
+void TestShopAddress::closedDialogsGo()
+{
+    addShop("1");
+    storeAddress(81000001, "1");
+    AddressManage* page = makePage();
+    testkit::child<QComboBox>(page, "shopCombo")->setCurrentText(QStringLiteral("店1"));
+    for (int round = 0; round < 5; ++round) {
+        testkit::child<QPushButton>(page, "addBtn")->click();
+        page->openLink(QStringLiteral("81000001+2"));
+        const QList<AddShopAddress*> open = page->findChildren<AddShopAddress*>();
+        QCOMPARE(open.size(), 2);
+        for (AddShopAddress* dialog : open)
+            testkit::child<QPushButton>(dialog, "closeBtn")->click();
+        QTRY_COMPARE(page->findChildren<AddShopAddress*>().size(), 0);
+    }
+}
+
+void TestShopAddress::dialogClosedWhileWaitingGoesAfterItsAnswer()
+{
+    m_gateway->setReply(kAdd, okReply("logistics_address_add_response").delayed(300));
+    AddShopAddress* dialog = makeDialog(false);
+    fillDialog(dialog);
+    QSignalSpy finished(dialog, &AddShopAddress::notifyAddAdressFinished);
+    const QPointer<AddShopAddress> open(dialog);
+    testkit::child<QPushButton>(dialog, "confirmBtn")->click();
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Still there for its answer, which is handled, then gone.
+    QVERIFY(open);
+    QTRY_COMPARE(finished.count(), 1);
+    QTRY_VERIFY(!open);
 }
 
 void TestShopAddress::editFormWithVanishedCity()
@@ -569,6 +618,19 @@ void TestShopAddress::droppedConnectionPassesOver()
     auto* table = testkit::child<QTableWidget>(page, "addressTable");
     QTRY_COMPARE(contactIds(table), QStringList{"81000002"});
     QCOMPARE(m_gateway->calls(kSearch).last().field("session"), QStringLiteral("tok-2"));
+}
+
+void TestShopAddress::searchFailureShownAsItReads()
+{
+    // The transfer's error names the address, "&" and all.
+    addShop("1");
+    m_env->setConfig(QStringLiteral("apiUrl"), m_service->baseUrl() + QStringLiteral("/a&b/rest"));
+    m_service->setReply(QStringLiteral("/a&b/rest"), ScriptedReply::httpStatus(502));
+    AddressManage* page = makePage();
+    testkit::child<QPushButton>(page, "syncBtn")->click();
+    QVERIFY(m_answerer->waitForBoxes(1));
+    const QString shown = testkit::autoTextOf(m_answerer->last().text);
+    QVERIFY2(shown.contains(QStringLiteral("/a&b/rest")), qPrintable(shown));
 }
 
 void TestShopAddress::searchErrorIsNeverARemoval()
@@ -704,6 +766,35 @@ void TestShopAddress::addWithoutShopAsksForOne()
     QCOMPARE(page->findChildren<AddShopAddress*>().size(), 0);
 }
 
+void TestShopAddress::pageGoesUnderItsBox()
+{
+    // The page goes while its search failure is shown: the box goes with
+    // it, and the chain is not carried on.
+    addShop("1");
+    addShop("2");
+    m_gateway->setReply(kSearch, ScriptedReply::dropped());
+    QPointer<AddressManage> page = makePage();
+    m_answerer->setEnabled(false);
+    bool boxSeen = false;
+    int sent = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (qobject_cast<ZORVA::gui::CMessageBox*>(QApplication::activeModalWidget()) && page) {
+            boxSeen = true;
+            sent = m_gateway->calls(kSearch).size();
+            delete page.data();
+        }
+    });
+    poll.start(10);
+    testkit::child<QPushButton>(page, "syncBtn")->click();
+    QTRY_VERIFY(boxSeen);
+    QVERIFY(!page);
+    QVERIFY(!QApplication::activeModalWidget());
+    m_answerer->setEnabled(true);
+    QTest::qWait(200);
+    QCOMPARE(m_gateway->calls(kSearch).size(), sent);
+}
+
 void TestShopAddress::pageAfterSyncScreenshot()
 {
     addShop("1");
@@ -733,11 +824,11 @@ void TestShopAddress::secretsStayOutOfTheLog()
     testkit::child<QPushButton>(page, "syncBtn")->click();
     QTRY_COMPARE(m_gateway->calls(kSearch).size(), 1);
     page->openLink(QStringLiteral("81000001+2"));
-    auto* dialog = page->findChild<AddShopAddress*>();
+    QPointer<AddShopAddress> dialog = page->findChild<AddShopAddress*>();
     QVERIFY(dialog);
     fillDialog(dialog);
     testkit::child<QPushButton>(dialog, "confirmBtn")->click();
-    QTRY_VERIFY(dialog->isHidden());
+    QTRY_VERIFY(!dialog);
     QTRY_COMPARE(m_gateway->calls(kSearch).size(), 2);
     const QString sign = m_gateway->calls(kModify).value(0).field("sign");
     QVERIFY(!sign.isEmpty());
@@ -745,6 +836,10 @@ void TestShopAddress::secretsStayOutOfTheLog()
     QVERIFY(!all.isEmpty());
     for (const QString& secret : {QStringLiteral("tok-1"), sign, ZORVA::config::readConfig::GetInstance()->readAppSecret()})
         QVERIFY2(!all.contains(secret), qPrintable(secret));
+    // Nor the people and places of the address book, in replies or bodies.
+    for (const QString& personal : {QStringLiteral("王芳"), QStringLiteral("0571-1"), QStringLiteral("文三路"),
+                                    QStringLiteral("%E7%8E%8B%E8%8A%B3")})
+        QVERIFY2(!all.contains(personal), qPrintable(personal));
 }
 
 QTEST_MAIN(TestShopAddress)

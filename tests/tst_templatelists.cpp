@@ -306,6 +306,7 @@ private slots:
     void deleteRenumbers();
     void headerBoxFollowsRows();
     void editTwiceClosesFirst();
+    void pickersGoOnceClosed();
     void editorTemplateType_data();
     void editorTemplateType();
     void missingTemplate_data();
@@ -562,14 +563,18 @@ void TestTemplateLists::editTwiceClosesFirst()
     QList<ExpressListEdit*> second = visibleChildren<ExpressListEdit>(&list);
     QCOMPARE(second.size(), 1);
     QVERIFY(second.first() != first.first());
-    QVERIFY(!first.first()->isVisible());
+    // The editor before is closed and goes.
+    const QPointer<ExpressListEdit> closed(first.first());
+    QVERIFY(!closed || !closed->isVisible());
+    QTRY_VERIFY(!closed);
+    QCOMPARE(list.findChildren<ExpressListEdit*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
     QCOMPARE(second.first()->findChild<QLineEdit*>(QStringLiteral("templateNameEdit"))->text(),
              QStringLiteral("T2"));
 
-    // Both editors, the closed one too, take a later courier list.
+    // The open editor takes a later courier list.
     QJsonArray later{QJsonObject{{"NET_ID", "1504"}, {"NET_NAME", "韵达快递"}}};
     list.recvUpdateExpressInfo(later);
-    for (ExpressListEdit* editor : {first.first(), second.first()}) {
+    for (ExpressListEdit* editor : {second.first()}) {
         QComboBox* box = editor->findChild<QComboBox*>(QStringLiteral("courierCombo"));
         QVERIFY(box->findText(QStringLiteral("韵达快递")) >= 0);
         QCOMPARE(box->findText(QStringLiteral("中通快递")), -1);
@@ -580,6 +585,22 @@ void TestTemplateLists::editTwiceClosesFirst()
     emit second.first()->notifySaveModel(compact(waybillJson("T2", "顺丰速运", "2")), 0);
     QCOMPARE(saved.count(), 1);
     QCOMPARE(textAt(table, 1, 2), QStringLiteral("在线支付、货到付款"));
+}
+
+void TestTemplateLists::pickersGoOnceClosed()
+{
+    TestKit::TestEnv env;
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.show();
+    const int editors = list.findChildren<ExpressListEdit*>().size();
+    // The answerer closes each picker as it opens.
+    for (int round = 0; round < 5; ++round) {
+        buttonOf(&list, QStringLiteral("新建"))->click();
+        QTRY_COMPARE(list.findChildren<CreateExpressList*>().size(), 0);
+        QCOMPARE(list.findChildren<ExpressListEdit*>().size(), editors);
+    }
+    QCOMPARE(m_answerer.count(), 5);
 }
 
 void TestTemplateLists::editorTemplateType_data()
@@ -1082,10 +1103,14 @@ void TestTemplateLists::packingEditTwiceAndClose()
     emit linkOf(table, 0)->linkActivated(QStringLiteral("0+3"));
     PackingListEdit* first = visibleChildren<PackingListEdit>(&list).value(0);
     QVERIFY(first);
+    const QPointer<PackingListEdit> closed(first);
     emit linkOf(table, 1)->linkActivated(QStringLiteral("1+3"));
-    QVERIFY(!first->isVisible());
+    QVERIFY(!closed || !closed->isVisible());
     QList<PackingListEdit*> open = visibleChildren<PackingListEdit>(&list);
     QCOMPARE(open.size(), 1);
+    // The editor before goes.
+    QTRY_VERIFY(!closed);
+    QCOMPARE(list.findChildren<PackingListEdit*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
     QCOMPARE(int(open.first()->m_mode), 0);
 }
 

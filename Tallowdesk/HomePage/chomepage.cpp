@@ -305,7 +305,8 @@ void CHomePage::recvSignReadDatas(const QByteArray& body, const QString& mark)
         update();
     } else if (result == QLatin1String("error")) {
         gui::CMessageBox box(QStringLiteral("信息提示"),
-                             text(root.value(QLatin1String("DATA")).toObject(), "MSG").toHtmlEscaped(), 0, nullptr);
+                             gui::CMessageBox::plainText(text(root.value(QLatin1String("DATA")).toObject(), "MSG")), 0,
+                             nullptr);
         box.exec();
     } else {
         auto* box = new gui::CMessageBox(QStringLiteral("信息提示"), QStringLiteral("获取数据失败"), 0, this);

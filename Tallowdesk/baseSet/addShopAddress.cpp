@@ -3,6 +3,7 @@
 #include "addresscall.h"
 #include "addressresult.h"
 #include "control_base/cmessagebox.h"
+#include "control_base/firstlistpage.h"
 #include "public/db/sqloperationS.h"
 
 #include <QCheckBox>
@@ -52,7 +53,16 @@ AddShopAddress::AddShopAddress(const QString& contactId, const QString& session,
     build();
 }
 
-AddShopAddress::~AddShopAddress() = default;
+AddShopAddress::~AddShopAddress()
+{
+    // The dialog may go under the box of a reply it handles, while the
+    // manager still delivers that reply: the manager goes once it is done.
+    if (m_networkManager) {
+        m_networkManager->disconnect(this);
+        m_networkManager->setParent(nullptr);
+        m_networkManager->deleteLater();
+    }
+}
 
 void AddShopAddress::build()
 {
@@ -272,8 +282,7 @@ void AddShopAddress::confirm(const QString& method)
 {
     const QString failed = firstFailedCheck();
     if (!failed.isEmpty()) {
-        CMessageBox box(QStringLiteral("信息提示"), failed, 0, this);
-        box.exec();
+        FirstListPage::showBox(this, QStringLiteral("信息提示"), failed);
         return;
     }
     startRequest(method);
@@ -306,6 +315,7 @@ void AddShopAddress::startRequest(const QString& method)
     ifGiven("zip_code", m_zip->text());
     // One confirmation adds once: the button waits for the answer.
     m_confirmBtn->setEnabled(false);
+    m_waiting = true;
     baseSet::postAddressCall(m_networkManager, method, m_session, own);
 }
 
@@ -315,6 +325,8 @@ void AddShopAddress::slot_replyFinished(QNetworkReply* reply)
     const baseSet::AddressAnswer answer = baseSet::readAddressAnswer(
         reply, {QStringLiteral("logistics_address_add_response"), QStringLiteral("logistics_address_modify_response")});
     m_confirmBtn->setEnabled(true);
+    m_waiting = false;
+    const QPointer<AddShopAddress> alive(this);
     switch (answer.kind) {
     case baseSet::AddressAnswer::Success: {
         const QPointer<AddShopAddress> self(this);
@@ -325,13 +337,22 @@ void AddShopAddress::slot_replyFinished(QNetworkReply* reply)
     }
     case baseSet::AddressAnswer::Refused:
     case baseSet::AddressAnswer::Failed: {
-        CMessageBox box(QStringLiteral("信息提示"), answer.text.toHtmlEscaped(), 0, this);
-        box.exec();
+        FirstListPage::showBox(this, QStringLiteral("信息提示"), CMessageBox::plainText(answer.text));
         break;
     }
     case baseSet::AddressAnswer::Unknown:
         break;
     }
+    if (alive && m_closed)
+        deleteLater();
+}
+
+void AddShopAddress::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    m_closed = true;
+    if (!m_waiting)
+        deleteLater();
 }
 
 void AddShopAddress::cancelBtn_clicked()

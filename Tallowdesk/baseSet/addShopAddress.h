@@ -44,6 +44,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A closed dialog goes, once the answer to its request has been handled.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void build();
@@ -57,6 +59,8 @@ private:
     QString m_session;
     QString m_contactId;
     bool m_editing = false;
+    bool m_waiting = false;  // a request is out
+    bool m_closed = false;
     TitleStripDrag m_drag;
     QNetworkAccessManager* m_networkManager = nullptr;
     QLineEdit* m_company = nullptr;

@@ -4,6 +4,7 @@
 #include "addresscall.h"
 #include "addressresult.h"
 #include "control_base/cmessagebox.h"
+#include "control_base/firstlistpage.h"
 #include "download/gatewayreply.h"
 #include "public/db/sqloperationS.h"
 
@@ -140,7 +141,14 @@ AddressManage::AddressManage(QWidget* parent)
     connect(m_networkManager, &QNetworkAccessManager::finished, this, &AddressManage::slot_replyFinished);
 }
 
-AddressManage::~AddressManage() = default;
+AddressManage::~AddressManage()
+{
+    // The page may go under the box of a reply it handles, while the manager
+    // still delivers that reply: the manager goes once it is done.
+    m_networkManager->disconnect(this);
+    m_networkManager->setParent(nullptr);
+    m_networkManager->deleteLater();
+}
 
 void AddressManage::resizeEvent(QResizeEvent* event)
 {
@@ -278,8 +286,7 @@ void AddressManage::editShopAddress(const QString& contactId)
 void AddressManage::addAdressBtn_clicked()
 {
     if (m_shopCombo->currentText() == kAll) {
-        CMessageBox box(QStringLiteral("信息提示"), QStringLiteral("请先选择店铺！"), 0, this);
-        box.exec();
+        FirstListPage::showBox(this, QStringLiteral("信息提示"), QStringLiteral("请先选择店铺！"));
         return;
     }
     const QList<QSqlRecord> rows = sql::sqlOperationS::GetInstance()->records(
@@ -392,11 +399,10 @@ void AddressManage::slot_replyFinished(QNetworkReply* reply)
             baseSet::AddressResultTable::removeAddress(mark);
             searchBtn_clicked();
         } else if (answer.kind != baseSet::AddressAnswer::Unknown) {
-            CMessageBox box(QStringLiteral("信息提示"),
-                            QStringLiteral("删除店铺地址(%1)失败！<br>").arg(mark.toHtmlEscaped())
-                                + answer.text.toHtmlEscaped(),
-                            0, this);
-            box.exec();
+            // A fixed "<br>" makes the text markup: the outside parts escaped.
+            FirstListPage::showBox(this, QStringLiteral("信息提示"),
+                                   QStringLiteral("删除店铺地址(%1)失败！<br>").arg(mark.toHtmlEscaped())
+                                       + answer.text.toHtmlEscaped());
         }
         return;
     }
@@ -411,8 +417,8 @@ void AddressManage::slot_replyFinished(QNetworkReply* reply)
         break;
     case baseSet::AddressAnswer::Failed: {
         const int run = m_syncRun;
-        CMessageBox box(QStringLiteral("信息提示"), answer.text.toHtmlEscaped(), 0, this);
-        box.exec();
+        if (!FirstListPage::showBox(this, QStringLiteral("信息提示"), CMessageBox::plainText(answer.text)))
+            return;
         // A run started while the box was open carries on by itself.
         if (!self || run != m_syncRun)
             return;

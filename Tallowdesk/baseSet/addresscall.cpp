@@ -12,11 +12,24 @@
 namespace ZORVA {
 namespace baseSet {
 
+namespace {
+QString fieldValue(const Client::FormFields& fields, const char* name)
+{
+    for (const auto& field : fields)
+        if (field.first == QLatin1String(name))
+            return field.second;
+    return QString();
+}
+} // namespace
+
 QNetworkReply* postAddressCall(QNetworkAccessManager* manager, const QString& method, const QString& session,
                                const Client::FormFields& own, const QString& mark)
 {
     const QUrl gateway(config::readConfig::GetInstance()->readApiUrl(), QUrl::TolerantMode);
-    return LoadData::postSignedCall(manager, gateway, method, session, LoadData::restTimestamp(), own, mark);
+    // Contact names, phones and streets stay out of the debug stream.
+    qDebug() << "address call:" << method << "contact" << fieldValue(own, "contact_id");
+    return LoadData::postSignedCall(manager, gateway, method, session, LoadData::restTimestamp(), own, mark,
+                                    Client::BodyLog::SizeOnly);
 }
 
 AddressAnswer readAddressAnswer(QNetworkReply* reply, const QStringList& successKeys, QByteArray* body)
@@ -25,7 +38,9 @@ AddressAnswer readAddressAnswer(QNetworkReply* reply, const QStringList& success
     const QByteArray bytes = reply->readAll();
     if (body)
         *body = bytes;
-    qDebug() << "slot_replyFinished::" << Client::maskSecretText(bytes).left(300);
+    // The address book's replies carry people's names and streets: their
+    // size only.
+    qDebug() << "slot_replyFinished::" << bytes.size() << "bytes" << replyMark(reply);
     if (reply->error() != QNetworkReply::NoError) {
         answer.kind = AddressAnswer::Failed;
         answer.text = reply->errorString();

@@ -125,34 +125,19 @@ void AuthorWeb::loadFinished(bool ok)
 
 void AuthorWeb::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && qRound(event->localPos().y()) < kStripHeight) {
-        m_dragging = true;
-        const QPoint global = event->screenPos().toPoint();
-        m_x = global.x();
-        m_y = global.y();
-        setCursor(Qt::SizeAllCursor);
-    }
+    m_drag.press(this, event);
     QWidget::mousePressEvent(event);
 }
 
 void AuthorWeb::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging) {
-        const QPoint global = event->screenPos().toPoint();
-        move(x() + global.x() - m_x, y() + global.y() - m_y);
-        m_x = global.x();
-        m_y = global.y();
-    }
+    m_drag.move(this, event);
     QWidget::mouseMoveEvent(event);
 }
 
 void AuthorWeb::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_dragging) {
-        m_dragging = false;
-        QGuiApplication::restoreOverrideCursor();
-        setCursor(Qt::ArrowCursor);
-    }
+    m_drag.release(this);
     QWidget::mouseReleaseEvent(event);
 }
 

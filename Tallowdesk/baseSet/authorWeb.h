@@ -1,6 +1,8 @@
 #ifndef ZORVA_WEB_AUTHORWEB_H
 #define ZORVA_WEB_AUTHORWEB_H
 
+#include "control_base/titledrag.h"
+
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -42,10 +44,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    bool m_dragging = false;
+    gui::TitleStripDrag m_drag;
     ModelType m_type;
-    int m_x = 0;
-    int m_y = 0;
     AuthorBrowser* m_browser = nullptr;
     QUrl m_url;
 };

@@ -168,8 +168,6 @@ void StoreInfo::recvAuthorInfo(int type, QString authorInfo)
         return;
     }
     const QString fragment = authorInfo.mid(authorInfo.indexOf(QLatin1Char('#')) + 1);
-    if (type == web::AuthorWeb::AddShop)
-        LoadData::setCurrentAuthorInfo(fragment);
 
     QHash<QString, QString> values;
     const QStringList pieces = fragment.split(QLatin1Char('&'));
@@ -206,6 +204,9 @@ void StoreInfo::recvAuthorInfo(int type, QString authorInfo)
         return;
     }
     LoadData::DownLoad* downloader = m_downloads->start();
+    // Its own copy, before its chain starts: a second addition right after
+    // this one does not change which shop this chain asks for.
+    downloader->setAuthorisation(fragment);
     connect(downloader, &LoadData::DownLoad::loadTradeInfoFinished, this, &StoreInfo::loadTradeInfoFinished);
     connect(downloader, &LoadData::DownLoad::loadShopInfoFinished, this, &StoreInfo::loadShopInfoFinished);
     connect(downloader, &LoadData::DownLoad::notifyLoadErrorInfo, this, &StoreInfo::recvLoadErrorInfo);

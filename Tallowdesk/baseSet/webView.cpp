@@ -25,7 +25,13 @@ WebView::WebView(int mode, QWidget* parent)
     connect(this, &QWebView::titleChanged, this, &WebView::webTitleChanged);
 }
 
-WebView::~WebView() = default;
+WebView::~WebView()
+{
+    // ~QWebView deletes the page, which may still report its load: by then
+    // this part of the view is gone, so nothing of the page reaches it.
+    disconnect(this, nullptr, this, nullptr);
+    page()->disconnect(this);
+}
 
 QWebView* WebView::createWindow(QWebPage::WebWindowType)
 {

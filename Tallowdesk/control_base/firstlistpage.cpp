@@ -1,8 +1,13 @@
 #include "firstlistpage.h"
 
+#include "control_base/cmessagebox.h"
+#include "public/db/sqloperationS.h"
+
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -64,6 +69,29 @@ void setHeadingRow(QTableWidget* table, const QStringList& captions, const QColo
     }
 }
 
+bool showBox(QWidget* page, const QString& title, const QString& text)
+{
+    const QPointer<QWidget> alive(page);
+    QPointer<CMessageBox> box = new CMessageBox(title, text, 0, page);
+    box->exec();
+    delete box.data();
+    return !page || alive;
+}
+
+void fillBoundShops(QComboBox* combo)
+{
+    const QString all = QStringLiteral("全部");
+    combo->clear();
+    combo->addItem(all, all);
+    QList<QSqlRecord> shops;
+    sql::sqlOperationS::GetInstance()->select(QStringLiteral("shop_info"), QString(), shops);
+    for (const QSqlRecord& shop : qAsConst(shops))
+        if (shop.value(QStringLiteral("is_bind")).toString() == QLatin1String("1"))
+            combo->addItem(shop.value(QStringLiteral("shop_title")).toString(),
+                           shop.value(QStringLiteral("seller_nick")).toString());
+    combo->setCurrentIndex(0);
+}
+
 QTableWidgetItem* checkItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -75,7 +103,9 @@ QTableWidgetItem* textItem(const QString& text, const QColor& color)
 {
     auto* item = new QTableWidgetItem(text);
     item->setForeground(color);
-    item->setToolTip(text);
+    // Buyer nicks, names and addresses come from outside: a tool tip would
+    // read them as markup.
+    item->setToolTip(CMessageBox::plainText(text));
     return item;
 }
 

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QStringList>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,6 +33,16 @@ QLabel* fieldLabel(QWidget* parent, const QString& text);
 QLineEdit* fieldEdit(QWidget* parent, const char* name, int width);
 // A page's push button of that size, with the pointing hand.
 QPushButton* pageButton(QWidget* parent, const QString& text, const char* name, const QSize& size);
+
+// The program's message box on the page, modal, its text as given (markup
+// for the label: outside text through CMessageBox::plainText). The page may
+// go while the box is open, and the box with it: false then, and the caller
+// touches nothing of the page.
+bool showBox(QWidget* page, const QString& title, const QString& text);
+
+// Fills the shop choice: "全部" first, then each bound shop of "shop_info"
+// by title, with the seller's nick as its data; the first entry chosen.
+void fillBoundShops(QComboBox* combo);
 
 // Hides the table's headers and fills row 0: the check box and the captions
 // of columns 1 and on, centred, in the colour.

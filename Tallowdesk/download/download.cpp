@@ -9,8 +9,6 @@
 
 #include <QDebug>
 #include <QJsonArray>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSqlRecord>
@@ -20,18 +18,6 @@ namespace ZORVA {
 namespace LoadData {
 
 namespace {
-
-QMutex& authorInfoMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-QString& authorInfoText()
-{
-    static QString text;
-    return text;
-}
 
 const char kAllShops[] = "全部";
 
@@ -327,18 +313,6 @@ QJsonObject member(const QJsonObject& object, const char* key)
 
 } // namespace
 
-QString currentAuthorInfo()
-{
-    QMutexLocker lock(&authorInfoMutex());
-    return authorInfoText();
-}
-
-void setCurrentAuthorInfo(const QString& info)
-{
-    QMutexLocker lock(&authorInfoMutex());
-    authorInfoText() = info;
-}
-
 DownLoad::DownLoad(QThread* thread, QObject* parent)
     : QObject(parent)
     , m_tradeRequestTime(QStringLiteral("2000-01-01 00:00:00"))
@@ -368,14 +342,9 @@ void DownLoad::request(const QString& method, const QList<QPair<QString, QString
     postSignedCall(m_manager, gateway, method, m_token, stamp, own);
 }
 
-void DownLoad::takeAuthorisation()
+void DownLoad::setAuthorisation(const QString& info)
 {
-    // Read once, when the chain starts: a later shop addition does not
-    // change what this chain asks for.
-    if (m_authorRead)
-        return;
-    m_authorRead = true;
-    const QStringList parts = currentAuthorInfo().split(QLatin1Char('&'));
+    const QStringList parts = info.split(QLatin1Char('&'));
     for (const QString& part : parts) {
         const int eq = part.indexOf(QLatin1Char('='));
         const QString value = eq < 0 ? part : part.mid(eq + 1);
@@ -388,7 +357,6 @@ void DownLoad::takeAuthorisation()
 
 void DownLoad::downloadStoreInfo()
 {
-    takeAuthorisation();
     if (m_token.isEmpty() || m_nick.isEmpty()) {
         endChain();
         return;
@@ -400,7 +368,6 @@ void DownLoad::downloadStoreInfo()
 
 void DownLoad::downloadTradeInfo()
 {
-    takeAuthorisation();
     if (m_token.isEmpty()) {
         endChain();
         return;
@@ -441,7 +408,6 @@ void DownLoad::SyncTradeInfo(QString nick)
     m_shopTokens.clear();
     for (const QSqlRecord& row : qAsConst(rows))
         m_shopTokens << row.value(QStringLiteral("access_token")).toString();
-    m_authorRead = true;
     if (m_shopTokens.isEmpty()) {
         endChain();
         return;
@@ -562,43 +528,64 @@ void DownLoad::saveTradeInfo(QByteArray data)
     const QStringList keptOnUpdate{QStringLiteral("tid"), QStringLiteral("is_shoppingMark")};
     const QString update =
         QStringLiteral("update trade set ") + assignments(columns, keptOnUpdate) + QStringLiteral(" where tid=?");
-    // The whole list in one transaction: each trade's look-up and its write
-    // see no other statement between them.
+    // Each trade's look-up and its write see no other statement between
+    // them; a few trades share a transaction, so the database mutex is let go
+    // often and the GUI thread's statements wait for one batch at most, not
+    // for the whole list.
     QStringList listed;
-    brova()->runInTransaction([&](sql::StatementRunner& db) {
-        listed.clear();
-        for (const QJsonValue& element : trades) {
-            const QJsonObject trade = element.toObject();
-            const QString tid = idForm(trade, QStringLiteral("tid"));
-            if (tid.isEmpty()) {
-                qDebug() << "DownLoad::saveTradeInfo: a trade without id is passed over";
-                continue;
-            }
-            const QString modified = textForm(trade, QStringLiteral("modified"));
-            const bool cod = textForm(trade, QStringLiteral("type")) == QLatin1String("cod");
-            const QVariantList values =
-                rowValues(kTradeColumns, trade,
-                          {{QStringLiteral("shop_id"), m_shopId},
-                           {QStringLiteral("payment_type"), cod ? QStringLiteral("0") : QStringLiteral("1")},
-                           {QStringLiteral("is_shoppingMark"), QStringLiteral("-1")}});
-            QList<QSqlRecord> rows;
-            if (db.run({QStringLiteral("select modified from trade where tid=?"), {tid}}, rows) < 0)
-                return false;
-            if (!rows.isEmpty() && rows.first().value(0).toString().compare(modified, Qt::CaseInsensitive) == 0)
-                continue;
-            listed << tid;
-            if (rows.isEmpty()) {
-                if (db.write(sql::sqlGateway::insertStatement(QStringLiteral("trade"), columns, values)) < 0)
-                    return false;
-                continue;
-            }
-            QVariantList bound = valuesWithout(kTradeColumns, values, keptOnUpdate);
-            bound << tid;
-            if (db.write({update, bound}) < 0)
-                return false;
+    const auto saveOne = [&](sql::StatementRunner& db, const QJsonObject& trade, QStringList& touched) {
+        const QString tid = idForm(trade, QStringLiteral("tid"));
+        if (tid.isEmpty()) {
+            qDebug() << "DownLoad::saveTradeInfo: a trade without id is passed over";
+            return true;
         }
-        return true;
-    });
+        const QString modified = textForm(trade, QStringLiteral("modified"));
+        const bool cod = textForm(trade, QStringLiteral("type")) == QLatin1String("cod");
+        const QVariantList values =
+            rowValues(kTradeColumns, trade,
+                      {{QStringLiteral("shop_id"), m_shopId},
+                       {QStringLiteral("payment_type"), cod ? QStringLiteral("0") : QStringLiteral("1")},
+                       {QStringLiteral("is_shoppingMark"), QStringLiteral("-1")}});
+        QList<QSqlRecord> rows;
+        if (db.run({QStringLiteral("select modified from trade where tid=?"), {tid}}, rows) < 0)
+            return false;
+        if (!rows.isEmpty() && rows.first().value(0).toString().compare(modified, Qt::CaseInsensitive) == 0)
+            return true;
+        touched << tid;
+        if (rows.isEmpty())
+            return db.write(sql::sqlGateway::insertStatement(QStringLiteral("trade"), columns, values)) >= 0;
+        QVariantList bound = valuesWithout(kTradeColumns, values, keptOnUpdate);
+        bound << tid;
+        return db.write({update, bound}) >= 0;
+    };
+    const int kBatch = 16;
+    for (int first = 0; first < trades.size(); first += kBatch) {
+        // The mutex is not handed over by itself: a thread that takes it
+        // back at once would keep the GUI thread out for the whole list.
+        if (first > 0)
+            QThread::msleep(1);
+        const int end = qMin(first + kBatch, int(trades.size()));
+        QStringList touched;
+        const int saved = brova()->runInTransaction([&](sql::StatementRunner& db) {
+            touched.clear();
+            for (int i = first; i < end; ++i)
+                if (!saveOne(db, trades.at(i).toObject(), touched))
+                    return false;
+            return true;
+        });
+        if (saved == 0) {
+            listed << touched;
+            continue;
+        }
+        // A trade the database refused costs only itself: the batch again,
+        // one trade per transaction.
+        for (int i = first; i < end; ++i) {
+            touched.clear();
+            brova()->runInTransaction(
+                [&](sql::StatementRunner& db) { return saveOne(db, trades.at(i).toObject(), touched); });
+            listed << touched;
+        }
+    }
     // What changed is fetched in full even when the list could not be kept.
     m_tradeIds = listed;
 }

@@ -17,12 +17,6 @@ class StatementRunner;
 }
 namespace LoadData {
 
-// The authorisation of the shop added last, "&"-separated name=value pieces
-// of the marketplace's answer. The shop page writes it on the GUI thread and
-// downloaders read it on theirs, so it is only reached through these two.
-QString currentAuthorInfo();
-void setCurrentAuthorInfo(const QString& info);
-
 // The client of the marketplace's REST gateway: reads a seller's shop, sold
 // trades, full trades and items, one signed request at a time, each reply
 // starting the next, and stores them in "brova.db". It lives on the thread it
@@ -35,6 +29,11 @@ public:
     ~DownLoad() override;
 
     void startRequest(QUrl url, QString content);
+
+    // The authorisation of the shop being added, "&"-separated name=value
+    // pieces of the marketplace's answer. Given by the page that makes the
+    // downloader, before its chain starts: each chain asks with its own.
+    void setAuthorisation(const QString& info);
 
     // The savers: each reply's rows, with each pair of statements (look-up and
     // write, delete and insert) in one transaction.
@@ -50,8 +49,7 @@ public:
     QStringList itemIds() const { return m_itemIds; }
 
 public slots:
-    // The shop of the authorisation in currentAuthorInfo, read once for the
-    // chain, then its trades and items.
+    // The shop of the authorisation given, then its trades and items.
     void downloadStoreInfo();
     void downloadTradeInfo();
     void downloadTradeFullInfo(QString tid);
@@ -73,7 +71,6 @@ private:
     void request(const QString& method, const QList<QPair<QString, QString>>& own, QString* stampOut);
     void nextShop();
     void endChain();
-    void takeAuthorisation();
     bool storeOrders(sql::StatementRunner& runner, const QJsonObject& trade, QStringList& itemIds);
 
     int m_listPos = 0;
@@ -88,7 +85,6 @@ private:
     // This chain's own authorisation: no other downloader changes it.
     QString m_token;
     QString m_nick;
-    bool m_authorRead = false;
     bool m_ended = false;
     QNetworkAccessManager* m_manager;
 };

@@ -15,12 +15,12 @@ QString restTimestamp()
 
 QNetworkReply* postSignedCall(QNetworkAccessManager* manager, const QUrl& gateway, const QString& method,
                               const QString& session, const QString& timestamp, const Client::FormFields& own,
-                              const QString& mark)
+                              const QString& mark, Client::BodyLog bodyLog)
 {
     config::readConfig* config = config::readConfig::GetInstance();
     const Client::FormFields fields =
         Client::signedRestFields(method, session, timestamp, own, config->readAppKey(), config->readAppSecret());
-    return Client::postForm(manager, gateway, Client::formBody(fields), mark);
+    return Client::postForm(manager, gateway, Client::formBody(fields), mark, bodyLog);
 }
 
 } // namespace LoadData

@@ -2,6 +2,7 @@
 #define ZORVA_LOADDATA_RESTCALL_H
 
 #include "HttpBase/formbody.h"
+#include "HttpBase/securepost.h"
 
 #include <QString>
 #include <QUrl>
@@ -23,7 +24,8 @@ QString restTimestamp();
 // A mark, when given, travels in the request and comes back with its reply.
 QNetworkReply* postSignedCall(QNetworkAccessManager* manager, const QUrl& gateway, const QString& method,
                               const QString& session, const QString& timestamp, const Client::FormFields& own,
-                              const QString& mark = QString());
+                              const QString& mark = QString(),
+                              Client::BodyLog bodyLog = Client::BodyLog::Masked);
 
 } // namespace LoadData
 } // namespace ZORVA

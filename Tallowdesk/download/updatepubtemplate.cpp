@@ -20,6 +20,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace ZORVA {
 namespace Update {
@@ -261,10 +262,34 @@ bool UpdatePubTempThread::Progress()
     qDebug() << "UpdatePubTempThread::Progress started!";
     auto* refresh = new UpdatePubTemplate(nullptr);
     connect(refresh, &UpdatePubTemplate::notifyExpressList, this, &UpdatePubTempThread::recvExpressList);
-    exec();
+    // A list that never comes does not keep the thread: it ends at its
+    // deadline, or as soon as it is told to stop (a stop told before the loop
+    // ran is seen at the first check).
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, [this] {
+        qWarning() << "template refresh: no courier list in time";
+        quit();
+    });
+    deadline.start(m_deadline);
+    QTimer stopCheck;
+    connect(&stopCheck, &QTimer::timeout, [this] {
+        if (isInterruptionRequested())
+            quit();
+    });
+    stopCheck.start(50);
+    if (!isInterruptionRequested())
+        exec();
     delete refresh;
     qDebug() << "UpdatePubTempThread::Progress finshed!";
     return true;
+}
+
+void UpdatePubTempThread::stop()
+{
+    requestInterruption();
+    quit();
+    wait();
 }
 
 void UpdatePubTempThread::recvExpressList(QJsonArray list)

@@ -61,12 +61,20 @@ private:
     bool m_delivered = false;
 };
 
-// The refresh thread the main window starts at its creation.
+// The refresh thread the main window starts at its creation. It ends with
+// the courier list, or without it once its deadline has passed, or when
+// stopped.
 class UpdatePubTempThread : public gui::ZorvaThread
 {
     Q_OBJECT
 public:
     explicit UpdatePubTempThread(QObject* parent = nullptr);
+
+    // How long the refresh may take in all (two minutes unless set); set
+    // before start().
+    void setDeadline(int msecs) { m_deadline = msecs; }
+    // Ends the refresh, done or not, and waits for the thread.
+    void stop();
 
 signals:
     void notifyExpressList(QJsonArray list);
@@ -76,6 +84,9 @@ public slots:
 
 protected:
     bool Progress() override;
+
+private:
+    int m_deadline = 120000;
 };
 
 } // namespace Update

@@ -450,13 +450,17 @@ void Login::saveAccountInfo()
     const bool remember = m_rememberBox->isChecked();
     sql::sqlOperation* db = sql::sqlOperation::GetInstance();
     // Saving moves the account to the end: the last row is the newest. The
-    // password goes to the credential store, never to the table.
-    db->delet(table, QStringLiteral("PHONE=?"), {m_userPhone});
-    db->insert(table,
-               {QStringLiteral("COMPNAME"), QStringLiteral("PHONE"), QStringLiteral("COMPID"),
-                QStringLiteral("PASSWORD"), QStringLiteral("REMEMBER"), QStringLiteral("RECENT")},
-               {QStringLiteral("1"), m_userPhone, QStringLiteral("1"), QStringLiteral(""),
-                remember ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("1")});
+    // old row goes only together with the new one's arrival, so an end in
+    // between leaves the table as it was. The password goes to the
+    // credential store, never to the table.
+    db->transaction(
+        {sql::sqlGateway::deleteStatement(table, QStringLiteral("PHONE=?"), {m_userPhone}),
+         sql::sqlGateway::insertStatement(
+             table,
+             {QStringLiteral("COMPNAME"), QStringLiteral("PHONE"), QStringLiteral("COMPID"),
+              QStringLiteral("PASSWORD"), QStringLiteral("REMEMBER"), QStringLiteral("RECENT")},
+             {QStringLiteral("1"), m_userPhone, QStringLiteral("1"), QStringLiteral(""),
+              remember ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("1")})});
     CredentialStore* store = CredentialStore::instance();
     if (remember)
         store->writePassword(m_userPhone, m_password);

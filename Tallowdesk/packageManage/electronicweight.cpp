@@ -1,6 +1,7 @@
 #include "electronicweight.h"
 
 #include "control_base/cmessagebox.h"
+#include "control_base/firstlistpage.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/floatingwidgetbase.h"
 #include "HttpBase/httpbase.h"
@@ -78,6 +79,11 @@ ElectronicWeight::ElectronicWeight(QWidget* parent)
 
 ElectronicWeight::~ElectronicWeight()
 {
+    // The page may go under the box of a reply its client still routes: the
+    // client goes once it is done with it.
+    m_client->disconnect(this);
+    m_client->setParent(nullptr);
+    m_client->deleteLater();
     delete ui;
 }
 
@@ -121,18 +127,16 @@ void ElectronicWeight::recvSignReadDatas(QByteArray data, QString strMark)
     const QString result = root.value(QLatin1String("RESULT")).toString();
     // The service's message, shown as text.
     const QString message =
-        root.value(QLatin1String("DATA")).toObject().value(QLatin1String("MSG")).toString().toHtmlEscaped();
+        CMessageBox::plainText(root.value(QLatin1String("DATA")).toObject().value(QLatin1String("MSG")).toString());
     if (result == QLatin1String("error")) {
-        CMessageBox box(QStringLiteral("信息提示"), message, 0, nullptr);
-        box.exec();
+        FirstListPage::showBox(this, QStringLiteral("信息提示"), message);
         return;
     }
     if (result != QLatin1String("success"))
         return;
     if (strMark == QLatin1String("pullItemsShopItem")) {
-        CMessageBox box(QStringLiteral("提示信息"), message, 0, nullptr);
-        box.exec();
-        queryList();
+        if (FirstListPage::showBox(this, QStringLiteral("提示信息"), message))
+            queryList();
     } else if (strMark == QLatin1String("updateItemTitleShopItem")) {
         queryList();
     }
@@ -157,8 +161,7 @@ void ElectronicWeight::on_syncGoods_clicked() {}
 
 void ElectronicWeight::promptSelection()
 {
-    CMessageBox box(QStringLiteral("信息提示"), QStringLiteral("请选择数据"), 0, nullptr);
-    box.exec();
+    FirstListPage::showBox(this, QStringLiteral("信息提示"), QStringLiteral("请选择数据"));
 }
 
 void ElectronicWeight::on_modifyShortNames_clicked()

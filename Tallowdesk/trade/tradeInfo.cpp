@@ -106,6 +106,7 @@ TradeInfo::TradeInfo(QWidget* parent)
     QPushButton* specify = button(this, tr("指定快递"), "specifyExpressBtn");
     connect(specify, &QPushButton::clicked, this, &TradeInfo::specifyExpressBtn_clicked);
     QPushButton* sync = button(this, tr("同步交易"), "syncTradeBtn");
+    m_syncBtn = sync;
     connect(sync, &QPushButton::clicked, this, &TradeInfo::syncTradeBtnBtn_clicked);
     row2->addWidget(search);
     row2->addWidget(specify);
@@ -138,15 +139,7 @@ TradeInfo::~TradeInfo() = default;
 
 void TradeInfo::fillShopCombo()
 {
-    m_shopCombo->clear();
-    m_shopCombo->addItem(QString::fromUtf8(kAll), QString::fromUtf8(kAll));
-    QList<QSqlRecord> shops;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("shop_info"), QString(), shops);
-    for (const QSqlRecord& shop : qAsConst(shops))
-        if (shop.value(QStringLiteral("is_bind")).toString() == QLatin1String("1"))
-            m_shopCombo->addItem(shop.value(QStringLiteral("shop_title")).toString(),
-                                 shop.value(QStringLiteral("seller_nick")).toString());
-    m_shopCombo->setCurrentIndex(0);
+    FirstListPage::fillBoundShops(m_shopCombo);
 }
 
 QHash<QString, QString> TradeInfo::bindByTitle() const
@@ -284,8 +277,7 @@ void TradeInfo::specifyExpressBtn_clicked()
     for (int row : FirstListPage::checkedRows(m_tradeTable))
         m_selectedTids << m_tradeTable->item(row, 0)->text();
     if (m_selectedTids.isEmpty()) {
-        CMessageBox box(tr("信息提示"), tr("请先选择要指定快递的交易！"), 0, this);
-        box.exec();
+        FirstListPage::showBox(this, tr("信息提示"), tr("请先选择要指定快递的交易！"));
         return;
     }
     auto* dialog = new SpecifyExpress(m_selectedTids, nullptr);
@@ -296,7 +288,12 @@ void TradeInfo::specifyExpressBtn_clicked()
 
 void TradeInfo::syncTradeBtnBtn_clicked()
 {
+    // One sync at a time: a second click would double every gateway call.
+    if (!m_syncBtn->isEnabled())
+        return;
+    m_syncBtn->setEnabled(false);
     LoadData::DownLoad* downloader = m_downloads->start();
+    connect(downloader, &LoadData::DownLoad::chainFinished, this, [this] { m_syncBtn->setEnabled(true); });
     connect(downloader, &LoadData::DownLoad::loadTradeInfoFinished, this, &TradeInfo::loadTradeInfoFinished);
     // Sync errors show on this page too.
     connect(downloader, &LoadData::DownLoad::notifyLoadErrorInfo, this, &TradeInfo::recvLoadErrorInfo);

@@ -9,6 +9,7 @@
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace ZORVA {
@@ -59,6 +60,7 @@ private:
     QLineEdit* m_minPaymentEdit;
     QLineEdit* m_maxPaymentEdit;
     QTableWidget* m_tradeTable;
+    QPushButton* m_syncBtn;
     QStringList m_selectedTids;
     LoadData::DownloadThreads* m_downloads;
 };

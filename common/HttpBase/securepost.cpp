@@ -37,14 +37,18 @@ QNetworkRequest secureRequest(const QUrl& url)
     return request;
 }
 
-QNetworkReply* postForm(QNetworkAccessManager* manager, const QUrl& url, const QString& content, const QString& mark)
+QNetworkReply* postForm(QNetworkAccessManager* manager, const QUrl& url, const QString& content, const QString& mark,
+                        BodyLog bodyLog)
 {
     qDebug() << "startRequest:" << maskSecretText(url.toString());
     QNetworkRequest request = secureRequest(url);
     if (!mark.isNull())
         request.setAttribute(QNetworkRequest::CustomVerbAttribute, mark);
     const QByteArray body = content.toUtf8();
-    qDebug() << "content:" << maskSecrets(content);
+    if (bodyLog == BodyLog::Masked)
+        qDebug() << "content:" << maskSecrets(content);
+    else
+        qDebug() << "content:" << body.size() << "bytes";
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
     return manager->post(request, body);

@@ -22,11 +22,15 @@ QNetworkRequest secureRequest(const QUrl& url);
 int transferTimeout();
 void setTransferTimeout(int msecs);
 
+// What the debug stream sees of a posted body: the body with its secrets as
+// "***", or only its size (a body of people's names, phones and addresses).
+enum class BodyLog { Masked, SizeOnly };
+
 // Posts the form content (built with formBody) as form-encoded UTF-8 on a
 // secure request, the mark kept in the request; the debug stream sees the
-// secrets as "***". The cookies are those of the manager's jar.
+// body as bodyLog says. The cookies are those of the manager's jar.
 QNetworkReply* postForm(QNetworkAccessManager* manager, const QUrl& url, const QString& content,
-                        const QString& mark = QString());
+                        const QString& mark = QString(), BodyLog bodyLog = BodyLog::Masked);
 
 } // namespace Client
 } // namespace ZORVA

@@ -15,6 +15,11 @@ QString plainOf(const QString& html)
     return document.toPlainText();
 }
 
+QString autoTextOf(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? plainOf(text) : text;
+}
+
 QString linkOf(const QString& html)
 {
     QTextDocument document;

@@ -37,6 +37,10 @@ bool transfersDone(QObject* owner);
 
 // What a rich text shows a reader.
 QString plainOf(const QString& html);
+// What a label or tool tip of automatic text format shows a reader: a text
+// that reads as rich text through plainOf, any other as it stands, entities
+// and all.
+QString autoTextOf(const QString& text);
 // The target of a rich text's first link, as a click on it reports it.
 QString linkOf(const QString& html);
 

@@ -2,9 +2,11 @@
 
 #include "configexpresslist.h"
 #include "control_base/cmessagebox.h"
+#include "control_base/firstlistpage.h"
 #include "control_base/sharedstyle.h"
 #include "localprintparts.h"
 #include "printerManage/printjson.h"
+#include "printerManage/printwindows.h"
 #include "public/DB/sqloperation.h"
 #include "public/db/sqloperationS.h"
 #include "quirefold.h"
@@ -236,10 +238,9 @@ bool PrintExpress::allRowsChecked()
     return true;
 }
 
-void PrintExpress::showMessage(const QString& text)
+bool PrintExpress::showMessage(const QString& text)
 {
-    gui::CMessageBox box(QStringLiteral("信息提示"), text, 0, this);
-    box.exec();
+    return gui::FirstListPage::showBox(this, QStringLiteral("信息提示"), text);
 }
 
 void PrintExpress::printExpBtn_clicked()
@@ -276,8 +277,21 @@ void PrintExpress::printExpBtn_clicked()
         showMessage(QStringLiteral("请选择数据"));
         return;
     }
+    // Trades still waiting in an open window are not printed a second time
+    // from another, on another printer.
+    m_windows.removeAll(nullptr);
+    if (tradesWaiting(m_windows, QStringList(ids.toList()).join(QLatin1Char(',')))) {
+        showMessage(QStringLiteral("包含打印中的订单，不能重复打印！"));
+        return;
+    }
     QJsonArray data;
-    if (!printJsonUse::printJson::GetInstance()->AddJsonArrList(ids, data)) {
+    // The builder may ask about a shop's sender in a box of its own, and the
+    // page may go meanwhile.
+    const QPointer<PrintExpress> self(this);
+    const bool built = printJsonUse::printJson::GetInstance()->AddJsonArrList(ids, data);
+    if (!self)
+        return;
+    if (!built) {
         showMessage(QStringLiteral("读取打印数据失败"));
         return;
     }

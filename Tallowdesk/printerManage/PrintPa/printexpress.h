@@ -62,7 +62,8 @@ private:
     bool allRowsChecked();
     // The courier's template name and state.
     void templateOf(zorva_printtrade_t& record);
-    void showMessage(const QString& text);
+    // False when the page went while the box was open.
+    bool showMessage(const QString& text);
     void checkPrinterState(QWidget* window, QString printerName);
 
     QTableWidget* m_table = nullptr;

@@ -5,6 +5,7 @@
 #include "control_base/sharedstyle.h"
 #include "localprintparts.h"
 #include "printerManage/printjson.h"
+#include "printerManage/printwindows.h"
 #include "public/db/sqloperationS.h"
 #include "quirefold.h"
 
@@ -17,6 +18,8 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSet>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableWidget>
@@ -59,17 +62,40 @@ QTableWidgetItem* tradeCell(const QString& value)
 }
 
 // Only the mark "1" says the trade was sent; "-1" says it is still to go.
-QString shipText(const QString& tradeId)
+QString shipText(const QSet<QString>& sentIds, const QString& tradeId)
 {
-    QList<QSqlRecord> rows;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade"), QStringLiteral("tid = ?"), {tradeId}, rows);
-    const bool sent = !rows.isEmpty() && text(rows.first(), "is_shoppingMark") == QLatin1String("1");
-    return sent ? QStringLiteral("已发货") : QStringLiteral("未发货");
+    return sentIds.contains(tradeId) ? QStringLiteral("已发货") : QStringLiteral("未发货");
 }
 
-void tell(QWidget* parent, const QString& message)
+// The listed trades that "trade" marks as sent, read in one go.
+QSet<QString> sentTrades(const QStringList& tradeIds)
 {
+    QSet<QString> sent;
+    QList<QSqlRecord> rows;
+    if (tradeIds.isEmpty()
+        || sql::sqlOperationS::GetInstance()->selectIn(QStringLiteral("trade"), QStringLiteral("tid"), tradeIds,
+                                                       QString(), rows)
+               < 0)
+        return sent;
+    // The first row of a trade counts, as a look-up of one trade would read it.
+    QSet<QString> seen;
+    for (const QSqlRecord& row : qAsConst(rows)) {
+        const QString tid = text(row, "tid");
+        if (seen.contains(tid))
+            continue;
+        seen.insert(tid);
+        if (text(row, "is_shoppingMark") == QLatin1String("1"))
+            sent.insert(tid);
+    }
+    return sent;
+}
+
+// False when the page went while the box was open.
+bool tell(QWidget* parent, const QString& message)
+{
+    const QPointer<QWidget> alive(parent);
     QMessageBox::about(parent, QStringLiteral("信息提示"), message);
+    return alive;
 }
 } // namespace
 
@@ -148,10 +174,15 @@ PrintPack::PrintPack(QWidget* parent) : QWidget(parent)
 
 PrintPack::~PrintPack()
 {
-    // The windows outlive the page; each goes once it is closed.
+    // The windows outlive the page; each goes once it is closed, and one
+    // closed already goes now.
     for (const QPointer<QuireFold>& window : qAsConst(m_windows)) {
-        if (window)
+        if (!window)
+            continue;
+        if (window->isVisible())
             window->setAttribute(Qt::WA_DeleteOnClose);
+        else
+            window->deleteLater();
     }
 }
 
@@ -180,6 +211,10 @@ void PrintPack::qureyBtn_clicked()
     QList<QSqlRecord> rows;
     sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade_info"), QString(), rows);
     m_table->setRowCount(rows.size() + 1);
+    QStringList listedIds;
+    for (const QSqlRecord& row : qAsConst(rows))
+        listedIds << text(row, "tid");
+    const QSet<QString> sentIds = sentTrades(listedIds);
     int next = 1;
     const QString shop = m_shopCombo->currentText();
     const QString state = m_printStateCombo->currentText();
@@ -199,7 +234,7 @@ void PrintPack::qureyBtn_clicked()
         const QString pay = text(row, "trade_type") == QLatin1String("cod") ? QStringLiteral("货到付款")
                                                                             : QStringLiteral("在线付款");
         m_table->setItem(next, 0, Print::checkCell());
-        const QStringList cells{printed ? kPrinted : kNotPrinted, shipText(tradeId), pay, title, courier};
+        const QStringList cells{printed ? kPrinted : kNotPrinted, shipText(sentIds, tradeId), pay, title, courier};
         for (int column = 1; column < kColumns; ++column)
             m_table->setItem(next, column, tradeCell(cells.at(column - 1)));
         m_rowTradeIds << tradeId;
@@ -237,8 +272,25 @@ void PrintPack::printExpBtn_clicked()
         tell(this, QStringLiteral("请勾选！"));
         return;
     }
+    // Trades still waiting in an open window, one still printing included,
+    // are not printed a second time from another. The page's idle window
+    // makes way below, so its trades do not count.
+    m_windows.removeAll(nullptr);
+    QList<QPointer<QuireFold>> holding = m_windows;
+    if (m_printWindow && !Print::isPrinting(m_printWindow))
+        holding.removeAll(m_printWindow);
+    if (Print::tradesWaiting(holding, QStringList(ids.toList()).join(QLatin1Char(',')))) {
+        tell(this, QStringLiteral("包含打印中的订单，不能重复打印！"));
+        return;
+    }
     QJsonArray data;
-    if (!printJsonUse::printJson::GetInstance()->AddJsonArrList(ids, data)) {
+    // The builder may ask about a shop's sender in a box of its own, and the
+    // page may go meanwhile.
+    const QPointer<PrintPack> self(this);
+    const bool built = printJsonUse::printJson::GetInstance()->AddJsonArrList(ids, data);
+    if (!self)
+        return;
+    if (!built) {
         tell(this, QStringLiteral("读取打印数据失败"));
         return;
     }

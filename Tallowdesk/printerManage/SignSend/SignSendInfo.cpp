@@ -45,13 +45,7 @@ CSignSendInfo::CSignSendInfo(QWidget* parent)
     m_shopCombo = new QComboBox(this);
     m_shopCombo->setObjectName(QStringLiteral("shopCombo"));
     m_shopCombo->setFixedWidth(120);
-    m_shopCombo->addItem(tr("全部"), tr("全部"));
-    QList<QSqlRecord> shops;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("shop_info"), QString(), shops);
-    for (const QSqlRecord& shop : qAsConst(shops))
-        if (shop.value(QStringLiteral("is_bind")).toString() == QLatin1String("1"))
-            m_shopCombo->addItem(shop.value(QStringLiteral("shop_title")).toString(),
-                                 shop.value(QStringLiteral("seller_nick")).toString());
+    FirstListPage::fillBoundShops(m_shopCombo);
     row1->addWidget(m_shopCombo);
     row1->addWidget(fieldLabel(this, tr("交易号：")));
     m_tidEdit = edit(this, "tidEdit");
@@ -280,8 +274,7 @@ void CSignSendInfo::setSending(bool sending)
 void CSignSendInfo::SignSendToTaoBao(int SignType)
 {
     if (FirstListPage::checkedRows(m_table).isEmpty()) {
-        CMessageBox box(tr("信息提示"), tr("您未选择订单，请先选择订单后再进行操作！"), 0, this);
-        box.exec();
+        ShowMessageDialog(tr("信息提示"), tr("您未选择订单，请先选择订单后再进行操作！"));
         return;
     }
     CollectCheckedTrades();

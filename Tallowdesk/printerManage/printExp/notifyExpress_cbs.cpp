@@ -229,7 +229,11 @@ CNotifyExpress_CBS::CNotifyExpress_CBS(QString netId, QJsonObject data, QWidget*
 CNotifyExpress_CBS::~CNotifyExpress_CBS()
 {
     qDebug() << "CNotifyExpress_CBS::~CNotifyExpress_CBS";
-    delete m_httpBase;
+    // The prompt may go under its own box, while the client still routes the
+    // reply that opened it: the client goes once it is done with it.
+    m_httpBase->disconnect(this);
+    m_httpBase->setParent(nullptr);
+    m_httpBase->deleteLater();
 }
 
 void CNotifyExpress_CBS::post(const char* action, const QString& body)

@@ -69,8 +69,15 @@ QString holderNumber()
 
 // Prepares, binds and runs one statement; the driver's error goes to the
 // debug stream when it fails.
+QAtomicInt& statementCounter()
+{
+    static QAtomicInt count(0);
+    return count;
+}
+
 bool execBound(QSqlQuery& query, const BoundStatement& statement)
 {
+    statementCounter().fetchAndAddRelaxed(1);
     bool ok = query.prepare(statement.sql);
     if (ok) {
         for (const QVariant& value : statement.values)
@@ -223,6 +230,11 @@ int sqlDatabaseHolder::runInTransaction(const std::function<bool(StatementRunner
     }
     db.close();
     return result;
+}
+
+int sqlDatabaseHolder::statementsRun()
+{
+    return statementCounter().loadAcquire();
 }
 
 int sqlDatabaseHolder::execute(const QString& statement)

@@ -64,6 +64,9 @@ public:
     int runInTransaction(const std::function<bool(StatementRunner&)>& work);
 
     int execute(const QString& statement);
+    // How many statements all holders have run so far, in any thread: tests
+    // count the statements a page's action costs.
+    static int statementsRun();
     bool insertBatch(const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
 
 private:
