@@ -616,7 +616,10 @@ void TestCourierAreas::nationalRuleAfterARebuild()
     bench.areas.setRules(rulesOf({{"10", "EMS", "申通快递"}, {"33", "中通快递", ""}}));
     bench.areas.updateTreeExp();
     QCOMPARE(shown(&bench.tree, rowAt(&bench.tree, QString())), QStringLiteral("EMS|申通快递"));
-    const QTreeWidgetItem* before = rowAt(&bench.tree, QString());
+    // A rebuilt tree has a new root; its address may be the old one's, so the
+    // old root is marked instead.
+    const int marker = Qt::UserRole + 99;
+    rowAt(&bench.tree, QString())->setData(0, marker, true);
     bench.edit.setText(search);
     if (!picked.isEmpty()) {
         QListWidgetItem* hit = nullptr;
@@ -627,7 +630,8 @@ void TestCourierAreas::nationalRuleAfterARebuild()
         emit bench.hits.itemClicked(hit);
     }
     bench.search.click();
-    QVERIFY(rowAt(&bench.tree, QString()) != before);
+    QVERIFY(rowAt(&bench.tree, QString()));
+    QVERIFY(!rowAt(&bench.tree, QString())->data(0, marker).toBool());
     for (const QString& row : rows) {
         const QString path = row.section(QLatin1Char('='), 0, 0);
         QCOMPARE(path + QLatin1Char('=') + shown(&bench.tree, rowAt(&bench.tree, path)), row);
