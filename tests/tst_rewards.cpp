@@ -636,6 +636,17 @@ void TestRewards::closing()
 
 // A page takes the rows over with the layout: the labels move, the dialog
 // keeps opening their details and still paints, now empty.
+
+// The offers' links and the detail dialog each opens.
+const struct
+{
+    const char* label;
+    const char* className;
+} kDetailLinks[] = {{"label_apply1", "ZORVA::HomePage::ActivityDetail"},
+                    {"label_add1", "ZORVA::HomePage::AddExpActivityDetail"},
+                    {"label_call3", "ZORVA::HomePage::CallAndPrintActDetail"},
+                    {"label_print1", "ZORVA::HomePage::CallAndPrintActDetail"}};
+
 void TestRewards::lentRowsStillOpenDialogs()
 {
     HomePageActivity* activity = makeActivity();
@@ -656,14 +667,7 @@ void TestRewards::lentRowsStillOpenDialogs()
     // The dialog base paints without a layout to place.
     QVERIFY(!activity->grab().isNull());
 
-    const struct
-    {
-        const char* label;
-        const char* className;
-    } rows[] = {{"label_apply1", "ZORVA::HomePage::ActivityDetail"},
-                {"label_add1", "ZORVA::HomePage::AddExpActivityDetail"},
-                {"label_call3", "ZORVA::HomePage::CallAndPrintActDetail"},
-                {"label_print1", "ZORVA::HomePage::CallAndPrintActDetail"}};
+    const auto& rows = kDetailLinks;
     for (const auto& row : rows) {
         clickLink(child<QLabel>(page, row.label));
         ZORVA::gui::CBaseDialog* detail = shownDetail(activity);
@@ -694,14 +698,7 @@ void TestRewards::detailOpensOverTheClickedWindow_data()
     QTest::addColumn<QString>("className");
     QTest::addColumn<bool>("lent");
 
-    const struct
-    {
-        const char* label;
-        const char* className;
-    } rows[] = {{"label_apply1", "ZORVA::HomePage::ActivityDetail"},
-                {"label_add1", "ZORVA::HomePage::AddExpActivityDetail"},
-                {"label_call3", "ZORVA::HomePage::CallAndPrintActDetail"},
-                {"label_print1", "ZORVA::HomePage::CallAndPrintActDetail"}};
+    const auto& rows = kDetailLinks;
     for (const auto& row : rows) {
         QTest::addRow("%s, lent to a page", row.label) << QByteArray(row.label) << row.className << true;
         QTest::addRow("%s, popped up", row.label) << QByteArray(row.label) << row.className << false;
