@@ -803,12 +803,17 @@ void TestSweep::restoredWindowKeepsThePage_data()
     // The pages that set their filters back, or ask the service again, as
     // they are chosen.
     for (const char* code : {"100", "107", "101", "102", "103", "200", "201", "202", "300", "302", "407", "406",
-                             "800", "801", "913", "903"}) {
+                             "800", "801", "913", "903", "600", "900", "901", "905", "912",
+                             "ZORVA::HomePage::HomePageNew"}) {
         const auto& table = ZORVA::gui::pageTable();
-        const auto entry = std::find_if(table.begin(), table.end(),
-                                        [code](const PageEntry& e) { return qstrcmp(e.code, code) == 0; });
+        const auto entry = std::find_if(table.begin(), table.end(), [code](const PageEntry& e) {
+            return qstrcmp(e.code, code) == 0 || qstrcmp(e.className, code) == 0;
+        });
         QVERIFY2(entry != table.end() && entry->create, code);
-        QTest::addRow("%s %s", code, entry->className) << QByteArray(code);
+        if (qstrcmp(code, entry->className) == 0)
+            QTest::addRow("%s", code) << QByteArray(code);
+        else
+            QTest::addRow("%s %s", code, entry->className) << QByteArray(code);
     }
 }
 
@@ -818,8 +823,9 @@ void TestSweep::restoredWindowKeepsThePage()
 {
     QFETCH(QByteArray, code);
     const auto& table = ZORVA::gui::pageTable();
-    const PageEntry& entry = *std::find_if(table.begin(), table.end(),
-                                           [&code](const PageEntry& e) { return code == e.code; });
+    const PageEntry& entry = *std::find_if(table.begin(), table.end(), [&code](const PageEntry& e) {
+        return (e.code && code == e.code) || code == e.className;
+    });
     TestKit::FakeService service;
     TestKit::TestEnv env(service.baseUrl());
     TestKit::ModalAnswerer boxes;

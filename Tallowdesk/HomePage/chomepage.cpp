@@ -5,6 +5,7 @@
 #include "HttpBase/httpbase.h"
 #include "public/config/creadconfig.h"
 
+#include <QShowEvent>
 #include <QDebug>
 #include <QFrame>
 #include <QGridLayout>
@@ -325,7 +326,9 @@ void CHomePage::resizeEvent(QResizeEvent* event)
 void CHomePage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    requestCounts();
+    // A show from the window system (the window restored) is no choosing of the page.
+    if (!event->spontaneous())
+        requestCounts();
 }
 
 QStringList CHomePage::chartDates(bool sales) const

@@ -8,6 +8,7 @@
 #include "control_base/cmessagebox.h"
 #include "public/config/creadconfig.h"
 
+#include <QShowEvent>
 #include <QDebug>
 #include <QJsonArray>
 #include <QPainter>
@@ -279,7 +280,9 @@ void HomePageNew::showEvent(QShowEvent* event)
 {
     qDebug() << "HomePageNew::showEvent";
     QWidget::showEvent(event);
-    requestHomeDatas();
+    // A show from the window system (the window restored) is no choosing of the page.
+    if (!event->spontaneous())
+        requestHomeDatas();
 }
 
 void HomePageNew::paintEvent(QPaintEvent* event)

@@ -10,6 +10,7 @@
 #include "control_base/ctablewidget.h"
 #include "control_base/sharedstyle.h"
 
+#include <QShowEvent>
 #include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -206,7 +207,9 @@ void QEmployManage::recvRefreshPage()
 void QEmployManage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    qureyBtn2_clicked();
+    // A show from the window system (the window restored) is no choosing of the page.
+    if (!event->spontaneous())
+        qureyBtn2_clicked();
 }
 
 void QEmployManage::recvList(const QByteArray& data)

@@ -12,6 +12,7 @@
 #include "control_base/floatingwidgetbase.h"
 #include "control_base/sharedstyle.h"
 
+#include <QShowEvent>
 #include <QDebug>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -152,7 +153,9 @@ void rolemanget::recvRefreshPage()
 void rolemanget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    qureyBtn2_clicked();
+    // A show from the window system (the window restored) is no choosing of the page.
+    if (!event->spontaneous())
+        qureyBtn2_clicked();
 }
 
 void rolemanget::recvRoles(const QByteArray& data)

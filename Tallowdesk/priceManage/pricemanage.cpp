@@ -9,6 +9,7 @@
 #include "priceManage/pricetree.h"
 #include "priceManage/setprice_cbs.h"
 
+#include <QShowEvent>
 #include <QComboBox>
 #include <QDebug>
 #include <QHBoxLayout>
@@ -146,9 +147,12 @@ void PriceManage::resizeEvent(QResizeEvent*)
 
 void PriceManage::showEvent(QShowEvent* event)
 {
-    m_searchEdit->clear();
-    m_priceTree->initTree();
-    requestNetSiteList();
+    // A show from the window system (the window restored) is no choosing of the page.
+    if (!event->spontaneous()) {
+        m_searchEdit->clear();
+        m_priceTree->initTree();
+        requestNetSiteList();
+    }
     QWidget::showEvent(event);
 }
 

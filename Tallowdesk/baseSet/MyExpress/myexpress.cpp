@@ -11,6 +11,7 @@
 #include "control_base/servtypedialog.h"
 #include "control_base/sharedstyle.h"
 
+#include <QShowEvent>
 #include <QCursor>
 #include <QDebug>
 #include <QHeaderView>
@@ -110,9 +111,12 @@ void MyExpress::post(Client::CHttpBase* client, const QString& action, const QSt
 
 void MyExpress::showEvent(QShowEvent* event)
 {
-    clearActivityInfo();
-    getCommonExp();
-    getConsumeWay();
+    // A show from the window system (the window restored) is no choosing of the page.
+    if (!event->spontaneous()) {
+        clearActivityInfo();
+        getCommonExp();
+        getConsumeWay();
+    }
     QWidget::showEvent(event);
 }
 

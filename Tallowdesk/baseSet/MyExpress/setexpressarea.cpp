@@ -10,6 +10,7 @@
 #include "control_base/sharedstyle.h"
 #include "public/config/creadconfig.h"
 
+#include <QShowEvent>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -105,7 +106,9 @@ void SetExpressArea::showEvent(QShowEvent* event)
         m_treeBuilt = true;
         m_areaTree->initTree();
     }
-    getExpAreaRules();
+    // A show from the window system (the window restored) is no choosing of the page.
+    if (!event->spontaneous())
+        getExpAreaRules();
     QWidget::showEvent(event);
 }
 

@@ -9,6 +9,7 @@
 #include "control_base/cmessagebox.h"
 #include "control_base/sharedstyle.h"
 
+#include <QShowEvent>
 #include <QDebug>
 #include <QJsonArray>
 #include <QRegExp>
@@ -111,8 +112,11 @@ void withdrawal::showMessage(const QString& text, QWidget* parent)
 void withdrawal::showEvent(QShowEvent* event)
 {
     update();
-    m_accountGate->post(QString());
-    m_activityGate->post(QString());
+    // A show from the window system (the window restored) is no choosing of the page.
+    if (!event->spontaneous()) {
+        m_accountGate->post(QString());
+        m_activityGate->post(QString());
+    }
     QWidget::showEvent(event);
 }
 
