@@ -35,7 +35,6 @@ rolemanget::rolemanget(QWidget* parent)
     ui->setupUi(this);
     gui::applySharedStyleSheet(this);
     m_table = ui->tableWidget;
-    // The form cannot pass the header box to the table's constructor.
     m_table->setHeadCheckable(true);
 
     for (QPushButton* button : {ui->pushButton_1, ui->pushButton_2, ui->pushButton_3, ui->pushButton_4, ui->pushButton_5}) {

@@ -106,7 +106,6 @@ unpaidTrad::~unpaidTrad()
 void unpaidTrad::initTableWidget()
 {
     gui::CTableWidget* table = ui->m_tableWidget;
-    // The form cannot pass the header box to the table's constructor.
     table->setHeadCheckable(true);
     table->setColumnCount(9);
     table->setHorizontalHeaderLabels({QString(), tr("买家昵称"), tr("收件人信息"), tr("收件人地区"), tr("交易金额"),
