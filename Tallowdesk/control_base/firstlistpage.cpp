@@ -71,11 +71,7 @@ void setHeadingRow(QTableWidget* table, const QStringList& captions, const QColo
 
 bool showBox(QWidget* page, const QString& title, const QString& text)
 {
-    const QPointer<QWidget> alive(page);
-    QPointer<CMessageBox> box = new CMessageBox(title, text, 0, page);
-    box->exec();
-    delete box.data();
-    return !page || alive;
+    return execBox(title, text, page);
 }
 
 void fillBoundShops(QComboBox* combo)

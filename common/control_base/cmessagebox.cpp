@@ -287,9 +287,16 @@ void showInformation(const QString& text, QWidget* parent)
 
 void showInformationMarkup(const QString& markup, QWidget* parent)
 {
-    QPointer<CMessageBox> box = new CMessageBox(QStringLiteral("信息提示"), markup, 0, parent);
+    execBox(QStringLiteral("信息提示"), markup, parent);
+}
+
+bool execBox(const QString& title, const QString& markup, QWidget* parent)
+{
+    const QPointer<QWidget> alive(parent);
+    QPointer<CMessageBox> box = new CMessageBox(title, markup, 0, parent);
     box->exec();
     delete box.data();
+    return !parent || alive;
 }
 
 } // namespace gui

@@ -84,6 +84,9 @@ void showInformation(const QString& text, QWidget* parent);
 // The same box with a text of the program's own, which may break its lines
 // with "<br>".
 void showInformationMarkup(const QString& markup, QWidget* parent);
+// A box of that form with any title, run modally; false when the parent went
+// while it was open, so the caller touches nothing of it.
+bool execBox(const QString& title, const QString& markup, QWidget* parent);
 
 } // namespace gui
 } // namespace ZORVA
