@@ -4,7 +4,7 @@
 # and a page added to the page table joins a part with no change here.
 # tst_sweep is the first part and also runs the suite's other tests.
 set(SWEEP_PARTS 12)
-tallowdesk_test(tst_sweep tst_sweep.cpp)
+tallowdesk_test(tst_sweep tst_sweep.cpp sweepkit.cpp)
 get_test_property(tst_sweep ENVIRONMENT sweep_environment)
 set(sweep_timeout 1800)
 if(TALLOWDESK_SANITIZE)
