@@ -98,6 +98,7 @@ private slots:
     void threeDateChartPainted();
     void panelFollowsTheEdge();
     void homeScreenshot();
+    void homeGoesUnderItsBox();
 
     void weighingReplies_data();
     void weighingReplies();
@@ -344,6 +345,34 @@ void TestFirstHome::homeScreenshot()
 }
 
 // ---------------------------------------------------------------- weighing page
+
+void TestFirstHome::homeGoesUnderItsBox()
+{
+    // The page goes while the box of its counts' refusal is open, inside
+    // its client's reply: the client outlives its own signal.
+    m_service->setReply(kCounts, ScriptedReply::json(QByteArray(R"({"RESULT":"error","DATA":{"MSG":"稍后再试"}})")));
+    m_answerer->setEnabled(false);
+    QPointer<CHomePage> page = new CHomePage;
+    bool boxSeen = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && page) {
+            boxSeen = true;
+            delete page.data();
+            if (QApplication::activeModalWidget() == modal)
+                modal->close();
+        }
+    });
+    poll.start(10);
+    QTRY_VERIFY(boxSeen);
+    QVERIFY(!page);
+    poll.stop();
+    m_answerer->setEnabled(true);
+    // The client is freed on the next turns, once its handler is over.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_service->count(), 1);
+}
 
 void TestFirstHome::weighingReplies_data()
 {

@@ -110,7 +110,11 @@ CHomePage::CHomePage(QWidget* parent)
 CHomePage::~CHomePage()
 {
     qDebug() << "CHomePage::~CHomePage";
-    delete m_client;
+    // The page may go under the box of a reply its client still routes: the
+    // client goes once it is done with it.
+    m_client->disconnect(this);
+    m_client->setParent(nullptr);
+    m_client->deleteLater();
 }
 
 void CHomePage::initUi()

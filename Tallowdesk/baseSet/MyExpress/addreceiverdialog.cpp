@@ -3,6 +3,7 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "control_base/clineedit.h"
 #include "control_base/cmessagebox.h"
 #include "HttpBase/requestgate.h"
 #include "baseSet/MyExpress/expressmessage.h"
@@ -54,7 +55,7 @@ addreceiverdialog::addreceiverdialog(QWidget* parent)
 
     connect(ui->PhonelineEdt, &QLineEdit::editingFinished, this, &addreceiverdialog::RequestSiteByPhone);
     ui->PhonelineEdt->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^1[34578][0-9]\\d{8}$")), ui->PhonelineEdt));
+        QRegularExpression(gui::CLineEdit::pattern(gui::CLineEdit::Mobile)), ui->PhonelineEdt));
     ui->PhonelineEdt->setMaxLength(11);
     connect(ui->savebtn, &QPushButton::clicked, this, &addreceiverdialog::SaveBtn_clicked);
     connect(ui->cancelbtn, &QPushButton::clicked, this, &addreceiverdialog::CancelBtn_clicked);
