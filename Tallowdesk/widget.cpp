@@ -527,6 +527,8 @@ void Widget::recvQuireFold(QUuid& id, QJsonObject& data, QString& returnParam)
         sendProcessResults(id, QStringLiteral("ERROR"), QByteArray());
         return;
     }
+    // Closed by the user, it goes (its lists hold it weakly).
+    window->setAttribute(Qt::WA_DeleteOnClose);
     m_quireFoldList.append(window);
     keepServiceWindow(window);
     m_returnParams.insert(window, returnParam);
@@ -606,6 +608,7 @@ void Widget::recvExpressListEdit(QUuid& id, QJsonObject data)
         return;
     auto* editor = new Print::ExpressListEdit(Print::TemplateEditor::EditMode, Print::ExpressListEdit::UserTemplate,
                                               nullptr);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
     m_expressListEdit = editor;
     keepServiceWindow(editor);
     editor->move(100, 100);
@@ -622,6 +625,7 @@ void Widget::recvPackingListEdit(QUuid& id, QJsonObject data)
     if (serviceWindowsFull(id))
         return;
     auto* editor = new Print::PackingListEdit(Print::TemplateEditor::EditMode, nullptr);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
     m_packingListEdit = editor;
     keepServiceWindow(editor);
     editor->move(100, 100);

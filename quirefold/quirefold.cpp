@@ -858,7 +858,20 @@ bool QuireFold::deleteDirectory(const QString& path)
 QStringList QuireFold::getTradeIDList(int& printed)
 {
     printed = m_printedCount;
-    return m_tradeIdList;
+    // Trades still being rendered are the window's already: a second print
+    // of them must see them held.
+    QStringList ids = m_tradeIdList;
+    if (!m_awaitedIds.isEmpty()) {
+        QSet<QString> listed(ids.begin(), ids.end());
+        for (const QJsonValue& value : qAsConst(m_tradeArray)) {
+            const QString id = value.toObject().value(QStringLiteral("ID")).toVariant().toString();
+            if (m_awaitedIds.contains(id) && !listed.contains(id)) {
+                listed.insert(id);
+                ids << id;
+            }
+        }
+    }
+    return ids;
 }
 
 void QuireFold::createMessageBox(QString title, QString text)

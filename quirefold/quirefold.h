@@ -63,7 +63,8 @@ public:
     void clearPrinterInfo();
     // The creator's answer to checkPrinterState: false when the printer is in use.
     void startPrint(bool start);
-    // The rendered trades' ids; printed: how many of them went to the printer.
+    // The ids of the trades the window holds, the rendered ones first, then
+    // those still being rendered; printed: how many went to the printer.
     QStringList getTradeIDList(int& printed);
 
     // The print timer's interval (5000 ms unless set).

@@ -201,7 +201,8 @@ const QVector<Swept>& sweptWindows()
 QByteArray databaseDigest(const QString& dir)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const char* name : {"user.data", "brova.db"}) {
+    // The write-ahead logs hold the commits not yet copied into the files.
+    for (const char* name : {"user.data", "user.data-wal", "brova.db", "brova.db-wal"}) {
         QFile file(dir + QStringLiteral("/DB/") + QLatin1String(name));
         if (file.open(QIODevice::ReadOnly))
             hash.addData(file.readAll());

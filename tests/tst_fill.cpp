@@ -908,7 +908,8 @@ void TestFill::oversizedTemplateSkipsItsTrades()
     }
     QStringList pages;
     for (const QString& file : filesBelow(env.workDir())) {
-        if (!before.contains(file))
+        // The database's write-ahead log and its index are no pages.
+        if (!before.contains(file) && !file.endsWith(QLatin1String("-wal")) && !file.endsWith(QLatin1String("-shm")))
             pages << file;
     }
     QCOMPARE(pages, QStringList());

@@ -8,6 +8,7 @@
 #include "packinglistedit.h"
 #include "printerstate.h"
 #include "printlog.h"
+#include "printerManage/printwindows.h"
 #include "printpreview.h"
 #include "public/DB/sqloperation.h"
 #include "quirefold.h"
@@ -645,8 +646,11 @@ void TestPrintRun::startWaitsForTheWholeBatch()
     QuireFold window(object, batch, TitleView::PaperWaybill);
     Run run;
     run.attach(&window);
+    window.show();
     int printed = 0;
-    QVERIFY(window.getTradeIDList(printed).size() < 3);
+    // Held from the start: a second print of them is refused before they have rendered.
+    QCOMPARE(window.getTradeIDList(printed), (QStringList{"11", "12", "13"}));
+    QVERIFY(ZORVA::Print::tradesWaiting(QList<QuireFold*>{&window}, QStringLiteral("x,13")));
     QVERIFY(!run.startEnabled());
     QTRY_VERIFY(run.startEnabled());
     QCOMPARE(window.getTradeIDList(printed), (QStringList{"11", "12", "13"}));

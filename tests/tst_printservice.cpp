@@ -1296,6 +1296,28 @@ void TestPrintService::serviceWindowsAreBounded()
     QCOMPARE(ask(postRequest(m_port, preview)).body, success);
     QCOMPARE(testkit::topLevelsOf<Print::PrintPreView>().size(), 1);
     QCOMPARE(ask(postRequest(m_port, edit)).body, error);
+
+    // Windows the user closed go, run windows and editors alike.
+    const QByteArray packingEdit = "postparam=" + encoded(QJsonObject{{"TYPE", "PACKINGLISTEDIT"},
+                                                                       {"DATA", QJsonObject{{"TEMPLATEINFO", waybill}}}});
+    for (QWidget* window : testkit::topLevelsOf<Print::ExpressListEdit>())
+        window->close();
+    testkit::topLevelsOf<Print::PrintPreView>().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(testkit::topLevelsOf<Print::PrintPreView>().isEmpty());
+    QVERIFY(testkit::topLevelsOf<Print::ExpressListEdit>().isEmpty());
+    QCOMPARE(ask(postRequest(m_port, packingEdit)).body, success);
+    setCouriers();
+    storeWaybillTemplate(QStringLiteral("中通一"), QStringLiteral("中通快递"), QStringLiteral("0"));
+    const QByteArray print = "postparam=" + encoded(QJsonObject{
+        {"TYPE", "PRINT"}, {"DATA", QJsonObject{{"TYPE", "0"}, {"NET_ID", "ZT01"}, {"TRADELIST", fixtureTrades({"52"})}}}});
+    QCOMPARE(ask(postRequest(m_port, print)).body, success);
+    QCOMPARE(testkit::topLevelsOf<Print::QuireFold>().size(), 1);
+    testkit::topLevelsOf<Print::QuireFold>().first()->close();
+    testkit::topLevelsOf<Print::PackingListEdit>().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(testkit::topLevelsOf<Print::QuireFold>().isEmpty());
+    QVERIFY(testkit::topLevelsOf<Print::PackingListEdit>().isEmpty());
 }
 
 void TestPrintService::intake_data()

@@ -88,6 +88,22 @@ bool execBound(QSqlQuery& query, const BoundStatement& statement)
         qDebug() << "statement failed:" << statement.sql << query.lastError().text();
     return ok;
 }
+
+// Opens the connection once. A commit then only appends to the write-ahead
+// log, without waiting for the disk, so a long list saved in many small
+// transactions does not keep other threads' statements waiting on the disk;
+// a crash of the machine can lose the last commits, never the file.
+bool openConnection(QSqlDatabase& db)
+{
+    if (db.isOpen())
+        return true;
+    if (!db.open())
+        return false;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    return true;
+}
 } // namespace
 
 QMutex& databaseMutex()
@@ -138,9 +154,15 @@ QString sqlDatabaseHolder::connectionForThread()
             threadConnections().localData()->names << name;
         }
     }
+    // Connections stay open between statements; a relative name is the file
+    // in the current folder at the time of the statement, so a folder or file
+    // changed since closes the connection first.
+    const QString file = QFileInfo(m_fileName).absoluteFilePath();
     QSqlDatabase db = QSqlDatabase::database(name, false);
-    if (db.databaseName() != m_fileName)
-        db.setDatabaseName(m_fileName);
+    if (db.databaseName() != file) {
+        db.close();
+        db.setDatabaseName(file);
+    }
     return name;
 }
 
@@ -148,9 +170,7 @@ int sqlDatabaseHolder::open()
 {
     QMutexLocker lock(&databaseMutex());
     QSqlDatabase db = QSqlDatabase::database(connectionForThread(), false);
-    const bool ok = db.open();
-    db.close();
-    return ok ? 0 : -1;
+    return openConnection(db) ? 0 : -1;
 }
 
 int sqlDatabaseHolder::run(const QString& statement, QList<QSqlRecord>& rows)
@@ -163,7 +183,7 @@ int sqlDatabaseHolder::run(const BoundStatement& statement, QList<QSqlRecord>& r
     QMutexLocker lock(&databaseMutex());
     const QString name = connectionForThread();
     QSqlDatabase db = QSqlDatabase::database(name, false);
-    if (!db.open()) {
+    if (!openConnection(db)) {
         qDebug() << "database does not open:" << db.databaseName() << db.lastError().text();
         return -1;
     }
@@ -176,7 +196,6 @@ int sqlDatabaseHolder::run(const BoundStatement& statement, QList<QSqlRecord>& r
             result = rows.size();
         }
     }
-    db.close();
     return result;
 }
 
@@ -218,7 +237,7 @@ int sqlDatabaseHolder::runInTransaction(const std::function<bool(StatementRunner
 
     QMutexLocker lock(&databaseMutex());
     QSqlDatabase db = QSqlDatabase::database(connectionForThread(), false);
-    if (!db.open())
+    if (!openConnection(db))
         return -1;
     int result = -1;
     if (db.transaction()) {
@@ -228,7 +247,6 @@ int sqlDatabaseHolder::runInTransaction(const std::function<bool(StatementRunner
         else
             db.rollback();
     }
-    db.close();
     return result;
 }
 
