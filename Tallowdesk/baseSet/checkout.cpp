@@ -68,8 +68,7 @@ checkout::~checkout()
 
 void checkout::showMessage(const QString& text)
 {
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, this);
-    box.exec();
+    gui::showInformation(text, this);
 }
 
 void checkout::InitWidget()

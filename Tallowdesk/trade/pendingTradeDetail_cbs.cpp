@@ -444,8 +444,7 @@ void PendingTradeDetail_CBS::setEditsEnabled(bool enabled)
 
 void PendingTradeDetail_CBS::showMessage(const QString& text)
 {
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, this);
-    box.exec();
+    gui::showInformation(text, this);
 }
 
 void PendingTradeDetail_CBS::detailReplied(const QByteArray& data)

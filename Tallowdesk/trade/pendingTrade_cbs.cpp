@@ -496,8 +496,7 @@ void PendingTradeBase_CBS::fillShopCombo(const QJsonArray& shops)
 
 void PendingTradeBase_CBS::showMessage(const QString& text)
 {
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, this);
-    box.exec();
+    gui::showInformation(text, this);
 }
 
 void PendingTradeBase_CBS::recvSignReadDatas(const QByteArray& data, const QString& strMark)

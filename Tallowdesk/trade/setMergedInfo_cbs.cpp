@@ -198,8 +198,7 @@ void SetMergedInfo_CBS::recvSignReadDatas(const QByteArray& data, const QString&
         result == QLatin1String("error")
             ? reply.value(QStringLiteral("DATA")).toObject().value(QStringLiteral("MSG")).toString()
             : QStringLiteral("合并订单失败！");
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(message), 0, this);
-    box.exec();
+    gui::showInformation(message, this);
 }
 
 void SetMergedInfo_CBS::recvRequestFailed(QString mark)

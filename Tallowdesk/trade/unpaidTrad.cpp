@@ -160,8 +160,7 @@ void unpaidTrad::afterShowQuery()
 
 void unpaidTrad::showMessage(const QString& message)
 {
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(message), 0, nullptr);
-    box.exec();
+    gui::showInformation(message, nullptr);
 }
 
 bool unpaidTrad::successData(const QByteArray& data, QJsonObject* payload)

@@ -182,8 +182,7 @@ void unpaidTrad_Detail::elideLabel(QLabel* label)
 
 void unpaidTrad_Detail::showMessage(const QString& message, QWidget* parent)
 {
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(message), 0, parent);
-    box.exec();
+    gui::showInformation(message, parent);
 }
 
 void unpaidTrad_Detail::readDetailInfo(const QJsonObject& data)

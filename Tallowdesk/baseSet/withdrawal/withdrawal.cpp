@@ -105,8 +105,7 @@ withdrawal::~withdrawal()
 
 void withdrawal::showMessage(const QString& text, QWidget* parent)
 {
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, parent);
-    box.exec();
+    gui::showInformation(text, parent);
 }
 
 void withdrawal::showEvent(QShowEvent* event)
