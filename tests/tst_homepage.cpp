@@ -161,6 +161,7 @@ private slots:
 
     void chart_data();
     void chart();
+    void hugeNegativeAmountStaysOnTheChart();
     void chartRepaintsAfterCounts();
 
     void newcomerHomePage();
@@ -696,6 +697,24 @@ void TestHomePage::chart()
         QVERIFY(!redNear(image, x, y0 - scale, 1));
         QVERIFY(redNear(image, x, static_cast<int>(y0 - 10 / 10.9 * scale)));
     }
+}
+
+// An amount far below zero is drawn one scale under the axis at most; its
+// position is never an integer out of range.
+void TestHomePage::hugeNegativeAmountStaysOnTheChart()
+{
+    m_service->setReply(kCounts, ScriptedReply::success(counts({{"TRADENUM", days({"1", "2"})},
+                                                                {"TRADEFEE", days({"-1e300", "5"})}})));
+    HomePageNew* home = makePage();
+    QTRY_COMPARE(m_service->count(kCounts), 2);
+    QTRY_COMPARE(shownCounts(home).first(), QStringLiteral("12"));
+    const QImage image = home->grab().toImage();
+    const int span = (home->width() - 150) / 2;
+    const int half = span / 7 / 2;
+    const int y0 = home->height() - 100;
+    const int scale = y0 - child<QLabel>(home, "label_Order")->geometry().top() - 50;
+    // 5 is the largest amount: at the top of the scale.
+    QVERIFY(redNear(image, 100 + span + 3 * half, y0 - scale));
 }
 
 // New series are drawn as soon as they come, without waiting for another

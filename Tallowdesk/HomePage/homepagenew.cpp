@@ -394,9 +394,10 @@ QVector<QPoint> HomePageNew::feeChartPoints(const QVector<QPoint>& positions) co
     QVector<QPoint> points;
     for (int k = 0; k < values.size() && k < positions.size(); ++k) {
         const QPoint slot = positions.at(k);
-        // The amount counts in whole yuan; the largest amount does not.
-        const int y = most == 0.0 ? slot.y() - 20
-                                  : static_cast<int>(slot.y() - std::trunc(values.at(k)) / most * scale);
+        // The amount counts in whole yuan; the largest amount does not. A
+        // negative amount lies below the axis, at most one scale deep.
+        const double share = most == 0.0 ? 0.0 : std::max(-1.0, std::trunc(values.at(k)) / most);
+        const int y = most == 0.0 ? slot.y() - 20 : static_cast<int>(slot.y() - share * scale);
         points << QPoint(slot.x(), y);
     }
     return points;
