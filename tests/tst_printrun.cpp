@@ -13,6 +13,7 @@
 #include "quirefold.h"
 #include "testenv.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -32,6 +33,8 @@
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QPainter>
 #include <QTimer>
 #include <QToolTip>
@@ -310,6 +313,9 @@ private slots:
 
     void cupsLayerOnLocalQueue();
     void cupsLayerUnknownQueue();
+    void cupsDefaultQueueIsPreselected();
+    void queueChoice_data();
+    void queueChoice();
     void twoTradesThroughThePdfQueue();
 
     void screenshots();
@@ -1582,6 +1588,84 @@ void TestPrintRun::cupsLayerUnknownQueue()
     QCOMPARE(run.handedOver, QStringList{"111"});
 }
 
+// The queue CUPS names as the default (here through PRINTER, as the run
+// command sets it) is the one the window offers first, wherever it stands in
+// CUPS's list.
+void TestPrintRun::cupsDefaultQueueIsPreselected()
+{
+    ZORVA::platform::CupsPrinterState cups;
+    const QStringList queues = cups.printers();
+    if (queues.size() < 2)
+        QSKIP("fewer than two CUPS queues: the default cannot differ from the first");
+    const QString wanted = queues.last();
+    const QByteArray kept = qgetenv("PRINTER");
+    const bool hadPrinter = qEnvironmentVariableIsSet("PRINTER");
+    qputenv("PRINTER", wanted.toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        if (hadPrinter)
+            qputenv("PRINTER", kept);
+        else
+            qunsetenv("PRINTER");
+    });
+    QCOMPARE(cups.defaultPrinter(), wanted);
+    PrinterState::setInstance(&cups);
+    Run run;
+    QuireFold& window = run.open({"111"});
+    auto* combo = testkit::child<QComboBox>(&window, "m_printerCombo");
+    QCOMPARE(combo->count(), queues.size());
+    QCOMPARE(combo->currentText(), wanted);
+}
+
+void TestPrintRun::queueChoice_data()
+{
+    QTest::addColumn<QString>("defaultQueue");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("the default, last in the list") << "办公室彩色激光打印机-三楼东侧-HP" << "办公室彩色激光打印机-三楼东侧-HP";
+    QTest::newRow("the default, in the middle") << "TallowdeskPDF-26f46db9" << "TallowdeskPDF-26f46db9";
+    QTest::newRow("no default: the first") << "" << "Office";
+    QTest::newRow("a default that is gone: the first") << "Gone" << "Office";
+}
+
+// The default queue is offered first, and every queue name is shown whole,
+// in the box and in its list.
+void TestPrintRun::queueChoice()
+{
+    QFETCH(QString, defaultQueue);
+    QFETCH(QString, current);
+    const QStringList queues{"Office", "TallowdeskPDF-26f46db9", "办公室彩色激光打印机-三楼东侧-HP"};
+    m_printers.printerNames = queues;
+    m_printers.defaultName = defaultQueue;
+    Run run;
+    QuireFold& window = run.open({"111"});
+    auto* combo = testkit::child<QComboBox>(&window, "m_printerCombo");
+    QCOMPARE(comboItems(combo), queues);
+    QCOMPARE(combo->currentText(), current);
+
+    // The box's text field holds the longest name; the buttons stand beside it.
+    window.show();
+    int longest = 0;
+    for (const QString& queue : queues)
+        longest = qMax(longest, combo->fontMetrics().horizontalAdvance(queue));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    QVERIFY2(field.width() >= longest + 2, qPrintable(QStringLiteral("%1 < %2").arg(field.width()).arg(longest)));
+    auto* start = testkit::child<QPushButton>(&window, "m_startButton");
+    auto* apply = testkit::child<QPushButton>(&window, "m_applyButton");
+    QVERIFY(start->geometry().left() > combo->geometry().right());
+    QVERIFY(apply->geometry().left() > testkit::child<QComboBox>(&window, "m_templateCombo")->geometry().right());
+    QCOMPARE(apply->x(), start->x());
+    // So is its list when it drops down.
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    QVERIFY2(list->viewport()->width() >= list->sizeHintForColumn(0),
+             qPrintable(QStringLiteral("%1 < %2").arg(list->viewport()->width()).arg(list->sizeHintForColumn(0))));
+    combo->hidePopup();
+}
+
 void TestPrintRun::twoTradesThroughThePdfQueue()
 {
     const QString queue = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PRINTER"));
@@ -1664,6 +1748,10 @@ void TestPrintRun::screenshots()
     QString courier = QStringLiteral("中通快递");
     QString pay;
     QJsonArray batch = trades({"9001", "9002", "9003"});
+    // Queue names as CUPS has them here, the default not first.
+    m_printers.printerNames = QStringList{"Office", "TallowdeskPDF-26f46db9", "PDF"};
+    m_printers.defaultName = QStringLiteral("TallowdeskPDF-26f46db9");
+    m_printers.statuses.insert(m_printers.defaultName, FakePrinterState::make(PrinterStatus::Idle));
     QWidget creator;
     auto* window = new QuireFold(courier, pay, batch, TitleView::PaperWaybill, &creator);
     window->setTickInterval(3600 * 1000);
@@ -1672,6 +1760,11 @@ void TestPrintRun::screenshots()
     QTRY_VERIFY(run.startEnabled());
     window->move(0, 0);
     TestKit::saveScreenshot(window, "printrun-rendered");
+    auto* queues = testkit::child<QComboBox>(window, "m_printerCombo");
+    queues->showPopup();
+    QTRY_VERIFY(queues->view()->isVisible());
+    TestKit::saveScreenshot(queues->view()->window(), "printrun-queues");
+    queues->hidePopup();
     window->printPageLabelClick("next");
     window->printPageLabelClick("next");
     TestKit::saveScreenshot(window, "printrun-sheet3");
