@@ -317,6 +317,8 @@ private slots:
     void queueChoice_data();
     void queueChoice();
     void twoTradesThroughThePdfQueue();
+    void pageSizeThroughThePdfQueue_data();
+    void pageSizeThroughThePdfQueue();
 
     void screenshots();
     void benchRun500();
@@ -1721,6 +1723,80 @@ void TestPrintRun::twoTradesThroughThePdfQueue()
     if (!QStandardPaths::findExecutable("pdftoppm").isEmpty())
         QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", made.first(),
                                        QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/printrun-queue-page")});
+}
+
+void TestPrintRun::pageSizeThroughThePdfQueue_data()
+{
+    QTest::addColumn<int>("widthMm");
+    QTest::addColumn<int>("heightMm");
+    QTest::addColumn<int>("leftOffsetMm");
+    QTest::addColumn<int>("upOffsetMm");
+    // Sizes no other suite prints, so this run's PDF is told by its page.
+    QTest::newRow("230 × 171 mm") << 230 << 171 << 0 << 0;
+    QTest::newRow("offsets add to the page") << 230 << 167 << 5 << 3;
+}
+
+// The paper is as many millimetres as the template says, not whole points
+// or whole template pixels of them.
+void TestPrintRun::pageSizeThroughThePdfQueue()
+{
+    QFETCH(int, widthMm);
+    QFETCH(int, heightMm);
+    QFETCH(int, leftOffsetMm);
+    QFETCH(int, upOffsetMm);
+    const QString queue = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PRINTER"));
+    const QString output = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PDF_DIR"));
+    if (queue.isEmpty() || output.isEmpty())
+        QSKIP("TALLOWDESK_TEST_PRINTER and TALLOWDESK_TEST_PDF_DIR are not set: no PDF queue to print on");
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        QSKIP("pdfinfo is not installed");
+    ZORVA::platform::CupsPrinterState cups;
+    PrinterState::setInstance(&cups);
+    const QStringList before = QDir(output).entryList({"*.pdf"}, QDir::Files);
+    QJsonObject object = waybillTemplate("T", widthMm);
+    object.insert("TEMPLATEHEIGHT", QString::number(heightMm));
+    object.insert("LEFTOFFSET", QString::number(leftOffsetMm));
+    object.insert("UPOFFSET", QString::number(upOffsetMm));
+    QJsonArray batch = trades({"131"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.setTickInterval(10);
+    Run run;
+    run.attach(&window, false);
+    QTRY_VERIFY(run.startEnabled());
+    testkit::child<QComboBox>(&window, "m_printerCombo")->setCurrentText(queue);
+    testkit::child<QPushButton>(&window, "m_startButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(run.stateText(), QStringLiteral("打印完成"), 60000);
+
+    const qreal wantedWidth = (widthMm + leftOffsetMm) * 72 / 25.4;
+    const qreal wantedHeight = (heightMm + upOffsetMm) * 72 / 25.4;
+    const QRegularExpression pageSize(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)");
+    QStringList decided;  // complete PDFs already judged
+    QSizeF found;
+    auto madeHere = [&] {
+        for (const QString& name : QDir(output).entryList({"*.pdf"}, QDir::Files)) {
+            if (before.contains(name) || decided.contains(name))
+                continue;
+            QProcess info;
+            info.start("pdfinfo", {QDir(output).filePath(name)});
+            info.waitForFinished(30000);
+            const QRegularExpressionMatch match = pageSize.match(QString::fromUtf8(info.readAllStandardOutput()));
+            if (!match.hasMatch())
+                continue;  // still being written
+            decided << name;
+            const QSizeF size(match.captured(1).toDouble(), match.captured(2).toDouble());
+            // Another suite's page is far off in height; ours is within a millimetre.
+            if (qAbs(size.height() - wantedHeight) < 3)
+                found = size;
+        }
+        return found.isValid();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(madeHere(), 60000);
+    // A twentieth of a millimetre either way, in points.
+    const qreal slack = 0.05 * 72 / 25.4;
+    QVERIFY2(qAbs(found.width() - wantedWidth) <= slack,
+             qPrintable(QStringLiteral("%1 pts wide, %2 wanted").arg(found.width()).arg(wantedWidth)));
+    QVERIFY2(qAbs(found.height() - wantedHeight) <= slack,
+             qPrintable(QStringLiteral("%1 pts high, %2 wanted").arg(found.height()).arg(wantedHeight)));
 }
 
 // ---- looks and speed ------------------------------------------------------
