@@ -621,7 +621,7 @@ void ExpressListEdit::post_replyFinished(QNetworkReply* reply)
         QTimer::singleShot(0, this, [this, message] { showUploadMessage(message); });
     };
     if (reply->error() != QNetworkReply::NoError) {
-        answerUpload(gui::CMessageBox::plainText(reply->errorString()));
+        answerUpload(gui::CMessageBox::plainText(Client::transferFailureText(reply)));
         return;
     }
     const QByteArray body = reply->readAll();

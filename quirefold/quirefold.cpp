@@ -28,6 +28,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QToolTip>
@@ -164,6 +166,25 @@ bool QuireFold::isWaybill() const
     return m_modelType == TitleView::PaperWaybill || m_modelType == TitleView::ElectronicWaybill;
 }
 
+namespace {
+// The width at which a box's text field holds its longest item.
+int widthShowingWhole(QComboBox* box)
+{
+    int longest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        longest = qMax(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.rect = QRect(0, 0, 1000, box->height());
+    option.frame = true;
+    option.editable = false;
+    option.subControls = QStyle::SC_All;
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    // A few pixels for the label's own inset.
+    return longest + (option.rect.width() - field.width()) + 8;
+}
+} // namespace
+
 void QuireFold::buildWindow()
 {
     setMouseTracking(true);
@@ -206,9 +227,20 @@ void QuireFold::buildWindow()
     const int defaultIndex = m_printerCombo->findText(spooler->defaultPrinter());
     if (defaultIndex >= 0)
         m_printerCombo->setCurrentIndex(defaultIndex);
+    // Queue names are shown whole, in the box and so in its list (never
+    // narrower than the box); both boxes take the width, the buttons move
+    // beside them. Measured on the box's text field: the style sheet's
+    // drop-down is wider than the size hint allows for.
+    m_printerCombo->ensurePolished();
+    const int comboWidth = qMax(150, widthShowingWhole(m_printerCombo));
+    m_printerCombo->resize(comboWidth, 24);
+    m_templateCombo->resize(comboWidth, 24);
+    const int buttonLeft = 90 + comboWidth + 30;
+    m_applyButton->move(buttonLeft, 37);
+    m_tipLabel->setGeometry(buttonLeft + 140, 45, qMax(0, w - buttonLeft - 145), 20);
     m_startButton = new QPushButton(tr("开始打印"), this);
     m_startButton->setObjectName(QStringLiteral("m_startButton"));
-    m_startButton->setGeometry(270, 77, 93, 25);
+    m_startButton->setGeometry(buttonLeft, 77, 93, 25);
     m_startButton->setCursor(Qt::PointingHandCursor);
     m_startButton->setEnabled(false);  // until the batch is rendered
     connect(m_startButton, &QPushButton::clicked, this, &QuireFold::startButtonClicked);

@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -583,15 +584,37 @@ void TemplateEditor::writePageImage(const QString& tradeId, int page)
     pagePainter().writeImage(QDir::currentPath(), tradeId, page);
 }
 
+namespace {
+// Qt's key for the job options it hands to CUPS.
+const QPrintEngine::PrintEnginePropertyKey kCupsJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// CUPS reads the "media" Qt sends in whole points, cut down (a 230 mm page
+// comes out 229.66 mm); "PageSize" beside it keeps the millimetres.
+void keepPageSizeThroughCups(QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return;
+    QPrintEngine* engine = printer.printEngine();
+    QStringList options = engine->property(kCupsJobOptions).toStringList();
+    options << QStringLiteral("PageSize") << printer.pageLayout().pageSize().key();
+    engine->setProperty(kCupsJobOptions, options);
+}
+} // namespace
+
 QString TemplateEditor::printOnto(QPrinter& printer)
 {
-    const int dx = int(m_horizontalOffsetEdit->text().toInt() * m_pixelPerCmX / 10);
-    const int dy = int(m_verticalOffsetEdit->text().toInt() * m_pixelPerCmY / 10);
+    // The offsets are whole millimetres; the paper is as many millimetres
+    // as offset and template give, not whole pixels of them.
+    const int leftMm = m_horizontalOffsetEdit->text().toInt();
+    const int upMm = m_verticalOffsetEdit->text().toInt();
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QSizeF((dx + m_templateWidth) / m_pixelPerCmX * 10,
-                                                       (dy + m_templateHeight) / m_pixelPerCmY * 10),
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(leftMm + m_templateWidth / m_pixelPerCmX * 10,
+                                                       upMm + m_templateHeight / m_pixelPerCmY * 10),
                                                 QPageSize::Millimeter),
                                       QPageLayout::Portrait, QMarginsF()));
+    keepPageSizeThroughCups(printer);
+    const qreal dx = leftMm * m_pixelPerCmX / 10;
+    const qreal dy = upMm * m_pixelPerCmY / 10;
     QPainter painter;
     if (!painter.begin(&printer)) {
         qDebug() << "printer did not start:" << printer.printerName();

@@ -104,7 +104,7 @@ TransferProbe probeTransfer(const ScriptedReply& reply)
     std::unique_ptr<QNetworkReply> answer(Client::postForm(&manager, probe.url(QStringLiteral("probe")), QString()));
     QSignalSpy done(answer.get(), &QNetworkReply::finished);
     done.wait(5000);
-    return {answer->errorString(), probe.count()};
+    return {Client::transferFailureText(answer.get()), probe.count()};
 }
 
 QString transferErrorText(const ScriptedReply& reply)

@@ -11,6 +11,8 @@
 #include "public/DB/sqloperation.h"
 #include "testenv.h"
 #include "tradefill.h"
+#include "tradestore.h"
+#include "HttpBase/formbody.h"
 #include "waybillrenderer.h"
 
 #include <QGraphicsLineItem>
@@ -154,6 +156,8 @@ private slots:
     void trueSizeChild();
     void printedBarcodesKeepWholeDots_data();
     void printedBarcodesKeepWholeDots();
+    void standinTemplatesPrintTheGoods_data();
+    void standinTemplatesPrintTheGoods();
 
 private:
     std::unique_ptr<BarCode> m_barCode;
@@ -1343,6 +1347,70 @@ void TestFill::printedBarcodesKeepWholeDots()
     }
     if (!missing.isEmpty())
         QSKIP(qPrintable(QStringLiteral("the page went to a PDF file, not through CUPS: ") + missing));
+}
+
+void TestFill::standinTemplatesPrintTheGoods_data()
+{
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<QStringList>("steps");  // action?body, each answered with success
+    QTest::addColumn<QString>("tradeId");
+    const QStringList numbered;
+    // A pending trade taken along the road: its record is made from its goods.
+    const QStringList road{
+        "goExpressChooseExpressAction?ids=880013&onlineordelivery=1",
+        "expressChangeCmpSaveChooseExpressAction?ids=880013&expNetId=1502&onlineordelivery=0&expNetName=中通快递&force=1",
+        "moveToPrintPrintAction?ids=880013&onlineordelivery=1&sendWareHouseId=9001",
+        "saveWaybillNumTemplateAction?ids=880013&waybillNums=731234599013&nextNum=&expNetId=1502"};
+    for (const char* name : {"中通快递(标准)", "顺丰速运(标准)"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, a sample record").arg(name))) << name << numbered << "88003";
+        QTest::newRow(qPrintable(QStringLiteral("%1, a trade from pending").arg(name))) << name << road << "880013";
+    }
+}
+
+// The stand-in's paper templates print the goods of the trade they are
+// filled with, as the print road promises.
+void TestFill::standinTemplatesPrintTheGoods()
+{
+    QFETCH(QString, templateName);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, tradeId);
+    const QString replies = QStringLiteral(STANDIN_REPLIES_DIR);
+    Standin::TradeStore store(replies);
+    auto ask = [&store](const QString& action, const QString& body) {
+        return QJsonDocument::fromJson(store.reply(action, ZORVA::Client::decodeForm(body.toUtf8()))).object();
+    };
+    for (const QString& step : steps)
+        QCOMPARE(ask(step.section('?', 0, 0), step.section('?', 1)).value("RESULT").toString(), QStringLiteral("success"));
+    const QJsonObject record = ask("getPackageinfoServicePrintAction", "ids=" + tradeId)
+                                   .value("DATA").toObject().value("LIST").toArray().first().toObject();
+    const QJsonArray lines = record.value("ORDERLIST").toArray();
+    QVERIFY(!lines.isEmpty());
+
+    QFile file(replies + "/queryPubTemplate.json");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject publicTemplate;
+    for (const QJsonValue& v : QJsonDocument::fromJson(file.readAll())
+                                   .object().value("DATA").toObject().value("TEMPLATELIST").toArray())
+        if (v.toObject().value("TEMPLATENAME").toString() == templateName)
+            publicTemplate = v.toObject();
+    QVERIFY(!publicTemplate.isEmpty());
+    // Stored as the template list stores a public template: the size of its picture.
+    QJsonObject object{{"TEMPLATENAME", templateName}, {"TEMPLATEWIDTH", "230"}, {"TEMPLATEHEIGHT", "127"},
+                       {"LEFTOFFSET", "0"}, {"UPOFFSET", "0"}, {"TIMEFORMSET", "yyyy-MM-dd HH:mm:ss"},
+                       {"ITEMS", publicTemplate.value("ITEMS")}};
+    WaybillRenderer renderer;
+    renderer.setTemplate(object);
+    renderer.fill(record, kNow);
+    QString printed;
+    for (QGraphicsItem* item : renderer.scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            printed += text->toPlainText() + '\n';
+    for (const QJsonValue& v : lines) {
+        const QJsonObject line = v.toObject();
+        const QString goods = line.value("SHORTTITLE").toString() + ' ' + line.value("PRODUCTCOUNT").toString();
+        QVERIFY2(goods.size() > 2 && printed.contains(goods), qPrintable(goods + " not in:\n" + printed));
+    }
+    QVERIFY(printed.contains(record.value("CUSTOMERNAME").toString()));
 }
 
 QTEST_MAIN(TestFill)

@@ -3,6 +3,7 @@
 // to the main window and back (log off, company switch, silent re-login).
 #include "HttpBase/httpbase.h"
 #include "HttpBase/networkcookie.h"
+#include "HttpBase/securepost.h"
 #include "login/credentialstore.h"
 #include "login/login.h"
 #include "login/logincontrol.h"
@@ -488,12 +489,18 @@ void TestLogin::loginReplyFailures_data()
                                   << "登录失败！";
     QTest::newRow("no result") << ScriptedReply::json(QByteArray(R"({"DATA":{}})")) << "登录失败！";
     QTest::newRow("transfer fails") << ScriptedReply::dropped() << "登录失败:";
+    // Said as a time-out, not as the network layer's "operation cancelled".
+    QTest::newRow("time-out") << ScriptedReply::silent() << "登录失败:服务器响应超时，请稍后重试！";
 }
 
 void TestLogin::loginReplyFailures()
 {
     QFETCH(ScriptedReply, reply);
     QFETCH(QString, message);
+    const int keptTimeout = Client::transferTimeout();
+    if (reply.unanswered)
+        Client::setTransferTimeout(300);
+    const auto restore = qScopeGuard([keptTimeout] { Client::setTransferTimeout(keptTimeout); });
     m_service->setReply(QStringLiteral("loginSystemBs"), reply);
     Login form;
     LoginForm login(&form);

@@ -1240,11 +1240,16 @@ void TestPrintExpress::printRoadFailureGivesTheButtonBack()
     m_service->setReply(failing, silent ? ScriptedReply::silent() : ScriptedReply::dropped());
     tick(tab, {0});
     m_service->clearRequests();
+    m_boxes->clear();
     auto* button = child<QPushButton>(tab, "printButton");
     button->click();
     QVERIFY(!button->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 8000);
     QVERIFY(m_service->count(failing) >= 1);
+    // The failure is told; a time-out as one, not as "operation cancelled".
+    QCOMPARE(m_boxes->count(), 1);
+    if (silent)
+        QCOMPARE(m_boxes->last().text, QStringLiteral("服务器响应超时，请稍后重试！"));
     QVERIFY(tab->findChildren<QuireFold*>().isEmpty());
     // The page prints again at the next press (a dropped post may have
     // been sent twice by the network layer).

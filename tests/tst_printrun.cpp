@@ -14,6 +14,7 @@
 #include "quirefold.h"
 #include "testenv.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -33,6 +34,8 @@
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QPainter>
 #include <QTimer>
 #include <QToolTip>
@@ -311,7 +314,12 @@ private slots:
 
     void cupsLayerOnLocalQueue();
     void cupsLayerUnknownQueue();
+    void cupsDefaultQueueIsPreselected();
+    void queueChoice_data();
+    void queueChoice();
     void twoTradesThroughThePdfQueue();
+    void pageSizeThroughThePdfQueue_data();
+    void pageSizeThroughThePdfQueue();
 
     void screenshots();
     void benchRun500();
@@ -1586,6 +1594,84 @@ void TestPrintRun::cupsLayerUnknownQueue()
     QCOMPARE(run.handedOver, QStringList{"111"});
 }
 
+// The queue CUPS names as the default (here through PRINTER, as the run
+// command sets it) is the one the window offers first, wherever it stands in
+// CUPS's list.
+void TestPrintRun::cupsDefaultQueueIsPreselected()
+{
+    ZORVA::platform::CupsPrinterState cups;
+    const QStringList queues = cups.printers();
+    if (queues.size() < 2)
+        QSKIP("fewer than two CUPS queues: the default cannot differ from the first");
+    const QString wanted = queues.last();
+    const QByteArray kept = qgetenv("PRINTER");
+    const bool hadPrinter = qEnvironmentVariableIsSet("PRINTER");
+    qputenv("PRINTER", wanted.toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        if (hadPrinter)
+            qputenv("PRINTER", kept);
+        else
+            qunsetenv("PRINTER");
+    });
+    QCOMPARE(cups.defaultPrinter(), wanted);
+    PrinterState::setInstance(&cups);
+    Run run;
+    QuireFold& window = run.open({"111"});
+    auto* combo = testkit::child<QComboBox>(&window, "m_printerCombo");
+    QCOMPARE(combo->count(), queues.size());
+    QCOMPARE(combo->currentText(), wanted);
+}
+
+void TestPrintRun::queueChoice_data()
+{
+    QTest::addColumn<QString>("defaultQueue");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("the default, last in the list") << "办公室彩色激光打印机-三楼东侧-HP" << "办公室彩色激光打印机-三楼东侧-HP";
+    QTest::newRow("the default, in the middle") << "TallowdeskPDF-26f46db9" << "TallowdeskPDF-26f46db9";
+    QTest::newRow("no default: the first") << "" << "Office";
+    QTest::newRow("a default that is gone: the first") << "Gone" << "Office";
+}
+
+// The default queue is offered first, and every queue name is shown whole,
+// in the box and in its list.
+void TestPrintRun::queueChoice()
+{
+    QFETCH(QString, defaultQueue);
+    QFETCH(QString, current);
+    const QStringList queues{"Office", "TallowdeskPDF-26f46db9", "办公室彩色激光打印机-三楼东侧-HP"};
+    m_printers.printerNames = queues;
+    m_printers.defaultName = defaultQueue;
+    Run run;
+    QuireFold& window = run.open({"111"});
+    auto* combo = testkit::child<QComboBox>(&window, "m_printerCombo");
+    QCOMPARE(comboItems(combo), queues);
+    QCOMPARE(combo->currentText(), current);
+
+    // The box's text field holds the longest name; the buttons stand beside it.
+    window.show();
+    int longest = 0;
+    for (const QString& queue : queues)
+        longest = qMax(longest, combo->fontMetrics().horizontalAdvance(queue));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    QVERIFY2(field.width() >= longest + 2, qPrintable(QStringLiteral("%1 < %2").arg(field.width()).arg(longest)));
+    auto* start = testkit::child<QPushButton>(&window, "m_startButton");
+    auto* apply = testkit::child<QPushButton>(&window, "m_applyButton");
+    QVERIFY(start->geometry().left() > combo->geometry().right());
+    QVERIFY(apply->geometry().left() > testkit::child<QComboBox>(&window, "m_templateCombo")->geometry().right());
+    QCOMPARE(apply->x(), start->x());
+    // So is its list when it drops down.
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    QVERIFY2(list->viewport()->width() >= list->sizeHintForColumn(0),
+             qPrintable(QStringLiteral("%1 < %2").arg(list->viewport()->width()).arg(list->sizeHintForColumn(0))));
+    combo->hidePopup();
+}
+
 void TestPrintRun::twoTradesThroughThePdfQueue()
 {
     const QString queue = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PRINTER"));
@@ -1643,6 +1729,80 @@ void TestPrintRun::twoTradesThroughThePdfQueue()
                                        QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/printrun-queue-page")});
 }
 
+void TestPrintRun::pageSizeThroughThePdfQueue_data()
+{
+    QTest::addColumn<int>("widthMm");
+    QTest::addColumn<int>("heightMm");
+    QTest::addColumn<int>("leftOffsetMm");
+    QTest::addColumn<int>("upOffsetMm");
+    // Sizes no other suite prints, so this run's PDF is told by its page.
+    QTest::newRow("230 × 171 mm") << 230 << 171 << 0 << 0;
+    QTest::newRow("offsets add to the page") << 230 << 167 << 5 << 3;
+}
+
+// The paper is as many millimetres as the template says, not whole points
+// or whole template pixels of them.
+void TestPrintRun::pageSizeThroughThePdfQueue()
+{
+    QFETCH(int, widthMm);
+    QFETCH(int, heightMm);
+    QFETCH(int, leftOffsetMm);
+    QFETCH(int, upOffsetMm);
+    const QString queue = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PRINTER"));
+    const QString output = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PDF_DIR"));
+    if (queue.isEmpty() || output.isEmpty())
+        QSKIP("TALLOWDESK_TEST_PRINTER and TALLOWDESK_TEST_PDF_DIR are not set: no PDF queue to print on");
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        QSKIP("pdfinfo is not installed");
+    ZORVA::platform::CupsPrinterState cups;
+    PrinterState::setInstance(&cups);
+    const QStringList before = QDir(output).entryList({"*.pdf"}, QDir::Files);
+    QJsonObject object = waybillTemplate("T", widthMm);
+    object.insert("TEMPLATEHEIGHT", QString::number(heightMm));
+    object.insert("LEFTOFFSET", QString::number(leftOffsetMm));
+    object.insert("UPOFFSET", QString::number(upOffsetMm));
+    QJsonArray batch = trades({"131"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.setTickInterval(10);
+    Run run;
+    run.attach(&window, false);
+    QTRY_VERIFY(run.startEnabled());
+    testkit::child<QComboBox>(&window, "m_printerCombo")->setCurrentText(queue);
+    testkit::child<QPushButton>(&window, "m_startButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(run.stateText(), QStringLiteral("打印完成"), 60000);
+
+    const qreal wantedWidth = (widthMm + leftOffsetMm) * 72 / 25.4;
+    const qreal wantedHeight = (heightMm + upOffsetMm) * 72 / 25.4;
+    const QRegularExpression pageSize(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)");
+    QStringList decided;  // complete PDFs already judged
+    QSizeF found;
+    auto madeHere = [&] {
+        for (const QString& name : QDir(output).entryList({"*.pdf"}, QDir::Files)) {
+            if (before.contains(name) || decided.contains(name))
+                continue;
+            QProcess info;
+            info.start("pdfinfo", {QDir(output).filePath(name)});
+            info.waitForFinished(30000);
+            const QRegularExpressionMatch match = pageSize.match(QString::fromUtf8(info.readAllStandardOutput()));
+            if (!match.hasMatch())
+                continue;  // still being written
+            decided << name;
+            const QSizeF size(match.captured(1).toDouble(), match.captured(2).toDouble());
+            // Another suite's page is far off in height; ours is within a millimetre.
+            if (qAbs(size.height() - wantedHeight) < 3)
+                found = size;
+        }
+        return found.isValid();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(madeHere(), 60000);
+    // A twentieth of a millimetre either way, in points.
+    const qreal slack = 0.05 * 72 / 25.4;
+    QVERIFY2(qAbs(found.width() - wantedWidth) <= slack,
+             qPrintable(QStringLiteral("%1 pts wide, %2 wanted").arg(found.width()).arg(wantedWidth)));
+    QVERIFY2(qAbs(found.height() - wantedHeight) <= slack,
+             qPrintable(QStringLiteral("%1 pts high, %2 wanted").arg(found.height()).arg(wantedHeight)));
+}
+
 // ---- looks and speed ------------------------------------------------------
 
 void TestPrintRun::screenshots()
@@ -1668,6 +1828,10 @@ void TestPrintRun::screenshots()
     QString courier = QStringLiteral("中通快递");
     QString pay;
     QJsonArray batch = trades({"9001", "9002", "9003"});
+    // Queue names as CUPS has them here, the default not first.
+    m_printers.printerNames = QStringList{"Office", "TallowdeskPDF-26f46db9", "PDF"};
+    m_printers.defaultName = QStringLiteral("TallowdeskPDF-26f46db9");
+    m_printers.statuses.insert(m_printers.defaultName, FakePrinterState::make(PrinterStatus::Idle));
     QWidget creator;
     auto* window = new QuireFold(courier, pay, batch, TitleView::PaperWaybill, &creator);
     window->setTickInterval(3600 * 1000);
@@ -1676,6 +1840,11 @@ void TestPrintRun::screenshots()
     QTRY_VERIFY(run.startEnabled());
     window->move(0, 0);
     TestKit::saveScreenshot(window, "printrun-rendered");
+    auto* queues = testkit::child<QComboBox>(window, "m_printerCombo");
+    queues->showPopup();
+    QTRY_VERIFY(queues->view()->isVisible());
+    TestKit::saveScreenshot(queues->view()->window(), "printrun-queues");
+    queues->hidePopup();
     window->printPageLabelClick("next");
     window->printPageLabelClick("next");
     TestKit::saveScreenshot(window, "printrun-sheet3");

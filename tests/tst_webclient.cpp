@@ -417,6 +417,7 @@ void TestWebClient::silentServerTimesOut()
         QSignalSpy finished(reply, &QNetworkReply::finished);
         QVERIFY(finished.wait(5000));
         QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        QCOMPARE(Client::transferFailureText(reply), QStringLiteral("服务器响应超时，请稍后重试！"));
         QCOMPARE(m_service->count("act"), 1);
         delete reply;
         return;
@@ -439,6 +440,7 @@ void TestWebClient::silentServerTimesOut()
     QCOMPARE(boxesAtFailure, 1);
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QCOMPARE(m_boxes->last().text, QStringLiteral("服务器响应超时，请稍后重试！"));
     QCOMPARE(data.count(), 0);
 }
 

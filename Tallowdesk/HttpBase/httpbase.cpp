@@ -232,7 +232,7 @@ void CHttpBase::slot_replyFinished(QNetworkReply* reply)
         m_lastReply = nullptr;
 
     if (reply->error() != QNetworkReply::NoError) {
-        const QString errorText = reply->errorString();
+        const QString errorText = transferFailureText(reply);
         reply->deleteLater();
         showMessage(errorText, mark);
         if (mark == QLatin1String(kPcOut))

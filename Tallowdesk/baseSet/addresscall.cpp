@@ -2,6 +2,7 @@
 
 #include "download/gatewayreply.h"
 #include "download/restcall.h"
+#include "HttpBase/securepost.h"
 #include "public/config/creadconfig.h"
 
 #include <QDebug>
@@ -43,7 +44,7 @@ AddressAnswer readAddressAnswer(QNetworkReply* reply, const QStringList& success
     qDebug() << "slot_replyFinished::" << bytes.size() << "bytes" << replyMark(reply);
     if (reply->error() != QNetworkReply::NoError) {
         answer.kind = AddressAnswer::Failed;
-        answer.text = reply->errorString();
+        answer.text = Client::transferFailureText(reply);
         return answer;
     }
     const QJsonObject root = LoadData::gatewayObject(bytes);

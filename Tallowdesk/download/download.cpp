@@ -442,8 +442,9 @@ void DownLoad::slot_replyFinished(QNetworkReply* reply)
     if (reply->error() != QNetworkReply::NoError) {
         // A dropped connection, a refused certificate or a silent gateway:
         // said, and the next shop goes on.
-        qWarning() << "DownLoad: request failed:" << reply->errorString();
-        emit notifyLoadErrorInfo(reply->errorString());
+        const QString text = Client::transferFailureText(reply);
+        qWarning() << "DownLoad: request failed:" << text;
+        emit notifyLoadErrorInfo(text);
         nextShop();
         return;
     }

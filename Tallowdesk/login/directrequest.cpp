@@ -2,6 +2,7 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/securepost.h"
 #include "control_base/cmessagebox.h"
 #include "public/config/creadconfig.h"
 #include "HttpBase/requestgate.h"
@@ -25,8 +26,9 @@ bool transferFailed(QNetworkReply* reply)
 {
     if (reply->error() == QNetworkReply::NoError)
         return false;
-    qWarning() << "transfer failed:" << Client::maskSecretText(reply->url().toString()) << reply->errorString();
-    showInformation(reply->errorString(), nullptr);
+    const QString text = Client::transferFailureText(reply);
+    qWarning() << "transfer failed:" << Client::maskSecretText(reply->url().toString()) << text;
+    showInformation(text, nullptr);
     return true;
 }
 

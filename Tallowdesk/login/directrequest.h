@@ -21,7 +21,7 @@ namespace gui {
 QByteArray readReply(QNetworkReply* reply, const char* caption);
 
 // True when the transfer failed (refused, dropped, timed out, an HTTP error):
-// the user is told so with the network's own words, in the box the common
+// the user is told so (transferFailureText), in the box the common
 // client shows for a failed transfer, and no form reads the empty body as
 // the service's answer.
 bool transferFailed(QNetworkReply* reply);

@@ -338,7 +338,7 @@ void Login::slot_replyFinished(QNetworkReply* reply)
     m_loginButton->setEnabled(true);
     const QByteArray body = readReply(reply, "slot_replyFinished::");
     const bool failed = reply->error() != QNetworkReply::NoError;
-    const QString errorText = reply->errorString();
+    const QString errorText = Client::transferFailureText(reply);
     reply->deleteLater();
     if (failed) {
         showInformation(QStringLiteral("登录失败:") + errorText, nullptr);

@@ -26,6 +26,15 @@ void setTransferTimeout(int msecs)
     g_transferTimeout.store(msecs);
 }
 
+QString transferFailureText(const QNetworkReply* reply)
+{
+    // The time-out ends the transfer with an abort; only a request that
+    // carries one can have timed out.
+    if (reply->error() == QNetworkReply::OperationCanceledError && reply->request().transferTimeout() > 0)
+        return QStringLiteral("服务器响应超时，请稍后重试！");
+    return reply->errorString();
+}
+
 QNetworkRequest secureRequest(const QUrl& url)
 {
     QNetworkRequest request(url);

@@ -22,6 +22,11 @@ QNetworkRequest secureRequest(const QUrl& url);
 int transferTimeout();
 void setTransferTimeout(int msecs);
 
+// What the user is told of a failed transfer: a time-out in words of ours
+// (the network layer calls it "operation cancelled"), any other failure in
+// the network's own words. Every road that tells a failed transfer uses it.
+QString transferFailureText(const QNetworkReply* reply);
+
 // What the debug stream sees of a posted body: the body with its secrets as
 // "***", or only its size (a body of people's names, phones and addresses).
 enum class BodyLog { Masked, SizeOnly };

@@ -109,8 +109,9 @@ void CSignSendOperator::slot_SignSendInfoReply(QNetworkReply* reply)
     const QString tid = m_currentTid;
     if (reply->error() != QNetworkReply::NoError) {
         // Said for this trade; the next one is still sent.
-        qWarning() << "CSignSendOperator: request failed:" << reply->errorString();
-        emit SignSendLoadErrorInfo(tid, reply->errorString(), false);
+        const QString text = Client::transferFailureText(reply);
+        qWarning() << "CSignSendOperator: request failed:" << text;
+        emit SignSendLoadErrorInfo(tid, text, false);
     } else {
         const QByteArray body = reply->readAll();
         qDebug() << "CSignSendOperator reply:" << Client::maskSecretText(body).left(300);
