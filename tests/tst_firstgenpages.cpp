@@ -291,7 +291,9 @@ void TestFirstGenPages::pagesOpenedByScripts()
     m_service->setReply("/oauth/authorize", ScriptedReply::raw("<html><body>ok</body></html>", "text/html"));
     m_service->setReply("/final", ScriptedReply::raw("<html><body>final</body></html>", "text/html"));
     const int savedTimeout = ZORVA::Client::transferTimeout();
-    ZORVA::Client::setTransferTimeout(300);
+    // A page that is refused is given up after the time-out; one that is
+    // allowed has a loaded or sanitized machine's time to load.
+    ZORVA::Client::setTransferTimeout(opened ? 20000 : 300);
     auto restore = qScopeGuard([savedTimeout] { ZORVA::Client::setTransferTimeout(savedTimeout); });
     AuthorWeb* window = openAuthorWeb(AuthorWeb::AddShop);
     const QString address = target.startsWith('/') ? m_service->url(target).toString() : target;
@@ -304,7 +306,7 @@ void TestFirstGenPages::pagesOpenedByScripts()
         return count;
     };
     if (opened) {
-        QTRY_COMPARE(m_catcher->opened.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_catcher->opened.size(), 1, 20000);
         QCOMPARE(m_catcher->opened.first(), m_service->url(target));
     }
     QTRY_COMPARE(hidden(), 0);
