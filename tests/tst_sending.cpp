@@ -932,10 +932,12 @@ void TestSending::verifiedGoodsSums()
     auto* verified = child<CTableWidget>(page, "m_checkedTable");
     QTRY_COMPARE(m_service->count(kScanList), 2);
     QTRY_VERIFY(testkit::transfersDone(page) && verified->rowCount() == 2 && verified->item(1, 1));
+    // What is no finite number counts 0.
     m_service->setReply(kGoods, goods({goodsItem("T恤", "0.5", "2"), goodsItem("裤子", "1", "3.5"),
-                                       goodsItem("袜子", "x", "")}));
+                                       goodsItem("袜子", "x", ""), goodsItem("帽子", "inf", "nan"),
+                                       goodsItem("围巾", "-0", "1e309")}));
     emit verified->cellClicked(1, 6);
-    QTRY_COMPARE(child<CTableWidget>(page, "m_goodsTable")->rowCount(), 3);
+    QTRY_COMPARE(child<CTableWidget>(page, "m_goodsTable")->rowCount(), 5);
     QCOMPARE(m_service->requests(kGoods).last().body, QByteArray("param=3912000006"));
     QCOMPARE(child<QLineEdit>(page, "m_weightEdit")->text(), QStringLiteral("1.5"));
     QCOMPARE(child<QLineEdit>(page, "m_costEdit")->text(), QStringLiteral("5.5"));
@@ -954,7 +956,7 @@ void TestSending::verifiedGoodsSums()
     // The same goods come again: the table alone cannot tell the answer is in.
     QTRY_COMPARE(m_service->count(kGoods), 2);
     QTRY_VERIFY(testkit::transfersDone(page));
-    QCOMPARE(child<CTableWidget>(page, "m_goodsTable")->rowCount(), 3);
+    QCOMPARE(child<CTableWidget>(page, "m_goodsTable")->rowCount(), 5);
     QCOMPARE(child<QLineEdit>(page, "m_weightEdit")->text(), QStringLiteral("0"));
 }
 

@@ -4,6 +4,10 @@
 // or hang, must leave no waiting control disabled and no loading picture
 // running, must tell the seller in words when it tells anything, and must
 // write nothing to the local databases on a reply that confirmed nothing.
+// Markup in a reply's texts is shown as it stands, never rendered; a count
+// that lies makes no more rows than the list received; a number that is not
+// finite places no widget out of reason (the sanitizer build also sees it
+// cast to a whole number).
 #include "HttpBase/formbody.h"
 #include "HttpBase/securepost.h"
 #include "httpserver.h"
@@ -11,6 +15,7 @@
 
 #include "download/cgetshopinfo.h"
 #include "public/DB/sqloperation.h"
+#include "trade/richtextdelegate.h"
 
 #include "fakeservice.h"
 #include "finders.h"
@@ -29,13 +34,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <QMovie>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 
@@ -61,6 +73,13 @@ enum BadReply {
     Http500,
     Dropped,
     LateReply,
+    Markup,
+    CountHuge,
+    CountNegative,
+    NumberInf,
+    NumberNan,
+    NumberOverflow,
+    NumberMinusZero,
 };
 
 struct BadReplyKind
@@ -82,6 +101,13 @@ const BadReplyKind kKinds[] = {
     {Http500, "HTTP 500", true},
     {Dropped, "dropped connection", true},
     {LateReply, "reply after the next request", false},
+    {Markup, "markup in every text", false},
+    {CountHuge, "counts of 2000000000", false},
+    {CountNegative, "counts of -1", false},
+    {NumberInf, "numbers inf", false},
+    {NumberNan, "numbers nan", false},
+    {NumberOverflow, "numbers 1e309", false},
+    {NumberMinusZero, "numbers -0", false},
 };
 
 const int kLateMs = 300;
@@ -138,6 +164,93 @@ QJsonObject everyOtherKey(const QJsonObject& row, int start)
         if (i % 2 || it.value().isArray())
             out.insert(it.key(), it.value());
     return out;
+}
+
+// The text put into every text of a reply: a tag, an entity and a picture
+// of the test's own, each of which a widget reading rich text would render.
+// Where it is shown, it is shown as it stands.
+const QString kProbeMark = QStringLiteral("Zq7");
+QString& probePicture()
+{
+    static QString path;
+    return path;
+}
+QString probeTail()
+{
+    return QStringLiteral("&amp;<img src=\"%1\">").arg(QUrl::fromLocalFile(probePicture()).toString());
+}
+QString probeText()
+{
+    return QStringLiteral("<b>") + kProbeMark + QStringLiteral("</b>") + probeTail();
+}
+
+bool readsAsNumber(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return true;
+    bool ok = false;
+    value.toString().toDouble(&ok);
+    return value.isString() && ok;
+}
+
+// Counts and page counts by their keys; accounts, counties and countries
+// are not counts.
+bool isCountKey(const QString& key)
+{
+    const QString k = key.toUpper();
+    if (k.endsWith(QLatin1String("ACCOUNT")) || k.startsWith(QLatin1String("COUNTY"))
+        || k.startsWith(QLatin1String("COUNTRY")))
+        return false;
+    return k.startsWith(QLatin1String("COUNT")) || k.endsWith(QLatin1String("COUNT"))
+           || k.endsWith(QLatin1String("TOTALPAGE"));
+}
+
+// Each value at any depth that is neither an object nor a list is offered
+// to f with its key (a list's items with the list's key); true when f
+// changed one.
+bool rewrite(QJsonValue& value, const QString& key, const std::function<bool(const QString&, QJsonValue*)>& f)
+{
+    bool changed = false;
+    if (value.isArray()) {
+        QJsonArray items = value.toArray();
+        for (auto it = items.begin(); it != items.end(); ++it) {
+            QJsonValue item = *it;
+            if (rewrite(item, key, f)) {
+                *it = item;
+                changed = true;
+            }
+        }
+        value = items;
+    } else if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            QJsonValue inner = it.value();
+            if (rewrite(inner, it.key(), f)) {
+                it.value() = inner;
+                changed = true;
+            }
+        }
+        value = object;
+    } else {
+        changed = f(key, &value);
+    }
+    return changed;
+}
+
+int largestList(const QJsonValue& value)
+{
+    int most = 0;
+    if (value.isArray()) {
+        const QJsonArray items = value.toArray();
+        most = items.size();
+        for (const QJsonValue& item : items)
+            most = qMax(most, largestList(item));
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            most = qMax(most, largestList(it.value()));
+    }
+    return most;
 }
 
 // The bad reply of a kind made from an action's sample; false when the kind
@@ -209,8 +322,234 @@ bool badReply(BadReply kind, const QByteArray& sample, ScriptedReply* out)
     case LateReply:
         *out = ScriptedReply::json(sample).delayed(kLateMs);
         return true;
+    case Markup:
+    case CountHuge:
+    case CountNegative:
+    case NumberInf:
+    case NumberNan:
+    case NumberOverflow:
+    case NumberMinusZero: {
+        std::function<bool(const QString&, QJsonValue*)> f;
+        if (kind == Markup) {
+            // Numbers and the result stay, so the page takes the reply and
+            // shows its texts.
+            f = [](const QString& key, QJsonValue* v) {
+                if (!v->isString() || readsAsNumber(*v) || key == QLatin1String("RESULT"))
+                    return false;
+                *v = probeText();
+                return true;
+            };
+        } else if (kind == CountHuge || kind == CountNegative) {
+            const double count = kind == CountHuge ? 2000000000.0 : -1.0;
+            f = [count](const QString& key, QJsonValue* v) {
+                if (!isCountKey(key) || !readsAsNumber(*v))
+                    return false;
+                *v = v->isDouble() ? QJsonValue(count) : QJsonValue(QString::number(count, 'f', 0));
+                return true;
+            };
+        } else {
+            // JSON has no such numbers: numbers become these strings too.
+            const QString number = kind == NumberInf   ? QStringLiteral("inf")
+                                   : kind == NumberNan ? QStringLiteral("nan")
+                                   : kind == NumberOverflow ? QStringLiteral("1e309")
+                                                            : QStringLiteral("-0");
+            f = [number](const QString&, QJsonValue* v) {
+                if (!readsAsNumber(*v))
+                    return false;
+                *v = number;
+                return true;
+            };
+        }
+        QJsonValue changed = reply;
+        if (!rewrite(changed, QString(), f))
+            return false;
+        *out = ScriptedReply::json(changed.toObject());
+        return true;
+    }
     }
     return false;
+}
+
+// The windows a run leaves on screen: the page, and every other window shown.
+QList<QWidget*> windowsOf(QWidget* page)
+{
+    QList<QWidget*> out{page};
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != page && top->isVisible())
+            out << top;
+    return out;
+}
+
+// A caption as a button or tab draws it: "&&" is one "&", a single "&"
+// marks the key that follows.
+QString withoutMnemonics(const QString& caption)
+{
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        out += caption.at(i);
+    }
+    return out;
+}
+
+struct Shown
+{
+    QString where;
+    QString text;
+};
+
+void cellsShown(QAbstractItemView* view, const QModelIndex& parent, int* budget, QVector<Shown>* out)
+{
+    QAbstractItemModel* model = view->model();
+    const QString where = describe(view);
+    for (int row = 0; row < model->rowCount(parent) && *budget > 0; ++row)
+        for (int column = 0; column < model->columnCount(parent) && *budget > 0; ++column, --*budget) {
+            const QModelIndex cell = model->index(row, column, parent);
+            const QAbstractItemDelegate* delegate = view->itemDelegate(cell);
+            if (delegate && delegate->inherits("ZORVA::trade::RichTextDelegate")
+                && cell.data(ZORVA::trade::RichTextDelegate::RichTextRole).isValid())
+                *out << Shown{where, testkit::plainOf(cell.data(ZORVA::trade::RichTextDelegate::RichTextRole).toString())};
+            else
+                *out << Shown{where, cell.data(Qt::DisplayRole).toString()};
+            *out << Shown{where + QStringLiteral(" tool tip"), testkit::autoTextOf(cell.data(Qt::ToolTipRole).toString())};
+            if (column == 0 && model->hasChildren(cell))
+                cellsShown(view, cell, budget, out);
+        }
+}
+
+// What each widget of a window shows a reader: labels by their format, tool
+// tips as rich text when they read as such, captions without their key
+// marks, cells as their delegate draws them.
+QVector<Shown> shownTexts(QWidget* window)
+{
+    QVector<Shown> out;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    out << Shown{describe(window) + QStringLiteral(" title"), window->windowTitle()};
+    for (QWidget* w : qAsConst(widgets)) {
+        const QString where = describe(w);
+        if (!w->toolTip().isEmpty())
+            out << Shown{where + QStringLiteral(" tool tip"), testkit::autoTextOf(w->toolTip())};
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            out << Shown{where, testkit::labelTextOf(label)};
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            out << Shown{where, withoutMnemonics(button->text())};
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            // A text longer than the box takes is cut at its end.
+            const bool full = edit->text().size() == edit->maxLength();
+            out << Shown{where, edit->text() + (full ? QString(QChar(0x2026)) : QString())};
+        } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
+            out << Shown{where, text->toPlainText()};
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+            out << Shown{where, plain->toPlainText()};
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            out << Shown{where, withoutMnemonics(group->title())};
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                out << Shown{where, withoutMnemonics(tabs->tabText(i))}
+                    << Shown{where + QStringLiteral(" tool tip"), testkit::autoTextOf(tabs->tabToolTip(i))};
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < combo->count(); ++i)
+                out << Shown{where, combo->itemText(i)}
+                    << Shown{where + QStringLiteral(" tool tip"),
+                             testkit::autoTextOf(combo->itemData(i, Qt::ToolTipRole).toString())};
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            if (!view->model() || qobject_cast<QComboBox*>(view->parentWidget() ? view->parentWidget()->parentWidget() : nullptr))
+                continue;
+            if (auto* header = qobject_cast<QHeaderView*>(view)) {
+                for (int i = 0; i < header->count(); ++i)
+                    out << Shown{where, header->model()->headerData(i, header->orientation()).toString()};
+                continue;
+            }
+            int budget = 2000;
+            cellsShown(view, QModelIndex(), &budget, &out);
+        }
+    }
+    return out;
+}
+
+// What a shown text does with the probe: empty when it shows it as it
+// stands wherever it shows it (cut short at its end is as it stands).
+QString probeFault(const QString& shown)
+{
+    const QString head = QStringLiteral("<b>") + kProbeMark + QStringLiteral("</b>");
+    const QString tail = probeTail();
+    for (int i = shown.indexOf(kProbeMark); i >= 0; i = shown.indexOf(kProbeMark, i + 1)) {
+        const int start = i - 3;
+        if (start < 0 || shown.mid(start, head.size()) != head)
+            return QStringLiteral("rendered as rich text");
+        // A line may break anywhere, and a long text may end in "…".
+        QString after = shown.mid(start + head.size());
+        after.remove(QRegularExpression(QStringLiteral("\\s")));
+        const QString whole = QString(tail).remove(QLatin1Char(' '));
+        if (after.startsWith(whole))
+            continue;
+        const QString cut = after.left(after.indexOf(QChar(0x2026)));
+        if (after.contains(QChar(0x2026)) && whole.startsWith(cut))
+            continue;
+        return after.startsWith(QLatin1String("&amp;amp;")) ? QStringLiteral("escaped twice")
+                                                           : QStringLiteral("not as it stands");
+    }
+    return QString();
+}
+
+QString excerpt(const QString& text)
+{
+    const int at = text.indexOf(kProbeMark);
+    QString part = text.mid(qMax(0, at - 20), 60);
+    part.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return part;
+}
+
+// Rows a window's lists and choices hold, by the widget.
+QHash<QString, int> rowCounts(QWidget* page)
+{
+    QHash<QString, int> rows;
+    for (QWidget* window : windowsOf(page)) {
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        for (QWidget* w : qAsConst(widgets)) {
+            int count = -1;
+            if (auto* combo = qobject_cast<QComboBox*>(w))
+                count = combo->count();
+            else if (auto* view = qobject_cast<QAbstractItemView*>(w))
+                if (view->model() && !qobject_cast<QHeaderView*>(view))
+                    count = view->model()->rowCount();
+            if (count >= 0)
+                rows[describe(w)] = qMax(rows.value(describe(w)), count);
+        }
+    }
+    return rows;
+}
+
+// No widget placed or sized out of all reason, as a number that is not
+// finite would place it.
+QStringList absurdGeometry(QWidget* page)
+{
+    const int far = 100000;
+    QStringList out;
+    for (QWidget* window : windowsOf(page)) {
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* w : qAsConst(widgets)) {
+            // What is not shown keeps the size its form gave it.
+            if (!w->isVisible())
+                continue;
+            const QRect g = w->geometry();
+            const QSize least = w->minimumSize();
+            if (qAbs(g.x()) > far || qAbs(g.y()) > far || g.width() > far || g.height() > far || least.width() > far
+                || least.height() > far)
+                out << QStringLiteral("%1 at %2,%3 sized %4x%5, at least %6x%7")
+                           .arg(describe(w))
+                           .arg(g.x())
+                           .arg(g.y())
+                           .arg(g.width())
+                           .arg(g.height())
+                           .arg(least.width())
+                           .arg(least.height());
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -241,9 +580,13 @@ private:
     {
         QStringList actions;
         QStringList buttons;
+        QStringList placed;        // widgets placed out of reason already
     };
     Baseline baselineOf(const Swept& window);
+    QHash<QString, int> sampleRows(const Swept& window);
     QHash<QString, Baseline> m_baselines;
+    QHash<QString, QHash<QString, int>> m_sampleRows;
+    QTemporaryDir m_files;
 };
 
 void TestSweep::initTestCase()
@@ -253,6 +596,13 @@ void TestSweep::initTestCase()
     ZORVA::Client::setTransferTimeout(kTransferTimeoutMs);
     QVERIFY(!sweptWindows().isEmpty());
     QVERIFY2(sweepPart().valid, "TALLOWDESK_SWEEP_PART is \"<part>/<parts>\", the part from 1");
+    // The picture the markup probe names: a widget reading the probe as rich
+    // text would load and draw it.
+    QVERIFY(m_files.isValid());
+    probePicture() = m_files.filePath(QStringLiteral("probe.png"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(probePicture()));
 }
 
 // What a window does when every reply is its sample, learnt once: the
@@ -275,10 +625,44 @@ TestSweep::Baseline TestSweep::baselineOf(const Swept& window)
             qWarning("%s with sample replies: %s", qPrintable(window.name), qPrintable(failure));
         baseline.actions = run.actions();
         baseline.buttons = run.requestingButtons();
+        if (run.page()) {
+            baseline.placed = absurdGeometry(run.page());
+        }
         qInfo("%s sends %s; buttons that send: %s", qPrintable(window.name),
               qPrintable(baseline.actions.join(QLatin1Char(' '))), qPrintable(baseline.buttons.join(QLatin1Char(' '))));
     }
     return *m_baselines.insert(window.name, baseline);
+}
+
+// The shop list is process-wide and a page's bad reply may have filled it:
+// runs that compare rows start from the sample's.
+void loadSampleShops()
+{
+    auto* shops = ZORVA::LoadData::CGetShopInfo::GetInstance();
+    shops->clearShops();
+    shops->requestShopInfo();
+    (void)QTest::qWaitFor([shops] { return shops->isLoaded(); }, 10000);
+}
+
+// The rows each list and choice of a window holds with sample replies.
+QHash<QString, int> TestSweep::sampleRows(const Swept& window)
+{
+    auto known = m_sampleRows.constFind(window.name);
+    if (known != m_sampleRows.constEnd())
+        return *known;
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    TestKit::ModalAnswerer boxes;
+    for (const QString& action : sampleActions())
+        service.setReply(action, ScriptedReply::json(sampleReply(action)));
+    loadSampleShops();
+    PageRun run(window, &service, false);
+    QString failure;
+    QHash<QString, int> rows;
+    const QStringList buttons = baselineOf(window).buttons;
+    if (run.drive(QString(), &failure, &buttons))
+        rows = rowCounts(run.page());
+    return *m_sampleRows.insert(window.name, rows);
 }
 
 void TestSweep::badReplies_data()
@@ -305,6 +689,8 @@ void TestSweep::badReplies()
     if (actions.isEmpty())
         QSKIP("sends nothing");
 
+    const bool countsRows = bad.kind == CountHuge || bad.kind == CountNegative;
+    const QHash<QString, int> sampled = countsRows ? sampleRows(swept) : QHash<QString, int>();
     QStringList faults;
     for (const QString& action : actions) {
         const QByteArray sample = sampleReply(action);
@@ -316,6 +702,8 @@ void TestSweep::badReplies()
         TestKit::ModalAnswerer boxes;
         for (const QString& a : sampleActions())
             service.setReply(a, ScriptedReply::json(sampleReply(a)));
+        if (countsRows)
+            loadSampleShops();
         if (bad.kind == LateReply)
             service.queueReply(action, reply);
         else
@@ -348,11 +736,35 @@ void TestSweep::badReplies()
             if (top != run.page() && top->isVisible() && top->isWindow() && top->windowType() == Qt::Dialog)
                 faults << where + QStringLiteral("window left open: ") + describe(top);
         for (const TestKit::ModalAnswerer::Box& box : boxes.boxes())
-            if (box.text.trimmed().isEmpty() && box.title.trimmed().isEmpty())
+            if (box.text.trimmed().isEmpty() && box.title.trimmed().isEmpty() && !box.asks)
                 faults << where + QStringLiteral("a message without words (%1)").arg(box.className);
         if (bad.confirmsNothing && databaseDigest(env.workDir()) != databases)
             faults << where + QStringLiteral("the local databases changed");
+        if (bad.kind == Markup) {
+            QVector<Shown> shown;
+            for (QWidget* w : windowsOf(run.page()))
+                shown += shownTexts(w);
+            for (const TestKit::ModalAnswerer::Box& box : boxes.boxes())
+                shown << Shown{QStringLiteral("the box \"%1\"").arg(box.title), box.shown};
+            for (const Shown& s : qAsConst(shown)) {
+                const QString fault = probeFault(s.text);
+                if (!fault.isEmpty())
+                    faults << where + QStringLiteral("%1 shows \"%2\": %3").arg(s.where, excerpt(s.text), fault);
+            }
+        }
+        if (countsRows) {
+            const int listed = largestList(QJsonDocument::fromJson(reply.body).object());
+            const QHash<QString, int> rows = rowCounts(run.page());
+            for (auto it = rows.begin(); it != rows.end(); ++it)
+                if (it.value() > qMax(listed, sampled.value(it.key())))
+                    faults << where + QStringLiteral("%1 has %2 rows for a list of %3").arg(it.key()).arg(it.value()).arg(listed);
+        }
+        if (bad.kind == NumberInf || bad.kind == NumberNan || bad.kind == NumberOverflow || bad.kind == NumberMinusZero)
+            for (const QString& placed : absurdGeometry(run.page()))
+                if (!baseline.placed.contains(placed))
+                    faults << where + placed;
     }
+    faults.removeDuplicates();
     if (!faults.isEmpty())
         QFAIL(qPrintable(faults.join(QStringLiteral("\n   "))));
 }

@@ -1,5 +1,6 @@
 #include "chomepage.h"
 
+#include "HttpBase/replynumber.h"
 #include "control_base/cmessagebox.h"
 #include "HomePage/onlineservice.h"
 #include "HttpBase/httpbase.h"
@@ -349,7 +350,7 @@ QVector<QPoint> CHomePage::seriesPoints(const QMap<QString, QString>& series, bo
     QVector<double> values;
     for (const QString& date : lastDates(series)) {
         const QString value = series.value(date);
-        values << (real ? value.toDouble() : double(value.toInt()));
+        values << (real ? Client::finiteNumber(value) : double(value.toInt()));
     }
     double m = 0;
     for (double v : qAsConst(values))

@@ -1,6 +1,7 @@
 #include "homepageactivity.h"
 #include "ui_homepageactivity.h"
 
+#include "HttpBase/replynumber.h"
 #include "HomePage/activitydetail.h"
 #include "HomePage/addexpactivitydetail.h"
 #include "HomePage/callandprintactdetail.h"
@@ -22,7 +23,7 @@ using gui::textOf;
 // The amounts per order are shown as numbers: "0.50" as 0.5, "5.00" as 5.
 QString perOrderMoney(const QJsonObject& entry)
 {
-    return QString::number(textOf(entry, "CONSUME_MONEY").toDouble(), 'g', 6);
+    return QString::number(Client::finiteNumber(textOf(entry, "CONSUME_MONEY")), 'g', 6);
 }
 
 zorva_activityinfo_t activityOf(const QJsonObject& entry, const QString& money)

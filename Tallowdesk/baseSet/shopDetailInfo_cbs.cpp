@@ -35,7 +35,7 @@ QTableWidgetItem* grayItem(const QString& text, bool withTip)
     item->setForeground(QColor(85, 85, 85));
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (withTip)
-        item->setToolTip(text);
+        item->setToolTip(gui::CMessageBox::plainText(text));
     return item;
 }
 
@@ -236,7 +236,7 @@ void ShopDetailInfo_CBS::writeAddress(CTableWidget* table, const QJsonObject& re
     for (int row = 0; row < 6; ++row) {
         if (QTableWidgetItem* item = table->item(row, 1)) {
             item->setText(values[row]);
-            item->setToolTip(values[row]);
+            item->setToolTip(gui::CMessageBox::plainText(values[row]));
         } else {
             table->setItem(row, 1, grayItem(values[row], true));
         }

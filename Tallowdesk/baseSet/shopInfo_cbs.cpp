@@ -71,7 +71,7 @@ QTableWidgetItem* shopItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
     item->setForeground(QColor(85, 85, 85));
-    item->setToolTip(text);
+    item->setToolTip(gui::CMessageBox::plainText(text));
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return item;
 }

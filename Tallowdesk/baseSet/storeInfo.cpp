@@ -1,5 +1,6 @@
 #include "storeInfo.h"
 
+#include "HttpBase/replynumber.h"
 #include "baseSet/authorWeb.h"
 #include "control_base/firstlistpage.h"
 #include "control_base/sharedstyle.h"
@@ -102,7 +103,9 @@ void StoreInfo::loadStoreInfo()
         if (!tokens.isEmpty()) {
             const QDateTime written = QDateTime::fromString(tokens.first().value(QStringLiteral("token_time")).toString(),
                                                             QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-            const auto seconds = qint64(tokens.first().value(QStringLiteral("expires_time")).toString().toDouble());
+            // Stored from the marketplace's reply: bounded before it becomes whole seconds.
+            const double lasting = Client::finiteNumber(tokens.first().value(QStringLiteral("expires_time")).toString());
+            const auto seconds = qint64(qBound(-1e12, lasting, 1e12));
             if (written.isValid())
                 end = written.addSecs(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         }

@@ -183,9 +183,10 @@ void CenterWidgetBase::updatePageInfo()
         ui->label_2->setText(QStringLiteral("无数据显示"));
         return;
     }
+    // The page may be the reply's last one, however far: counted in 64 bits.
     ui->label_2->setText(QStringLiteral("%1-%2   共%3条")
-                             .arg(std::min((page - 1) * size + 1, total))
-                             .arg(std::min(page * size, total))
+                             .arg(std::min(qint64(page - 1) * size + 1, qint64(total)))
+                             .arg(std::min(qint64(page) * size, qint64(total)))
                              .arg(total));
 }
 

@@ -1,5 +1,6 @@
 #include "printjson.h"
 
+#include "HttpBase/replynumber.h"
 #include "baseSet/addressresult.h"
 #include "control_base/cmessagebox.h"
 #include "public/db/sqloperationS.h"
@@ -68,8 +69,8 @@ const KeyColumn kSenderKeys[] = {
 // The unit price of a goods line; a count that is no number, or 0, gives 0.
 QString unitPrice(const QString& totalFee, const QString& count)
 {
-    const double num = count.toDouble();
-    const double total = totalFee.toDouble();
+    const double num = Client::finiteNumber(count);
+    const double total = Client::finiteNumber(totalFee);
     return QString::number(num == 0.0 ? 0.0 : total / num, 'f', 2);
 }
 

@@ -1,6 +1,8 @@
 #ifndef ZORVA_GUI_PAGEPARTS_H
 #define ZORVA_GUI_PAGEPARTS_H
 
+#include "control_base/cmessagebox.h"
+
 #include <QString>
 #include <QTableWidgetItem>
 
@@ -15,11 +17,12 @@ W* named(W* widget, const char* name)
     return widget;
 }
 
-// A table cell that also shows its text as tooltip.
+// A table cell that also shows its text as tooltip, as it stands: the text
+// may come from a reply.
 inline QTableWidgetItem* textCell(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
-    item->setToolTip(text);
+    item->setToolTip(CMessageBox::plainText(text));
     return item;
 }
 

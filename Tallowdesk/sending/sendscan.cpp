@@ -1,5 +1,6 @@
 #include "sendscan.h"
 
+#include "HttpBase/replynumber.h"
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
 #include "HttpBase/requestgate.h"
@@ -456,8 +457,8 @@ void SendScan::ParseJSONofGoods(const QByteArray& data)
             const QJsonObject item = value.toObject();
             m_goodsList.append({textOf(item, "TITLE"), textOf(item, "OUTER_ID"), textOf(item, "SKU_PROPERTIES_NAME"),
                                 textOf(item, "NUM")});
-            weight += textOf(item, "PC_WEIGHT").toDouble();
-            cost += textOf(item, "PC_FEE").toDouble();
+            weight += Client::finiteNumber(textOf(item, "PC_WEIGHT"));
+            cost += Client::finiteNumber(textOf(item, "PC_FEE"));
         }
         if (m_tabWidget->currentIndex() == 1) {
             m_weightEdit->setText(QString::number(weight, 'g', 6));

@@ -645,8 +645,9 @@ void PendingTradeBase_CBS::fillTradeList(const QJsonObject& data)
     m_pageCountLabel->setText(QStringLiteral("共 %1 页").arg(m_totalPage));
     if (m_totalCount != 0) {
         const int rows = m_pageNumCombo->currentText().toInt();
-        const int first = std::min((m_curPage - 1) * rows + 1, m_totalCount);
-        const int last = std::min(m_curPage * rows, m_totalCount);
+        // The page may be the reply's last one, however far: counted in 64 bits.
+        const qint64 first = std::min(qint64(m_curPage - 1) * rows + 1, qint64(m_totalCount));
+        const qint64 last = std::min(qint64(m_curPage) * rows, qint64(m_totalCount));
         m_footerLabel->setText(QStringLiteral("%1-%2   共 %3 条").arg(first).arg(last).arg(m_totalCount));
     } else {
         m_footerLabel->setText(QStringLiteral("无数据显示"));

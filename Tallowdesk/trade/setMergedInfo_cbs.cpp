@@ -1,5 +1,6 @@
 #include "setMergedInfo_cbs.h"
 
+#include "HttpBase/replynumber.h"
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
 #include "control_base/cmessagebox.h"
@@ -71,7 +72,7 @@ SetMergedInfo_CBS::SetMergedInfo_CBS(QJsonArray trades, QWidget* parent)
                                     text("RECEIVER_ADDRESS"))
                          + QStringLiteral(",%1").arg(text("RECEIVER_ZIP"));
         m_tidList << text("TID");
-        freight += text("POST_FEE").toDouble();  // text that is no number counts 0
+        freight += Client::finiteNumber(text("POST_FEE"));
     }
 
     auto* messageLabel = new QLabel(this);

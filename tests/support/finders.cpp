@@ -1,5 +1,6 @@
 #include "finders.h"
 
+#include <QLabel>
 #include <QNetworkReply>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -18,6 +19,18 @@ QString plainOf(const QString& html)
 QString autoTextOf(const QString& text)
 {
     return Qt::mightBeRichText(text) ? plainOf(text) : text;
+}
+
+QString labelTextOf(const QLabel* label)
+{
+    switch (label->textFormat()) {
+    case Qt::PlainText:
+        return label->text();
+    case Qt::AutoText:
+        return autoTextOf(label->text());
+    default:
+        return plainOf(label->text());
+    }
 }
 
 QString linkOf(const QString& html)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+
 namespace testkit {
 
 // The named child of a page or dialog; a missing one ends the suite at once,
@@ -41,6 +43,8 @@ QString plainOf(const QString& html);
 // that reads as rich text through plainOf, any other as it stands, entities
 // and all.
 QString autoTextOf(const QString& text);
+// What a label shows a reader: its text read by the label's text format.
+QString labelTextOf(const QLabel* label);
 // The target of a rich text's first link, as a click on it reports it.
 QString linkOf(const QString& html);
 

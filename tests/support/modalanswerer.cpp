@@ -7,10 +7,13 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace TestKit {
 
@@ -79,6 +82,20 @@ QString ModalAnswerer::visibleText(QWidget* window)
     return parts.join(QLatin1Char('\n'));
 }
 
+QString ModalAnswerer::shownText(QWidget* window)
+{
+    QStringList parts;
+    const auto labels = window->findChildren<QLabel*>();
+    for (QLabel* label : labels)
+        if (!label->isHidden() && !label->text().isEmpty())
+            parts << testkit::labelTextOf(label);
+    const auto browsers = window->findChildren<QTextBrowser*>();
+    for (QTextBrowser* browser : browsers)
+        if (!browser->isHidden() && !browser->toPlainText().isEmpty())
+            parts << browser->toPlainText();
+    return parts.join(QLatin1Char('\n'));
+}
+
 bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event)
 {
     // A box that was hidden may be shown again and is then answered anew.
@@ -111,6 +128,10 @@ void ModalAnswerer::poll()
     Box box;
     box.title = modal->windowTitle();
     box.text = visibleText(modal);
+    box.shown = shownText(modal);
+    const auto fields = modal->findChildren<QLineEdit*>();
+    box.asks = std::any_of(fields.cbegin(), fields.cend(),
+                           [](const QLineEdit* field) { return !field->isHidden() && !field->isReadOnly(); });
     box.className = QString::fromLatin1(modal->metaObject()->className());
 
     if (!m_answers.isEmpty()) {

@@ -26,6 +26,8 @@ public:
         QString title;
         QString text;       // the visible message texts, the title label left out
         QString className;
+        QString shown;      // what every label and text box of it shows a reader
+        bool asks = false;  // it holds a field to type into
         QString answer;     // the caption clicked, empty when closed
     };
 
@@ -53,6 +55,7 @@ public:
     bool waitForBoxes(int total, int timeoutMs = 20000);
 
     static QString visibleText(QWidget* window);
+    static QString shownText(QWidget* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

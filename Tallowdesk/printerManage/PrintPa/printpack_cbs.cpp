@@ -504,8 +504,9 @@ void PrintPack_CBS::fillPrintTable()
         return;
     }
     const int size = m_pageSizeCombo->currentText().toInt();
-    const int first = qMin((m_curPage - 1) * size + 1, m_totalCount);
-    const int last = qMin(m_curPage * size, m_totalCount);
+    // The page may be the reply's last one, however far: counted in 64 bits.
+    const qint64 first = qMin(qint64(m_curPage - 1) * size + 1, qint64(m_totalCount));
+    const qint64 last = qMin(qint64(m_curPage) * size, qint64(m_totalCount));
     m_pageInfoLabel->setText(QStringLiteral("%1-%2   共 %3 条").arg(first).arg(last).arg(m_totalCount));
 }
 

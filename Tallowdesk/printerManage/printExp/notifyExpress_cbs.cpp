@@ -1,5 +1,6 @@
 #include "notifyExpress_cbs.h"
 
+#include "HttpBase/replynumber.h"
 #include "HomePage/addexpactivitydetail.h"
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
@@ -82,7 +83,7 @@ CNotifyExpress_CBS::CNotifyExpress_CBS(QString netId, QJsonObject data, QWidget*
     setWindowTitle(QStringLiteral("通知取件提示"));
 
     const QString memberConsume = gui::textOf(m_data, "MEMBER_CONSUME");
-    const double printConsume = gui::textOf(m_data, "PRING_CONSUME").toDouble();
+    const double printConsume = Client::finiteNumber(gui::textOf(m_data, "PRING_CONSUME"));
 
     // Reward row.
     m_moneyPicture = new QLabel(this);

@@ -644,8 +644,9 @@ void PrintExpressBase_CBS::fillTradeTable(const QJsonArray& items)
         m_rangeLabel->setText(QStringLiteral("无数据显示"));
     } else {
         const int rows = m_pageSizeCombo->currentText().toInt();
-        const int first = qMin((m_currentPage - 1) * rows + 1, m_totalCount);
-        const int last = qMin(m_currentPage * rows, m_totalCount);
+        // The page may be the reply's last one, however far: counted in 64 bits.
+        const qint64 first = qMin(qint64(m_currentPage - 1) * rows + 1, qint64(m_totalCount));
+        const qint64 last = qMin(qint64(m_currentPage) * rows, qint64(m_totalCount));
         m_rangeLabel->setText(QStringLiteral("%1-%2   共 %3 条").arg(first).arg(last).arg(m_totalCount));
     }
 }
