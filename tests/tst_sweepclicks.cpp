@@ -661,6 +661,13 @@ void TestSweepClicks::clicks()
     m_run = &run;
     QString failure;
     QVERIFY2(run.open(QString(), &failure), qPrintable(failure));
+    // A dialog swept as a window of its own may be modal: it stays open for
+    // its clicks, and only the windows it opens are answered.
+    boxes.leaveOpen(run.page());
+    if (!run.page()->isVisible()) {
+        run.page()->show();
+        QVERIFY2(run.settle(&failure), qPrintable(failure));
+    }
     const QStringList faults = kind == DoubleClick ? doubleClickAll(run, run.page(), QString(), true)
                                                    : windowsLeftBehind(run);
     m_service = nullptr;
