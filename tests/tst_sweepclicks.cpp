@@ -348,7 +348,9 @@ private:
     // Double-clicks every target of the window; the windows its targets
     // open are swept in turn when deeper.
     QStringList doubleClickAll(PageRun& run, QWidget* window, const QString& prefix, bool deeper);
-    QStringList windowsLeftBehind(PageRun& run);
+    // Opens and closes each window a target of the window opens, again and
+    // again; the windows a window beside it opens are tried too when deeper.
+    QStringList windowsLeftBehind(PageRun& run, QWidget* window, const QString& prefix, bool deeper);
     void closeOpened(PageRun& run, QWidget* window, Outcome& outcome);
 
     TestKit::FakeService* m_service = nullptr;
@@ -361,6 +363,11 @@ private:
     QStringList m_innerFaults;
     PageRun* m_run = nullptr;
     QString m_opener;  // the target whose click is being swept
+    std::function<QStringList(QWidget*, const QString&)> m_innerSweep;  // what is done in a caught dialog
+    // Opens the target's modal dialog once more, by one click, and runs the
+    // sweep inside its own loop; false with the reason when the window went.
+    bool sweepItsDialog(PageRun& run, QWidget* window, const Target& target, const QString& name,
+                        const std::function<QStringList(QWidget*, const QString&)>& sweep, QStringList* faults);
     void sweepWhenModal(QDialog* dialog);
 };
 
@@ -410,7 +417,7 @@ void TestSweepClicks::sweepWhenModal(QDialog* dialog)
 {
     QPointer<QDialog> held(dialog);
     QTimer::singleShot(10, dialog, [this, held] {
-        if (!held || !held->isVisible() || !held->isModal() || !m_run)
+        if (!held || !held->isVisible() || !held->isModal() || !m_run || !m_innerSweep)
             return;
         if (QApplication::activeModalWidget() != held) {
             sweepWhenModal(held);  // a box on top of it comes first
@@ -418,7 +425,7 @@ void TestSweepClicks::sweepWhenModal(QDialog* dialog)
         }
         const bool catching = m_catching;
         m_catching = false;
-        m_innerFaults << doubleClickAll(*m_run, held, m_opener + QStringLiteral(" > "), false);
+        m_innerFaults << m_innerSweep(held, m_opener + QStringLiteral(" > "));
         m_catching = catching;
         if (held)
             held->reject();
@@ -505,6 +512,33 @@ void TestSweepClicks::closeOpened(PageRun& run, QWidget* window, Outcome& outcom
     deleteDeferred();
 }
 
+bool TestSweepClicks::sweepItsDialog(PageRun& run, QWidget* window, const Target& target, const QString& name,
+                                     const std::function<QStringList(QWidget*, const QString&)>& sweep,
+                                     QStringList* faults)
+{
+    if (!window || !target.widget || !target.widget->isVisible() || !target.widget->isEnabled())
+        return true;
+    QPointer<QWidget> held(window);
+    QString failure;
+    m_caught.clear();
+    m_catching = true;
+    m_opener = name;
+    m_innerSweep = sweep;
+    Outcome again;
+    const bool fired = fire(run, window, target, false, &again, &failure);
+    m_catching = false;
+    m_innerSweep = nullptr;
+    *faults << m_innerFaults;
+    m_innerFaults.clear();
+    if (!fired) {
+        if (held || window == run.page())
+            *faults << name + QStringLiteral(": ") + failure;
+        return false;
+    }
+    closeOpened(run, window, again);
+    return true;
+}
+
 QStringList TestSweepClicks::doubleClickAll(PageRun& run, QWidget* window, const QString& prefix, bool deeper)
 {
     QStringList faults;
@@ -548,64 +582,68 @@ QStringList TestSweepClicks::doubleClickAll(PageRun& run, QWidget* window, const
             closeOpened(run, held, outcome);
         // A dialog it ran modally is opened once more, by one click, and
         // swept inside its own loop.
-        if (deeper && outcome.modalDialog && held && target.widget && target.widget->isVisible()
-            && target.widget->isEnabled()) {
-            m_caught.clear();
-            m_catching = true;
-            m_opener = name;
-            Outcome again;
-            const bool refired = fire(run, held, target, false, &again, &failure);
-            m_catching = false;
-            faults << m_innerFaults;
-            m_innerFaults.clear();
-            if (!refired) {
-                faults << name + QStringLiteral(": ") + failure;
-                break;
-            }
-            closeOpened(run, held, again);
-        }
+        if (deeper && outcome.modalDialog
+            && !sweepItsDialog(run, held, target, name,
+                               [this, &run](QWidget* dialog, const QString& inner) {
+                                   return doubleClickAll(run, dialog, inner, false);
+                               },
+                               &faults))
+            break;
     }
     return faults;
 }
 
 // Each target that opens a window, opened and closed again and again: one
 // of the window at most is left, and nothing of its own per round.
-QStringList TestSweepClicks::windowsLeftBehind(PageRun& run)
+QStringList TestSweepClicks::windowsLeftBehind(PageRun& run, QWidget* window, const QString& prefix, bool deeper)
 {
     QStringList faults;
     QString failure;
-    checkFirstRows(run.page());
+    QPointer<QWidget> held(window);
+    checkFirstRows(window);
     if (!run.settle(&failure))
-        return {failure};
-    const QVector<Target> targets = targetsOf(run.page());
-    for (const Target& target : targets) {
-        if (!run.page())
+        return {prefix + failure};
+    const QVector<Target> targets = targetsOf(window);
+    for (const Target& target0 : targets) {
+        Target target = target0;
+        target.name = prefix + target0.name;
+        if (!held)
             break;
         if (!target.widget || !target.widget->isVisible() || !target.widget->isEnabled())
             continue;
-        checkFirstRows(run.page());
+        checkFirstRows(held);
         if (!run.settle(&failure)) {
             faults << target.name + QStringLiteral(": ") + failure;
             break;
         }
         const QHash<QString, int> widgetsBefore = widgetsByClass();
         Outcome outcome;
-        if (!fire(run, run.page(), target, false, &outcome, &failure)) {
-            faults << target.name + QStringLiteral(": ") + failure;
+        if (!fire(run, held, target, false, &outcome, &failure)) {
+            if (held || window == run.page())
+                faults << target.name + QStringLiteral(": ") + failure;
             break;
         }
-        closeOpened(run, run.page(), outcome);
+        // The windows a window beside the page opens are tried too, while it is open.
+        if (deeper)
+            for (const QPointer<QWidget>& opened : qAsConst(outcome.open))
+                if (opened && opened->isVisible() && held && opened->window() != held->window())
+                    faults << windowsLeftBehind(run, opened, target.name + QStringLiteral(" > "), false);
+        if (!held)
+            break;
+        closeOpened(run, held, outcome);
         if (outcome.windows.isEmpty())
             continue;
         const QHash<QString, int> widgetsFirst = widgetsByClass();
         const int managersFirst = networkManagers();
-        for (int round = 1; round < kRounds && run.page(); ++round) {
+        for (int round = 1; round < kRounds && held; ++round) {
             Outcome again;
-            if (!fire(run, run.page(), target, false, &again, &failure)) {
-                faults << target.name + QStringLiteral(": ") + failure;
+            if (!fire(run, held, target, false, &again, &failure)) {
+                if (held || window == run.page())
+                    faults << target.name + QStringLiteral(": ") + failure;
                 break;
             }
-            closeOpened(run, run.page(), again);
+            if (held)
+                closeOpened(run, held, again);
         }
         const QHash<QString, int> widgetsLast = widgetsByClass();
         for (auto it = outcome.windows.cbegin(); it != outcome.windows.cend(); ++it) {
@@ -634,6 +672,14 @@ QStringList TestSweepClicks::windowsLeftBehind(PageRun& run)
                           + QStringLiteral(": %1 more network managers after %2 more rounds")
                                 .arg(managers - managersFirst)
                                 .arg(kRounds - 1);
+        // The windows a modal dialog of the program opens are tried inside its loop.
+        if (deeper && outcome.modalDialog
+            && !sweepItsDialog(run, held, target, target.name,
+                               [this, &run](QWidget* dialog, const QString& inner) {
+                                   return windowsLeftBehind(run, dialog, inner, false);
+                               },
+                               &faults))
+            break;
     }
     return faults;
 }
@@ -669,7 +715,7 @@ void TestSweepClicks::clicks()
         QVERIFY2(run.settle(&failure), qPrintable(failure));
     }
     const QStringList faults = kind == DoubleClick ? doubleClickAll(run, run.page(), QString(), true)
-                                                   : windowsLeftBehind(run);
+                                                   : windowsLeftBehind(run, run.page(), QString(), true);
     m_service = nullptr;
     m_boxes = nullptr;
     m_run = nullptr;
