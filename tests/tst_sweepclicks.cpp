@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 using TestKit::ScriptedReply;
 using namespace Sweep;
@@ -55,7 +54,7 @@ const QSet<QString>& readOnlyActions()
         "getSiteByPhoneSetExpress", "queryMemberInfoSetExpress", "checkExpIsDeleteSetExpress", "queryExpNetList",
         "queryErpFreightrateAction", "queryExpNetErpFreightrateAction", "queryNetSiteErpFreightrateAction",
         "findByIdErpFreightrateAction", "findFTByAreaErpFreightrateAction", "getTradeExpressChooseExpressAction",
-        "selectExpByAreaChooseExpressAction", "callExpListChooseExpressAction", "expressOnlineChooseExpressAction",
+        "callExpListChooseExpressAction", "expressOnlineChooseExpressAction",
         "expressCheckChooseExpressAction",
         // trades, printing, packing, weighing
         "queryWaitSendGoodsOrderProcessMainAction", "queryNoPayOrderProcessMainAction",
