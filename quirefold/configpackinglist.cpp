@@ -101,6 +101,9 @@ void ConfigPackingList::createButtonClicked()
         m_newEditor->raise();
         return;
     }
+    // The editor closed before goes: one per list, not one kept per click.
+    if (m_newEditor)
+        m_newEditor->deleteLater();
     m_newEditor = openEditor();
     m_newEditor->show();
     QJsonObject empty;

@@ -4,6 +4,7 @@
 #include "configexpresslist.h"
 #include "quirefold_global.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -38,7 +39,7 @@ private:
 
     QStringList m_paperTypes;
     PackingListEdit* m_editEditor = nullptr;
-    PackingListEdit* m_newEditor = nullptr;
+    QPointer<PackingListEdit> m_newEditor;
 };
 
 } // namespace Print

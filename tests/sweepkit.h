@@ -81,6 +81,16 @@ public:
     // the buttons named are clicked, or all of them without a list.
     bool drive(const QString& watchedAction, QString* failure, const QStringList* buttonsToClick = nullptr)
     {
+        if (!open(watchedAction, failure))
+            return false;
+        return clickAll(failure, buttonsToClick);
+    }
+
+    // The first half of drive: the page built, shown, and its first show and
+    // refresh sent, each step settled. A suite that clicks in its own way
+    // goes on from here.
+    bool open(const QString& watchedAction, QString* failure)
+    {
         m_watchedPath = TestKit::FakeService::pathOf(watchedAction);
         QObject::connect(m_service, &TestKit::FakeService::requestReceived, m_service,
                          [this](const QString& path) { onRequest(path); });
@@ -104,6 +114,12 @@ public:
             if (!settle(failure))
                 return false;
         }
+        return true;
+    }
+
+private:
+    bool clickAll(QString* failure, const QStringList* buttonsToClick)
+    {
         // Each button the page shows, once, in the order the page holds them.
         const QList<QAbstractButton*> buttons = m_page->findChildren<QAbstractButton*>();
         QList<QPointer<QAbstractButton>> targets;
@@ -158,6 +174,7 @@ public:
         return true;
     }
 
+public:
     QWidget* page() const { return m_page; }
     QStringList actions() const { return m_actions; }
     QStringList requestingButtons() const { return m_requesting; }  // clicks that sent something
@@ -227,6 +244,7 @@ private:
         return false;
     }
 
+public:
     // Waits until no request is in flight and the page has sent nothing for
     // the quiet time, over a few turns of the event loop, so a loaded machine
     // still sends what a reply or a zero timer starts. A page that keeps
@@ -258,6 +276,8 @@ private:
             ++m_turnsSinceRequest;
         }
     }
+
+private:
 
     const Swept& m_window;
     TestKit::FakeService* m_service;

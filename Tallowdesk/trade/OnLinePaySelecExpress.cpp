@@ -706,7 +706,12 @@ void OnLinePaySelecExpress::slotSelctMaterBtn()
     const QString ids = chosenTradeIds();
     if (ids.isEmpty())
         return;
+    // The dialog before goes as the next is made: one kept, not one per
+    // click, and a closed one still hears the answer to its save.
+    if (m_materialDialog)
+        m_materialDialog->deleteLater();
     auto* dialog = new exhangematerial(this);
+    m_materialDialog = dialog;
     dialog->queryMaterials(ids);
     dialog->setModal(true);
     connect(dialog, &exhangematerial::finished, this, &OnLinePaySelecExpress::slotSelexpfinished);

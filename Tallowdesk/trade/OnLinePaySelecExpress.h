@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
 class QPushButton;
@@ -27,6 +28,7 @@ class RequestGate;
 namespace trade {
 
 class RichTextDelegate;
+class exhangematerial;
 class expdetail;
 class setWeightToolTipDlg;
 
@@ -131,6 +133,7 @@ private:
     // clients has a request on its way.
     QHash<Client::CHttpBase*, QPushButton*> m_buttonOf;
     QHash<Client::CHttpBase*, int> m_inFlight;
+    QPointer<exhangematerial> m_materialDialog;  // the packing-material dialog last opened
 };
 
 } // namespace trade

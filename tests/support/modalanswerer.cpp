@@ -43,6 +43,12 @@ void ModalAnswerer::answerNext(const QString& buttonCaption)
     m_answers.enqueue(buttonCaption);
 }
 
+void ModalAnswerer::answerBoxesWith(const QStringList& classNames, const QStringList& captions)
+{
+    m_boxClasses = classNames;
+    m_boxCaptions = captions;
+}
+
 void ModalAnswerer::setEnabled(bool enabled)
 {
     if (enabled)
@@ -157,6 +163,17 @@ void ModalAnswerer::poll()
                 return;
             }
         }
+    }
+    if (m_answers.isEmpty() && m_boxClasses.contains(box.className)) {
+        const auto buttons = modal->findChildren<QAbstractButton*>();
+        for (const QString& caption : qAsConst(m_boxCaptions))
+            for (QAbstractButton* button : buttons)
+                if (button->text() == caption && button->isVisible()) {
+                    box.answer = caption;
+                    m_boxes.append(box);
+                    button->click();
+                    return;
+                }
     }
     m_boxes.append(box);
     if (auto* dialog = qobject_cast<QDialog*>(modal))

@@ -34,6 +34,10 @@ public:
     explicit ModalAnswerer(QObject* parent = nullptr);
 
     void answerNext(const QString& buttonCaption);  // queued, one box each
+    // A box of one of these classes with no answer queued is answered with
+    // the first of the captions it shows, as a user who goes on would; any
+    // other window is closed.
+    void answerBoxesWith(const QStringList& classNames, const QStringList& captions);
     void setEnabled(bool enabled);
     // A window it never answers, such as a page's own modal pop-up that a
     // test fills in.
@@ -65,6 +69,8 @@ private:
 
     QTimer* m_timer;
     QQueue<QString> m_answers;
+    QStringList m_boxClasses;
+    QStringList m_boxCaptions;
     QList<Box> m_boxes;
     QList<QPointer<QWidget>> m_handled;
     QList<QPointer<QWidget>> m_leftOpen;

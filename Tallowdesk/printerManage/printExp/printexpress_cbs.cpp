@@ -300,6 +300,8 @@ void PrintExpressBase_CBS::buildControls()
             m_revokeButton = button;
         else if (action.slot == &PrintExpressBase_CBS::cancelBtn_clicked)
             m_cancelButton = button;
+        else if (action.slot == &PrintExpressBase_CBS::getElecNumBtn_clicked)
+            m_elecNumButton = button;
         else if (action.slot == &PrintExpressBase_CBS::printListBtn_clicked)
             m_printButton = button;
     }
@@ -424,6 +426,8 @@ void PrintExpressBase_CBS::requestFailed(const QString& action, int serial)
         m_revokeButton->setEnabled(true);
     else if (action == QLatin1String(kElecCancel))
         m_cancelButton->setEnabled(true);
+    else if (action == QLatin1String(kElecInfo))
+        m_elecNumButton->setEnabled(true);
     else if (action == QLatin1String(kPrintData) || action == QLatin1String(kPickup))
         printRoadFailed(action, serial);
 }
@@ -820,6 +824,7 @@ void PrintExpressBase_CBS::recvSignReadDatas(QByteArray data, QString strMark)
             gui::showInformation(message, this);
         sendSreachRequest();
     } else if (strMark == QLatin1String(kElecInfo)) {
+        m_elecNumButton->setEnabled(true);
         if (success)
             openElecNumDialog(payload);
         else if (error)
@@ -948,8 +953,19 @@ void PrintExpressBase_CBS::associateBtn_clicked()
     if (!chooseTrades(true))
         return;
     auto* dialog = new CreateNetNum(m_selectedTrades, this);
+    keepNumberDialog(dialog);
     connect(dialog, &CreateNetNum::notifyCreateFinished, this, &PrintExpressBase_CBS::sendSreachRequest);
     dialog->show();
+}
+
+// The number dialog before goes as the next opens: one kept, not one per
+// click, and a closed one still hears the answer to its save. Both are modal,
+// so the one before is closed by then.
+void PrintExpressBase_CBS::keepNumberDialog(QDialog* dialog)
+{
+    if (m_numberDialog && !m_numberDialog->isVisible())
+        m_numberDialog->deleteLater();
+    m_numberDialog = dialog;
 }
 
 void PrintExpressBase_CBS::getElecNumBtn_clicked()
@@ -963,6 +979,8 @@ void PrintExpressBase_CBS::requestElecServiceInfo(QJsonArray trades)
     if (trades.isEmpty())
         return;
     const QJsonObject first = trades.first().toObject();
+    // One dialog per click: the button waits for the subscriptions' answer.
+    m_elecNumButton->setEnabled(false);
     post(kElecInfo, Client::formBody({{QStringLiteral("netId"), gui::textOf(first, "NET_ID")},
                                       {QStringLiteral("shopId"), gui::textOf(first, "SHOP_ID")}}));
 }
@@ -982,6 +1000,7 @@ void PrintExpressBase_CBS::openElecNumDialog(const QJsonObject& data)
         return;
     }
     auto* dialog = new CreateElecNum(m_selectedTrades, subscriptions, this);
+    keepNumberDialog(dialog);
     connect(dialog, &CreateElecNum::notifyCreateFinished, this, &PrintExpressBase_CBS::sendSreachRequest);
     dialog->exec();
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -98,6 +99,7 @@ private:
     void sendListQuery(bool allFields);
     int post(const char* action, const QString& body);
     void requestFailed(const QString& action, int serial);
+    void keepNumberDialog(QDialog* dialog);
     void fillShopCombo(const QJsonArray& shops);
     void updatePrintCounts(const QJsonObject& data);
     void refreshStateButtons();
@@ -160,6 +162,7 @@ private:
     Client::CHttpBase* m_httpBase = nullptr;
     ConfigExpressList* m_templateList = nullptr;
     QList<QPointer<QuireFold>> m_printWindows;  // each freed once closed
+    QPointer<QDialog> m_numberDialog;           // the waybill-number dialog last opened
     QJsonArray m_expressNetList;
     QJsonArray m_expNetIdMap;
     QJsonArray m_itemsList;
@@ -184,6 +187,7 @@ private:
     // The buttons that wait for their state-changing requests.
     QPushButton* m_revokeButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_elecNumButton = nullptr;
     // Waits while a print road's requests are on their way.
     QPushButton* m_printButton = nullptr;
     // The print road's attempts by the number of the request they wait for.
