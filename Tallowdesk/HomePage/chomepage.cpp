@@ -359,7 +359,8 @@ QVector<QPoint> CHomePage::seriesPoints(const QMap<QString, QString>& series, bo
     QVector<QPoint> points;
     for (int k = 0; k < values.size(); ++k) {
         const int x = left + s + 2 * s * k;
-        const int y = m == 0 ? axisY - 20 : int(axisY - values.at(k) / m * span);
+        // A negative amount lies below the axis, at most one span deep.
+        const int y = m == 0 ? axisY - 20 : int(axisY - qMax(-1.0, values.at(k) / m) * span);
         points << QPoint(x, y);
     }
     return points;

@@ -4,6 +4,7 @@
 #include "HomePage/homepageactivity.h"
 #include "HomePage/onlineservice.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/replynumber.h"
 #include "HttpBase/requestgate.h"
 #include "control_base/cmessagebox.h"
 #include "public/config/creadconfig.h"
@@ -383,12 +384,8 @@ QVector<QPoint> HomePageNew::countChartPoints(const QVector<QPoint>& positions) 
 QVector<QPoint> HomePageNew::feeChartPoints(const QVector<QPoint>& positions) const
 {
     QVector<double> values;
-    for (const QString& day : chartDays(m_saleSeries)) {
-        // "inf" and "nan" read as numbers; like any other text that is no
-        // amount they count as 0.
-        const double value = m_saleSeries.value(day).toDouble();
-        values << (std::isfinite(value) ? value : 0.0);
-    }
+    for (const QString& day : chartDays(m_saleSeries))
+        values << Client::finiteNumber(m_saleSeries.value(day));
     const double most = std::max(0.0, values.isEmpty() ? 0.0 : *std::max_element(values.cbegin(), values.cend()));
     const int scale = chartScaleHeight();
     QVector<QPoint> points;
