@@ -7,6 +7,7 @@
 #include "HomePage/homepageactivity.h"
 #include "HomePage/homepagenew.h"
 #include "SMSManage/smssendingsetting.h"
+#include "baseSet/qemploymanageadd.h"
 #include "control_base/editdialog.h"
 #include "control_base/edtaddrdialog.h"
 #include "control_base/programfont.h"
@@ -27,6 +28,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QtTest>
@@ -56,9 +58,15 @@ QStringList cutTexts(QWidget* root)
             continue;
         const QString text = shownText(label);
         const QFontMetrics metrics(label->font());
-        const QRect room = label->contentsRect();
-        const int need = metrics.horizontalAdvance(text);
-        if (need > room.width() || metrics.height() > room.height() + 2)
+        QRect room = label->contentsRect();
+        // Text in a frame keeps off it.
+        if (label->frameShape() != QFrame::NoFrame)
+            room.adjust(3, 0, -3, 0);
+        int need = 0;
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            need = qMax(need, metrics.horizontalAdvance(line));
+        if (need > room.width() || metrics.height() * lines.size() > room.height() + 2)
             cuts << QStringLiteral("%1: %2 (%3x%4 in %5x%6)")
                         .arg(label->objectName(), text)
                         .arg(need)
@@ -135,6 +143,8 @@ void TestLook::init()
                                  {"TEMPLATE_TYPE", QString::number(type)},
                                  {"STATUS", "1"},
                                  {"TEMPLATE_CONTENT", QStringLiteral("亲，您的包裹已发出")}});
+    m_service->setReply(QStringLiteral("findAllBasRole"),
+                        TestKit::ScriptedReply::success(QJsonObject{{"TOTALCOUNT", "0"}, {"ORDERLIST", QJsonArray()}}));
     m_service->setReply(QStringLiteral("queryBasSendsmsRule"),
                         TestKit::ScriptedReply::success(QJsonObject{{"RULELIST", rules}}));
 }
@@ -189,6 +199,12 @@ void TestLook::captionsFit_data()
     QTest::newRow("per order detail") << Builder([] {
         return new ZORVA::HomePage::CallAndPrintActDetail(QStringLiteral("3"), nullptr);
     }) << "look-call-detail";
+    QTest::newRow("add employee") << Builder([] {
+        auto* dialog = new ZORVA::EmployManage_ui::qemploymanageadd(nullptr);
+        // Not modal: the modal answerer would close it.
+        dialog->setWindowModality(Qt::NonModal);
+        return dialog;
+    }) << "look-add-employee";
     QTest::newRow("login card") << Builder([] { return new ZORVA::gui::Login(nullptr); }) << "look-login";
     QTest::newRow("scan page") << Builder([] {
         auto* page = new ZORVA::gui::SendScan(nullptr);
@@ -207,14 +223,17 @@ void TestLook::captionsFit()
 {
     QFETCH(Builder, build);
     QFETCH(QString, shot);
-    std::unique_ptr<QWidget> window(build());
+    // A dialog that closes deletes itself.
+    const QPointer<QWidget> window(build());
+    const auto cleanup = qScopeGuard([&window] { delete window.data(); });
     window->show();
     // A translucent frameless dialog is not reported exposed off screen.
     QTRY_VERIFY(window->isVisible());
-    QTRY_VERIFY(testkit::transfersDone(window.get()));
+    QTRY_VERIFY(testkit::transfersDone(window.data()));
+    QVERIFY(window);
     const QString dpi = QString::number(window->logicalDpiX());
-    TestKit::saveScreenshot(window.get(), shot + QLatin1Char('-') + dpi);
-    const QStringList cuts = cutTexts(window.get());
+    TestKit::saveScreenshot(window.data(), shot + QLatin1Char('-') + dpi);
+    const QStringList cuts = cutTexts(window.data());
     QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1String("\n"))));
 }
 
