@@ -38,6 +38,7 @@
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QUrlQuery>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -565,7 +566,13 @@ void TestTemplateLists::cancelledEditKeepsTheTickBoxesInView()
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     QApplication::setActiveWindow(&list);
     QTableWidget* table = tableOf(&list);
-    QCOMPARE(table->horizontalScrollBar()->value(), 0);
+    // The columns fit beside the vertical scroll bar: the list cannot scroll
+    // sideways, which would hide the tick boxes when a later cell is made
+    // current.
+    QVERIFY(table->verticalScrollBar()->isVisible());
+    QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width(),
+             qPrintable(QStringLiteral("%1 in %2").arg(table->horizontalHeader()->length()).arg(table->viewport()->width())));
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
     QLabel* link = linkOf(table, 1);
     const QString shown = testkit::plainOf(link->text());
     const QFontMetrics metrics(link->font());
