@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "HttpBase/httpbase.h"
+#include "control_base/programfont.h"
 #include "public/clock.h"
 #include "firstwindowprobe.h"
 #include "login/loginview.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -56,10 +56,7 @@ void prepareApplication(QTranslator& translator)
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     cleanErrorLog();
 
-    QFont font = QApplication::font();
-    font.setFamily(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
+    QApplication::setFont(gui::programFont());
 
     // Only the windows that mean to end the program do so.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSqlRecord>
@@ -235,9 +236,15 @@ gui::CTableWidget* buildListWindow(QDialog* window, const QString& title, const 
     table->setHorizontalHeaderLabels(headers);
     table->setGeometry(10, 85, window->width() - 20, window->height() - 95);
     // Column 0 holds the box; the named columns share the rest, the links take what is left.
-    const int rest = table->width() - 25;
-    const int shared = headers.size() - 2;
+    // The rest lies inside the frame and beside the vertical scroll bar: a list
+    // wider than that scrolls sideways when a later cell is made current, and
+    // its tick boxes go out of view.
+    // The box column may be held wider by the header's least section size.
+    table->ensurePolished();
     table->setColumnWidth(0, 25);
+    const int rest = table->width() - 2 * table->frameWidth() - table->verticalScrollBar()->sizeHint().width()
+                     - table->columnWidth(0);
+    const int shared = headers.size() - 2;
     for (int column = 1; column <= shared; ++column)
         table->setColumnWidth(column, rest / (shared + 1));
     table->setColumnWidth(shared + 1, rest - shared * rest / (shared + 1) - (shared == 2 ? 2 : 0));

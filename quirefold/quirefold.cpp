@@ -3,6 +3,7 @@
 #include "expresslistedit.h"
 #include "packinglistedit.h"
 #include "printerstate.h"
+#include "printedstamp.h"
 #include "printframe.h"
 
 #include "public/DB/sqloperation.h"
@@ -299,7 +300,7 @@ void QuireFold::buildWindow()
     m_backgroundItem->setZValue(0);
     m_backgroundItem->setPos(0, 0);
     m_scene->addItem(m_backgroundItem);
-    m_printedMark = new QGraphicsPixmapItem(QPixmap(QStringLiteral(":/images/printed.png")));
+    m_printedMark = new PrintedStamp;
     m_printedMark->setZValue(2);
     m_printedMark->setPos(1, 1);
     m_printedMark->hide();

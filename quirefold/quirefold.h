@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QGraphicsItem;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
 class QGraphicsView;
@@ -148,7 +149,7 @@ private:
     QGraphicsScene* m_scene = nullptr;
     QGraphicsView* m_view = nullptr;
     QGraphicsPixmapItem* m_backgroundItem = nullptr;
-    QGraphicsPixmapItem* m_printedMark = nullptr;
+    QGraphicsItem* m_printedMark = nullptr;
 
     QLabel* m_templateLabel = nullptr;
     QComboBox* m_templateCombo = nullptr;

@@ -232,6 +232,7 @@ private slots:
     void batchBodies();
     void batchSaveWaits();
 
+    void selectedRowLinksStayReadable();
     void screenshots();
 
 private:
@@ -1108,6 +1109,26 @@ void TestCourierAreas::batchSaveWaits()
     QTRY_VERIFY(save->isEnabled());
     QCOMPARE(accepted.count(), 0);
     QVERIFY(m_service->count(kSave) >= 2);
+}
+
+// The row just set is the selected one: its links stay readable on the
+// selection's colour.
+void TestCourierAreas::selectedRowLinksStayReadable()
+{
+    m_service->setReply(kRules, rulesReply({ruleEntry("33", "中通快递", "顺丰速运")}));
+    SetExpressArea* page = shownPage();
+    auto* tree = child<QTreeWidget>(page, "m_treeWidget");
+    QTreeWidgetItem* zhejiang = rowAt(tree, "浙江省");
+    QTRY_COMPARE(shown(tree, zhejiang), QStringLiteral("中通快递|顺丰速运"));
+    const double plain = testkit::textContrast(tree->viewport(), link(tree, zhejiang, 1)->geometry());
+    tree->setCurrentItem(zhejiang);
+    QVERIFY(zhejiang->isSelected());
+    TestKit::saveScreenshot(tree, QStringLiteral("courierareas_selected_row"));
+    for (int column = 1; column <= 2; ++column) {
+        const double selected = testkit::textContrast(tree->viewport(), link(tree, zhejiang, column)->geometry());
+        QVERIFY2(selected >= 2.5 && selected >= plain * 0.75,
+                 qPrintable(QStringLiteral("contrast %1 selected, %2 plain").arg(selected).arg(plain)));
+    }
 }
 
 // ---------------------------------------------------------------- screenshots

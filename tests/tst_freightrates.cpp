@@ -309,6 +309,7 @@ private slots:
 
     void treeBenchmark_data();
     void treeBenchmark();
+    void selectedRowLinksStayReadable();
     void screenshots();
 
 private:
@@ -1614,6 +1615,25 @@ void TestFreightRates::treeBenchmark()
 
 // The README's walk on the stand-in: a nationwide rate with two ranges, then
 // a province's rate edited to three ranges.
+// The row just edited is the selected one: its links stay readable on the
+// selection's colour.
+void TestFreightRates::selectedRowLinksStayReadable()
+{
+    PriceManage* page = shownPage();
+    auto* tree = child<QTreeWidget>(page, "m_treeWidget");
+    QTreeWidgetItem* root = rowAt(tree, QString());
+    QTRY_VERIFY(rateLabel(tree, root, 1) && !rateLabel(tree, root, 1)->text().isEmpty());
+    const double plain = testkit::textContrast(tree->viewport(), rateLabel(tree, root, 1)->geometry());
+    tree->setCurrentItem(root);
+    QVERIFY(root->isSelected());
+    TestKit::saveScreenshot(tree, QStringLiteral("freightrates_selected_row"));
+    for (int column = 1; column <= 3; ++column) {
+        const double selected = testkit::textContrast(tree->viewport(), rateLabel(tree, root, column)->geometry());
+        QVERIFY2(selected >= 2.5 && selected >= plain * 0.75,
+                 qPrintable(QStringLiteral("contrast %1 selected, %2 plain").arg(selected).arg(plain)));
+    }
+}
+
 void TestFreightRates::screenshots()
 {
     QVERIFY(TestKit::logInToStandin(*m_service));

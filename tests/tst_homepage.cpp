@@ -750,6 +750,8 @@ void TestHomePage::newcomerHomePage()
     auto* box = child<QGroupBox>(home, "groupBox_activity");
     QTRY_VERIFY(!box->isHidden());
     QCOMPARE(testkit::plainOf(child<QLabel>(box, "label_call2")->text()), QStringLiteral("0.5"));
+    // The lent rows show once their parent's layout has placed them.
+    QTRY_VERIFY(child<QLabel>(box, "label_call2")->isVisible());
     auto* panel = home->findChild<OnLineService*>();
     for (QPushButton* button : panel->findChildren<QPushButton*>())
         if (button->text().startsWith(QStringLiteral("在")))

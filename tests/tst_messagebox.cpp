@@ -257,15 +257,21 @@ void TestMessageBox::resizeCarriesThePictures()
 void TestMessageBox::messageStaysUnderTheTitle_data()
 {
     QTest::addColumn<int>("height");
-    QTest::newRow("as made") << 0;
-    QTest::newRow("270 pixels") << 270;
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("as made") << 0 << int(Qt::AlignCenter);
+    QTest::newRow("270 pixels") << 270 << int(Qt::AlignCenter);
+    QTest::newRow("left, as made") << 0 << int(Qt::AlignLeft);
+    QTest::newRow("left, 270 pixels") << 270 << int(Qt::AlignLeft);
 }
 
-// Taller or not, the message neither covers the title strip nor the buttons.
+// Taller or not, the message neither covers the title strip nor the buttons,
+// and its first line keeps a gap under the strip.
 void TestMessageBox::messageStaysUnderTheTitle()
 {
     QFETCH(int, height);
+    QFETCH(int, alignment);
     CMessageBox box(QStringLiteral("信息提示"), QStringLiteral("第一行<br>第二行"), QMessageBox::NoButton, 0, nullptr);
+    box.setAlignment(Qt::Alignment(alignment));
     box.addButton(QStringLiteral("强制解绑"), 0x400);
     box.addButton(QStringLiteral("取消"), 0x400000);
     if (height)
@@ -278,6 +284,16 @@ void TestMessageBox::messageStaysUnderTheTitle()
             message = l;
     QVERIFY(message);
     QVERIFY2(message->y() >= 30, qPrintable(QString::number(message->y())));
+    const QImage text = box.grab(message->geometry()).toImage();
+    int firstInk = -1;
+    for (int y = 0; y < text.height() && firstInk < 0; ++y)
+        for (int x = 0; x < text.width(); ++x)
+            if (qGray(text.pixel(x, y)) < 150) {
+                firstInk = y;
+                break;
+            }
+    QVERIFY(firstInk >= 0);
+    QVERIFY2(message->y() + firstInk >= 36, qPrintable(QString::number(message->y() + firstInk)));
     for (QPushButton* button : rowButtons(box)) {
         QVERIFY(button->geometry().top() >= message->geometry().bottom());
         QVERIFY(button->geometry().bottom() < box.height());

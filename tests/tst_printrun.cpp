@@ -34,8 +34,11 @@
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QGraphicsItem>
+#include <QPaintEngine>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionGraphicsItem>
 #include <QPainter>
 #include <QTimer>
 #include <QToolTip>
@@ -176,6 +179,45 @@ void touch(const QString& file)
     out.write("x");
 }
 
+// Records the texts a painter draws.
+class TextRecorder : public QPaintEngine
+{
+public:
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) { }
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override { }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+    Type type() const override { return QPaintEngine::User; }
+    QStringList texts;
+};
+
+class TextRecordingDevice : public QPaintDevice
+{
+public:
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QStringList texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: case PdmHeight: return 200;
+        case PdmWidthMM: case PdmHeightMM: return 53;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return 0x7fffffff;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    mutable TextRecorder m_engine;
+};
+
 // A print-run window on a batch, its reports recorded and the editor's
 // print outcomes scripted (no printer is needed).
 struct Run
@@ -274,6 +316,7 @@ private slots:
     void handShake();
     void runPrintsEveryRenderedTrade();
     void runReportsAndCompletes();
+    void printedSheetWearsAChineseStamp();
     void packingListRunGoesThroughThePackingEditor();
     void printerStateAtTick_data();
     void printerStateAtTick();
@@ -760,6 +803,35 @@ void TestPrintRun::runReportsAndCompletes()
     int printed = -1;
     QCOMPARE(window.getTradeIDList(printed).size(), 3);
     QCOMPARE(printed, 0);
+}
+
+// A printed sheet is stamped in the page's language.
+void TestPrintRun::printedSheetWearsAChineseStamp()
+{
+    Run run;
+    QuireFold& window = run.open({"41", "42"});
+    QVERIFY(run.startEnabled());
+    const auto shownStamps = [&window] {
+        QList<QGraphicsItem*> stamps;
+        for (QGraphicsItem* item : sceneOf(&window)->items())
+            if (item->zValue() == 2 && item->isVisible())
+                stamps << item;
+        return stamps;
+    };
+    QVERIFY(shownStamps().isEmpty());
+    window.startPrint(true);
+    window.printTimerOut();
+    QCOMPARE(run.handedOver, QStringList{"41"});
+    const QList<QGraphicsItem*> stamps = shownStamps();
+    QCOMPARE(stamps.size(), 1);
+
+    TextRecordingDevice device;
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = stamps.first()->boundingRect();
+    QPainter painter(&device);
+    stamps.first()->paint(&painter, &option, nullptr);
+    painter.end();
+    QCOMPARE(device.texts(), QStringList{QStringLiteral("已打印")});
 }
 
 void TestPrintRun::packingListRunGoesThroughThePackingEditor()

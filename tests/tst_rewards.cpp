@@ -778,7 +778,7 @@ void TestRewards::invitationDetail()
 
     ActivityDetail detail(nullptr);
     QCOMPARE(detail.size(), QSize(510, 540));
-    QCOMPARE(detail.windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(detail.windowTitle(), QStringLiteral("活动详情"));
     if (!first.isEmpty())
         detail.setActivityInfo({first.at(0), first.at(1), first.at(2), QStringLiteral("a"), QStringLiteral("b")});
     detail.setActivityInfo({lists.at(0), lists.at(1), lists.at(2), kStart, kEnd});
@@ -865,7 +865,7 @@ void TestRewards::detailsHideAndComeBack()
         detail = dialog;
     }
     m_widgets.append(detail.data());
-    QCOMPARE(detail->windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(detail->windowTitle(), QStringLiteral("活动详情"));
     fill(QStringLiteral("first"));
     detail->show();
     QVERIFY(detail->isModal());

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 #include <algorithm>
@@ -254,6 +255,7 @@ private slots:
     // shipment confirmation
     void ship_data();
     void ship();
+    void longShipResultReadsWhole();
     void shipSendsThePassingTradesTogether();
     void shipNothingChecked();
     void shipWaitsForItsReply_data();
@@ -1729,6 +1731,26 @@ void TestSending::ship()
     // The list is not asked again and the rows stay checked.
     QCOMPARE(m_service->count(kShipList), 1);
     QCOMPARE(table->item(1, 0)->checkState(), Qt::Checked);
+}
+
+// A result longer than its cell reads whole under the pointer, as plain text.
+void TestSending::longShipResultReadsWhole()
+{
+    const QString info = QStringLiteral("已通知买家<b>发货</b>，物流单号已回传至店铺后台");
+    m_service->setReply(kShip, shipResults({{"660001", "发货成功", info}}));
+    SendSync* page = makeShipping({shipTrade(1)});
+    auto* table = child<CTableWidget>(page, "m_tableWidget");
+    checkRows(page, {0});
+    child<QPushButton>(page, "m_SyncBtn")->click();
+    const QString whole = QStringLiteral("发货成功 ") + info;
+    QTRY_COMPARE(table->item(0, 1)->text(), whole);
+    const QRect cell = table->visualItemRect(table->item(0, 1));
+    QVERIFY(table->fontMetrics().horizontalAdvance(whole) > cell.width());
+    QHelpEvent hover(QEvent::ToolTip, cell.center(), table->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(table->viewport(), &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(testkit::autoTextOf(QToolTip::text()), whole);
+    QToolTip::hideText();
 }
 
 void TestSending::shipSendsThePassingTradesTogether()

@@ -12,6 +12,7 @@
 #include "mouse.h"
 #include "packinglistedit.h"
 #include "printpreview.h"
+#include "finders.h"
 #include "testenv.h"
 #include "urlcatcher.h"
 
@@ -37,6 +38,8 @@
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QUrlQuery>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace ZORVA::Print;
@@ -306,6 +309,7 @@ private slots:
     void deleteRenumbers();
     void headerBoxFollowsRows();
     void editTwiceClosesFirst();
+    void cancelledEditKeepsTheTickBoxesInView();
     void pickersGoOnceClosed();
     void editorTemplateType_data();
     void editorTemplateType();
@@ -542,6 +546,53 @@ void TestTemplateLists::headerBoxFollowsRows()
     table->item(1, 0)->setCheckState(Qt::Unchecked);
     emit table->cellClicked(1, 0);
     QVERIFY(!table->headChecked());
+}
+
+// "编辑" clicked, then the editor's "取消": the list stays where it was, its
+// tick boxes in view.
+void TestTemplateLists::cancelledEditKeepsTheTickBoxesInView()
+{
+    TestKit::TestEnv env;
+    {
+        Db db;
+        db.addWaybill("T1", "中通快递", true);
+        // Enough rows for the list to scroll.
+        for (int i = 2; i <= 30; ++i)
+            db.addWaybill(QStringLiteral("T%1").arg(i), "顺丰速运", false);
+    }
+    QJsonArray couriers{QJsonObject{{"NET_ID", "1502"}, {"NET_NAME", "中通快递"}}};
+    ConfigExpressList list(couriers);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QApplication::setActiveWindow(&list);
+    QTableWidget* table = tableOf(&list);
+    // The columns fit beside the vertical scroll bar: the list cannot scroll
+    // sideways, which would hide the tick boxes when a later cell is made
+    // current.
+    QVERIFY(table->verticalScrollBar()->isVisible());
+    QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width(),
+             qPrintable(QStringLiteral("%1 in %2").arg(table->horizontalHeader()->length()).arg(table->viewport()->width())));
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+    QLabel* link = linkOf(table, 1);
+    const QString shown = testkit::plainOf(link->text());
+    const QFontMetrics metrics(link->font());
+    const int editAt = link->contentsMargins().left()
+                       + metrics.horizontalAdvance(shown.left(shown.size() - 1));
+    QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(editAt, link->height() / 2));
+    QList<ExpressListEdit*> editors;
+    QTRY_COMPARE((editors = visibleChildren<ExpressListEdit>(&list)).size(), 1);
+    QPushButton* cancel = nullptr;
+    for (QPushButton* button : editors.first()->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("取消"))
+            cancel = button;
+    QVERIFY(cancel);
+    QApplication::setActiveWindow(editors.first());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY(visibleChildren<ExpressListEdit>(&list).isEmpty());
+    QApplication::setActiveWindow(&list);
+    QTest::qWait(50);
+    QCOMPARE(table->horizontalScrollBar()->value(), 0);
+    QVERIFY(table->viewport()->rect().contains(table->visualItemRect(table->item(1, 0)).center()));
 }
 
 void TestTemplateLists::editTwiceClosesFirst()

@@ -195,6 +195,7 @@ private slots:
     // the widgets beside the title bar
     void toolButtonPressAndSize();
     void toolButtonGradient();
+    void hoveredButtonKeepsItsCaption();
     void statesAndImageWidgets();
     void aboutBox_data();
     void aboutBox();
@@ -972,6 +973,39 @@ void TitleBarSuite::toolButtonGradient()
     QCOMPARE(lit(buttons, before), (QVector<bool>{false, true, false}));
     current->setMousePress(false);
     QCOMPARE(lit(buttons, before), (QVector<bool>{false, false, false}));
+}
+
+// Under the pointer the white picture and caption stay on the bar's colour,
+// not on a light raised panel.
+void TitleBarSuite::hoveredButtonKeepsItsCaption()
+{
+    QWidget back;
+    back.setAutoFillBackground(true);
+    QPalette green = back.palette();
+    green.setColor(QPalette::Window, QColor("#2a979a"));
+    back.setPalette(green);
+    auto* button = new ToolButton(":/icon-1home-active", &back);
+    button->setText(QStringLiteral("首页"));
+    back.resize(button->size());
+    back.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&back));
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(button, &enter);
+    const QImage image = button->grab().toImage();
+    TestKit::saveScreenshot(button, QStringLiteral("titlebar_hovered_button"));
+    int light = 0;
+    int all = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            light += pixel.red() > 225 && pixel.green() > 225 && pixel.blue() > 225;
+            ++all;
+        }
+    }
+    // White strokes of the picture and the caption are a small part; a
+    // light panel behind them makes most of the button white.
+    QVERIFY2(light * 100 < all * 35, qPrintable(QStringLiteral("%1 of %2 pixels near white").arg(light).arg(all)));
 }
 
 void TitleBarSuite::statesAndImageWidgets()

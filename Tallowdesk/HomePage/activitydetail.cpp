@@ -63,7 +63,7 @@ ActivityDetail::ActivityDetail(QWidget* parent)
     m_diagonal = new DiagonalLine(ui->label_hHead_2, this);
     setFixedSize(510, 540);
     m_diagonal->raise();
-    emit windowTitleChanged(QStringLiteral("活动详情"));
+    setWindowTitle(QStringLiteral("活动详情"));
 }
 
 ActivityDetail::~ActivityDetail()

@@ -16,8 +16,7 @@ AddExpActivityDetail::AddExpActivityDetail(QWidget* parent)
     for (QLabel* label : {ui->label_starTime, ui->label_endTime, ui->label_money})
         label->setTextFormat(Qt::PlainText);
     setFixedSize(525, 419);
-    // The title bar shows the caption; the window keeps the form's title.
-    emit windowTitleChanged(QStringLiteral("活动详情"));
+    setWindowTitle(QStringLiteral("活动详情"));
 }
 
 AddExpActivityDetail::~AddExpActivityDetail()

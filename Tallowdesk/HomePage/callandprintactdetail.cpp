@@ -17,7 +17,7 @@ CallAndPrintActDetail::CallAndPrintActDetail(const QString& kind, QWidget* paren
     for (QLabel* label : {ui->label_starTime, ui->label_endTime, ui->label_money, ui->label_maxMoney})
         label->setTextFormat(Qt::PlainText);
     setFixedSize(410, 318);
-    emit windowTitleChanged(QStringLiteral("活动详情"));
+    setWindowTitle(QStringLiteral("活动详情"));
 }
 
 CallAndPrintActDetail::~CallAndPrintActDetail()

@@ -39,10 +39,10 @@ HomePageActivity::HomePageActivity(QWidget* parent)
     , ui(new Ui_HomePageActivity)
 {
     setResizable(false);
-    setFixedSize(406, 230);
     ui->setupUi(this);
+    setFixedSizeAtLeast(QSize(406, 230));
     ui->pushButton->setCursor(Qt::PointingHandCursor);
-    emit windowTitleChanged(QStringLiteral("红包"));
+    setWindowTitle(QStringLiteral("红包"));
 
     m_pActivityDetail = new ActivityDetail(this);
     m_pAddExpDetail = new AddExpActivityDetail(this);

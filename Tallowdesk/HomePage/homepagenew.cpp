@@ -73,6 +73,17 @@ HomePageNew::HomePageNew(QWidget* parent)
     ui->groupBox_activity->hide();
     ui->line_activity->hide();
     initLinkLabels();
+    // The form's sizes are least sizes: at a larger font DPI the titles and
+    // to-do captions widen and the counts grow taller instead of being cut.
+    for (QLabel* label : {ui->label_5, ui->label_6, ui->label_7, ui->label_Order, ui->label_sale,
+                          ui->label_OnLineDeal, ui->label_cashDeal, ui->label_onlinePrint, ui->label_cashPrint,
+                          ui->label_BoxPrint, ui->label_sendGood, ui->label_OnLineDealData, ui->label_cashDealData,
+                          ui->label_onlinePrintData, ui->label_cashPrintData, ui->label_BoxPrintData,
+                          ui->label_sendGoodData}) {
+        label->ensurePolished();
+        label->setMinimumSize(label->minimumSize().expandedTo(label->sizeHint()));
+        label->setMaximumSize(label->maximumSize().expandedTo(label->sizeHint()));
+    }
 
     m_countClient = new Client::CHttpBase(this);
     m_activityClient = new Client::CHttpBase(this);
@@ -261,8 +272,12 @@ void HomePageNew::recvDeleteActivityDlg(bool noShow)
     ui->groupBox_activity->show();
     m_activity->hideBottomButtons();
     // A layout is lent once: later replies refill the rows already here.
-    if (!ui->groupBox_activity->layout())
+    if (!ui->groupBox_activity->layout()) {
         ui->groupBox_activity->setLayout(m_activity->getMainLayout());
+        // Wide enough for the offers' lines at any font DPI.
+        ui->groupBox_activity->setMinimumWidth(
+            qMax(ui->groupBox_activity->minimumWidth(), ui->groupBox_activity->layout()->totalMinimumSize().width()));
+    }
 }
 
 void HomePageNew::recvWinSizeChange(int width, int height)

@@ -110,6 +110,10 @@ qemploymanageadd::qemploymanageadd(QWidget* parent)
     ui->pushButton_ok->setAutoFillBackground(true);
     ui->pushButtonPic->setAutoFillBackground(true);
 
+    // The photo hint's longest line is as wide as the frame at the form's
+    // font: a pixel smaller, it keeps off the frame.
+    ui->label_PIC->setStyleSheet(QStringLiteral("font-size:11px;"));
+
     m_photoLoader = new PhotoLoader(this);
     connect(m_photoLoader, &PhotoLoader::loaded, this, &qemploymanageadd::photoLoaded);
 

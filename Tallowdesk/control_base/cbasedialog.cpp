@@ -83,6 +83,14 @@ void CBaseDialog::setResizable(bool resizable)
     m_resizable = resizable;
 }
 
+void CBaseDialog::setFixedSizeAtLeast(const QSize& size)
+{
+    QSize need;
+    if (layout())
+        need = layout()->totalMinimumSize() + QSize(0, kStripHeight);
+    setFixedSize(size.expandedTo(need));
+}
+
 bool CBaseDialog::isResizable() const
 {
     return m_resizable;

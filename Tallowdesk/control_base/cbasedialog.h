@@ -20,6 +20,9 @@ public:
     explicit CBaseDialog(QWidget* parent = nullptr);
 
     void setResizable(bool resizable);
+    // Fixes the dialog at the given size, grown where its form needs more
+    // room to show its texts whole (a larger font or font DPI).
+    void setFixedSizeAtLeast(const QSize& size);
     bool isResizable() const;
 
 protected:

@@ -16,6 +16,7 @@ editdialog::editdialog(QWidget* parent)
     , ui(new Ui::editdialog)
 {
     ui->setupUi(this);
+    setWindowTitle(QStringLiteral("修改"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
     gui::applySharedStyleSheet(this);

@@ -17,6 +17,7 @@ edtaddrdialog::edtaddrdialog(QWidget* parent)
     , ui(new Ui::edtaddrdialog)
 {
     ui->setupUi(this);
+    setWindowTitle(QStringLiteral("修改收货地址"));
     ui->Okbtn->setCursor(Qt::PointingHandCursor);
     ui->Cancelbtn->setCursor(Qt::PointingHandCursor);
     setModal(true);

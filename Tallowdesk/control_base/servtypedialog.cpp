@@ -16,6 +16,7 @@ servtypedialog::servtypedialog(QWidget* parent)
     , ui(new Ui_servtypedialog)
 {
     ui->setupUi(this);
+    setWindowTitle(QStringLiteral("服务类型"));
     setWindowIcon(QIcon(QStringLiteral(":/images/check.png")));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     ui->Okbtn->setCursor(Qt::PointingHandCursor);

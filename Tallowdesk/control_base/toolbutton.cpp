@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 ToolButton::ToolButton(const QString& picture, QWidget* parent)
     : QToolButton(parent)
@@ -54,9 +56,16 @@ void ToolButton::leaveEvent(QEvent*)
 
 void ToolButton::paintEvent(QPaintEvent* event)
 {
+    Q_UNUSED(event)
     if (m_mouseOver || m_current)
         drawHoverGradient(0, 100, 150);
-    QToolButton::paintEvent(event);
+    // The gradient is the hover look: the style's raised panel under the
+    // pointer is light and would hide the white picture and caption.
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.state &= ~(QStyle::State_MouseOver | QStyle::State_Raised | QStyle::State_Sunken | QStyle::State_On);
+    QStylePainter painter(this);
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }
 
 void ToolButton::drawHoverGradient(int topAlpha, int middleAlpha, int bottomAlpha)

@@ -152,7 +152,6 @@ Login::Login(QWidget* parent)
 
     auto* noAccount = new QLabel(QStringLiteral("没有账号？"), this);
     noAccount->setStyleSheet(QStringLiteral("background: transparent;font-size:12px;color:#717171;"));
-    noAccount->move(30, 231);
     noAccount->adjustSize();
     auto* registerLink = new QPushButton(QStringLiteral("立即注册LumetaShopwarden"), this);
     registerLink->setFlat(true);
@@ -161,7 +160,11 @@ Login::Login(QWidget* parent)
                                                "border-width:1px;border-style:none none solid none;"
                                                "border-color:#10bacb;"));
     registerLink->adjustSize();
-    registerLink->move(QFontMetrics(noAccount->font()).horizontalAdvance(noAccount->text()) + 30, 230);
+    // The pair moves left as far as the link needs to end inside the card.
+    const int askWidth = QFontMetrics(noAccount->font()).horizontalAdvance(noAccount->text());
+    const int left = qMax(10, qMin(30, w - 5 - askWidth - registerLink->width()));
+    noAccount->move(left, 231);
+    registerLink->move(left + askWidth, 230);
     connect(registerLink, &QPushButton::clicked, this, &Login::openRegisteredLink);
 
     m_cookieJar = new Cookie::NetworkCookie(nullptr);

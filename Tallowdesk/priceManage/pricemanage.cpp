@@ -32,7 +32,9 @@ const char kNetSiteAction[] = "queryNetSiteErpFreightrateAction";
 const char kPriceAction[] = "queryErpFreightrateAction";
 const char kProduceId[] = "1001";
 const char kOpenRange[] = "99999.00";
-const char kTreeStyle[] = "font-size:12px;font-family:Microsoft YaHei;color:#5a5b5c;";
+// A light selection, as the tables have: the rows' links stay readable on it.
+const char kTreeStyle[] = "font-size:12px;font-family:Microsoft YaHei;color:#5a5b5c;"
+                          "selection-background-color:#E5F2FF;selection-color:#575757;";
 
 // A saved rate's ranges as the tree shows them.
 QString continueOfSaved(const QJsonObject& rate)

@@ -40,7 +40,10 @@ QComboBox* modeBox(QWidget* parent, const char* name)
 {
     auto* box = named(new QComboBox(parent), name);
     box->addItems({QStringLiteral("忽略"), QStringLiteral("手工输入"), QStringLiteral("按商品与包材重量自动估算")});
-    box->setFixedWidth(120);
+    // At least the form's width, and wide enough for its longest entry.
+    box->setMinimumWidth(120);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
 }
 

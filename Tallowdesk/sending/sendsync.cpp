@@ -542,6 +542,7 @@ void SendSync::showSyncResult(const QString& id, const QString& text)
     if (row >= m_tradeList.size() || m_tradeList.at(row).id != id)
         return;
     if (QTableWidgetItem* result = m_tableWidget->item(row, 1)) {
+        // The cell cuts a long result: the tip gives it whole, as the text it is.
         result->setToolTip(CMessageBox::plainText(text));
         result->setText(text);
     }

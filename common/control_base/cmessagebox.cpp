@@ -177,6 +177,10 @@ void CMessageBox::setAlignment(Qt::Alignment alignment)
     m_alignment = alignment;
     m_messageLabel->setAlignment(alignment);
     m_messageBrowser->setAlignment(alignment);
+    // A label's message that is not centred starts at the top: a gap keeps
+    // its first line off the title strip (the browser has its own margin).
+    const int top = (alignment & Qt::AlignVertical_Mask) == Qt::AlignVCenter ? 0 : 8;
+    m_messageLabel->setContentsMargins(0, top, 0, 0);
 }
 
 QPushButton* CMessageBox::addButton(const QString& text, int value)

@@ -48,6 +48,11 @@ QString labelTextOf(const QLabel* label);
 // The target of a rich text's first link, as a click on it reports it.
 QString linkOf(const QString& html);
 
+// How well text drawn in an area of a widget stands out: the contrast ratio
+// (1 to 21) between the area's most common colour, its background, and the
+// colour farthest from it, the text's. Children drawn over the area count.
+double textContrast(QWidget* surface, const QRect& area);
+
 } // namespace testkit
 
 #endif

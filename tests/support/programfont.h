@@ -1,6 +1,8 @@
 #ifndef TESTKIT_PROGRAMFONT_H
 #define TESTKIT_PROGRAMFONT_H
 
+#include "control_base/programfont.h"
+
 #include <QApplication>
 #include <QFont>
 
@@ -14,10 +16,7 @@ public:
     ProgramFont()
         : m_before(QApplication::font())
     {
-        QFont font = m_before;
-        font.setFamily(QStringLiteral("Microsoft YaHei"));
-        font.setPixelSize(12);
-        QApplication::setFont(font);
+        QApplication::setFont(ZORVA::gui::programFont());
     }
     ~ProgramFont() { QApplication::setFont(m_before); }
     ProgramFont(const ProgramFont&) = delete;

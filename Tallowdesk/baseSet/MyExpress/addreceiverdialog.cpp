@@ -90,7 +90,7 @@ void addreceiverdialog::PrepareAdd()
     // A new pick-up man starts with every field open, whatever an earlier
     // look-up locked.
     setLocked(false);
-    emit windowTitleChanged(QStringLiteral("添加合作收派员"));
+    setWindowTitle(QStringLiteral("添加合作收派员"));
 }
 
 void addreceiverdialog::PrepareModify(const QString& id)
@@ -106,7 +106,7 @@ void addreceiverdialog::PrepareModify(const QString& id)
     setLocked(false);
     // The courier network of a record stays what it is.
     ui->ExplineEdt->setEnabled(false);
-    emit windowTitleChanged(QStringLiteral("修改合作收派员"));
+    setWindowTitle(QStringLiteral("修改合作收派员"));
 }
 
 void addreceiverdialog::setLocked(bool locked)
