@@ -133,6 +133,7 @@ int qMain(int argc, char** argv)
     ZORVA::startup::keepWindowsOffOpenGl();
     QApplication app(argc, argv);
     ZORVA::startup::installFirstWindowProbe();
+    ZORVA::startup::installMainWindowProbe("ZORVA::gui::Widget");
 
     QTranslator translator;
     ZORVA::startup::prepareApplication(translator);
