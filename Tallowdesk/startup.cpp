@@ -41,15 +41,6 @@ void cleanErrorLog()
         QFile::remove(log.filePath());
 }
 
-void keepWindowsOffOpenGl()
-{
-    // No window of the program draws with OpenGL; binding X windows to GLX
-    // would load the GL driver (Mesa with its LLVM) before the first window.
-    // A value the user sets still wins.
-    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-}
-
 void prepareApplication(QTranslator& translator)
 {
     // Every relative path ("./config.ini", "./DB/...") is relative to the program.
