@@ -132,6 +132,9 @@ LoginView::LoginView(QWidget* parent)
     connect(this, &LoginView::reLogin, m_loginControl, &LoginControl::reLogin);
     connect(m_loginControl, &LoginControl::sendSignAtiTopAppKeyParam, this, &LoginView::RecvSignAtiTopAppKey);
     m_loginControl->move(0, 30);
+    // The background item covers the whole view, and the view repaints it
+    // whole: the window need not fill a screen of background under it first.
+    m_loginControl->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_loginControl->setRightMap(&m_rightMap);
 
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
