@@ -134,6 +134,9 @@ LoginView::LoginView(QWidget* parent)
     m_loginControl->move(0, 30);
     // The background item covers the whole view, and the view repaints it
     // whole: the window need not fill a screen of background under it first.
+    // Set after the viewport's polish, which clears it for its transparent
+    // style sheet.
+    m_loginControl->viewport()->ensurePolished();
     m_loginControl->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_loginControl->setRightMap(&m_rightMap);
 
