@@ -121,8 +121,17 @@ LoginView::LoginView(QWidget* parent)
 
     // The large photograph decodes on a thread of its own while the forms are
     // built; a QImage may be made off the GUI thread, a QPixmap may not.
-    std::future<QImage> backdrop = std::async(std::launch::async, [] {
-        return QImage(QStringLiteral(":/images/loginbackground.jpg"));
+    // It is stretched there too, once, to the size the maximised window draws
+    // it at, so that painting it is a plain copy.
+    QSize drawn;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        drawn = QSize(qMax(screen->availableGeometry().width() + 10, 1),
+                      qMax(screen->availableGeometry().height() - 20, 1));
+    std::future<QImage> backdrop = std::async(std::launch::async, [drawn] {
+        QImage picture(QStringLiteral(":/images/loginbackground.jpg"));
+        if (!picture.isNull() && !drawn.isEmpty() && picture.size() != drawn)
+            picture = picture.scaled(drawn, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        return picture;
     });
 
     // The scene goes with the window, and with it the card and its forms.
