@@ -1,8 +1,15 @@
 #include "firstwindowprobe.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #include <chrono>
@@ -12,20 +19,25 @@ namespace ZORVA {
 namespace startup {
 
 namespace {
-// The resident set of this process in KiB ("VmRSS" of /proc/self/status), or -1.
-long long residentKib()
+// A figure of /proc/self/status in KiB ("VmRSS:", "VmHWM:"), or -1.
+long long statusKib(const QByteArray& key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmRSS:")) {
+        if (line.startsWith(key)) {
             bool ok = false;
-            const long long kib = line.mid(6).trimmed().split(' ').value(0).toLongLong(&ok);
+            const long long kib = line.mid(key.size()).trimmed().split(' ').value(0).toLongLong(&ok);
             return ok ? kib : -1;
         }
     }
     return -1;
+}
+
+long long residentKib()
+{
+    return statusKib("VmRSS:");
 }
 
 class FirstWindowProbe : public QObject
@@ -61,7 +73,135 @@ private:
     long long m_launchNs;
     bool m_done = false;
 };
+// Drives the login and the company choice, then times the main window. A
+// 5 ms heartbeat marks the turns of the event loop: a longer gap between two
+// beats is a turn that held the loop.
+class MainWindowProbe : public QObject
+{
+public:
+    MainWindowProbe(const QString& phone, const QString& password, const char* mainWindowClass, QObject* parent)
+        : QObject(parent)
+        , m_phone(phone)
+        , m_password(password)
+        , m_class(mainWindowClass)
+    {
+        connect(&m_drive, &QTimer::timeout, this, &MainWindowProbe::drive);
+        m_drive.start(20);
+        m_beat.setTimerType(Qt::PreciseTimer);
+        connect(&m_beat, &QTimer::timeout, this, &MainWindowProbe::beat);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_pressed && !m_shown && event->type() == QEvent::Expose) {
+            auto* window = qobject_cast<QWindow*>(watched);
+            if (window && window->isExposed() && isMainWindow(window)) {
+                m_shown = true;
+                const double ms = m_sincePress.nsecsElapsed() / 1e6;
+                beat();
+                std::fprintf(stderr, "main-window-ms %.1f\n", ms);
+                std::fprintf(stderr, "main-window-build-stall-ms %.1f\n", m_longest / 1e6);
+                std::fflush(stderr);
+                m_longest = 0;
+                QTimer::singleShot(3000, this, &MainWindowProbe::finish);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool isMainWindow(QWindow* window) const
+    {
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        for (QWidget* top : tops) {
+            if (top->windowHandle() == window)
+                return top->inherits(m_class);
+        }
+        return false;
+    }
+
+    static QPushButton* shownButton(const QString& text)
+    {
+        const QWidgetList widgets = QApplication::allWidgets();
+        for (QWidget* widget : widgets) {
+            auto* button = qobject_cast<QPushButton*>(widget);
+            if (button && button->text() == text && button->isVisible() && button->isEnabled())
+                return button;
+        }
+        return nullptr;
+    }
+
+    void drive()
+    {
+        QPushButton* ok = shownButton(QStringLiteral("确 定"));
+        auto* companies = ok ? ok->parentWidget()->findChild<QComboBox*>() : nullptr;
+        if (companies && companies->count() > 0) {
+            m_drive.stop();
+            m_pressed = true;
+            m_sincePress.start();
+            m_sinceBeat.start();
+            m_beat.start(5);
+            ok->click();
+            return;
+        }
+        if (m_loggedIn)
+            return;
+        QPushButton* login = shownButton(QStringLiteral("登 录"));
+        if (!login)
+            return;
+        QWidget* face = login->parentWidget();
+        const QList<QLineEdit*> edits = face->findChildren<QLineEdit*>();
+        for (QLineEdit* edit : edits) {
+            if (edit->echoMode() == QLineEdit::Password)
+                edit->setText(m_password);
+        }
+        if (auto* phone = face->findChild<QComboBox*>())
+            phone->setEditText(m_phone);
+        m_loggedIn = true;
+        login->click();
+    }
+
+    void beat()
+    {
+        m_longest = qMax(m_longest, m_sinceBeat.nsecsElapsed());
+        m_sinceBeat.restart();
+    }
+
+    void finish()
+    {
+        beat();
+        std::fprintf(stderr, "main-window-stall-ms %.1f\n", m_longest / 1e6);
+        std::fprintf(stderr, "main-window-peak-kib %lld\n", statusKib("VmHWM:"));
+        std::fflush(stderr);
+        m_beat.stop();
+        QCoreApplication::quit();
+    }
+
+    QString m_phone;
+    QString m_password;
+    const char* m_class;
+    QTimer m_drive;
+    QTimer m_beat;
+    QElapsedTimer m_sincePress;
+    QElapsedTimer m_sinceBeat;
+    qint64 m_longest = 0;
+    bool m_loggedIn = false;
+    bool m_pressed = false;
+    bool m_shown = false;
+};
 } // namespace
+
+void installMainWindowProbe(const char* mainWindowClass)
+{
+    const QString login = qEnvironmentVariable("TALLOWDESK_BENCH_LOGIN");
+    const int slash = login.indexOf(QLatin1Char('/'));
+    if (slash < 0 || !QCoreApplication::instance())
+        return;
+    auto* probe = new MainWindowProbe(login.left(slash), login.mid(slash + 1), mainWindowClass,
+                                      QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(probe);
+}
 
 void installFirstWindowProbe()
 {

@@ -41,15 +41,6 @@ void cleanErrorLog()
         QFile::remove(log.filePath());
 }
 
-void keepWindowsOffOpenGl()
-{
-    // No window of the program draws with OpenGL; binding X windows to GLX
-    // would load the GL driver (Mesa with its LLVM) before the first window.
-    // A value the user sets still wins.
-    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-}
-
 void prepareApplication(QTranslator& translator)
 {
     // Every relative path ("./config.ini", "./DB/...") is relative to the program.
@@ -130,6 +121,7 @@ int qMain(int argc, char** argv)
     ZORVA::startup::keepWindowsOffOpenGl();
     QApplication app(argc, argv);
     ZORVA::startup::installFirstWindowProbe();
+    ZORVA::startup::installMainWindowProbe("ZORVA::gui::Widget");
 
     QTranslator translator;
     ZORVA::startup::prepareApplication(translator);

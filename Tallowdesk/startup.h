@@ -1,6 +1,8 @@
 #ifndef ZORVA_STARTUP_H
 #define ZORVA_STARTUP_H
 
+#include "public/openglsetting.h"
+
 #include <QDateTime>
 #include <QSharedMemory>
 
@@ -22,10 +24,6 @@ bool errorLogExpired(const QDateTime& birth, const QDateTime& metadataChange, co
 
 // Deletes the error log when it has expired; a missing log is no error.
 void cleanErrorLog();
-
-// Keeps X windows off GLX (the program draws nothing with OpenGL), unless the
-// environment already chooses; called before the application is made.
-void keepWindowsOffOpenGl();
 
 // Working folder, error log, font, quitting, translation and style sheet. The
 // translator is installed and must outlive the application's use of it.

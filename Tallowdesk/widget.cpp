@@ -255,7 +255,9 @@ void Widget::initMainFram()
             if (entry.progress)
                 loading->setValue(entry.progress);
         }
-        auto* frame = new UiControlManage(pages, captions, top, nullptr, positions);
+        // Made inside the page stack it goes into: a frame moved there after
+        // its first page was polished would polish that page again.
+        auto* frame = new UiControlManage(pages, captions, top, m_stack, positions);
         if (tabPage)
             connect(frame, SIGNAL(notifyChangeTabIndex(int)), tabPage, SLOT(recvChangeTabIndex(int)));
         frames << frame;

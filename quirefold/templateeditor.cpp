@@ -225,11 +225,15 @@ void TemplateEditor::placeTitleBar()
 {
     const int w = width();
     const int h = height();
-    m_titlePicture->setPixmap(QPixmap(QStringLiteral(":/images/title.png")).scaled(w, kTitleHeight));
+    // An editor that only prints or renders is never shown: its pictures
+    // would be scaled for nobody.
+    if (m_mode != PrintMode && m_mode != RenderMode) {
+        m_titlePicture->setPixmap(QPixmap(QStringLiteral(":/images/title.png")).scaled(w, kTitleHeight));
+        m_backgroundPicture->setPixmap(
+            QPixmap(QStringLiteral(":/images/background.png")).scaled(w, h - kTitleHeight));
+    }
     m_titlePicture->setFixedSize(w, kTitleHeight);
     m_titlePicture->move(0, 0);
-    m_backgroundPicture->setPixmap(
-        QPixmap(QStringLiteral(":/images/background.png")).scaled(w, h - kTitleHeight));
     m_backgroundPicture->setFixedSize(w, h - kTitleHeight);
     m_backgroundPicture->move(0, kTitleHeight);
     m_minButton->move(w - 78, 5);

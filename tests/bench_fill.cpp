@@ -6,6 +6,7 @@
 // hidden editor writing a page image per trade, with the longest time the
 // event loop did not turn while it rendered. Not a test: it asserts only that every page was made.
 #include "expresslistedit.h"
+#include "public/openglsetting.h"
 #include "quirefold.h"
 #include "waybillrenderer.h"
 
@@ -202,6 +203,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's own GL setting, so a run under X draws as the program does.
+    ZORVA::startup::keepWindowsOffOpenGl();
     if (argc < 2)
         return usage();
     const QByteArray mode = argv[1];

@@ -337,6 +337,8 @@ private slots:
     void cardFacesFollowTheForms();
     void cardTurnsWithAScaleDip();
     void cardFollowsTheViewSize();
+    void opaqueCardViewIsCoveredByTheBackground_data();
+    void opaqueCardViewIsCoveredByTheBackground();
 
     // Login window
     void cookieCarriedByNextClientAndGoneAfterLogOff();
@@ -994,6 +996,42 @@ void TestLogin::cardTurnsWithAScaleDip()
     // The outline only: nothing fills the card.
     QCOMPARE(item->boundingRect(), QRectF(-1.5, -1.5, 4, 4));
     QVERIFY(!item->fill());
+}
+
+void TestLogin::opaqueCardViewIsCoveredByTheBackground_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x800") << QSize(1280, 800);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("800x600") << QSize(800, 600);
+    QTest::newRow("2560x1440") << QSize(2560, 1440);
+}
+
+// The window paints no background under the card view: every pixel of the
+// view must be painted by the background picture, whatever the window size.
+void TestLogin::opaqueCardViewIsCoveredByTheBackground()
+{
+    QFETCH(QSize, size);
+    LoginView view;
+    view.setGeometry(QRect(QPoint(0, 0), size));
+    LoginControl* card = view.findChild<LoginControl*>();
+    QVERIFY(card);
+    QVERIFY(card->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
+    QTRY_COMPARE(card->size(), QSize(size.width(), size.height() - 30));
+    // The background is the item of the largest extent in the scene.
+    QRectF background;
+    const QList<QGraphicsItem*> items = card->scene()->items();
+    for (QGraphicsItem* item : items) {
+        const QRectF rect = item->sceneBoundingRect();
+        if (rect.width() * rect.height() > background.width() * background.height())
+            background = rect;
+    }
+    const QRectF shown = card->mapToScene(card->viewport()->rect()).boundingRect();
+    QVERIFY2(background.contains(shown), qPrintable(QStringLiteral("background %1,%2 %3x%4, view %5,%6 %7x%8")
+                                                        .arg(background.x()).arg(background.y())
+                                                        .arg(background.width()).arg(background.height())
+                                                        .arg(shown.x()).arg(shown.y())
+                                                        .arg(shown.width()).arg(shown.height())));
 }
 
 void TestLogin::cardFollowsTheViewSize()

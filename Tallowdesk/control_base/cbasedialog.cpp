@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 
 namespace ZORVA {
@@ -26,6 +27,19 @@ QPushButton* stripButton(QWidget* parent, const char* style)
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QLatin1String(style));
     return button;
+}
+
+// The strip and body pictures at the size they are drawn, scaled once per
+// size: pages build many dialogs of the same size.
+QPixmap scaledPicture(const QString& file, int width, int height)
+{
+    const QString key = QStringLiteral("cbasedialog:%1:%2x%3").arg(file).arg(width).arg(height);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(file).scaled(width, height, Qt::IgnoreAspectRatio);
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
 }
 
 } // namespace
@@ -51,11 +65,10 @@ CBaseDialog::CBaseDialog(QWidget* parent)
     m_bodyPicture->setStyleSheet(transparent);
     // Both pictures are placed and scaled by resizeEvent; do it once now too.
     m_titlePicture->setGeometry(0, 0, width(), kStripHeight);
-    m_titlePicture->setPixmap(QPixmap(QStringLiteral(":/images/title.png"))
-                                  .scaled(width(), kStripHeight, Qt::IgnoreAspectRatio));
+    m_titlePicture->setPixmap(scaledPicture(QStringLiteral(":/images/title.png"), width(), kStripHeight));
     m_bodyPicture->setGeometry(0, kStripHeight, width(), height() - kStripHeight);
-    m_bodyPicture->setPixmap(QPixmap(QStringLiteral(":/images/dbackground.png"))
-                                 .scaled(width(), height() - kStripHeight, Qt::IgnoreAspectRatio));
+    m_bodyPicture->setPixmap(
+        scaledPicture(QStringLiteral(":/images/dbackground.png"), width(), height() - kStripHeight));
 
     m_titleLabel = new QLabel(windowTitle(), this);
     m_titleLabel->setTextFormat(Qt::PlainText);
@@ -116,12 +129,10 @@ void CBaseDialog::resizeEvent(QResizeEvent* event)
 {
     const int w = width();
     const int h = height();
-    m_titlePicture->setPixmap(QPixmap(QStringLiteral(":/images/title.png"))
-                                  .scaled(w, kStripHeight, Qt::IgnoreAspectRatio));
+    m_titlePicture->setPixmap(scaledPicture(QStringLiteral(":/images/title.png"), w, kStripHeight));
     m_titlePicture->setFixedSize(w, kStripHeight);
     m_titlePicture->move(0, 0);
-    m_bodyPicture->setPixmap(QPixmap(QStringLiteral(":/images/dbackground.png"))
-                                 .scaled(w, h - kStripHeight, Qt::IgnoreAspectRatio));
+    m_bodyPicture->setPixmap(scaledPicture(QStringLiteral(":/images/dbackground.png"), w, h - kStripHeight));
     m_bodyPicture->setFixedSize(w, h - kStripHeight);
     m_bodyPicture->move(0, kStripHeight);
     m_minButton->move(w - 78, 5);

@@ -97,20 +97,23 @@ UiControlManage::UiControlManage(QList<QWidget*> pages, QStringList captions, in
     columnLayout->addStretch(10);
     column->setFixedWidth(kColumnWidth);
 
+    // The splitter, its sheet and the frame's layout come first and the pages
+    // last: a page moved into a new parent, or under a new style sheet, after
+    // it was polished is polished again, widget by widget.
     m_stack = new QStackedWidget;
-    for (QWidget* page : pages)
-        m_stack->addWidget(page);
-
     auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #CDC9C9  }"));
     splitter->addWidget(column);
     splitter->addWidget(m_stack);
-    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #CDC9C9  }"));
     splitter->setHandleWidth(2);
     splitter->setStretchFactor(1, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
     layout->setContentsMargins(0, 0, 0, 0);
+
+    for (QWidget* page : pages)
+        m_stack->addWidget(page);
 
     if (!captions.isEmpty()) {
         if (auto* first = qobject_cast<QPushButton*>(m_mapper->mapping(QStringLiteral("0"))))

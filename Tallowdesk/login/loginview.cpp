@@ -121,8 +121,17 @@ LoginView::LoginView(QWidget* parent)
 
     // The large photograph decodes on a thread of its own while the forms are
     // built; a QImage may be made off the GUI thread, a QPixmap may not.
-    std::future<QImage> backdrop = std::async(std::launch::async, [] {
-        return QImage(QStringLiteral(":/images/loginbackground.jpg"));
+    // It is stretched there too, once, to the size the maximised window draws
+    // it at, so that painting it is a plain copy.
+    QSize drawn;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        drawn = QSize(qMax(screen->availableGeometry().width() + 10, 1),
+                      qMax(screen->availableGeometry().height() - 20, 1));
+    std::future<QImage> backdrop = std::async(std::launch::async, [drawn] {
+        QImage picture(QStringLiteral(":/images/loginbackground.jpg"));
+        if (!picture.isNull() && !drawn.isEmpty() && picture.size() != drawn)
+            picture = picture.scaled(drawn, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        return picture;
     });
 
     // The scene goes with the window, and with it the card and its forms.
@@ -132,6 +141,12 @@ LoginView::LoginView(QWidget* parent)
     connect(this, &LoginView::reLogin, m_loginControl, &LoginControl::reLogin);
     connect(m_loginControl, &LoginControl::sendSignAtiTopAppKeyParam, this, &LoginView::RecvSignAtiTopAppKey);
     m_loginControl->move(0, 30);
+    // The background item covers the whole view, and the view repaints it
+    // whole: the window need not fill a screen of background under it first.
+    // Set after the viewport's polish, which clears it for its transparent
+    // style sheet.
+    m_loginControl->viewport()->ensurePolished();
+    m_loginControl->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_loginControl->setRightMap(&m_rightMap);
 
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
