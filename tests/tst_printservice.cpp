@@ -1314,10 +1314,13 @@ void TestPrintService::serviceWindowsAreBounded()
     QCOMPARE(ask(postRequest(m_port, print)).body, success);
     QCOMPARE(testkit::topLevelsOf<Print::QuireFold>().size(), 1);
     testkit::topLevelsOf<Print::QuireFold>().first()->close();
-    testkit::topLevelsOf<Print::PackingListEdit>().first()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(testkit::topLevelsOf<Print::QuireFold>().isEmpty());
-    QVERIFY(testkit::topLevelsOf<Print::PackingListEdit>().isEmpty());
+    for (QWidget* editor : testkit::topLevelsOf<Print::PackingListEdit>())
+        if (editor->isVisible())
+            editor->close();
+    // A run window closed while its trade is still in the editor goes once
+    // the editor is done with it.
+    QTRY_VERIFY(testkit::topLevelsOf<Print::QuireFold>().isEmpty());
+    QTRY_VERIFY(testkit::topLevelsOf<Print::PackingListEdit>().isEmpty());
 }
 
 void TestPrintService::intake_data()
