@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextCodec>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -156,6 +157,7 @@ private slots:
     void openSidePanelComesBackWithItsTrade();
     void buyerNickShownLiterallyAndSentIntact();
     void buyerIconClickOpensTheChat();
+    void pagesLeaveTheProcessCodecAlone();
 
     // filters
     void searchBuildsTheFilterText();
@@ -706,6 +708,21 @@ void TestPendingTrades::buyerIconClickOpensTheChat()
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.right() - 5, cell.center().y()));
     QTest::qWait(50);
     QCOMPARE(catcher.opened.size(), 1);
+}
+
+// Making the pages switches no process-wide text codec: what other parts
+// read and write in the locale's encoding stays as it was.
+void TestPendingTrades::pagesLeaveTheProcessCodecAlone()
+{
+    QTextCodec* before = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+    const auto restore = qScopeGuard([before] { QTextCodec::setCodecForLocale(before); });
+    for (int mode : {0, 1}) {
+        PendingTradeBase_CBS* tab = makeTab(mode);
+        fill(tab, {trade(1)});
+        QVERIFY(tab->findChild<PendingTradeDetail_CBS*>());
+        QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("ISO-8859-1"));
+    }
 }
 
 // ---------------------------------------------------------------- filters

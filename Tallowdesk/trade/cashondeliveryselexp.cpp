@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
-#include <QTextCodec>
 
 namespace ZORVA {
 namespace trade {
@@ -93,7 +92,6 @@ cashondeliveryselexp::cashondeliveryselexp(QWidget* parent)
     , ui(new Ui_cashondeliveryselexp)
 {
     ui->setupUi(this);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     gui::applySharedStyleSheet(this);
 
     // The table takes the header-box flag, which a form cannot pass: it is

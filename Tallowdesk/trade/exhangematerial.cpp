@@ -12,7 +12,6 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QRadioButton>
-#include <QTextCodec>
 
 namespace ZORVA {
 namespace trade {
@@ -28,7 +27,6 @@ exhangematerial::exhangematerial(QWidget* parent)
     , ui(new Ui_exhangematerial)
 {
     ui->setupUi(this);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     gui::applySharedStyleSheet(this);
 
     ui->materialList->setEditTriggers(QAbstractItemView::NoEditTriggers);

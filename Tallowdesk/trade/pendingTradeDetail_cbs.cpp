@@ -23,7 +23,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTextCodec>
 #include <QVBoxLayout>
 
 namespace ZORVA {
@@ -134,7 +133,6 @@ const Piece kMemo{"memo", "SELLER_MEMO"};
 PendingTradeDetail_CBS::PendingTradeDetail_CBS(QWidget* parent)
     : QWidget(parent)
 {
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     setFixedSize(500, 500);
     gui::applySharedStyleSheet(this);
 

@@ -32,7 +32,6 @@
 #include <QRegularExpression>
 #include <QShowEvent>
 #include <QTabWidget>
-#include <QTextCodec>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -126,7 +125,6 @@ T* named(T* widget, const char* name)
 PendingTrade_CBS::PendingTrade_CBS(QWidget* parent)
     : QWidget(parent)
 {
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     gui::applySharedStyleSheet(this);
     resize(1200, 760);
 
@@ -178,7 +176,6 @@ PendingTradeBase_CBS::PendingTradeBase_CBS(int mode, QWidget* parent)
     : QWidget(parent)
     , m_mode(mode)
 {
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     gui::applySharedStyleSheet(this);
 
     m_digitsValidator = new QRegExpValidator(QRegExp(QStringLiteral("[0-9]+$")), this);

@@ -7,7 +7,6 @@
 #include "trade/courierchoice.h"
 
 #include <QDebug>
-#include <QTextCodec>
 
 namespace ZORVA {
 namespace trade {
@@ -22,7 +21,6 @@ selectexp::selectexp(QWidget* parent)
 {
     ui->setupUi(this);
     setModal(true);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     gui::applySharedStyleSheet(this);
     for (QPushButton* button : {ui->savebtn, ui->cancelbtn}) {
         button->setCursor(Qt::PointingHandCursor);

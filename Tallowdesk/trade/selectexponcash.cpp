@@ -10,7 +10,6 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTextCodec>
 
 namespace ZORVA {
 namespace trade {
@@ -25,7 +24,6 @@ selectexponcash::selectexponcash(QWidget* parent)
     , ui(new Ui_selectexponcash)
 {
     ui->setupUi(this);
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     gui::applySharedStyleSheet(this);
     ui->savebtn->setCursor(Qt::PointingHandCursor);
     ui->cancelbtn->setCursor(Qt::PointingHandCursor);

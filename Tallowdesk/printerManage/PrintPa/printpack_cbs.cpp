@@ -27,7 +27,6 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSqlRecord>
-#include <QTextCodec>
 #include <QVBoxLayout>
 
 namespace ZORVA {
@@ -97,7 +96,6 @@ PrintPack_CBS::PrintPack_CBS(QString account, QWidget* parent)
     : QWidget(parent)
     , m_account(account)
 {
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     gui::applySharedStyleSheet(this);
     buildWidgets();
     m_http = new Client::CHttpBase(this);

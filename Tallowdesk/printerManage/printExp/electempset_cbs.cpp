@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QResizeEvent>
-#include <QTextCodec>
 #include <QUrlQuery>
 
 namespace ZORVA {
@@ -37,7 +36,6 @@ QLabel* fixedLabel(const QString& text, const char* style, int height, QPoint at
 ElecTempSet_CBS::ElecTempSet_CBS(QWidget* parent)
     : QWidget(parent)
 {
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     gui::applySharedStyleSheet(this);
 
     m_noticeLabel = fixedLabel(

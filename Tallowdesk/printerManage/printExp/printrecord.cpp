@@ -11,7 +11,6 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QSqlRecord>
-#include <QTextCodec>
 
 namespace ZORVA {
 namespace Print {
@@ -43,7 +42,6 @@ PrintRecord::PrintRecord(QWidget* parent)
 {
     ui->setupUi(this);
     m_strWhere.clear();
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     gui::applySharedStyleSheet(this);
 
     QTableWidget* table = ui->morewidget;
