@@ -66,6 +66,12 @@ QStringList sampleActions()
     return actions;
 }
 
+void answerWithSamples(TestKit::FakeService* service)
+{
+    for (const QString& action : sampleActions())
+        service->setReply(action, TestKit::ScriptedReply::json(sampleReply(action)));
+}
+
 
 const QVector<Swept>& sweptWindows()
 {

@@ -49,6 +49,8 @@ SweepPart sweepPart();
 
 QByteArray sampleReply(const QString& action);
 QStringList sampleActions();
+// Every action answered with its sample reply.
+void answerWithSamples(TestKit::FakeService* service);
 
 // ---- the windows swept
 

@@ -78,6 +78,27 @@ bool redNear(const QImage& image, const QPoint& p)
 }
 } // namespace
 
+// Deletes the page as soon as a modal box opens over it, then closes the box
+// if it is still open: the page goes while its box's loop runs.
+class PageGoesUnderTheBox : public QTimer
+{
+public:
+    explicit PageGoesUnderTheBox(QPointer<QWidget>& page)
+    {
+        connect(this, &QTimer::timeout, [this, &page] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && page) {
+                boxSeen = true;
+                delete page.data();
+                if (QApplication::activeModalWidget() == modal)
+                    modal->close();
+            }
+        });
+        start(10);
+    }
+    bool boxSeen = false;
+};
+
 class TestFirstHome : public QObject
 {
     Q_OBJECT
@@ -352,20 +373,9 @@ void TestFirstHome::homeGoesUnderItsBox()
     // its client's reply: the client outlives its own signal.
     m_service->setReply(kCounts, ScriptedReply::json(QByteArray(R"({"RESULT":"error","DATA":{"MSG":"稍后再试"}})")));
     m_answerer->setEnabled(false);
-    QPointer<CHomePage> page = new CHomePage;
-    bool boxSeen = false;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && page) {
-            boxSeen = true;
-            delete page.data();
-            if (QApplication::activeModalWidget() == modal)
-                modal->close();
-        }
-    });
-    poll.start(10);
-    QTRY_VERIFY(boxSeen);
+    QPointer<QWidget> page = new CHomePage;
+    PageGoesUnderTheBox poll(page);
+    QTRY_VERIFY(poll.boxSeen);
     QVERIFY(!page);
     poll.stop();
     m_answerer->setEnabled(true);
@@ -421,25 +431,14 @@ void TestFirstHome::weighingPageGoesUnderItsBox()
 {
     // The page goes while the box of a pull's answer is open: the list is
     // not asked for again.
-    QPointer<ElectronicWeight> page = new ElectronicWeight;
+    QPointer<QWidget> page = new ElectronicWeight;
     m_answerer->setEnabled(false);
-    bool boxSeen = false;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && page) {
-            boxSeen = true;
-            delete page.data();
-            if (QApplication::activeModalWidget() == modal)
-                modal->close();
-        }
-    });
-    poll.start(10);
+    PageGoesUnderTheBox poll(page);
     const int before = m_service->count();
     QVERIFY(QMetaObject::invokeMethod(page, "recvSignReadDatas",
                                       Q_ARG(QByteArray, R"({"RESULT":"success","DATA":{"MSG":"已同步"}})"),
                                       Q_ARG(QString, "pullItemsShopItem")));
-    QVERIFY(boxSeen);
+    QVERIFY(poll.boxSeen);
     QVERIFY(!page);
     m_answerer->setEnabled(true);
     QTest::qWait(100);

@@ -615,8 +615,7 @@ TestSweep::Baseline TestSweep::baselineOf(const Swept& window)
     TestKit::FakeService service;
     TestKit::TestEnv env(service.baseUrl());
     TestKit::ModalAnswerer boxes;
-    for (const QString& action : sampleActions())
-        service.setReply(action, ScriptedReply::json(sampleReply(action)));
+    answerWithSamples(&service);
     Baseline baseline;
     {
         PageRun run(window, &service, false);
@@ -653,8 +652,7 @@ QHash<QString, int> TestSweep::sampleRows(const Swept& window)
     TestKit::FakeService service;
     TestKit::TestEnv env(service.baseUrl());
     TestKit::ModalAnswerer boxes;
-    for (const QString& action : sampleActions())
-        service.setReply(action, ScriptedReply::json(sampleReply(action)));
+    answerWithSamples(&service);
     loadSampleShops();
     PageRun run(window, &service, false);
     QString failure;
@@ -700,8 +698,7 @@ void TestSweep::badReplies()
         TestKit::FakeService service;
         TestKit::TestEnv env(service.baseUrl());
         TestKit::ModalAnswerer boxes;
-        for (const QString& a : sampleActions())
-            service.setReply(a, ScriptedReply::json(sampleReply(a)));
+        answerWithSamples(&service);
         if (countsRows)
             loadSampleShops();
         if (bad.kind == LateReply)
@@ -801,8 +798,7 @@ void TestSweep::restoredWindowKeepsThePage()
     TestKit::FakeService service;
     TestKit::TestEnv env(service.baseUrl());
     TestKit::ModalAnswerer boxes;
-    for (const QString& action : sampleActions())
-        service.setReply(action, ScriptedReply::json(sampleReply(action)));
+    answerWithSamples(&service);
     auto* shops = ZORVA::LoadData::CGetShopInfo::GetInstance();
     shops->clearShops();
     shops->requestShopInfo();

@@ -166,8 +166,7 @@ void HomePageNew::requestHomeDatas()
 
 void HomePageNew::showMessage(const QString& text)
 {
-    gui::CMessageBox box(QStringLiteral("信息提示"), gui::CMessageBox::plainText(text), 0, this);
-    box.exec();
+    gui::showInformation(text, this);
 }
 
 void HomePageNew::recvSignReadDatas(const QByteArray& data, const QString& mark)

@@ -19,7 +19,6 @@ namespace ZORVA {
 namespace companyinfo_ui {
 
 namespace {
-const char kInfoTitle[] = "信息提示";
 const char kNoContact[] = "未设置";
 } // namespace
 
@@ -91,8 +90,7 @@ companyinfo::~companyinfo()
 
 void companyinfo::showMessage(const QString& text)
 {
-    gui::CMessageBox box(QString::fromUtf8(kInfoTitle), gui::CMessageBox::plainText(text), 0, nullptr);
-    box.exec();
+    gui::showInformation(text, nullptr);
 }
 
 void companyinfo::fillHeaderRow()

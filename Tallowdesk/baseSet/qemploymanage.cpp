@@ -25,7 +25,6 @@ namespace ZORVA {
 namespace EmployManage_ui {
 
 namespace {
-const char kInfoTitle[] = "信息提示";
 const char kAdministrator[] = "系统管理员";
 // Where the panel hangs over the table, unfolded and folded.
 const int kPanelTop = 67;
@@ -158,8 +157,7 @@ QPushButton* QEmployManage::makeButton(const QString& text, const char* name)
 
 void QEmployManage::showMessage(const QString& text)
 {
-    gui::CMessageBox box(QString::fromUtf8(kInfoTitle), gui::CMessageBox::plainText(text), 0, this);
-    box.exec();
+    gui::showInformation(text, this);
 }
 
 bool QEmployManage::rowTicked(int row) const

@@ -25,7 +25,6 @@ namespace ZORVA {
 namespace EmployManage_ui {
 
 namespace {
-const char kInfoTitle[] = "信息提示";
 const qint64 kMaxPictureBytes = 102400;
 
 QString chooseWithFileDialog(QWidget* dialog)
@@ -141,8 +140,7 @@ void qemploymanageadd::setPictureChooserForTesting(PictureChooser chooser)
 
 void qemploymanageadd::showMessage(const QString& text, QWidget* parent)
 {
-    gui::CMessageBox box(QString::fromUtf8(kInfoTitle), gui::CMessageBox::plainText(text), 0, parent);
-    box.exec();
+    gui::showInformation(text, parent);
 }
 
 void qemploymanageadd::updateButtons()

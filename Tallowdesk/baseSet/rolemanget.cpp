@@ -93,8 +93,7 @@ rolemanget::~rolemanget()
 
 void rolemanget::showMessage(const QString& text)
 {
-    gui::CMessageBox box(QString::fromUtf8(kInfoTitle), gui::CMessageBox::plainText(text), 0, this);
-    box.exec();
+    gui::showInformation(text, this);
 }
 
 void rolemanget::resetTableHeader()

@@ -18,7 +18,6 @@ namespace ZORVA {
 namespace gui {
 
 namespace {
-const char kInfoTitle[] = "信息提示";
 const int kPanelWidth = 530;
 const char kLineStyle[] = "background: transparent;border: 1px solid #dedede;color:#4a91d9;";
 
@@ -138,8 +137,7 @@ ShopDetailInfo_CBS::~ShopDetailInfo_CBS()
 
 void ShopDetailInfo_CBS::showMessage(const QString& text)
 {
-    CMessageBox box(QString::fromUtf8(kInfoTitle), CMessageBox::plainText(text), 0, nullptr);
-    box.exec();
+    gui::showInformation(text, nullptr);
 }
 
 void ShopDetailInfo_CBS::postAddresses()

@@ -192,8 +192,7 @@ ShopInfo_CBS::~ShopInfo_CBS()
 
 void ShopInfo_CBS::showMessage(const QString& text)
 {
-    CMessageBox box(QString::fromUtf8(kInfoTitle), CMessageBox::plainText(text), 0, nullptr);
-    box.exec();
+    gui::showInformation(text, nullptr);
 }
 
 // ---------------------------------------------------------------- the list

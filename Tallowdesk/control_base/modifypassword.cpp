@@ -79,8 +79,7 @@ ModifyPassword::~ModifyPassword()
 
 void ModifyPassword::showMessage(const QString& text)
 {
-    CMessageBox box(QStringLiteral("信息提示"), CMessageBox::plainText(text), 0, this);
-    box.exec();
+    ZORVA::gui::showInformation(text, this);
 }
 
 void ModifyPassword::saveButton_clicked()

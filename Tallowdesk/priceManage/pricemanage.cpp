@@ -32,9 +32,6 @@ const char kNetSiteAction[] = "queryNetSiteErpFreightrateAction";
 const char kPriceAction[] = "queryErpFreightrateAction";
 const char kProduceId[] = "1001";
 const char kOpenRange[] = "99999.00";
-// A light selection, as the tables have: the rows' links stay readable on it.
-const char kTreeStyle[] = "font-size:12px;font-family:Microsoft YaHei;color:#5a5b5c;"
-                          "selection-background-color:#E5F2FF;selection-color:#575757;";
 
 // A saved rate's ranges as the tree shows them.
 QString continueOfSaved(const QJsonObject& rate)
@@ -91,7 +88,7 @@ PriceManage::PriceManage(QWidget* parent)
 
     m_treeWidget = new QTreeWidget(this);
     m_treeWidget->setObjectName(QStringLiteral("m_treeWidget"));
-    m_treeWidget->setStyleSheet(QLatin1String(kTreeStyle));
+    m_treeWidget->setStyleSheet(QLatin1String(gui::kRegionTreeStyle));
     m_treeWidget->setColumnCount(4);
     m_treeWidget->setHeaderLabels({QStringLiteral("目的地"), QStringLiteral("首重"), QStringLiteral("首重价格"),
                                    QStringLiteral("续重价格")});

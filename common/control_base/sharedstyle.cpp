@@ -13,5 +13,8 @@ void applySharedStyleSheet(QWidget* widget)
         widget->setStyleSheet(QString::fromUtf8(qss.readAll()));
 }
 
+const char kRegionTreeStyle[] = "font-size:12px;font-family:Microsoft YaHei;color:#5a5b5c;"
+                                "selection-background-color:#E5F2FF;selection-color:#575757;";
+
 } // namespace gui
 } // namespace ZORVA

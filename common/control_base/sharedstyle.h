@@ -10,6 +10,10 @@ namespace gui {
 // sheet leaves the widget as it is.
 void applySharedStyleSheet(QWidget* widget);
 
+// The region trees of the courier-area and freight-rate pages: a light
+// selection, as the tables have, so a selected row's links stay readable.
+extern const char kRegionTreeStyle[];
+
 } // namespace gui
 } // namespace ZORVA
 

@@ -59,9 +59,7 @@ SetExpressArea::SetExpressArea(QWidget* parent)
 
     m_treeWidget = new QTreeWidget(this);
     m_treeWidget->setObjectName(QStringLiteral("m_treeWidget"));
-    // A light selection, as the tables have: the rows' links stay readable on it.
-    m_treeWidget->setStyleSheet(QStringLiteral("font-size:12px;font-family:Microsoft YaHei;color:#5a5b5c;"
-                                               "selection-background-color:#E5F2FF;selection-color:#575757;"));
+    m_treeWidget->setStyleSheet(QLatin1String(gui::kRegionTreeStyle));
     m_treeWidget->setColumnCount(3);
     m_treeWidget->setHeaderLabels({QStringLiteral("目的地"), QStringLiteral("默认快递"), QStringLiteral("备选快递")});
     m_treeWidget->setSortingEnabled(false);

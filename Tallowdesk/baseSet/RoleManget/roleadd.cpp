@@ -82,8 +82,7 @@ RoleAdd::~RoleAdd()
 
 void RoleAdd::showMessage(const QString& text)
 {
-    gui::CMessageBox box(QString::fromUtf8(kInfoTitle), gui::CMessageBox::plainText(text), 0, this);
-    box.exec();
+    gui::showInformation(text, this);
 }
 
 void RoleAdd::recvMenus(const QByteArray& data)
