@@ -113,7 +113,7 @@ QWidget* createPage(const PageEntry& entry, const PageContext& context)
 {
     if (entry.create && !placeholdersOnly)
         return entry.create(context);
-    return new PlaceholderPage(QString::fromLatin1(entry.className), QString::fromUtf8(entry.caption));
+    return new PlaceholderPage(QString::fromLatin1(entry.className), QString::fromUtf8(entry.caption), context.parent);
 }
 
 void wirePage(QObject* window, QObject* page, unsigned wiring)

@@ -30,7 +30,8 @@ enum PageWiring : unsigned {
 // What a page's constructor may need from the window.
 struct PageContext
 {
-    QString phone;  // the account phone
+    QString phone;             // the account phone
+    QWidget* parent = nullptr; // where the page will live, so it is not polished again when moved there
 };
 
 using PageFactory = QWidget* (*)(const PageContext& context);
@@ -48,25 +49,24 @@ struct PageEntry
     int progress;           // loading-dialog value after this row; 0 for no step
 };
 
-// Factories for the rows: the page with no parent, or with the account phone
-// and no parent.
+// Factories for the rows: the page under the context's parent (none unless
+// the window gives one), with the account phone or a kind where it takes one.
 template <class Page>
-QWidget* makePage(const PageContext&)
+QWidget* makePage(const PageContext& context)
 {
-    return new Page(nullptr);
+    return new Page(context.parent);
 }
 
 template <class Page>
 QWidget* makePhonePage(const PageContext& context)
 {
-    return new Page(context.phone, nullptr);
+    return new Page(context.phone, context.parent);
 }
 
-// A page of one kind, with no parent.
 template <class Page, int kind>
-QWidget* makeKindPage(const PageContext&)
+QWidget* makeKindPage(const PageContext& context)
 {
-    return new Page(kind, nullptr);
+    return new Page(kind, context.parent);
 }
 
 // The table in creation order.

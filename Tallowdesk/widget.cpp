@@ -211,53 +211,62 @@ void Widget::initMainFram()
     CProgressDialog* loading = CProgressDialog::instance();
     loading->setValue(5);
 
-    const PageContext context{m_phone};
+    const PageContext unplaced{m_phone};
     const QVector<PageEntry>& table = pageTable();
     QWidget* home = nullptr;
     for (const PageEntry& entry : table) {
         if (entry.top != 0)
             continue;
-        home = createPage(entry, context);
+        home = createPage(entry, PageContext{m_phone, m_stack});
         wireEntryPage(this, home, entry);
         loading->setValue(entry.progress);
     }
 
     QList<UiControlManage*> frames;
     for (int top = 1; top <= 9; ++top) {
-        QList<QWidget*> pages;
+        auto held = [&](const PageEntry& entry) {
+            return everyPage || rights->contains(QString::fromLatin1(entry.code));
+        };
         QStringList captions;
         QList<int> positions;
-        QWidget* tabPage = nullptr;
         int position = 0;
         for (const PageEntry& entry : table) {
             if (entry.top != top)
                 continue;
-            const bool held = everyPage || rights->contains(QString::fromLatin1(entry.code));
-            QWidget* page = nullptr;
-            if (entry.tabPage) {
-                page = createPage(entry, context);
-                tabPage = page;
-            }
-            if (held) {
-                if (!page)
-                    page = createPage(entry, context);
-                wireEntryPage(this, page, entry);
-                pages << page;
+            if (held(entry)) {
                 positions << position;
                 const QString caption = QString::fromUtf8(entry.caption);
                 // The two pages of the folding group share one caption.
                 if (captions.isEmpty() || captions.last() != caption)
                     captions << caption;
-            } else if (page) {
-                unplacedPages() << page;
             }
             ++position;
+        }
+        // The frame, made inside the page stack it goes into, comes before its
+        // pages and they are made inside it: a widget moved to a new parent
+        // after it was polished is polished again, widget by widget.
+        auto* frame = new UiControlManage(captions, top, m_stack, positions);
+        const PageContext placed{m_phone, frame->pageParent()};
+        QList<QWidget*> pages;
+        QWidget* tabPage = nullptr;
+        for (const PageEntry& entry : table) {
+            if (entry.top != top)
+                continue;
+            QWidget* page = nullptr;
+            if (held(entry)) {
+                page = createPage(entry, placed);
+                wireEntryPage(this, page, entry);
+                pages << page;
+            } else if (entry.tabPage) {
+                page = createPage(entry, unplaced);
+                unplacedPages() << page;
+            }
+            if (entry.tabPage)
+                tabPage = page;
             if (entry.progress)
                 loading->setValue(entry.progress);
         }
-        // Made inside the page stack it goes into: a frame moved there after
-        // its first page was polished would polish that page again.
-        auto* frame = new UiControlManage(pages, captions, top, m_stack, positions);
+        frame->addPages(pages);
         if (tabPage)
             connect(frame, SIGNAL(notifyChangeTabIndex(int)), tabPage, SLOT(recvChangeTabIndex(int)));
         frames << frame;

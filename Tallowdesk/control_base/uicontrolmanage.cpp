@@ -22,16 +22,16 @@ const int kItemHeight = 28;
 
 UiControlManage::UiControlManage(QList<QWidget*> pages, QStringList captions, int topIndex, QWidget* parent,
                                  QList<int> positions)
+    : UiControlManage(std::move(captions), topIndex, parent, std::move(positions))
+{
+    addPages(pages);
+}
+
+UiControlManage::UiControlManage(QStringList captions, int topIndex, QWidget* parent, QList<int> positions)
     : QWidget(parent)
     , m_topIndex(topIndex)
-    , m_positions(positions)
+    , m_positions(std::move(positions))
 {
-    if (m_positions.size() != pages.size()) {
-        m_positions.clear();
-        for (int k = 0; k < pages.size(); ++k)
-            m_positions << k;
-    }
-
     auto* column = new QWidget;
     auto* columnLayout = new QVBoxLayout(column);
     m_mapper = new QSignalMapper(this);
@@ -112,10 +112,24 @@ UiControlManage::UiControlManage(QList<QWidget*> pages, QStringList captions, in
     layout->addWidget(splitter);
     layout->setContentsMargins(0, 0, 0, 0);
 
+}
+
+QWidget* UiControlManage::pageParent() const
+{
+    return m_stack;
+}
+
+void UiControlManage::addPages(const QList<QWidget*>& pages)
+{
+    if (m_positions.size() != pages.size()) {
+        m_positions.clear();
+        for (int k = 0; k < pages.size(); ++k)
+            m_positions << k;
+    }
     for (QWidget* page : pages)
         m_stack->addWidget(page);
 
-    if (!captions.isEmpty()) {
+    if (!m_itemButtons.isEmpty()) {
         if (auto* first = qobject_cast<QPushButton*>(m_mapper->mapping(QStringLiteral("0"))))
             first->click();
     }

@@ -27,7 +27,14 @@ class UiControlManage : public QWidget
 public:
     UiControlManage(QList<QWidget*> pages, QStringList captions, int topIndex, QWidget* parent,
                     QList<int> positions = QList<int>());
+    // The frame without its pages: pages made under pageParent() and then
+    // given to addPages() are not moved, so not polished a second time.
+    UiControlManage(QStringList captions, int topIndex, QWidget* parent, QList<int> positions);
     ~UiControlManage() override;
+
+    QWidget* pageParent() const;
+    // Stacks the pages in their items' order and selects the first item.
+    void addPages(const QList<QWidget*>& pages);
 
     int topIndex() const { return m_topIndex; }
     // The stack index of the page a page number's item names; -1 when the

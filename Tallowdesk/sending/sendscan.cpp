@@ -205,8 +205,8 @@ void SendScan::buildWidgets()
     buttonRow->addStretch();
 
     m_tabWidget = named(new QTabWidget(this), "m_tabWidget");
-    m_uncheckedTable = listTable(this, "m_uncheckedTable");
-    m_checkedTable = listTable(this, "m_checkedTable");
+    m_uncheckedTable = listTable(gui::tabPageParent(m_tabWidget), "m_uncheckedTable");
+    m_checkedTable = listTable(gui::tabPageParent(m_tabWidget), "m_checkedTable");
     m_tabWidget->addTab(m_uncheckedTable, kUnverified);
     m_tabWidget->addTab(m_checkedTable, kVerified);
 

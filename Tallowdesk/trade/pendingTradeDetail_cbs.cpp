@@ -141,17 +141,17 @@ PendingTradeDetail_CBS::PendingTradeDetail_CBS(QWidget* parent)
     m_tabWidget->setFixedSize(size());
     m_tabWidget->move(0, 0);
 
-    m_tradePage = new QWidget(m_tabWidget);
+    m_tradePage = new QWidget(gui::tabPageParent(m_tabWidget));
     m_tradePage->setWindowTitle(QStringLiteral("交易信息与物流信息"));
     initTradeInfoTab(m_tradePage);
     m_tabWidget->addTab(m_tradePage, m_tradePage->windowTitle());
 
-    m_goodsPage = new QWidget(m_tabWidget);
+    m_goodsPage = new QWidget(gui::tabPageParent(m_tabWidget));
     m_goodsPage->setWindowTitle(QStringLiteral("商品与包材"));
     initGoodsTab(m_goodsPage);
     m_tabWidget->addTab(m_goodsPage, m_goodsPage->windowTitle());
 
-    m_logPage = new QWidget(m_tabWidget);
+    m_logPage = new QWidget(gui::tabPageParent(m_tabWidget));
     m_logPage->setWindowTitle(QStringLiteral("操作日志"));
     initLogTab(m_logPage);
     m_tabWidget->addTab(m_logPage, m_logPage->windowTitle());

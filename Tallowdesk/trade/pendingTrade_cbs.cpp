@@ -134,7 +134,7 @@ PendingTrade_CBS::PendingTrade_CBS(QWidget* parent)
 
     PendingTradeBase_CBS** tabs[] = {&m_onlineTab, &m_codTab, &m_suspendTab};
     for (int mode = 0; mode < 3; ++mode) {
-        auto* tab = new PendingTradeBase_CBS(mode, m_tabWidget);
+        auto* tab = new PendingTradeBase_CBS(mode, gui::tabPageParent(m_tabWidget));
         tab->setWindowTitle(tabTitles().at(mode));
         m_tabWidget->addTab(tab, tab->windowTitle());
         *tabs[mode] = tab;

@@ -16,9 +16,9 @@ MyExpressTab::MyExpressTab(QWidget* parent)
     gui::applySharedStyleSheet(this);
     m_tabWidget = new QTabWidget(this);
     m_tabWidget->setObjectName(QStringLiteral("m_tabWidget"));
-    m_myExpress = new MyExpress(m_tabWidget);
+    m_myExpress = new MyExpress(gui::tabPageParent(m_tabWidget));
     m_tabWidget->addTab(m_myExpress, QStringLiteral("我的快递"));
-    m_expressArea = new SetExpressArea(m_tabWidget);
+    m_expressArea = new SetExpressArea(gui::tabPageParent(m_tabWidget));
     m_tabWidget->addTab(m_expressArea, QStringLiteral("快递分区设置"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabWidget);

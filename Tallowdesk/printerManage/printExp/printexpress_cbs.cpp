@@ -1248,11 +1248,11 @@ PrintExpress_CBS::PrintExpress_CBS(QString account, QWidget* parent)
     m_tabWidget->setFixedSize(qMax(1, width() - 20), qMax(1, height() - 10));
     m_tabWidget->move(10, 10);
 
-    m_onlinePage = new PrintExpressBase_CBS(account, 0, m_tabWidget);
+    m_onlinePage = new PrintExpressBase_CBS(account, 0, gui::tabPageParent(m_tabWidget));
     m_onlinePage->setObjectName(QStringLiteral("m_onlinePage"));
     m_onlinePage->setWindowTitle(QStringLiteral("在线支付"));
     m_tabWidget->addTab(m_onlinePage, m_onlinePage->windowTitle());
-    m_codPage = new PrintExpressBase_CBS(account, 1, m_tabWidget);
+    m_codPage = new PrintExpressBase_CBS(account, 1, gui::tabPageParent(m_tabWidget));
     m_codPage->setObjectName(QStringLiteral("m_codPage"));
     m_codPage->setWindowTitle(QStringLiteral("货到付款"));
     m_tabWidget->addTab(m_codPage, m_codPage->windowTitle());
