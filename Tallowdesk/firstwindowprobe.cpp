@@ -98,13 +98,9 @@ protected:
             auto* window = qobject_cast<QWindow*>(watched);
             if (window && window->isExposed() && isMainWindow(window)) {
                 m_shown = true;
-                const double ms = m_sincePress.nsecsElapsed() / 1e6;
-                beat();
-                std::fprintf(stderr, "main-window-ms %.1f\n", ms);
-                std::fprintf(stderr, "main-window-build-stall-ms %.1f\n", m_longest / 1e6);
-                std::fflush(stderr);
-                m_longest = 0;
-                QTimer::singleShot(3000, this, &MainWindowProbe::finish);
+                // The window paints while it handles this event: it is on
+                // screen at the next turn.
+                QTimer::singleShot(0, this, &MainWindowProbe::painted);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -160,6 +156,17 @@ private:
             phone->setEditText(m_phone);
         m_loggedIn = true;
         login->click();
+    }
+
+    void painted()
+    {
+        const double ms = m_sincePress.nsecsElapsed() / 1e6;
+        beat();
+        std::fprintf(stderr, "main-window-ms %.1f\n", ms);
+        std::fprintf(stderr, "main-window-build-stall-ms %.1f\n", m_longest / 1e6);
+        std::fflush(stderr);
+        m_longest = 0;
+        QTimer::singleShot(3000, this, &MainWindowProbe::finish);
     }
 
     void beat()
