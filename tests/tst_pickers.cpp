@@ -159,6 +159,8 @@ private slots:
     void datePartialTyping();
     void dateDayFirstFormat();
     void calendarPicksAndSteps();
+    void typedDateSelectsAsTheCalendarWould_data();
+    void typedDateSelectsAsTheCalendarWould();
     void dateFieldOpensOnPlainClick_data();
     void dateFieldOpensOnPlainClick();
 
@@ -249,8 +251,8 @@ void PickersSuite::datePartialTyping()
     CDateEdit field;
     field.show();
     QVERIFY(QTest::qWaitForWindowExposed(&field));
-    auto* popup = field.findChild<CCalendarWidget*>();
-    QVERIFY(popup);
+    // The pop-up is built when it first opens.
+    QVERIFY(!field.findChild<CCalendarWidget*>());
     const QDate before = field.selectedDate();
     QCOMPARE(before, QDate::currentDate());
 
@@ -265,7 +267,14 @@ void PickersSuite::datePartialTyping()
     QTest::keyClicks(&field, QStringLiteral("3-15"));
     QCOMPARE(field.text(), QStringLiteral("2016-03-15"));
     QCOMPARE(field.selectedDate(), QDate(2016, 3, 15));
+    auto* iconButton = field.findChild<QPushButton*>();
+    QVERIFY(iconButton);
+    iconButton->click();
+    auto* popup = field.findChild<CCalendarWidget*>();
+    QVERIFY(popup && popup->isVisible());
     QCOMPARE(captionOf(popup)->text(), QStringLiteral("2016年03月"));
+    iconButton->click();
+    QVERIFY(!popup->isVisible());
 
     // No February day starts with 3: that digit stays out.
     field.clear();
@@ -321,16 +330,15 @@ void PickersSuite::calendarPicksAndSteps()
     QCOMPARE(iconButton->pos(), QPoint(110 - 22 - 1, 1));
     QCOMPARE(field->textMargins().right(), 23);
 
+    field->setText(QStringLiteral("2016-03-31"));
+    iconButton->click();
     auto* popup = field->findChild<CCalendarWidget*>();
+    QVERIFY(popup && popup->isVisible());
     auto* calendar = popup->findChild<QCalendarWidget*>();
     QVERIFY(calendar);
     QCOMPARE(popup->size(), QSize(290, 220));
     QCOMPARE(calendar->geometry(), QRect(1, 30, 288, 189));
     QCOMPARE(popup->windowTitle(), QStringLiteral("选择日期"));
-
-    field->setText(QStringLiteral("2016-03-31"));
-    iconButton->click();
-    QVERIFY(popup->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(popup));
     QCOMPARE(calendar->selectedDate(), QDate(2016, 3, 31));
     // The weekday names and all six weeks are in view.
@@ -381,6 +389,58 @@ void PickersSuite::calendarPicksAndSteps()
     QVERIFY(!popup->isVisible());
 }
 
+void PickersSuite::typedDateSelectsAsTheCalendarWould_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("selected");
+    QTest::newRow("a day") << "2016-03-15" << QDate(2016, 3, 15);
+    QTest::newRow("year one") << "0001-01-01" << QDate(1, 1, 1);
+    QTest::newRow("last year") << "9999-12-31" << QDate(9999, 12, 31);
+    QTest::newRow("unfinished") << "2016-0" << QDate();
+    QTest::newRow("leap day") << "2000-02-29" << QDate(2000, 2, 29);
+}
+
+// A field whose pop-up is not built yet keeps the date its calendar would.
+void PickersSuite::typedDateSelectsAsTheCalendarWould()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, selected);
+    CDateEdit unopened;
+    CDateEdit opened;
+    opened.findChild<QPushButton*>()->click();
+    auto* popup = opened.findChild<CCalendarWidget*>();
+    QVERIFY(popup);
+    popup->hide();
+    QVERIFY(!unopened.findChild<CCalendarWidget*>());
+
+    for (CDateEdit* field : {&unopened, &opened}) {
+        QTest::keyClicks(field, text);
+        QCOMPARE(field->text(), text);
+    }
+    QCOMPARE(unopened.selectedDate(), opened.selectedDate());
+    QCOMPARE(unopened.selectedDate(), selected.isValid() ? selected : QDate::currentDate());
+
+    // Built afterwards, the pop-up starts from that date.
+    unopened.findChild<QPushButton*>()->click();
+    auto* late = unopened.findChild<CCalendarWidget*>();
+    QVERIFY(late);
+    QCOMPARE(late->selectedDate(), opened.selectedDate());
+    QCOMPARE(captionOf(late)->text(), captionOf(popup)->text());
+    late->hide();
+
+    // setDate writes what the calendar selects, also for a date past its range.
+    for (const QDate& date : {selected, QDate(12000, 1, 1), QDate::fromJulianDay(0)}) {
+        CDateEdit setUnopened;
+        setUnopened.setDate(date);
+        CDateEdit setOpened;
+        setOpened.findChild<QPushButton*>()->click();
+        setOpened.findChild<CCalendarWidget*>()->hide();
+        setOpened.setDate(date);
+        QCOMPARE(setUnopened.text(), setOpened.text());
+        QCOMPARE(setUnopened.selectedDate(), setOpened.selectedDate());
+    }
+}
+
 void PickersSuite::dateFieldOpensOnPlainClick_data()
 {
     QTest::addColumn<QString>("gesture");
@@ -402,7 +462,6 @@ void PickersSuite::dateFieldOpensOnPlainClick()
     field->setText(QStringLiteral("2016-05-06"));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* popup = field->findChild<CCalendarWidget*>();
     QCOMPARE(field->contextMenuPolicy(), Qt::NoContextMenu);
 
     const QPoint pointer(600, 400);
@@ -417,7 +476,8 @@ void PickersSuite::dateFieldOpensOnPlainClick()
         click(field, Qt::MiddleButton);
     else
         dragAcross(field);
-    QCOMPARE(popup->isVisible(), opens);
+    auto* popup = field->findChild<CCalendarWidget*>();
+    QCOMPARE(popup && popup->isVisible(), opens);
     if (opens) {
         QCOMPARE(popup->pos(), QCursor::pos() + QPoint(-110, 15));
         QCOMPARE(field->selectedDate(), QDate(2016, 5, 6));

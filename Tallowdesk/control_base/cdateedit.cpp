@@ -30,13 +30,9 @@ QRegExp patternFor(const QString& format)
     return QRegExp(QLatin1String(yearFirst ? kYearFirst : kDayFirst), Qt::CaseSensitive);
 }
 
-// Moves the calendar to the text's date; text that is no date of the format
-// leaves it where it was.
-void followText(CCalendarWidget* popup, const QString& text, const QString& format)
-{
-    if (patternFor(format).exactMatch(text))
-        popup->setSelectedDate(QDate::fromString(text, format));
-}
+// The range of a calendar left at Qt's default.
+const QDate kFirstCalendarDay = QDate::fromJulianDay(1);
+const QDate kLastCalendarDay(9999, 12, 31);
 
 } // namespace
 
@@ -55,10 +51,9 @@ CDateEdit::CDateEdit(QWidget* parent)
     m_iconButton->setFixedSize(side, side);
     m_iconButton->move(width() - m_iconButton->width() - 2, 1);
 
-    m_calendarPopup = new CCalendarWidget(this);
+    // What a calendar built now would select.
+    m_calendarDate = QDate::currentDate();
 
-    connect(m_calendarPopup, &CCalendarWidget::activated, this, &CDateEdit::recvActivated);
-    connect(m_calendarPopup, &CCalendarWidget::clicked, this, &CDateEdit::recvClicked);
     connect(this, &QLineEdit::textChanged, this, &CDateEdit::recvTextChanged);
     connect(this, &QLineEdit::returnPressed, this, &CDateEdit::recvReturnPressed);
     connect(this, &QLineEdit::selectionChanged, this, &CDateEdit::recvSelectionChanged);
@@ -84,15 +79,37 @@ void CDateEdit::setDateFormat(const QString& format)
     m_dateFormat = format;
 }
 
+CCalendarWidget* CDateEdit::calendarPopup()
+{
+    if (!m_calendarPopup) {
+        m_calendarPopup = new CCalendarWidget(this);
+        m_calendarPopup->setSelectedDate(m_calendarDate);
+        connect(m_calendarPopup, &CCalendarWidget::activated, this, &CDateEdit::recvActivated);
+        connect(m_calendarPopup, &CCalendarWidget::clicked, this, &CDateEdit::recvClicked);
+    }
+    return m_calendarPopup;
+}
+
+void CDateEdit::selectDate(QDate date)
+{
+    if (m_calendarPopup) {
+        m_calendarPopup->setSelectedDate(date);
+        return;
+    }
+    // The calendar refuses an invalid date and keeps to its range.
+    if (date.isValid())
+        m_calendarDate = qBound(kFirstCalendarDay, date, kLastCalendarDay);
+}
+
 QDate CDateEdit::selectedDate() const
 {
-    return m_calendarPopup->selectedDate();
+    return m_calendarPopup ? m_calendarPopup->selectedDate() : m_calendarDate;
 }
 
 void CDateEdit::setDate(QDate date)
 {
-    m_calendarPopup->setSelectedDate(date);
-    setText(m_calendarPopup->selectedDate().toString(m_dateFormat));
+    selectDate(date);
+    setText(selectedDate().toString(m_dateFormat));
 }
 
 QString CDateEdit::dateFormat() const
@@ -103,7 +120,9 @@ QString CDateEdit::dateFormat() const
 void CDateEdit::recvTextChanged(const QString& text)
 {
     qDebug() << "CDateEdit::recvTextChanged" << text;
-    followText(m_calendarPopup, text, m_dateFormat);
+    // Text that is no date of the format leaves the calendar where it was.
+    if (patternFor(m_dateFormat).exactMatch(text))
+        selectDate(QDate::fromString(text, m_dateFormat));
 }
 
 void CDateEdit::recvReturnPressed()
@@ -120,19 +139,19 @@ void CDateEdit::recvActivated(const QDate& date)
 {
     qDebug() << "CDateEdit::recvActivated" << date;
     setText(date.toString(m_dateFormat));
-    m_calendarPopup->hide();
+    calendarPopup()->hide();
 }
 
 void CDateEdit::recvClicked(const QDate& date)
 {
     qDebug() << "CDateEdit::recvClicked" << date;
     setText(date.toString(m_dateFormat));
-    m_calendarPopup->hide();
+    calendarPopup()->hide();
 }
 
 void CDateEdit::iconButton_clicked()
 {
-    if (m_calendarPopup->isVisible())
+    if (m_calendarPopup && m_calendarPopup->isVisible())
         m_calendarPopup->hide();
     else
         openPopup();
@@ -140,10 +159,12 @@ void CDateEdit::iconButton_clicked()
 
 void CDateEdit::openPopup()
 {
-    followText(m_calendarPopup, text(), m_dateFormat);
-    m_calendarPopup->move(QCursor::pos() + QPoint(-110, 15));
-    m_calendarPopup->show();
-    m_calendarPopup->raise();
+    CCalendarWidget* popup = calendarPopup();
+    if (patternFor(m_dateFormat).exactMatch(text()))
+        popup->setSelectedDate(QDate::fromString(text(), m_dateFormat));
+    popup->move(QCursor::pos() + QPoint(-110, 15));
+    popup->show();
+    popup->raise();
 }
 
 void CDateEdit::resizeEvent(QResizeEvent* event)

@@ -39,7 +39,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The pop-up, built when it is first needed: a page holds many date
+    // fields and most are never opened.
+    CCalendarWidget* calendarPopup();
+    // Selects the date as the calendar would, built or not.
+    void selectDate(QDate date);
+
     QDate m_date;
+    QDate m_calendarDate;  // the calendar's selected date while it is not built
     QString m_dateFormat;
     QRegExpValidator* m_validator = nullptr;
     QPushButton* m_iconButton = nullptr;
