@@ -10,9 +10,24 @@ namespace gui {
 
 void applySharedStyleSheet(QWidget* widget)
 {
-    QFile qss(QStringLiteral(":/images/style.qss"));
-    if (qss.open(QIODevice::ReadOnly))
-        widget->setStyleSheet(QString::fromUtf8(qss.readAll()));
+    static const QString sheet = [] {
+        QFile qss(QStringLiteral(":/images/style.qss"));
+        return qss.open(QIODevice::ReadOnly) ? QString::fromUtf8(qss.readAll()) : QString();
+    }();
+    if (sheet.isEmpty())
+        return;
+    // Below a widget that carries this sheet, with no other sheet in between,
+    // its rules reach the widget already and rank the same: a second copy
+    // would only have every widget under it matched against the rules twice.
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        const QString upper = up->styleSheet();
+        if (upper.isEmpty())
+            continue;
+        if (upper == sheet)
+            return;
+        break;
+    }
+    widget->setStyleSheet(sheet);
 }
 
 QWidget* tabPageParent(QTabWidget* tabs)

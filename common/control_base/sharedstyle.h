@@ -7,8 +7,9 @@ class QWidget;
 namespace ZORVA {
 namespace gui {
 
-// Gives the widget the shared style sheet ":/images/style.qss"; a missing
-// sheet leaves the widget as it is.
+// Gives the widget the shared style sheet ":/images/style.qss", unless the
+// nearest widget above it that has a style sheet has this one; a missing sheet
+// leaves the widget as it is.
 void applySharedStyleSheet(QWidget* widget);
 
 // Where the tab widget keeps its pages. A page made there is not moved when it
