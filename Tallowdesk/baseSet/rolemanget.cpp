@@ -66,8 +66,8 @@ rolemanget::rolemanget(QWidget* parent)
     m_table->setColumnCount(m_headerLabels.size());
     m_table->setHorizontalHeaderLabels(m_headerLabels);
 
-    m_roleInfoTree = new roleinfotree(nullptr);
-    m_floatWidget = new gui::FloatingWidgetBase(m_roleInfoTree, this);
+    m_floatWidget = gui::FloatingWidgetBase::around(
+        [this](QWidget* panel) { return m_roleInfoTree = new roleinfotree(panel); }, this);
     m_floatWidget->setObjectName(QStringLiteral("m_floatWidget"));
     placePanel(m_floatWidget->width());
     connect(m_floatWidget, &gui::FloatingWidgetBase::notifyWinSizeChange, this, &rolemanget::recvWinSizeChange);

@@ -140,9 +140,13 @@ ShopInfo_CBS::ShopInfo_CBS(QWidget* parent)
     connect(m_table, &QTableWidget::cellActivated, this, &ShopInfo_CBS::recvCellActivated);
     connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, &ShopInfo_CBS::makeRowWidgets);
 
-    m_detail = new ShopDetailInfo_CBS(nullptr);
-    m_detail->setObjectName(QStringLiteral("m_detail"));
-    m_floatWidget = new FloatingWidgetBase(m_detail, this);
+    m_floatWidget = FloatingWidgetBase::around(
+        [this](QWidget* panel) {
+            m_detail = new ShopDetailInfo_CBS(panel);
+            m_detail->setObjectName(QStringLiteral("m_detail"));
+            return m_detail;
+        },
+        this);
     m_floatWidget->setObjectName(QStringLiteral("m_floatWidget"));
     placeFloatWidget(m_floatWidget->width());
     connect(m_floatWidget, &FloatingWidgetBase::notifyWinSizeChange, this, &ShopInfo_CBS::recvWinSizeChange);

@@ -22,8 +22,18 @@ const QMargins kMargins(4, 5, 4, 5);
 
 FloatingWidgetBase::FloatingWidgetBase(QWidget* detail, QWidget* parent)
     : QWidget(parent)
-    , m_detail(detail)
 {
+    setUp(detail);
+}
+
+FloatingWidgetBase::FloatingWidgetBase(DetailLater, QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void FloatingWidgetBase::setUp(QWidget* detail)
+{
+    m_detail = detail;
     gui::applySharedStyleSheet(this);
 
     m_backdrop = new QLabel(this);
@@ -37,7 +47,8 @@ FloatingWidgetBase::FloatingWidgetBase(QWidget* detail, QWidget* parent)
     m_toggleButton->setStyleSheet(QLatin1String(kClosedStyle));
     connect(m_toggleButton, &QPushButton::clicked, this, &FloatingWidgetBase::detailBtn_clicked);
 
-    m_detail->setParent(this);
+    if (m_detail->parentWidget() != this)
+        m_detail->setParent(this);
 
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(0);

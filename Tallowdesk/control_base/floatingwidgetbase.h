@@ -18,6 +18,17 @@ class FloatingWidgetBase : public QWidget
 public:
     FloatingWidgetBase(QWidget* detail, QWidget* parent = nullptr);
 
+    // The panel first, then its detail made inside it by makeDetail(panel):
+    // a detail moved into the panel after its polish would be polished again,
+    // widget by widget.
+    template <class MakeDetail>
+    static FloatingWidgetBase* around(MakeDetail makeDetail, QWidget* parent)
+    {
+        auto* panel = new FloatingWidgetBase(DetailLater{}, parent);
+        panel->setUp(makeDetail(panel));
+        return panel;
+    }
+
     // Added to the panel's vertical position so the closed strip stays
     // centred on the height the open panel would have.
     int verticalCentreOffset() const;
@@ -32,6 +43,12 @@ private slots:
     void detailBtn_clicked();
 
 private:
+    struct DetailLater
+    {
+    };
+    FloatingWidgetBase(DetailLater, QWidget* parent);
+    void setUp(QWidget* detail);
+
     bool m_open = false;
     QLabel* m_backdrop = nullptr;
     QPushButton* m_toggleButton = nullptr;

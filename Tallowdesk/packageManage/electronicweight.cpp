@@ -60,8 +60,8 @@ ElectronicWeight::ElectronicWeight(QWidget* parent)
     m_table->horizontalHeader()->setMinimumSectionSize(20);
     m_table->setColumnWidth(0, 20);
 
-    m_floatWidget = new ElectronicWeightFloatWidget;
-    m_panel = new FloatingWidgetBase(m_floatWidget, this);
+    m_panel = FloatingWidgetBase::around(
+        [this](QWidget* panel) { return m_floatWidget = new ElectronicWeightFloatWidget(panel); }, this);
     placePanel(m_panel->width());
     connect(m_panel, &FloatingWidgetBase::notifyWinSizeChange, this, &ElectronicWeight::recvWinSizeChange);
 

@@ -108,8 +108,8 @@ OnLinePaySelecExpress::OnLinePaySelecExpress(QWidget* parent)
     connect(m_tableWidget, &QTableWidget::cellClicked, this, &OnLinePaySelecExpress::cellClicked);
     connect(m_tableWidget, &QTableWidget::itemClicked, this, &OnLinePaySelecExpress::slotitemClicked);
 
-    m_expDetail = new expdetail(nullptr);
-    m_floatingPanel = new gui::FloatingWidgetBase(m_expDetail, this);
+    m_floatingPanel = gui::FloatingWidgetBase::around(
+        [this](QWidget* panel) { return m_expDetail = new expdetail(panel); }, this);
     m_floatingPanel->setObjectName(QStringLiteral("m_floatingPanel"));
     placePanel(m_floatingPanel->width());
     connect(m_floatingPanel, &gui::FloatingWidgetBase::notifyWinSizeChange, this,

@@ -139,9 +139,13 @@ cashondeliveryselexp::cashondeliveryselexp(QWidget* parent)
     m_selectExpDlg->setObjectName(QStringLiteral("m_selectExpDlg"));
     connect(m_selectExpDlg, &selectexponcash::finished, this, &cashondeliveryselexp::selexpfinished);
 
-    m_detail = new expdetail(nullptr);
-    m_detail->setFixedWidth(600);
-    m_floatingPanel = new gui::FloatingWidgetBase(m_detail, this);
+    m_floatingPanel = gui::FloatingWidgetBase::around(
+        [this](QWidget* panel) {
+            m_detail = new expdetail(panel);
+            m_detail->setFixedWidth(600);
+            return m_detail;
+        },
+        this);
     m_floatingPanel->setObjectName(QStringLiteral("m_floatingPanel"));
     placePanel(m_floatingPanel->width());
     connect(m_floatingPanel, &gui::FloatingWidgetBase::notifyWinSizeChange, this,

@@ -204,9 +204,10 @@ PendingTradeBase_CBS::PendingTradeBase_CBS(int mode, QWidget* parent)
     for (auto it = m_actionButtons.cbegin(); it != m_actionButtons.cend(); ++it)
         m_actionGates.insert(it.key(), gate(it.key(), gui::RequestGate::Every));
 
-    m_detail = new PendingTradeDetail_CBS(nullptr);
+    m_floatingWidget = named(gui::FloatingWidgetBase::around(
+                                 [this](QWidget* panel) { return m_detail = new PendingTradeDetail_CBS(panel); }, this),
+                             "m_floatingWidget");
     connect(m_detail, &PendingTradeDetail_CBS::notifyRefreshPage, this, &PendingTradeBase_CBS::recvRefreshPage);
-    m_floatingWidget = named(new gui::FloatingWidgetBase(m_detail, this), "m_floatingWidget");
     connect(m_floatingWidget, &gui::FloatingWidgetBase::notifyWinSizeChange, this,
             &PendingTradeBase_CBS::recvWinSizeChange);
 

@@ -83,8 +83,8 @@ unpaidTrad::unpaidTrad(QWidget* parent)
     m_listGate->setEmptyQuery(true);
     connect(m_listGate, &gui::RequestGate::replied, this, &unpaidTrad::slotReadNumber);
 
-    m_detail = new unpaidTrad_Detail(nullptr);
-    m_floatingWidget = new gui::FloatingWidgetBase(m_detail, this);
+    m_floatingWidget = gui::FloatingWidgetBase::around(
+        [this](QWidget* panel) { return m_detail = new unpaidTrad_Detail(panel); }, this);
     m_floatingWidget->setObjectName(QStringLiteral("m_floatingWidget"));
 
     connect(m_detail, &unpaidTrad_Detail::signaMainQuery, this, &unpaidTrad::slotQueryBtn);
