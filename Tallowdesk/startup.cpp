@@ -12,8 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QSqlDatabase>
 #include <QTranslator>
+
+#include <future>
 
 namespace ZORVA {
 namespace startup {
@@ -113,6 +120,23 @@ void startUpdater()
         qWarning() << "updater not started:" << updater;
 }
 
+void loadPluginsAhead()
+{
+    // Asking for a PNG reader tries every picture plug-in before the built-in
+    // reader, and so loads them all.
+    QImageReader(QStringLiteral(":/images/title_0.png")).canRead();
+    {
+        const QString name = QStringLiteral("pluginsAhead");
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        QSqlDatabase::removeDatabase(name);
+    }
+    // The first network manager made loads the bearer plug-ins.
+    { QNetworkAccessManager bearers; }
+    // Fills the process-wide font list; the GUI thread's fonts then only look
+    // their families up.
+    QFontMetrics(QGuiApplication::font()).height();
+}
+
 } // namespace startup
 } // namespace ZORVA
 
@@ -125,6 +149,8 @@ int qMain(int argc, char** argv)
 
     QTranslator translator;
     ZORVA::startup::prepareApplication(translator);
+    // After the font substitutes are in; waited for at the latest on return.
+    const std::future<void> pluginsAhead = std::async(std::launch::async, ZORVA::startup::loadPluginsAhead);
 
     ZORVA::startup::SingleInstanceGuard guard;
     if (!ZORVA::startup::claimSingleInstance(guard))
