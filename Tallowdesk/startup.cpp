@@ -149,12 +149,15 @@ int qMain(int argc, char** argv)
 
     QTranslator translator;
     ZORVA::startup::prepareApplication(translator);
-    // After the font substitutes are in; waited for at the latest on return.
-    const std::future<void> pluginsAhead = std::async(std::launch::async, ZORVA::startup::loadPluginsAhead);
 
     ZORVA::startup::SingleInstanceGuard guard;
     if (!ZORVA::startup::claimSingleInstance(guard))
         return 0;
+    // Meanwhile, on threads of their own: the login window's picture, which
+    // takes longest, and the plug-ins (after the font substitutes are in;
+    // waited for at the latest on return).
+    ZORVA::gui::LoginView::decodeBackgroundAhead();
+    const std::future<void> pluginsAhead = std::async(std::launch::async, ZORVA::startup::loadPluginsAhead);
     ZORVA::startup::startUpdater();
 
     ZORVA::gui::LoginView login(nullptr);
