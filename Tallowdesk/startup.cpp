@@ -12,8 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QGuiApplication>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
@@ -133,8 +132,8 @@ void loadPluginsAhead()
     // The first network manager made loads the bearer plug-ins.
     { QNetworkAccessManager bearers; }
     // Fills the process-wide font list; the GUI thread's fonts then only look
-    // their families up.
-    QFontMetrics(QGuiApplication::font()).height();
+    // their families up. (Fonts themselves are opened per thread.)
+    QFontDatabase().families();
 }
 
 } // namespace startup

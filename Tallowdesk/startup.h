@@ -55,7 +55,7 @@ void startUpdater();
 // Loads what building the login window would otherwise load on the GUI thread
 // one piece after another: the picture-format, SQL-driver and network-bearer
 // plug-ins and the font list. For a thread of its own, once the application
-// and its font are set.
+// is made.
 void loadPluginsAhead();
 
 } // namespace startup
