@@ -341,8 +341,6 @@ private slots:
     void opaqueCardViewIsCoveredByTheBackground();
 
     // Login window
-    void backgroundStretchedAsQtScalesIt_data();
-    void backgroundStretchedAsQtScalesIt();
     void cookieCarriedByNextClientAndGoneAfterLogOff();
     void loginRoadReachesTheMainWindow();
     void silentReLoginReachesTheCompanysRights();
@@ -1034,44 +1032,6 @@ void TestLogin::opaqueCardViewIsCoveredByTheBackground()
                                                         .arg(background.width()).arg(background.height())
                                                         .arg(shown.x()).arg(shown.y())
                                                         .arg(shown.width()).arg(shown.height())));
-}
-
-void TestLogin::backgroundStretchedAsQtScalesIt_data()
-{
-    QTest::addColumn<QSize>("picture");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QImage::Format>("format");
-    QTest::newRow("screen: wider, lower") << QSize(1920, 1080) << QSize(1930, 1060) << QImage::Format_RGB32;
-    QTest::newRow("larger both ways") << QSize(640, 360) << QSize(1290, 781) << QImage::Format_RGB32;
-    QTest::newRow("smaller both ways") << QSize(1920, 1080) << QSize(1290, 781) << QImage::Format_RGB32;
-    QTest::newRow("odd sizes") << QSize(7, 5) << QSize(13, 4) << QImage::Format_RGB32;
-    QTest::newRow("under half") << QSize(1920, 1080) << QSize(810, 430) << QImage::Format_RGB32;
-    QTest::newRow("grey picture") << QSize(320, 200) << QSize(330, 180) << QImage::Format_Grayscale8;
-    QTest::newRow("alpha") << QSize(320, 200) << QSize(330, 180) << QImage::Format_ARGB32;
-}
-
-// The background is stretched once, off the GUI thread, by a road of its own;
-// what it draws must be what Qt's unsmoothed scaling would have drawn.
-void TestLogin::backgroundStretchedAsQtScalesIt()
-{
-    QFETCH(QSize, picture);
-    QFETCH(QSize, size);
-    QFETCH(QImage::Format, format);
-    QImage source(picture, QImage::Format_ARGB32);
-    quint32 seed = 12345;
-    for (int y = 0; y < source.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(source.scanLine(y));
-        for (int x = 0; x < source.width(); ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            line[x] = seed;
-        }
-    }
-    source = source.convertToFormat(format);
-    const QImage expected = source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    const QImage stretched = ZORVA::gui::stretchedPicture(source, size);
-    QCOMPARE(stretched.size(), size);
-    QCOMPARE(stretched.format(), expected.format());
-    QVERIFY(stretched == expected);
 }
 
 void TestLogin::cardFollowsTheViewSize()

@@ -25,7 +25,6 @@
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QImageReader>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -33,8 +32,6 @@
 
 #include <future>
 #include <utility>
-
-#include <sys/mman.h>
 
 namespace ZORVA {
 namespace gui {
@@ -94,24 +91,6 @@ private:
     QPixmap m_picture;
     QSizeF m_size;
 };
-// A screen-sized picture is written page by page into fresh memory; asking
-// for huge pages turns thousands of page faults into a few, which is most of
-// the cost of decoding and stretching it.
-void askForHugePages(QImage& image)
-{
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    if (image.isNull())
-        return;
-    const quintptr page = 4096;
-    const quintptr begin = (quintptr(image.bits()) + page - 1) & ~(page - 1);
-    const quintptr end = (quintptr(image.bits()) + quintptr(image.sizeInBytes())) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(image)
-#endif
-}
-
 // The large photograph decodes on a thread of its own while the window is
 // built; a QImage may be made off the GUI thread, a QPixmap may not. It is
 // stretched there too, once, to the size the maximised window draws it at, so
@@ -123,37 +102,15 @@ std::future<QImage> decodeBackground()
         drawn = QSize(qMax(screen->availableGeometry().width() + 10, 1),
                       qMax(screen->availableGeometry().height() - 20, 1));
     return std::async(std::launch::async, [drawn] {
-        QImageReader reader(QStringLiteral(":/images/loginbackground.jpg"));
-        // The reader writes into an image of the picture's size and format
-        // that it is given.
-        QImage picture(reader.size(), QImage::Format_RGB32);
-        askForHugePages(picture);
-        if (!reader.read(&picture))
-            return QImage();
-        if (!drawn.isEmpty() && picture.size() != drawn)
-            picture = stretchedPicture(picture, drawn);
+        QImage picture(QStringLiteral(":/images/loginbackground.jpg"));
+        if (!picture.isNull() && !drawn.isEmpty() && picture.size() != drawn)
+            picture = picture.scaled(drawn, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         return picture;
     });
 }
 
 std::future<QImage> g_backgroundAhead;
 } // namespace
-
-QImage stretchedPicture(const QImage& picture, const QSize& size)
-{
-    // As QImage::scaled, unsmoothed, draws it for these formats and scales.
-    if (picture.isNull() || size.isEmpty() || size.width() * 2 < picture.width()
-        || size.height() * 2 < picture.height() || picture.format() < QImage::Format_RGB32)
-        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QImage stretched(size, picture.format());
-    askForHugePages(stretched);
-    stretched.fill(0);
-    QPainter painter(&stretched);
-    painter.setTransform(QTransform::fromScale(qreal(size.width()) / picture.width(),
-                                               qreal(size.height()) / picture.height()));
-    painter.drawImage(QPoint(0, 0), picture);
-    return stretched;
-}
 
 void LoginView::decodeBackgroundAhead()
 {

@@ -3,7 +3,6 @@
 
 #include "login/menurights.h"
 
-#include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QPoint>
@@ -32,10 +31,6 @@ namespace gui {
 
 class LoginControl;
 class Widget;
-
-// The picture stretched to the size, unsmoothed, pixel for pixel as
-// QImage::scaled makes it, in memory that is cheaper to fill.
-QImage stretchedPicture(const QImage& picture, const QSize& size);
 
 // The program's first window: the login card on a picture, and the owner of
 // what the work needs once a user has logged in and chosen a company: the
