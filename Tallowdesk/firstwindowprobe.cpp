@@ -41,6 +41,15 @@ long long residentKib()
     return statusKib("VmRSS:");
 }
 
+// CPU time of a clock (this thread's, the whole process's) in milliseconds.
+double cpuMs(clockid_t clock)
+{
+    timespec spent{};
+    if (clock_gettime(clock, &spent) != 0)
+        return -1;
+    return spent.tv_sec * 1e3 + spent.tv_nsec / 1e6;
+}
+
 class FirstWindowProbe : public QObject
 {
 public:
@@ -62,6 +71,9 @@ protected:
                                           .count();
                 std::fprintf(stderr, "first-window-ms %.1f\n", double(now - m_launchNs) / 1e6);
                 std::fprintf(stderr, "first-window-rss-kib %lld\n", residentKib());
+                // Less disturbed by a busy machine than the wall clock.
+                std::fprintf(stderr, "first-window-gui-cpu-ms %.1f\n", cpuMs(CLOCK_THREAD_CPUTIME_ID));
+                std::fprintf(stderr, "first-window-cpu-ms %.1f\n", cpuMs(CLOCK_PROCESS_CPUTIME_ID));
                 std::fflush(stderr);
                 // Queued: the window may show before the event loop runs.
                 QMetaObject::invokeMethod(QCoreApplication::instance(), "quit", Qt::QueuedConnection);

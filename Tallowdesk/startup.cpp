@@ -12,8 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QSqlDatabase>
 #include <QTranslator>
+
+#include <future>
 
 namespace ZORVA {
 namespace startup {
@@ -113,6 +119,23 @@ void startUpdater()
         qWarning() << "updater not started:" << updater;
 }
 
+void loadPluginsAhead()
+{
+    // Asking for a PNG reader tries every picture plug-in before the built-in
+    // reader, and so loads them all.
+    QImageReader(QStringLiteral(":/images/title_0.png")).canRead();
+    {
+        const QString name = QStringLiteral("pluginsAhead");
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        QSqlDatabase::removeDatabase(name);
+    }
+    // The first network manager made loads the bearer plug-ins.
+    { QNetworkAccessManager bearers; }
+    // Fills the process-wide font list; the GUI thread's fonts then only look
+    // their families up. (Fonts themselves are opened per thread.)
+    QFontDatabase().families();
+}
+
 } // namespace startup
 } // namespace ZORVA
 
@@ -129,6 +152,11 @@ int qMain(int argc, char** argv)
     ZORVA::startup::SingleInstanceGuard guard;
     if (!ZORVA::startup::claimSingleInstance(guard))
         return 0;
+    // Meanwhile, on threads of their own: the login window's picture, which
+    // takes longest, and the plug-ins (after the font substitutes are in;
+    // waited for at the latest on return).
+    ZORVA::gui::LoginView::decodeBackgroundAhead();
+    const std::future<void> pluginsAhead = std::async(std::launch::async, ZORVA::startup::loadPluginsAhead);
     ZORVA::startup::startUpdater();
 
     ZORVA::gui::LoginView login(nullptr);

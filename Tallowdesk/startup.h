@@ -52,6 +52,12 @@ bool claimSingleInstance(SingleInstanceGuard& guard);
 // Starts "Upcrest.exe" from the program folder; a missing updater is logged.
 void startUpdater();
 
+// Loads what building the login window would otherwise load on the GUI thread
+// one piece after another: the picture-format, SQL-driver and network-bearer
+// plug-ins and the font list. For a thread of its own, once the application
+// is made.
+void loadPluginsAhead();
+
 } // namespace startup
 } // namespace ZORVA
 

@@ -141,6 +141,10 @@ LoginControl::LoginControl(const QSize& size, QGraphicsScene* scene, QWidget* pa
 QGraphicsProxyWidget* LoginControl::addFace(QWidget* form, qreal angle)
 {
     auto* face = new QGraphicsProxyWidget(m_card);
+    // Hidden before the proxy takes it: a proxy shows a form not hidden on
+    // purpose, which makes the form a window of its own only to hide it
+    // again. The login face is shown when the machine enters its state.
+    form->hide();
     face->setWidget(form);
     face->setVisible(false);
     face->setFocus();

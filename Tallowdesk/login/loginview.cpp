@@ -91,7 +91,32 @@ private:
     QPixmap m_picture;
     QSizeF m_size;
 };
+// The large photograph decodes on a thread of its own while the window is
+// built; a QImage may be made off the GUI thread, a QPixmap may not. It is
+// stretched there too, once, to the size the maximised window draws it at, so
+// that painting it is a plain copy.
+std::future<QImage> decodeBackground()
+{
+    QSize drawn;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        drawn = QSize(qMax(screen->availableGeometry().width() + 10, 1),
+                      qMax(screen->availableGeometry().height() - 20, 1));
+    return std::async(std::launch::async, [drawn] {
+        QImage picture(QStringLiteral(":/images/loginbackground.jpg"));
+        if (!picture.isNull() && !drawn.isEmpty() && picture.size() != drawn)
+            picture = picture.scaled(drawn, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        return picture;
+    });
+}
+
+std::future<QImage> g_backgroundAhead;
 } // namespace
+
+void LoginView::decodeBackgroundAhead()
+{
+    if (!g_backgroundAhead.valid())
+        g_backgroundAhead = decodeBackground();
+}
 
 LoginView::LoginView(QWidget* parent)
     : QWidget(parent)
@@ -119,20 +144,9 @@ LoginView::LoginView(QWidget* parent)
     m_closeButton->setStyleSheet(QStringLiteral("background-image: url(:/images/btn_close.png);border: 0px;"));
     connect(m_closeButton, &QPushButton::clicked, qApp, &QCoreApplication::quit);
 
-    // The large photograph decodes on a thread of its own while the forms are
-    // built; a QImage may be made off the GUI thread, a QPixmap may not.
-    // It is stretched there too, once, to the size the maximised window draws
-    // it at, so that painting it is a plain copy.
-    QSize drawn;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        drawn = QSize(qMax(screen->availableGeometry().width() + 10, 1),
-                      qMax(screen->availableGeometry().height() - 20, 1));
-    std::future<QImage> backdrop = std::async(std::launch::async, [drawn] {
-        QImage picture(QStringLiteral(":/images/loginbackground.jpg"));
-        if (!picture.isNull() && !drawn.isEmpty() && picture.size() != drawn)
-            picture = picture.scaled(drawn, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        return picture;
-    });
+    std::future<QImage> backdrop = std::move(g_backgroundAhead);
+    if (!backdrop.valid())
+        backdrop = decodeBackground();
 
     // The scene goes with the window, and with it the card and its forms.
     m_scene = new QGraphicsScene(this);

@@ -43,6 +43,10 @@ public:
     explicit LoginView(QWidget* parent = nullptr);
     ~LoginView() override;
 
+    // Starts decoding the background picture on a thread of its own, for the
+    // next login window made; the start-up calls it before it makes the window.
+    static void decodeBackgroundAhead();
+
     void startRequest(QUrl url, QString content);
 
 signals:
