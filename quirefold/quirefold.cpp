@@ -319,21 +319,43 @@ void QuireFold::buildWindow()
     m_view->setGeometry(9, 160, w - 18, h - 169);
     m_scene->setSceneRect(0, 0, m_view->width(), m_view->height());
 
-    m_expressEdit = new ExpressListEdit(TemplateEditor::RenderMode, ExpressListEdit::UserTemplate, this);
-    m_expressEdit->hide();
-    m_packingEdit = new PackingListEdit(TemplateEditor::RenderMode, this);
-    m_packingEdit->hide();
-    connect(m_expressEdit, &ExpressListEdit::loadJsonObjectFinished, this, &QuireFold::loadJsonObjectFinished);
-    connect(m_packingEdit, &PackingListEdit::loadJsonObjectFinished, this, &QuireFold::loadJsonObjectFinished);
+    // The hidden editor is made in a turn of its own once the window is up:
+    // it is the costliest part of the window, and only the family's one is used.
+    QTimer::singleShot(0, this, &QuireFold::makeEditor);
+}
+
+TemplateEditor* QuireFold::editor() const
+{
+    return isWaybill() ? static_cast<TemplateEditor*>(m_expressEdit) : static_cast<TemplateEditor*>(m_packingEdit);
+}
+
+void QuireFold::makeEditor()
+{
+    if (editor())
+        return;
     // The editor lets go of a trade when it reports on it, whenever the report reaches the window.
     const auto letGo = [this](const QString& tradeId) {
         if (tradeId == m_inFlightId)
             m_editorHolds = false;
     };
-    connect(m_expressEdit, &ExpressListEdit::printFinished, this, letGo);
-    connect(m_packingEdit, &PackingListEdit::printFinished, this, letGo);
-    connect(m_expressEdit, &ExpressListEdit::printFinished, this, &QuireFold::printFinished);
-    connect(m_packingEdit, &PackingListEdit::printFinished, this, &QuireFold::printFinished);
+    if (isWaybill()) {
+        m_expressEdit = new ExpressListEdit(TemplateEditor::RenderMode, ExpressListEdit::UserTemplate, this);
+        m_expressEdit->hide();
+        connect(m_expressEdit, &ExpressListEdit::loadJsonObjectFinished, this, &QuireFold::loadJsonObjectFinished);
+        connect(m_expressEdit, &ExpressListEdit::printFinished, this, letGo);
+        connect(m_expressEdit, &ExpressListEdit::printFinished, this, &QuireFold::printFinished);
+    } else {
+        m_packingEdit = new PackingListEdit(TemplateEditor::RenderMode, this);
+        m_packingEdit->hide();
+        connect(m_packingEdit, &PackingListEdit::loadJsonObjectFinished, this, &QuireFold::loadJsonObjectFinished);
+        connect(m_packingEdit, &PackingListEdit::printFinished, this, letGo);
+        connect(m_packingEdit, &PackingListEdit::printFinished, this, &QuireFold::printFinished);
+    }
+    if (m_renderPending) {
+        m_renderPending = false;
+        PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::RenderMode, m_templateJson,
+                              m_tradeArray);
+    }
 }
 
 QJsonObject QuireFold::fillTemplateList(const QString& courier)
@@ -482,8 +504,12 @@ void QuireFold::renderStep()
             m_awaitedIds.insert(id);
     }
     updateStartButton();
-    PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::RenderMode, m_templateJson,
-                          m_tradeArray);
+    // Before the editor is made, it starts on the batch as it comes.
+    if (editor())
+        PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::RenderMode, m_templateJson,
+                              m_tradeArray);
+    else
+        m_renderPending = true;
     updateProgressLabel();
 }
 
@@ -697,10 +723,10 @@ void QuireFold::printTimerOut()
     m_inFlightId = id;
     m_editorHolds = true;
     // The editor that rendered the batch prints it.
-    TemplateEditor* editor = isWaybill() ? static_cast<TemplateEditor*>(m_expressEdit)
-                                         : static_cast<TemplateEditor*>(m_packingEdit);
-    editor->m_operatorName = m_operatorName;
-    editor->m_printerName = m_printerName;
+    makeEditor();
+    TemplateEditor* printer = editor();
+    printer->m_operatorName = m_operatorName;
+    printer->m_printerName = m_printerName;
     PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::PrintMode, m_templateJson, one);
 }
 
@@ -803,7 +829,9 @@ void QuireFold::closeEvent(QCloseEvent* event)
         // Nothing renders or prints after the window has gone: a trade still
         // waiting in the editor is not printed; one already printed still gets
         // its report out, and a window to be freed on closing waits for it.
-        PrintFrame::stopEditor(isWaybill(), m_expressEdit, m_packingEdit);
+        m_renderPending = false;
+        if (editor())
+            PrintFrame::stopEditor(isWaybill(), m_expressEdit, m_packingEdit);
         if (!m_inFlightId.isEmpty()) {
             if (m_editorHolds) {
                 m_inFlightId.clear();

@@ -29,6 +29,7 @@ namespace Print {
 
 class ExpressListEdit;
 class PackingListEdit;
+class TemplateEditor;
 
 // The print-run window "打印任务监控" / "打印装箱单": a hidden editor renders
 // every trade of a batch to page images, which the window shows sheet by
@@ -103,6 +104,10 @@ protected:
 
 private:
     void buildWindow();
+    // Makes the family's hidden editor; a render step asked for before starts on it.
+    void makeEditor();
+    // The family's hidden editor, or null before it is made.
+    TemplateEditor* editor() const;
     // Fills the template list; the decoded default template, or empty.
     QJsonObject fillTemplateList(const QString& courier);
     void setFamilyCaptions();
@@ -135,6 +140,7 @@ private:
     QString m_inFlightId;       // handed to the editor, its report not yet in
     bool m_runClosed = false;   // closed with a trade in flight: only its report is still sent
     bool m_editorHolds = false; // the trade in flight has not left the editor yet
+    bool m_renderPending = false;  // a render step waits for the editor to be made
     bool m_freeAfterReport = false;  // closed to be freed: goes once the report is out
     QString m_batchFile;
     bool m_boxOpen = false;     // a printer message of a tick is open

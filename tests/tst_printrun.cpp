@@ -243,10 +243,14 @@ struct Run
                          [this](QWidget* object, QString) { static_cast<QuireFold*>(object)->startPrint(answer); });
         if (!scriptPrints)
             return;
+        // The family's hidden editor comes in a turn after the constructor.
+        (void)QTest::qWaitFor([w] { return w->findChild<TemplateEditor*>() != nullptr; }, 20000);
         auto* waybills = w->findChild<ExpressListEdit*>();
         auto* packing = w->findChild<PackingListEdit*>();
-        QObject::disconnect(waybills, &ExpressListEdit::printFinished, w, &QuireFold::printFinished);
-        QObject::disconnect(packing, &PackingListEdit::printFinished, w, &QuireFold::printFinished);
+        if (waybills)
+            QObject::disconnect(waybills, &ExpressListEdit::printFinished, w, &QuireFold::printFinished);
+        if (packing)
+            QObject::disconnect(packing, &PackingListEdit::printFinished, w, &QuireFold::printFinished);
         auto script = [this](QString id, bool, QString) {
             handedOver << id;
             const bool printed = outcomes.isEmpty() ? true : outcomes.takeFirst();
@@ -259,8 +263,10 @@ struct Run
             else
                 report();
         };
-        QObject::connect(waybills, &ExpressListEdit::printFinished, w, script);
-        QObject::connect(packing, &PackingListEdit::printFinished, w, script);
+        if (waybills)
+            QObject::connect(waybills, &ExpressListEdit::printFinished, w, script);
+        if (packing)
+            QObject::connect(packing, &PackingListEdit::printFinished, w, script);
     }
     QStringList statesOf(int state) const
     {
@@ -335,6 +341,7 @@ private slots:
     void closedWindowIsFreed_data();
     void closedWindowIsFreed();
     void closedWindowWaitsForTheReportOnItsWay();
+    void closedBeforeItsEditorCameRendersNothing();
     void batchFileIsTheUsersAloneWhileTheRunLasts();
     void batchFileTakesAnotherNameWhenItsOwnIsTaken();
 
@@ -1240,8 +1247,8 @@ void TestPrintRun::closedWindowIsFreed_data()
     QTest::newRow("a trade waiting in the editor") << "waiting";
 }
 
-// A window the printing pages made goes with its two hidden editors once it
-// has closed and nothing is in flight; its page folders and batch file go too.
+// A window the printing pages made goes with its hidden editor once it has
+// closed and nothing is in flight; its page folders and batch file go too.
 void TestPrintRun::closedWindowIsFreed()
 {
     QFETCH(QString, stage);
@@ -1272,7 +1279,8 @@ void TestPrintRun::closedWindowIsFreed()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setTickInterval(3600 * 1000);
     QPointer<QuireFold> alive(window);
-    QCOMPARE(liveEditors(), editorsBefore + 2);
+    // The family's editor, made in a turn after the constructor.
+    QTRY_COMPARE(liveEditors(), editorsBefore + 1);
     Run run;
     run.attach(window);
     window->show();
@@ -1300,6 +1308,25 @@ void TestPrintRun::closedWindowIsFreed()
     QVERIFY2(!QFile::exists("~temp"),
              qPrintable(QDir("~temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ')));
     QCOMPARE(printLogRows(), logRows + (stage == "printed" ? 2 : 0));
+}
+
+// The hidden editor comes in a turn after the constructor: a window closed
+// before then never starts on its batch.
+void TestPrintRun::closedBeforeItsEditorCameRendersNothing()
+{
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"141", "142"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    QSignalSpy closes(&window, &QuireFold::notifyWindowClose);
+    window.show();
+    window.close();
+    QCOMPARE(closes.count(), 1);
+    QTRY_VERIFY(window.findChild<ExpressListEdit*>());
+    QSignalSpy rendered(window.findChild<ExpressListEdit*>(), &ExpressListEdit::loadJsonObjectFinished);
+    QTest::qWait(300);  // nothing more is to come
+    QCOMPARE(rendered.count(), 0);
+    QVERIFY(!QFile::exists("~temp/141"));
+    QVERIFY(!QFile::exists("~temp"));
 }
 
 void TestPrintRun::closedWindowWaitsForTheReportOnItsWay()
