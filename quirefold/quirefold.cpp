@@ -34,6 +34,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QToolTip>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace ZORVA {
 namespace Print {
@@ -448,6 +449,37 @@ void QuireFold::createPrintImage(QJsonObject& templateObject)
     renderStep();
 }
 
+namespace {
+
+// Writes the batch's records owner-only (0600) under a name no one can have
+// taken first, the run's own name when that is free; the file written, or
+// empty. Runs on a worker thread: a batch of hundreds takes tens of ms.
+QString writeBatch(const QString& folder, const QString& stamp, const QJsonArray& trades)
+{
+    QTemporaryFile file(stamp + QStringLiteral(".XXXXXX"));
+    file.setAutoRemove(false);
+    if (!QDir().mkpath(folder) || !file.open()) {
+        qDebug() << "print-run batch file not written:" << stamp;
+        return QString();
+    }
+    // Asking the name links the file into the folder; an unnamed one would be
+    // lost when the run's own name is taken.
+    QString written = file.fileName();
+    const QByteArray records = QJsonDocument(trades).toJson(QJsonDocument::Compact) + '\n';
+    if (file.write(records) != records.size() || !file.flush()) {
+        qDebug() << "print-run batch file not written:" << written;
+        file.close();
+        PrintFrame::deleteDirectory(written);
+        return QString();
+    }
+    if (file.rename(stamp + QStringLiteral(".txt")))
+        written = file.fileName();
+    file.close();
+    return written;
+}
+
+} // namespace
+
 void QuireFold::writeBatchFile()
 {
     // The batch is kept for looking into while the run lasts; it holds the
@@ -456,29 +488,16 @@ void QuireFold::writeBatchFile()
     removeBatchFile();
     const QString folder = QDir::current().absoluteFilePath(QStringLiteral("~temp"));
     const QString stamp = folder + QLatin1Char('/') + currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    // Made owner-only (0600) under a name no one can have taken first; it
-    // takes the run's own name when that is free.
-    QTemporaryFile file(stamp + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!QDir().mkpath(folder) || !file.open()) {
-        qDebug() << "print-run batch file not written:" << stamp;
-        return;
-    }
-    m_batchFile = file.fileName();
-    const QByteArray records = QJsonDocument(m_tradeArray).toJson(QJsonDocument::Compact) + '\n';
-    if (file.write(records) != records.size() || !file.flush()) {
-        qDebug() << "print-run batch file not written:" << m_batchFile;
-        file.close();
-        removeBatchFile();
-        return;
-    }
-    if (file.rename(stamp + QStringLiteral(".txt")))
-        m_batchFile = file.fileName();
-    file.close();
+    m_batchWrite = QtConcurrent::run(writeBatch, folder, stamp, m_tradeArray);
+    m_batchWriting = true;
 }
 
 void QuireFold::removeBatchFile()
 {
+    if (m_batchWriting) {
+        m_batchWriting = false;
+        m_batchFile = m_batchWrite.result();
+    }
     if (m_batchFile.isEmpty())
         return;
     PrintFrame::deleteDirectory(m_batchFile);

@@ -5,6 +5,7 @@
 #include "titleview.h"
 
 #include <QDialog>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPoint>
@@ -122,7 +123,8 @@ private:
     void openExitDialog();
     bool deleteDirectory(const QString& path);
     bool isWaybill() const;
-    // The batch's trade records, owner-only, below "~temp" while the window lives.
+    // The batch's trade records, owner-only, below "~temp" while the window
+    // lives; written on a worker thread, waited for when it is to go.
     void writeBatchFile();
     void removeBatchFile();
 
@@ -143,6 +145,8 @@ private:
     bool m_renderPending = false;  // a render step waits for the editor to be made
     bool m_freeAfterReport = false;  // closed to be freed: goes once the report is out
     QString m_batchFile;
+    QFuture<QString> m_batchWrite;  // the batch file being written
+    bool m_batchWriting = false;
     bool m_boxOpen = false;     // a printer message of a tick is open
     bool m_sizeRefusalTold = false;  // this run's template size refusal was shown
     int m_tickInterval = 5000;

@@ -465,8 +465,9 @@ void TestPrintRun::templateChoice()
     QCOMPARE(comboItems(combo), listed);
     QCOMPARE(combo->currentText(), current);
     QCOMPARE(window->isVisible(), visible);
-    // Only the render step of a found default writes the batch's file, below "~temp".
-    QCOMPARE(QDir(m_env->path("~temp")).entryList({"*.txt"}, QDir::Files).size(), withoutApply ? 1 : 0);
+    // Only the render step of a found default writes the batch's file, below
+    // "~temp" (on a worker thread).
+    QTRY_COMPARE(QDir(m_env->path("~temp")).entryList({"*.txt"}, QDir::Files).size(), withoutApply ? 1 : 0);
     QCOMPARE(QDir(m_env->workDir()).entryList({"*.txt"}, QDir::Files), QStringList());
     QCOMPARE(window->windowTitle(), modelType == 1 ? QStringLiteral("打印装箱单") : QStringLiteral("打印任务监控"));
     QCOMPARE(testkit::child<QLabel>(window, "m_templateLabel")->text(),
@@ -1311,7 +1312,8 @@ void TestPrintRun::closedWindowIsFreed()
 }
 
 // The hidden editor comes in a turn after the constructor: a window closed
-// before then never starts on its batch.
+// before then never starts on its batch; the batch file, written on a worker
+// thread, goes with the window all the same.
 void TestPrintRun::closedBeforeItsEditorCameRendersNothing()
 {
     QJsonObject object = waybillTemplate("T");
@@ -1326,7 +1328,7 @@ void TestPrintRun::closedBeforeItsEditorCameRendersNothing()
     QTest::qWait(300);  // nothing more is to come
     QCOMPARE(rendered.count(), 0);
     QVERIFY(!QFile::exists("~temp/141"));
-    QVERIFY(!QFile::exists("~temp"));
+    QVERIFY(!QFile::exists("~temp"));  // no batch file either
 }
 
 void TestPrintRun::closedWindowWaitsForTheReportOnItsWay()
@@ -1375,7 +1377,7 @@ void TestPrintRun::batchFileIsTheUsersAloneWhileTheRunLasts()
     run.attach(window);
     QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
     const QString file = m_env->path("~temp/20240506070809.txt");
-    QVERIFY(QFileInfo(file).isFile());
+    QTRY_VERIFY(QFileInfo(file).isFile());
     QCOMPARE(QFileInfo(file).permissions(), kOwnerOnly);
     QFile in(file);
     QVERIFY(in.open(QIODevice::ReadOnly));
@@ -1404,8 +1406,8 @@ void TestPrintRun::batchFileTakesAnotherNameWhenItsOwnIsTaken()
         Run run;
         run.attach(&window);
         QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+        QTRY_COMPARE(QDir("~temp").entryList({"20240506070809.*"}, QDir::Files).size(), 1);
         const QStringList files = QDir("~temp").entryList({"20240506070809.*"}, QDir::Files);
-        QCOMPARE(files.size(), 1);
         written = QStringLiteral("~temp/") + files.first();
         QCOMPARE(QFileInfo(written).permissions(), kOwnerOnly);
         QFile in(written);
