@@ -307,7 +307,6 @@ void QuireFold::buildWindow()
     m_printedMark->hide();
     m_scene->addItem(m_printedMark);
 
-    m_printer = new QPrinter(QPrinter::ScreenResolution);
     m_printTimer = new QTimer(this);
     m_printTimer->setObjectName(QStringLiteral("m_printTimer"));
     m_printTimer->stop();
@@ -690,10 +689,19 @@ void QuireFold::startPrint(bool start)
     m_inFlightId.clear();
     m_runClosed = false;
     m_sizeRefusalTold = false;
-    m_printer->setPrinterName(m_printerName);
+    runPrinter()->setPrinterName(m_printerName);
     m_printTimer->start(m_tickInterval);
     for (const QString& id : qAsConst(m_tradeIdList))
         emit notifyPrintState(this, id, 0, int(m_modelType));
+}
+
+QPrinter* QuireFold::runPrinter()
+{
+    // Made for the first run: making one asks the print system, which the
+    // window's opening need not wait for.
+    if (!m_printer)
+        m_printer = new QPrinter(QPrinter::ScreenResolution);
+    return m_printer;
 }
 
 void QuireFold::setTickInterval(int msecs)
@@ -723,9 +731,9 @@ void QuireFold::printTimerOut()
     const int result = checkPrinter(m_printerName);
     if (!self)
         return;  // freed while its message was open
-    const bool ready = result == 1 || (result == -1 && m_printer->printerState() == QPrinter::Idle);
+    const bool ready = result == 1 || (result == -1 && runPrinter()->printerState() == QPrinter::Idle);
     if (!ready) {
-        if (m_printer->printerState() == QPrinter::Active && m_isPrinting && !m_isPaused)
+        if (runPrinter()->printerState() == QPrinter::Active && m_isPrinting && !m_isPaused)
             m_printTimer->start(m_tickInterval);
         return;
     }

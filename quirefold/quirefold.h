@@ -119,6 +119,8 @@ private:
     void updateStartButton();
     void placePrintedMark(int sheet);
     int checkPrinter(QString printerName);
+    // The window's printer object, made when first needed.
+    QPrinter* runPrinter();
     void createMessageBox(QString title, QString text);
     void openExitDialog();
     bool deleteDirectory(const QString& path);
