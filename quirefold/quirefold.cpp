@@ -43,6 +43,9 @@ namespace {
 
 enum PageLabelForm { PlainForm, NextOnlyForm, PreOnlyForm, BothForm };
 
+// How long a shown window waits for its first paint before it has its editor made.
+const int kEditorFallbackMs = 200;
+
 const char kTealChunk[] = "QProgressBar::chunk{background-color:rgb(0,128,128)}";
 const char kGreyChunk[] = "QProgressBar::chunk{background-color:rgb(192,192,192)}";
 
@@ -320,8 +323,28 @@ void QuireFold::buildWindow()
     m_scene->setSceneRect(0, 0, m_view->width(), m_view->height());
 
     // The hidden editor is made in a turn of its own once the window is up:
-    // it is the costliest part of the window, and only the family's one is used.
+    // it is the costliest part of the window, and only the family's one is
+    // used. A window shown has it made after its first paint (paintEvent), so
+    // the two do not share a turn; a hidden one, or one not painted soon, at once.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            askForEditor();
+    });
+    QTimer::singleShot(kEditorFallbackMs, this, &QuireFold::askForEditor);
+}
+
+void QuireFold::askForEditor()
+{
+    if (m_editorAsked)
+        return;
+    m_editorAsked = true;
     QTimer::singleShot(0, this, &QuireFold::makeEditor);
+}
+
+void QuireFold::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    askForEditor();
 }
 
 TemplateEditor* QuireFold::editor() const

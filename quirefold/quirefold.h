@@ -102,11 +102,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildWindow();
     // Makes the family's hidden editor; a render step asked for before starts on it.
     void makeEditor();
+    // Has the editor made in a later turn, once.
+    void askForEditor();
     // The family's hidden editor, or null before it is made.
     TemplateEditor* editor() const;
     // Fills the template list; the decoded default template, or empty.
@@ -145,6 +148,7 @@ private:
     bool m_runClosed = false;   // closed with a trade in flight: only its report is still sent
     bool m_editorHolds = false; // the trade in flight has not left the editor yet
     bool m_renderPending = false;  // a render step waits for the editor to be made
+    bool m_editorAsked = false;     // the editor's turn is on its way
     bool m_freeAfterReport = false;  // closed to be freed: goes once the report is out
     QString m_batchFile;
     QFuture<QString> m_batchWrite;  // the batch file being written
