@@ -284,14 +284,22 @@ int main(int argc, char** argv)
         pages = toImages(templateObject, trades, dir.path());
         std::printf("page images through the renderer: %d in %.2f s\n", pages, timer.nsecsElapsed() / 1e9);
     } else {
-        const WindowRun run = throughEditor(templateObject, trades, dir.path());
-        pages = run.pages;
-        std::printf("page images through the hidden editor: %d in %.2f s\n", pages, timer.nsecsElapsed() / 1e9);
-        std::printf("print-run window: constructor %.1f ms, turn of its first paint %.1f ms, "
-                    "longest event-loop stall while it renders %.1f ms\n",
-                    run.constructorMs, run.firstPaintTurnMs, run.longestStallMs);
-        std::printf("opening: first page shown %.1f ms after the click, in %d turns, the longest %.1f ms\n",
-                    run.firstPageMs, run.openingTurns, run.longestOpeningTurnMs);
+        // The first window pays what a process pays once (fonts, cursors, the
+        // image readers, the print system); a second one opens as a window
+        // does in a program that has been running for a while.
+        const WindowRun first = throughEditor(templateObject, trades, dir.filePath(QStringLiteral("first")));
+        std::printf("page images through the hidden editor: %d in %.2f s\n", first.pages, timer.nsecsElapsed() / 1e9);
+        const WindowRun second = throughEditor(templateObject, trades, dir.filePath(QStringLiteral("second")));
+        pages = qMin(first.pages, second.pages);
+        const auto report = [](const char* which, const WindowRun& run) {
+            std::printf("%s print-run window: constructor %.1f ms, turn of its first paint %.1f ms, "
+                        "longest event-loop stall while it renders %.1f ms\n",
+                        which, run.constructorMs, run.firstPaintTurnMs, run.longestStallMs);
+            std::printf("  opening: first page shown %.1f ms after the click, in %d turns, the longest %.1f ms\n",
+                        run.firstPageMs, run.openingTurns, run.longestOpeningTurnMs);
+        };
+        report("first", first);
+        report("second", second);
     }
     std::printf("peak resident memory: %ld MiB\n", peakRssMiB());
     return pages == count ? 0 : 1;
