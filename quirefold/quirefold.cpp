@@ -338,7 +338,16 @@ void QuireFold::askForEditor()
     if (m_editorAsked)
         return;
     m_editorAsked = true;
-    QTimer::singleShot(0, this, &QuireFold::makeEditor);
+    QTimer::singleShot(0, this, [this] {
+        m_editorAsked = false;
+        // A window hidden with nothing to render (closed, or no template
+        // found) has no use for it until a render step asks again.
+        if (!m_renderPending && !isVisible()) {
+            m_editorWaived = !editor();
+            return;
+        }
+        makeEditor();
+    });
 }
 
 void QuireFold::paintEvent(QPaintEvent* event)
@@ -551,6 +560,10 @@ void QuireFold::renderStep()
                               m_tradeArray);
     else
         m_renderPending = true;
+    if (m_editorWaived) {
+        m_editorWaived = false;
+        askForEditor();
+    }
     updateProgressLabel();
 }
 

@@ -149,6 +149,7 @@ private:
     bool m_editorHolds = false; // the trade in flight has not left the editor yet
     bool m_renderPending = false;  // a render step waits for the editor to be made
     bool m_editorAsked = false;     // the editor's turn is on its way
+    bool m_editorWaived = false;    // not made, as nothing was to render; a render step asks again
     bool m_freeAfterReport = false;  // closed to be freed: goes once the report is out
     QString m_batchFile;
     QFuture<QString> m_batchWrite;  // the batch file being written

@@ -1312,23 +1312,30 @@ void TestPrintRun::closedWindowIsFreed()
 }
 
 // The hidden editor comes in a turn after the constructor: a window closed
-// before then never starts on its batch; the batch file, written on a worker
-// thread, goes with the window all the same.
+// before then never starts on its batch and has no editor made for nothing;
+// the batch file, written on a worker thread, goes with the window all the
+// same. Applying a template afterwards renders as before.
 void TestPrintRun::closedBeforeItsEditorCameRendersNothing()
 {
-    QJsonObject object = waybillTemplate("T");
+    insertWaybillTemplate("B", "中通快递", "0", true, 60);  // the default: the batch file is written
+    QString courier = QStringLiteral("中通快递");
+    QString pay;
     QJsonArray batch = trades({"141", "142"});
-    QuireFold window(object, batch, TitleView::PaperWaybill);
-    QSignalSpy closes(&window, &QuireFold::notifyWindowClose);
-    window.show();
-    window.close();
+    QWidget creator;
+    auto* window = new QuireFold(courier, pay, batch, TitleView::PaperWaybill, &creator);
+    QSignalSpy closes(window, &QuireFold::notifyWindowClose);
+    QVERIFY(window->isVisible());
+    window->close();
     QCOMPARE(closes.count(), 1);
-    QTRY_VERIFY(window.findChild<ExpressListEdit*>());
-    QSignalSpy rendered(window.findChild<ExpressListEdit*>(), &ExpressListEdit::loadJsonObjectFinished);
-    QTest::qWait(300);  // nothing more is to come
-    QCOMPARE(rendered.count(), 0);
+    QTest::qWait(400);  // past the editor's turn and its fallback: nothing is to come
+    QVERIFY(!window->findChild<TemplateEditor*>());
     QVERIFY(!QFile::exists("~temp/141"));
     QVERIFY(!QFile::exists("~temp"));  // no batch file either
+    testkit::child<QPushButton>(window, "m_applyButton")->click();
+    QVERIFY(window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(testkit::child<QPushButton>(window, "m_startButton")->isEnabled(), 20000);
+    int printed = -1;
+    QCOMPARE(window->getTradeIDList(printed), (QStringList{"141", "142"}));
 }
 
 void TestPrintRun::closedWindowWaitsForTheReportOnItsWay()
