@@ -122,7 +122,9 @@ void setupView(QGraphicsView* view)
     view->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    view->setCacheMode(QGraphicsView::CacheBackground);
+    // No background cache: the scene has no background to draw, and the cache
+    // is a fresh view-sized picture filled at the first paint for nothing.
+    view->setCacheMode(QGraphicsView::CacheNone);
     view->setDragMode(QGraphicsView::NoDrag);
     view->setCursor(Qt::OpenHandCursor);
 }

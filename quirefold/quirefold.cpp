@@ -34,6 +34,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QToolTip>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace ZORVA {
 namespace Print {
@@ -41,6 +42,9 @@ namespace Print {
 namespace {
 
 enum PageLabelForm { PlainForm, NextOnlyForm, PreOnlyForm, BothForm };
+
+// How long a shown window waits for its first paint before it has its editor made.
+const int kEditorFallbackMs = 200;
 
 const char kTealChunk[] = "QProgressBar::chunk{background-color:rgb(0,128,128)}";
 const char kGreyChunk[] = "QProgressBar::chunk{background-color:rgb(192,192,192)}";
@@ -306,7 +310,6 @@ void QuireFold::buildWindow()
     m_printedMark->hide();
     m_scene->addItem(m_printedMark);
 
-    m_printer = new QPrinter(QPrinter::ScreenResolution);
     m_printTimer = new QTimer(this);
     m_printTimer->setObjectName(QStringLiteral("m_printTimer"));
     m_printTimer->stop();
@@ -319,21 +322,72 @@ void QuireFold::buildWindow()
     m_view->setGeometry(9, 160, w - 18, h - 169);
     m_scene->setSceneRect(0, 0, m_view->width(), m_view->height());
 
-    m_expressEdit = new ExpressListEdit(TemplateEditor::RenderMode, ExpressListEdit::UserTemplate, this);
-    m_expressEdit->hide();
-    m_packingEdit = new PackingListEdit(TemplateEditor::RenderMode, this);
-    m_packingEdit->hide();
-    connect(m_expressEdit, &ExpressListEdit::loadJsonObjectFinished, this, &QuireFold::loadJsonObjectFinished);
-    connect(m_packingEdit, &PackingListEdit::loadJsonObjectFinished, this, &QuireFold::loadJsonObjectFinished);
+    // The hidden editor is made in a turn of its own once the window is up:
+    // it is the costliest part of the window, and only the family's one is
+    // used. A window shown has it made after its first paint (paintEvent), so
+    // the two do not share a turn; a hidden one, or one not painted soon, at once.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            askForEditor();
+    });
+    QTimer::singleShot(kEditorFallbackMs, this, &QuireFold::askForEditor);
+}
+
+void QuireFold::askForEditor()
+{
+    if (m_editorAsked)
+        return;
+    m_editorAsked = true;
+    QTimer::singleShot(0, this, [this] {
+        m_editorAsked = false;
+        // A window hidden with nothing to render (closed, or no template
+        // found) has no use for it until a render step asks again.
+        if (!m_renderPending && !isVisible()) {
+            m_editorWaived = !editor();
+            return;
+        }
+        makeEditor();
+    });
+}
+
+void QuireFold::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    askForEditor();
+}
+
+TemplateEditor* QuireFold::editor() const
+{
+    return isWaybill() ? static_cast<TemplateEditor*>(m_expressEdit) : static_cast<TemplateEditor*>(m_packingEdit);
+}
+
+void QuireFold::makeEditor()
+{
+    if (editor())
+        return;
     // The editor lets go of a trade when it reports on it, whenever the report reaches the window.
     const auto letGo = [this](const QString& tradeId) {
         if (tradeId == m_inFlightId)
             m_editorHolds = false;
     };
-    connect(m_expressEdit, &ExpressListEdit::printFinished, this, letGo);
-    connect(m_packingEdit, &PackingListEdit::printFinished, this, letGo);
-    connect(m_expressEdit, &ExpressListEdit::printFinished, this, &QuireFold::printFinished);
-    connect(m_packingEdit, &PackingListEdit::printFinished, this, &QuireFold::printFinished);
+    if (isWaybill()) {
+        m_expressEdit = new ExpressListEdit(TemplateEditor::RenderMode, ExpressListEdit::UserTemplate, this);
+        m_expressEdit->hide();
+        connect(m_expressEdit, &ExpressListEdit::loadJsonObjectFinished, this, &QuireFold::loadJsonObjectFinished);
+        connect(m_expressEdit, &ExpressListEdit::printFinished, this, letGo);
+        connect(m_expressEdit, &ExpressListEdit::printFinished, this, &QuireFold::printFinished);
+    } else {
+        m_packingEdit = new PackingListEdit(TemplateEditor::RenderMode, this);
+        m_packingEdit->hide();
+        connect(m_packingEdit, &PackingListEdit::loadJsonObjectFinished, this, &QuireFold::loadJsonObjectFinished);
+        connect(m_packingEdit, &PackingListEdit::printFinished, this, letGo);
+        connect(m_packingEdit, &PackingListEdit::printFinished, this, &QuireFold::printFinished);
+    }
+    if (m_renderPending) {
+        m_renderPending = false;
+        PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::RenderMode, m_templateJson,
+                              m_tradeArray);
+    }
 }
 
 QJsonObject QuireFold::fillTemplateList(const QString& courier)
@@ -426,6 +480,37 @@ void QuireFold::createPrintImage(QJsonObject& templateObject)
     renderStep();
 }
 
+namespace {
+
+// Writes the batch's records owner-only (0600) under a name no one can have
+// taken first, the run's own name when that is free; the file written, or
+// empty. Runs on a worker thread: a batch of hundreds takes tens of ms.
+QString writeBatch(const QString& folder, const QString& stamp, const QJsonArray& trades)
+{
+    QTemporaryFile file(stamp + QStringLiteral(".XXXXXX"));
+    file.setAutoRemove(false);
+    if (!QDir().mkpath(folder) || !file.open()) {
+        qDebug() << "print-run batch file not written:" << stamp;
+        return QString();
+    }
+    // Asking the name links the file into the folder; an unnamed one would be
+    // lost when the run's own name is taken.
+    QString written = file.fileName();
+    const QByteArray records = QJsonDocument(trades).toJson(QJsonDocument::Compact) + '\n';
+    if (file.write(records) != records.size() || !file.flush()) {
+        qDebug() << "print-run batch file not written:" << written;
+        file.close();
+        PrintFrame::deleteDirectory(written);
+        return QString();
+    }
+    if (file.rename(stamp + QStringLiteral(".txt")))
+        written = file.fileName();
+    file.close();
+    return written;
+}
+
+} // namespace
+
 void QuireFold::writeBatchFile()
 {
     // The batch is kept for looking into while the run lasts; it holds the
@@ -434,29 +519,16 @@ void QuireFold::writeBatchFile()
     removeBatchFile();
     const QString folder = QDir::current().absoluteFilePath(QStringLiteral("~temp"));
     const QString stamp = folder + QLatin1Char('/') + currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    // Made owner-only (0600) under a name no one can have taken first; it
-    // takes the run's own name when that is free.
-    QTemporaryFile file(stamp + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!QDir().mkpath(folder) || !file.open()) {
-        qDebug() << "print-run batch file not written:" << stamp;
-        return;
-    }
-    m_batchFile = file.fileName();
-    const QByteArray records = QJsonDocument(m_tradeArray).toJson(QJsonDocument::Compact) + '\n';
-    if (file.write(records) != records.size() || !file.flush()) {
-        qDebug() << "print-run batch file not written:" << m_batchFile;
-        file.close();
-        removeBatchFile();
-        return;
-    }
-    if (file.rename(stamp + QStringLiteral(".txt")))
-        m_batchFile = file.fileName();
-    file.close();
+    m_batchWrite = QtConcurrent::run(writeBatch, folder, stamp, m_tradeArray);
+    m_batchWriting = true;
 }
 
 void QuireFold::removeBatchFile()
 {
+    if (m_batchWriting) {
+        m_batchWriting = false;
+        m_batchFile = m_batchWrite.result();
+    }
     if (m_batchFile.isEmpty())
         return;
     PrintFrame::deleteDirectory(m_batchFile);
@@ -482,8 +554,16 @@ void QuireFold::renderStep()
             m_awaitedIds.insert(id);
     }
     updateStartButton();
-    PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::RenderMode, m_templateJson,
-                          m_tradeArray);
+    // Before the editor is made, it starts on the batch as it comes.
+    if (editor())
+        PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::RenderMode, m_templateJson,
+                              m_tradeArray);
+    else
+        m_renderPending = true;
+    if (m_editorWaived) {
+        m_editorWaived = false;
+        askForEditor();
+    }
     updateProgressLabel();
 }
 
@@ -645,10 +725,19 @@ void QuireFold::startPrint(bool start)
     m_inFlightId.clear();
     m_runClosed = false;
     m_sizeRefusalTold = false;
-    m_printer->setPrinterName(m_printerName);
+    runPrinter()->setPrinterName(m_printerName);
     m_printTimer->start(m_tickInterval);
     for (const QString& id : qAsConst(m_tradeIdList))
         emit notifyPrintState(this, id, 0, int(m_modelType));
+}
+
+QPrinter* QuireFold::runPrinter()
+{
+    // Made for the first run: making one asks the print system, which the
+    // window's opening need not wait for.
+    if (!m_printer)
+        m_printer = new QPrinter(QPrinter::ScreenResolution);
+    return m_printer;
 }
 
 void QuireFold::setTickInterval(int msecs)
@@ -678,9 +767,9 @@ void QuireFold::printTimerOut()
     const int result = checkPrinter(m_printerName);
     if (!self)
         return;  // freed while its message was open
-    const bool ready = result == 1 || (result == -1 && m_printer->printerState() == QPrinter::Idle);
+    const bool ready = result == 1 || (result == -1 && runPrinter()->printerState() == QPrinter::Idle);
     if (!ready) {
-        if (m_printer->printerState() == QPrinter::Active && m_isPrinting && !m_isPaused)
+        if (runPrinter()->printerState() == QPrinter::Active && m_isPrinting && !m_isPaused)
             m_printTimer->start(m_tickInterval);
         return;
     }
@@ -697,10 +786,10 @@ void QuireFold::printTimerOut()
     m_inFlightId = id;
     m_editorHolds = true;
     // The editor that rendered the batch prints it.
-    TemplateEditor* editor = isWaybill() ? static_cast<TemplateEditor*>(m_expressEdit)
-                                         : static_cast<TemplateEditor*>(m_packingEdit);
-    editor->m_operatorName = m_operatorName;
-    editor->m_printerName = m_printerName;
+    makeEditor();
+    TemplateEditor* printer = editor();
+    printer->m_operatorName = m_operatorName;
+    printer->m_printerName = m_printerName;
     PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::PrintMode, m_templateJson, one);
 }
 
@@ -803,7 +892,9 @@ void QuireFold::closeEvent(QCloseEvent* event)
         // Nothing renders or prints after the window has gone: a trade still
         // waiting in the editor is not printed; one already printed still gets
         // its report out, and a window to be freed on closing waits for it.
-        PrintFrame::stopEditor(isWaybill(), m_expressEdit, m_packingEdit);
+        m_renderPending = false;
+        if (editor())
+            PrintFrame::stopEditor(isWaybill(), m_expressEdit, m_packingEdit);
         if (!m_inFlightId.isEmpty()) {
             if (m_editorHolds) {
                 m_inFlightId.clear();

@@ -5,6 +5,7 @@
 #include "titleview.h"
 
 #include <QDialog>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPoint>
@@ -29,6 +30,7 @@ namespace Print {
 
 class ExpressListEdit;
 class PackingListEdit;
+class TemplateEditor;
 
 // The print-run window "打印任务监控" / "打印装箱单": a hidden editor renders
 // every trade of a batch to page images, which the window shows sheet by
@@ -100,9 +102,16 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildWindow();
+    // Makes the family's hidden editor; a render step asked for before starts on it.
+    void makeEditor();
+    // Has the editor made in a later turn, once.
+    void askForEditor();
+    // The family's hidden editor, or null before it is made.
+    TemplateEditor* editor() const;
     // Fills the template list; the decoded default template, or empty.
     QJsonObject fillTemplateList(const QString& courier);
     void setFamilyCaptions();
@@ -113,11 +122,14 @@ private:
     void updateStartButton();
     void placePrintedMark(int sheet);
     int checkPrinter(QString printerName);
+    // The window's printer object, made when first needed.
+    QPrinter* runPrinter();
     void createMessageBox(QString title, QString text);
     void openExitDialog();
     bool deleteDirectory(const QString& path);
     bool isWaybill() const;
-    // The batch's trade records, owner-only, below "~temp" while the window lives.
+    // The batch's trade records, owner-only, below "~temp" while the window
+    // lives; written on a worker thread, waited for when it is to go.
     void writeBatchFile();
     void removeBatchFile();
 
@@ -135,8 +147,13 @@ private:
     QString m_inFlightId;       // handed to the editor, its report not yet in
     bool m_runClosed = false;   // closed with a trade in flight: only its report is still sent
     bool m_editorHolds = false; // the trade in flight has not left the editor yet
+    bool m_renderPending = false;  // a render step waits for the editor to be made
+    bool m_editorAsked = false;     // the editor's turn is on its way
+    bool m_editorWaived = false;    // not made, as nothing was to render; a render step asks again
     bool m_freeAfterReport = false;  // closed to be freed: goes once the report is out
     QString m_batchFile;
+    QFuture<QString> m_batchWrite;  // the batch file being written
+    bool m_batchWriting = false;
     bool m_boxOpen = false;     // a printer message of a tick is open
     bool m_sizeRefusalTold = false;  // this run's template size refusal was shown
     int m_tickInterval = 5000;

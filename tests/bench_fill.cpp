@@ -22,7 +22,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QGraphicsView>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -121,17 +123,38 @@ protected:
     }
 };
 
+// Marks the paint of the page display once the first page is in it.
+class PagePaint : public QObject
+{
+public:
+    bool armed = false;
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (armed && event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // The print-run window renders the batch as a page opens it, shown: its
 // hidden editor writes the page images below the working folder. A 0 ms timer
 // marks every turn of the event loop; a gap between two turns is a stall.
-// The constructor's turn and the turn of the window's first paint are
-// given on their own; the longest of the other gaps is the longest stall
-// while it renders.
+// The opening runs from the click (the turn that makes the window) to the
+// turn that paints the first page; its longest turn, the constructor's and
+// the turn of the window's first paint are given on their own. The stall
+// while it renders is the longest of the turns after that, up to the last
+// trade's report.
 struct WindowRun
 {
     int pages = 0;
     double constructorMs = 0;
     double firstPaintTurnMs = 0;
+    double longestOpeningTurnMs = 0;
+    double firstPageMs = 0;
+    int openingTurns = 0;
     double longestStallMs = 0;
 };
 
@@ -143,23 +166,58 @@ WindowRun throughEditor(const QJsonObject& templateObject, const QJsonArray& tra
     WindowRun run;
     QEventLoop loop;
     QElapsedTimer sinceTurn;
+    QElapsedTimer sinceClick;
+    qint64 longestOpening = 0;
     qint64 longest = 0;
     FirstExpose expose;
+    PagePaint pagePaint;
     bool firstPaintTaken = false;
+    bool opened = false;
+    QPointer<ZORVA::Print::QuireFold> window;
+    QPointer<ZORVA::Print::ExpressListEdit> editor;
+    QSet<QString> rendered;
+    // The hidden editor may be made after the constructor: it is looked for
+    // at every turn, long before it can have rendered a trade.
+    const auto watchEditor = [&] {
+        if (editor || !window)
+            return;
+        editor = window->findChild<ZORVA::Print::ExpressListEdit*>();
+        if (!editor)
+            return;
+        QObject::connect(editor, &ZORVA::Print::ExpressListEdit::loadJsonObjectFinished, &loop,
+                         [&](const QString& id) {
+                             rendered.insert(id);
+                             pagePaint.armed = true;
+                             run.pages = rendered.size();
+                             if (run.pages == trades.size())
+                                 loop.quit();
+                         });
+    };
     QTimer turns;
     turns.setInterval(0);
     QObject::connect(&turns, &QTimer::timeout, [&] {
         const qint64 gap = sinceTurn.nsecsElapsed();
-        if (expose.seen && !firstPaintTaken) {
-            firstPaintTaken = true;
-            run.firstPaintTurnMs = gap / 1e6;
+        if (!sinceClick.isValid()) {
+            // Before the click.
+        } else if (!opened) {
+            ++run.openingTurns;
+            longestOpening = qMax(longestOpening, gap);
+            if (expose.seen && !firstPaintTaken) {
+                firstPaintTaken = true;
+                run.firstPaintTurnMs = gap / 1e6;
+            }
+            if (pagePaint.painted) {
+                opened = true;
+                run.firstPageMs = sinceClick.nsecsElapsed() / 1e6;
+            }
         } else {
             longest = qMax(longest, gap);
         }
+        watchEditor();
         sinceTurn.restart();
     });
-    QPointer<ZORVA::Print::QuireFold> window;
     QTimer::singleShot(0, [&] {
+        sinceClick.start();
         QElapsedTimer built;
         built.start();
         QJsonObject object = templateObject;
@@ -167,24 +225,18 @@ WindowRun throughEditor(const QJsonObject& templateObject, const QJsonArray& tra
         window = new ZORVA::Print::QuireFold(object, list, ZORVA::Print::TitleView::PaperWaybill);
         window->winId();  // makes the native window, to be watched before it shows
         window->windowHandle()->installEventFilter(&expose);
+        if (auto* view = window->findChild<QGraphicsView*>(QStringLiteral("m_view")))
+            view->viewport()->installEventFilter(&pagePaint);
         window->show();
         run.constructorMs = built.nsecsElapsed() / 1e6;
-        // The window takes in each page before this hears of it.
-        auto rendered = [&] {
-            int printed = 0;
-            run.pages = window->getTradeIDList(printed).size();
-            if (run.pages == trades.size())
-                loop.quit();
-        };
-        auto* editor = window->findChild<ZORVA::Print::ExpressListEdit*>();
-        QObject::connect(editor, &ZORVA::Print::ExpressListEdit::loadJsonObjectFinished, &loop, rendered);
-        rendered();
-        sinceTurn.restart();
+        watchEditor();
+        // The gap the next turn measures is the click's whole turn.
     });
     sinceTurn.start();
     turns.start();
     loop.exec();
     turns.stop();
+    run.longestOpeningTurnMs = longestOpening / 1e6;
     run.longestStallMs = longest / 1e6;
     delete window.data();
     QDir::setCurrent(previous);
@@ -232,12 +284,22 @@ int main(int argc, char** argv)
         pages = toImages(templateObject, trades, dir.path());
         std::printf("page images through the renderer: %d in %.2f s\n", pages, timer.nsecsElapsed() / 1e9);
     } else {
-        const WindowRun run = throughEditor(templateObject, trades, dir.path());
-        pages = run.pages;
-        std::printf("page images through the hidden editor: %d in %.2f s\n", pages, timer.nsecsElapsed() / 1e9);
-        std::printf("print-run window: constructor %.1f ms, turn of its first paint %.1f ms, "
-                    "longest event-loop stall while it renders %.1f ms\n",
-                    run.constructorMs, run.firstPaintTurnMs, run.longestStallMs);
+        // The first window pays what a process pays once (fonts, cursors, the
+        // image readers, the print system); a second one opens as a window
+        // does in a program that has been running for a while.
+        const WindowRun first = throughEditor(templateObject, trades, dir.filePath(QStringLiteral("first")));
+        std::printf("page images through the hidden editor: %d in %.2f s\n", first.pages, timer.nsecsElapsed() / 1e9);
+        const WindowRun second = throughEditor(templateObject, trades, dir.filePath(QStringLiteral("second")));
+        pages = qMin(first.pages, second.pages);
+        const auto report = [](const char* which, const WindowRun& run) {
+            std::printf("%s print-run window: constructor %.1f ms, turn of its first paint %.1f ms, "
+                        "longest event-loop stall while it renders %.1f ms\n",
+                        which, run.constructorMs, run.firstPaintTurnMs, run.longestStallMs);
+            std::printf("  opening: first page shown %.1f ms after the click, in %d turns, the longest %.1f ms\n",
+                        run.firstPageMs, run.openingTurns, run.longestOpeningTurnMs);
+        };
+        report("first", first);
+        report("second", second);
     }
     std::printf("peak resident memory: %ld MiB\n", peakRssMiB());
     return pages == count ? 0 : 1;

@@ -1601,6 +1601,9 @@ QuireFold* TestPrintPack::openPrintWindow(PrintPack_CBS* page, const QList<int>&
     // Each trade's pages are ready: the editor reports them as it renders.
     // Unless real print data is given, what the editor says of a print is
     // scripted by printNext, so no printer is needed.
+    // The hidden editor comes in a turn after the window's constructor.
+    if (!QTest::qWaitFor([&] { return window->findChild<ZORVA::Print::PackingListEdit*>() != nullptr; }, 20000))
+        return nullptr;
     auto* editor = window->findChild<ZORVA::Print::PackingListEdit*>();
     if (data.isEmpty())
         QObject::disconnect(editor, &ZORVA::Print::PackingListEdit::printFinished, window,

@@ -243,10 +243,14 @@ struct Run
                          [this](QWidget* object, QString) { static_cast<QuireFold*>(object)->startPrint(answer); });
         if (!scriptPrints)
             return;
+        // The family's hidden editor comes in a turn after the constructor.
+        (void)QTest::qWaitFor([w] { return w->findChild<TemplateEditor*>() != nullptr; }, 20000);
         auto* waybills = w->findChild<ExpressListEdit*>();
         auto* packing = w->findChild<PackingListEdit*>();
-        QObject::disconnect(waybills, &ExpressListEdit::printFinished, w, &QuireFold::printFinished);
-        QObject::disconnect(packing, &PackingListEdit::printFinished, w, &QuireFold::printFinished);
+        if (waybills)
+            QObject::disconnect(waybills, &ExpressListEdit::printFinished, w, &QuireFold::printFinished);
+        if (packing)
+            QObject::disconnect(packing, &PackingListEdit::printFinished, w, &QuireFold::printFinished);
         auto script = [this](QString id, bool, QString) {
             handedOver << id;
             const bool printed = outcomes.isEmpty() ? true : outcomes.takeFirst();
@@ -259,8 +263,10 @@ struct Run
             else
                 report();
         };
-        QObject::connect(waybills, &ExpressListEdit::printFinished, w, script);
-        QObject::connect(packing, &PackingListEdit::printFinished, w, script);
+        if (waybills)
+            QObject::connect(waybills, &ExpressListEdit::printFinished, w, script);
+        if (packing)
+            QObject::connect(packing, &PackingListEdit::printFinished, w, script);
     }
     QStringList statesOf(int state) const
     {
@@ -335,6 +341,7 @@ private slots:
     void closedWindowIsFreed_data();
     void closedWindowIsFreed();
     void closedWindowWaitsForTheReportOnItsWay();
+    void closedBeforeItsEditorCameRendersNothing();
     void batchFileIsTheUsersAloneWhileTheRunLasts();
     void batchFileTakesAnotherNameWhenItsOwnIsTaken();
 
@@ -458,8 +465,9 @@ void TestPrintRun::templateChoice()
     QCOMPARE(comboItems(combo), listed);
     QCOMPARE(combo->currentText(), current);
     QCOMPARE(window->isVisible(), visible);
-    // Only the render step of a found default writes the batch's file, below "~temp".
-    QCOMPARE(QDir(m_env->path("~temp")).entryList({"*.txt"}, QDir::Files).size(), withoutApply ? 1 : 0);
+    // Only the render step of a found default writes the batch's file, below
+    // "~temp" (on a worker thread).
+    QTRY_COMPARE(QDir(m_env->path("~temp")).entryList({"*.txt"}, QDir::Files).size(), withoutApply ? 1 : 0);
     QCOMPARE(QDir(m_env->workDir()).entryList({"*.txt"}, QDir::Files), QStringList());
     QCOMPARE(window->windowTitle(), modelType == 1 ? QStringLiteral("打印装箱单") : QStringLiteral("打印任务监控"));
     QCOMPARE(testkit::child<QLabel>(window, "m_templateLabel")->text(),
@@ -1240,8 +1248,8 @@ void TestPrintRun::closedWindowIsFreed_data()
     QTest::newRow("a trade waiting in the editor") << "waiting";
 }
 
-// A window the printing pages made goes with its two hidden editors once it
-// has closed and nothing is in flight; its page folders and batch file go too.
+// A window the printing pages made goes with its hidden editor once it has
+// closed and nothing is in flight; its page folders and batch file go too.
 void TestPrintRun::closedWindowIsFreed()
 {
     QFETCH(QString, stage);
@@ -1272,7 +1280,8 @@ void TestPrintRun::closedWindowIsFreed()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setTickInterval(3600 * 1000);
     QPointer<QuireFold> alive(window);
-    QCOMPARE(liveEditors(), editorsBefore + 2);
+    // The family's editor, made in a turn after the constructor.
+    QTRY_COMPARE(liveEditors(), editorsBefore + 1);
     Run run;
     run.attach(window);
     window->show();
@@ -1300,6 +1309,33 @@ void TestPrintRun::closedWindowIsFreed()
     QVERIFY2(!QFile::exists("~temp"),
              qPrintable(QDir("~temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ')));
     QCOMPARE(printLogRows(), logRows + (stage == "printed" ? 2 : 0));
+}
+
+// The hidden editor comes in a turn after the constructor: a window closed
+// before then never starts on its batch and has no editor made for nothing;
+// the batch file, written on a worker thread, goes with the window all the
+// same. Applying a template afterwards renders as before.
+void TestPrintRun::closedBeforeItsEditorCameRendersNothing()
+{
+    insertWaybillTemplate("B", "中通快递", "0", true, 60);  // the default: the batch file is written
+    QString courier = QStringLiteral("中通快递");
+    QString pay;
+    QJsonArray batch = trades({"141", "142"});
+    QWidget creator;
+    auto* window = new QuireFold(courier, pay, batch, TitleView::PaperWaybill, &creator);
+    QSignalSpy closes(window, &QuireFold::notifyWindowClose);
+    QVERIFY(window->isVisible());
+    window->close();
+    QCOMPARE(closes.count(), 1);
+    QTest::qWait(400);  // past the editor's turn and its fallback: nothing is to come
+    QVERIFY(!window->findChild<TemplateEditor*>());
+    QVERIFY(!QFile::exists("~temp/141"));
+    QVERIFY(!QFile::exists("~temp"));  // no batch file either
+    testkit::child<QPushButton>(window, "m_applyButton")->click();
+    QVERIFY(window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(testkit::child<QPushButton>(window, "m_startButton")->isEnabled(), 20000);
+    int printed = -1;
+    QCOMPARE(window->getTradeIDList(printed), (QStringList{"141", "142"}));
 }
 
 void TestPrintRun::closedWindowWaitsForTheReportOnItsWay()
@@ -1348,7 +1384,7 @@ void TestPrintRun::batchFileIsTheUsersAloneWhileTheRunLasts()
     run.attach(window);
     QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
     const QString file = m_env->path("~temp/20240506070809.txt");
-    QVERIFY(QFileInfo(file).isFile());
+    QTRY_VERIFY(QFileInfo(file).isFile());
     QCOMPARE(QFileInfo(file).permissions(), kOwnerOnly);
     QFile in(file);
     QVERIFY(in.open(QIODevice::ReadOnly));
@@ -1377,8 +1413,8 @@ void TestPrintRun::batchFileTakesAnotherNameWhenItsOwnIsTaken()
         Run run;
         run.attach(&window);
         QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+        QTRY_COMPARE(QDir("~temp").entryList({"20240506070809.*"}, QDir::Files).size(), 1);
         const QStringList files = QDir("~temp").entryList({"20240506070809.*"}, QDir::Files);
-        QCOMPARE(files.size(), 1);
         written = QStringLiteral("~temp/") + files.first();
         QCOMPARE(QFileInfo(written).permissions(), kOwnerOnly);
         QFile in(written);

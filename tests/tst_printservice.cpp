@@ -263,13 +263,19 @@ QList<QuireFold*> openRunWindows()
 // as printed, no printer is needed.
 void scriptPrints(QuireFold* window)
 {
+    // The family's hidden editor comes in a turn after the window's constructor.
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<Print::TemplateEditor*>(), 20000);
     auto* waybills = window->findChild<Print::ExpressListEdit*>();
     auto* packing = window->findChild<Print::PackingListEdit*>();
-    QObject::disconnect(waybills, &Print::ExpressListEdit::printFinished, window, &QuireFold::printFinished);
-    QObject::disconnect(packing, &Print::PackingListEdit::printFinished, window, &QuireFold::printFinished);
     auto printed = [window](QString id, bool, QString) { window->printFinished(id, true, QString()); };
-    QObject::connect(waybills, &Print::ExpressListEdit::printFinished, window, printed);
-    QObject::connect(packing, &Print::PackingListEdit::printFinished, window, printed);
+    if (waybills) {
+        QObject::disconnect(waybills, &Print::ExpressListEdit::printFinished, window, &QuireFold::printFinished);
+        QObject::connect(waybills, &Print::ExpressListEdit::printFinished, window, printed);
+    }
+    if (packing) {
+        QObject::disconnect(packing, &Print::PackingListEdit::printFinished, window, &QuireFold::printFinished);
+        QObject::connect(packing, &Print::PackingListEdit::printFinished, window, printed);
+    }
 }
 
 // Starts a window's run on a printer as its user would; the hand-shake goes
