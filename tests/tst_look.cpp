@@ -12,6 +12,7 @@
 #include "control_base/edtaddrdialog.h"
 #include "control_base/programfont.h"
 #include "control_base/servtypedialog.h"
+#include "control_base/sharedstyle.h"
 #include "login/login.h"
 #include "sending/sendscan.h"
 
@@ -27,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStyleOptionComboBox>
@@ -114,6 +116,7 @@ private slots:
 
     void namedFamiliesResolveToTheStandIn_data();
     void namedFamiliesResolveToTheStandIn();
+    void sharedSheetResolvesToTheStandIn();
     void captionsFit_data();
     void captionsFit();
     void windowsHaveTitles_data();
@@ -178,6 +181,19 @@ void TestLook::namedFamiliesResolveToTheStandIn()
     label.setStyleSheet(QStringLiteral("font: 75 12pt \"%1\";").arg(family));
     label.ensurePolished();
     QCOMPARE(QFontInfo(label.font()).family(), ZORVA::gui::standInFamily());
+}
+
+// The dialogs' and panels' shared sheet names its family too: the widgets
+// under it draw in the stand-in like the rest.
+void TestLook::sharedSheetResolvesToTheStandIn()
+{
+    QWidget panel;
+    ZORVA::gui::applySharedStyleSheet(&panel);
+    auto* field = new QLineEdit(QStringLiteral("2016 中文"), &panel);
+    auto* caption = new QLabel(QStringLiteral("标签"), &panel);
+    panel.ensurePolished();
+    QCOMPARE(QFontInfo(field->font()).family(), ZORVA::gui::standInFamily());
+    QCOMPARE(QFontInfo(caption->font()).family(), ZORVA::gui::standInFamily());
 }
 
 void TestLook::captionsFit_data()
