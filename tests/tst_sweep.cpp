@@ -477,6 +477,11 @@ QString probeFault(const QString& shown)
     const QString tail = probeTail();
     for (int i = shown.indexOf(kProbeMark); i >= 0; i = shown.indexOf(kProbeMark, i + 1)) {
         const int start = i - 3;
+        // An elided text may be cut inside the probe's own tags.
+        const QString from = start < 0 ? QString() : shown.mid(start);
+        const int ellipsis = from.indexOf(QChar(0x2026));
+        if (ellipsis >= 0 && ellipsis < head.size() && head.startsWith(from.left(ellipsis)))
+            continue;
         if (start < 0 || shown.mid(start, head.size()) != head)
             return QStringLiteral("rendered as rich text");
         // A line may break anywhere, and a long text may end in "…".
