@@ -149,7 +149,7 @@ private:
             m_drive.stop();
             m_pressed = true;
             m_sincePress.start();
-            m_cpuAtPress = threadCpuNs();
+            m_cpuAtPressMs = cpuMs(CLOCK_THREAD_CPUTIME_ID);
             m_sinceBeat.start();
             m_beat.start(5);
             ok->click();
@@ -179,17 +179,10 @@ private:
         std::fprintf(stderr, "main-window-ms %.1f\n", ms);
         std::fprintf(stderr, "main-window-build-stall-ms %.1f\n", m_longest / 1e6);
         // The GUI thread's own work, whatever else runs on the machine.
-        std::fprintf(stderr, "main-window-cpu-ms %.1f\n", (threadCpuNs() - m_cpuAtPress) / 1e6);
+        std::fprintf(stderr, "main-window-cpu-ms %.1f\n", cpuMs(CLOCK_THREAD_CPUTIME_ID) - m_cpuAtPressMs);
         std::fflush(stderr);
         m_longest = 0;
         QTimer::singleShot(3000, this, &MainWindowProbe::finish);
-    }
-
-    static long long threadCpuNs()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return now.tv_sec * 1000000000LL + now.tv_nsec;
     }
 
     void beat()
@@ -216,7 +209,7 @@ private:
     QElapsedTimer m_sincePress;
     QElapsedTimer m_sinceBeat;
     qint64 m_longest = 0;
-    long long m_cpuAtPress = 0;
+    double m_cpuAtPressMs = 0;
     bool m_loggedIn = false;
     bool m_pressed = false;
     bool m_shown = false;
