@@ -1284,6 +1284,9 @@ void TestCourierChoice::screenshots()
     auto* detail = page->findChild<expdetail*>();
     QTRY_VERIFY(detail->isVisible());
     QTRY_VERIFY(child<QTableWidget>(detail, "expTable")->rowCount() > 0);
+    // The detail shows above the panel's white backdrop.
+    QWidget* atCentre = panel->childAt(detail->geometry().center());
+    QVERIFY(atCentre && (atCentre == detail || detail->isAncestorOf(atCentre)));
     QTest::qWait(200);
     QVERIFY(QFile::exists(TestKit::saveScreenshot(page, "courierchoice_page_with_detail")));
     child<QTabWidget>(detail, "tabWidget")->setCurrentIndex(1);

@@ -1112,20 +1112,35 @@ void WidgetsSuite::sidePanelSizes_data()
 {
     QTest::addColumn<QSize>("detail");
     QTest::addColumn<int>("closedOffset");
-    QTest::newRow("300 x 500") << QSize(300, 500) << 209;
-    QTest::newRow("200 x 70") << QSize(200, 70) << -5;
+    QTest::addColumn<bool>("madeInside");
+    QTest::newRow("300 x 500") << QSize(300, 500) << 209 << false;
+    QTest::newRow("200 x 70") << QSize(200, 70) << -5 << false;
+    QTest::newRow("300 x 500, made inside the panel") << QSize(300, 500) << 209 << true;
 }
 
 void WidgetsSuite::sidePanelSizes()
 {
     QFETCH(QSize, detail);
     QFETCH(int, closedOffset);
+    QFETCH(bool, madeInside);
 
     QWidget page;
     page.resize(900, 700);
-    auto* detailWidget = new QWidget;
-    detailWidget->setFixedSize(detail);
-    auto* panel = new FloatingWidgetBase(detailWidget, &page);
+    QWidget* detailWidget = nullptr;
+    FloatingWidgetBase* panel = nullptr;
+    if (madeInside) {
+        panel = FloatingWidgetBase::around(
+            [&](QWidget* parent) {
+                detailWidget = new QWidget(parent);
+                detailWidget->setFixedSize(detail);
+                return detailWidget;
+            },
+            &page);
+    } else {
+        detailWidget = new QWidget;
+        detailWidget->setFixedSize(detail);
+        panel = new FloatingWidgetBase(detailWidget, &page);
+    }
     QSignalSpy sizes(panel, &FloatingWidgetBase::notifyWinSizeChange);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -1151,6 +1166,8 @@ void WidgetsSuite::sidePanelSizes()
     QTRY_COMPARE(backdrop->geometry(), detailWidget->geometry());
     QVERIFY(backdrop->isVisible());
     QVERIFY(detailWidget->geometry().left() > toggle->geometry().right());
+    // ... and under it: the detail is what shows there.
+    QCOMPARE(panel->childAt(detailWidget->geometry().center()), detailWidget);
 
     toggle->click();
     QCOMPARE(panel->size(), QSize(31, 91));

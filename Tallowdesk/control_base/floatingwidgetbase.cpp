@@ -47,8 +47,11 @@ void FloatingWidgetBase::setUp(QWidget* detail)
     m_toggleButton->setStyleSheet(QLatin1String(kClosedStyle));
     connect(m_toggleButton, &QPushButton::clicked, this, &FloatingWidgetBase::detailBtn_clicked);
 
+    // On top of the backdrop and the button, as a child added last would be.
     if (m_detail->parentWidget() != this)
         m_detail->setParent(this);
+    else
+        m_detail->raise();
 
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(0);
