@@ -8,6 +8,7 @@
 #include "control_base/editdialog.h"
 #include "control_base/edtaddrdialog.h"
 #include "control_base/explistdialog.h"
+#include "public/clock.h"
 #include "public/db/sqloperationS.h"
 
 #include "modalanswerer.h"
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopedPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleOptionTab>
 #include <QTabBar>
@@ -159,6 +161,7 @@ private slots:
     void datePartialTyping();
     void dateDayFirstFormat();
     void calendarPicksAndSteps();
+    void dateFieldStartsOnTheProgramsDay();
     void typedDateSelectsAsTheCalendarWould_data();
     void typedDateSelectsAsTheCalendarWould();
     void dateFieldOpensOnPlainClick_data();
@@ -387,6 +390,21 @@ void PickersSuite::calendarPicksAndSteps()
     QVERIFY(popup->isVisible());
     iconButton->click();
     QVERIFY(!popup->isVisible());
+}
+
+// Today is the program's clock's day, before and after the pop-up is built.
+void PickersSuite::dateFieldStartsOnTheProgramsDay()
+{
+    ZORVA::setClockForTesting([] { return QDateTime(QDate(2020, 2, 29), QTime(23, 0)); });
+    const auto restore = qScopeGuard([] { ZORVA::setClockForTesting({}); });
+    CDateEdit field;
+    QCOMPARE(field.selectedDate(), QDate(2020, 2, 29));
+    field.findChild<QPushButton*>()->click();
+    auto* popup = field.findChild<CCalendarWidget*>();
+    QVERIFY(popup);
+    QCOMPARE(popup->selectedDate(), QDate(2020, 2, 29));
+    QCOMPARE(captionOf(popup)->text(), QStringLiteral("2020年02月"));
+    popup->hide();
 }
 
 void PickersSuite::typedDateSelectsAsTheCalendarWould_data()

@@ -1,6 +1,7 @@
 #include "cdateedit.h"
 
 #include "control_base/ccalendarwidget.h"
+#include "public/clock.h"
 
 #include <QCursor>
 #include <QDebug>
@@ -51,8 +52,8 @@ CDateEdit::CDateEdit(QWidget* parent)
     m_iconButton->setFixedSize(side, side);
     m_iconButton->move(width() - m_iconButton->width() - 2, 1);
 
-    // What a calendar built now would select.
-    m_calendarDate = QDate::currentDate();
+    // Today, by the program's clock, until a date is typed or picked.
+    m_calendarDate = currentDateTime().date();
 
     connect(this, &QLineEdit::textChanged, this, &CDateEdit::recvTextChanged);
     connect(this, &QLineEdit::returnPressed, this, &CDateEdit::recvReturnPressed);
