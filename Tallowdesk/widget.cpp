@@ -222,11 +222,11 @@ void Widget::initMainFram()
         loading->setValue(entry.progress);
     }
 
+    const auto held = [&](const PageEntry& entry) {
+        return everyPage || rights->contains(QString::fromLatin1(entry.code));
+    };
     QList<UiControlManage*> frames;
     for (int top = 1; top <= 9; ++top) {
-        auto held = [&](const PageEntry& entry) {
-            return everyPage || rights->contains(QString::fromLatin1(entry.code));
-        };
         QStringList captions;
         QList<int> positions;
         int position = 0;

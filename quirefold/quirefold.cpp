@@ -335,7 +335,7 @@ void QuireFold::buildWindow()
 
 void QuireFold::askForEditor()
 {
-    if (m_editorAsked)
+    if (m_editorAsked || editor())
         return;
     m_editorAsked = true;
     QTimer::singleShot(0, this, [this] {

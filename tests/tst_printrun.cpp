@@ -1102,6 +1102,27 @@ void TestPrintRun::exitQuestion()
 
 namespace {
 
+// The CUPS PDF queue scripts/test sets up, and the folder its PDFs land in;
+// `missing` says why a print through it cannot be checked here.
+struct PdfQueue
+{
+    QString queue;
+    QString output;
+    QString missing;
+};
+
+PdfQueue pdfQueue()
+{
+    PdfQueue pdf{qEnvironmentVariable("TALLOWDESK_TEST_PRINTER"), qEnvironmentVariable("TALLOWDESK_TEST_PDF_DIR"),
+                 QString()};
+    if (pdf.queue.isEmpty() || pdf.output.isEmpty())
+        pdf.missing = QStringLiteral(
+            "TALLOWDESK_TEST_PRINTER and TALLOWDESK_TEST_PDF_DIR are not set: no PDF queue to print on");
+    else if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        pdf.missing = QStringLiteral("pdfinfo is not installed");
+    return pdf;
+}
+
 // Answers the open exit question of a run with "确定", at once.
 void confirmExit(QuireFold& window)
 {
@@ -1782,12 +1803,11 @@ void TestPrintRun::queueChoice()
 
 void TestPrintRun::twoTradesThroughThePdfQueue()
 {
-    const QString queue = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PRINTER"));
-    const QString output = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PDF_DIR"));
-    if (queue.isEmpty() || output.isEmpty())
-        QSKIP("TALLOWDESK_TEST_PRINTER and TALLOWDESK_TEST_PDF_DIR are not set: no PDF queue to print on");
-    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
-        QSKIP("pdfinfo is not installed");
+    const PdfQueue pdf = pdfQueue();
+    if (!pdf.missing.isEmpty())
+        QSKIP(qPrintable(pdf.missing));
+    const QString& queue = pdf.queue;
+    const QString& output = pdf.output;
     ZORVA::platform::CupsPrinterState cups;
     PrinterState::setInstance(&cups);
     const QStringList before = QDir(output).entryList({"*.pdf"}, QDir::Files);
@@ -1856,12 +1876,11 @@ void TestPrintRun::pageSizeThroughThePdfQueue()
     QFETCH(int, heightMm);
     QFETCH(int, leftOffsetMm);
     QFETCH(int, upOffsetMm);
-    const QString queue = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PRINTER"));
-    const QString output = QString::fromLocal8Bit(qgetenv("TALLOWDESK_TEST_PDF_DIR"));
-    if (queue.isEmpty() || output.isEmpty())
-        QSKIP("TALLOWDESK_TEST_PRINTER and TALLOWDESK_TEST_PDF_DIR are not set: no PDF queue to print on");
-    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
-        QSKIP("pdfinfo is not installed");
+    const PdfQueue pdf = pdfQueue();
+    if (!pdf.missing.isEmpty())
+        QSKIP(qPrintable(pdf.missing));
+    const QString& queue = pdf.queue;
+    const QString& output = pdf.output;
     ZORVA::platform::CupsPrinterState cups;
     PrinterState::setInstance(&cups);
     const QStringList before = QDir(output).entryList({"*.pdf"}, QDir::Files);

@@ -111,7 +111,6 @@ UiControlManage::UiControlManage(QStringList captions, int topIndex, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
     layout->setContentsMargins(0, 0, 0, 0);
-
 }
 
 QWidget* UiControlManage::pageParent() const
