@@ -1,5 +1,7 @@
 // One plain window and nothing else: what start-up costs with Qt alone.
 //   barewindow             the first window, for scripts/bench-startup
+//   barewindow maximised   the same, frameless over the whole screen as the
+//                          login window shows
 //   barewindow mainwindow  a company choice whose "确 定" opens a main window
 //                          of ten top pages holding as many empty pages as the
 //                          program's, for scripts/bench-mainwindow
@@ -84,7 +86,15 @@ int main(int argc, char* argv[])
         });
     }
     window.resize(420, 300);
-    window.show();
+    if (argc > 1 && QByteArray(argv[1]) == "maximised") {
+        // As the login window shows: frameless, over the whole screen.
+        window.setWindowFlags(window.windowFlags() | Qt::FramelessWindowHint);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window.setGeometry(screen->availableGeometry());
+        window.showMaximized();
+    } else {
+        window.show();
+    }
     const int result = app.exec();
     delete main;
     return result;

@@ -93,20 +93,12 @@ private:
 };
 // The large photograph decodes on a thread of its own while the window is
 // built; a QImage may be made off the GUI thread, a QPixmap may not. It is
-// stretched there too, once, to the size the maximised window draws it at, so
-// that painting it is a plain copy.
+// kept at its own size and stretched as it is drawn: a stretched copy would be
+// a second screen-sized buffer to fill, and filling fresh memory is what
+// decoding it costs most.
 std::future<QImage> decodeBackground()
 {
-    QSize drawn;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        drawn = QSize(qMax(screen->availableGeometry().width() + 10, 1),
-                      qMax(screen->availableGeometry().height() - 20, 1));
-    return std::async(std::launch::async, [drawn] {
-        QImage picture(QStringLiteral(":/images/loginbackground.jpg"));
-        if (!picture.isNull() && !drawn.isEmpty() && picture.size() != drawn)
-            picture = picture.scaled(drawn, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        return picture;
-    });
+    return std::async(std::launch::async, [] { return QImage(QStringLiteral(":/images/loginbackground.jpg")); });
 }
 
 std::future<QImage> g_backgroundAhead;
