@@ -179,7 +179,7 @@ QPushButton* buttonWithText(QWidget* parent, const QString& text)
 }
 
 template <class Form>
-Form* faceOf(QGraphicsView* view)
+Form* findFace(QGraphicsView* view)
 {
     const auto items = view->scene()->items();
     for (QGraphicsItem* item : items) {
@@ -189,6 +189,16 @@ Form* faceOf(QGraphicsView* view)
         }
     }
     return nullptr;
+}
+
+// The back faces come in a turn of their own after the card's first paint.
+template <class Form>
+Form* faceOf(QGraphicsView* view)
+{
+    Form* form = nullptr;
+    if (!QTest::qWaitFor([view, &form] { return (form = findFace<Form>(view)) != nullptr; }))
+        qWarning("no such face on the card");
+    return form;
 }
 
 RoundRectItem* cardOf(QGraphicsView* view)
@@ -335,6 +345,8 @@ private slots:
     // Card
     void cardFacesFollowTheForms_data();
     void cardFacesFollowTheForms();
+    void cardTurnsBeforeItsBackFacesAreBuilt_data();
+    void cardTurnsBeforeItsBackFacesAreBuilt();
     void cardTurnsWithAScaleDip();
     void cardFollowsTheViewSize();
     void opaqueCardViewIsCoveredByTheBackground_data();
@@ -969,6 +981,46 @@ void TestLogin::cardFacesFollowTheForms()
         [&card, angle] { return angleOf(&card) == angle && cardOf(&card)->scale() == 1.0; }, 2000));
     QTest::qWait(50);
     TestKit::saveScreenshot(&card, QStringLiteral("login_card_") + face);
+}
+
+// A turn asked for before the back faces are built (the card not painted
+// yet) builds them first: the card turns to the face asked for, and the
+// company face gets the login that turned it.
+void TestLogin::cardTurnsBeforeItsBackFacesAreBuilt_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("registration") << "register" << "Registered";
+    QTest::newRow("recovery") << "recovery" << "RecoveryPwd";
+    QTest::newRow("logged in") << "login" << "SeleteCompany";
+}
+
+void TestLogin::cardTurnsBeforeItsBackFacesAreBuilt()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, face);
+    QGraphicsScene scene(0, 0, 900, 700);
+    MenuRightsMap rights;
+    LoginControl card(QSize(3, 3), &scene);
+    card.setRightMap(&rights);
+    auto* login = findFace<Login>(&card);
+    QVERIFY(login);
+    QVERIFY(!findFace<Registered>(&card));
+    // The machine enters the login face in the first turn of the loop.
+    QVERIFY(QTest::qWaitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }));
+    if (step == QLatin1String("register"))
+        emit login->openRegistered();
+    else if (step == QLatin1String("recovery"))
+        emit login->recoveryPwdSignal();
+    else
+        emit login->loginSignal(QStringLiteral("13800138000"), loginBody(kOneCompany));
+    QVERIFY(QTest::qWaitFor([&card, face] { return shownFaces(&card) == QStringList{face}; }));
+    QVERIFY(QTest::qWaitFor([&card] { return angleOf(&card) == 180.0; }, 10000));
+    if (step == QLatin1String("login")) {
+        auto* companies = faceOf<SeleteCompany>(&card)->findChild<QComboBox*>();
+        QCOMPARE(companies->count(), 1);
+        QCOMPARE(companies->itemText(0), QStringLiteral("示例商贸有限公司"));
+    }
 }
 
 void TestLogin::cardTurnsWithAScaleDip()

@@ -16,6 +16,7 @@
 #include <QSignalTransition>
 #include <QState>
 #include <QStateMachine>
+#include <QTimer>
 
 namespace ZORVA {
 namespace gui {
@@ -73,26 +74,20 @@ LoginControl::LoginControl(const QSize& size, QGraphicsScene* scene, QWidget* pa
     m_card->setTransformations({m_rotation});
 
     m_login = new Login(nullptr);
-    m_registered = new Registered(nullptr);
-    m_seleteCompany = new SeleteCompany(nullptr);
-    m_recoveryPwd = new RecoveryPwd(nullptr);
     QGraphicsProxyWidget* loginFace = addFace(m_login, 0);
-    QGraphicsProxyWidget* registerFace = addFace(m_registered, 180);
-    QGraphicsProxyWidget* companyFace = addFace(m_seleteCompany, 180);
-    QGraphicsProxyWidget* recoveryFace = addFace(m_recoveryPwd, 180);
 
-    auto* flip = new QParallelAnimationGroup(this);
-    auto* turn = new QPropertyAnimation(m_rotation, "angle", flip);
+    m_flip = new QParallelAnimationGroup(this);
+    auto* turn = new QPropertyAnimation(m_rotation, "angle", m_flip);
     turn->setDuration(500);
     turn->setEasingCurve(QEasingCurve::InOutQuad);
-    flip->addAnimation(turn);
-    auto* dip = new QPropertyAnimation(m_card, "scale", flip);
+    m_flip->addAnimation(turn);
+    auto* dip = new QPropertyAnimation(m_card, "scale", m_flip);
     dip->setDuration(500);
     dip->setEasingCurve(QEasingCurve::InOutQuad);
     dip->setKeyValueAt(0, 1.0);
     dip->setKeyValueAt(0.5, 0.7);
     dip->setKeyValueAt(1, 1.0);
-    flip->addAnimation(dip);
+    m_flip->addAnimation(dip);
 
     m_machine = new QStateMachine(this);
     m_loginState = new QState(m_machine);
@@ -111,31 +106,61 @@ LoginControl::LoginControl(const QSize& size, QGraphicsScene* scene, QWidget* pa
     m_companyState->assignProperty(m_card, "pos", QPointF(w / 2, h / 2 - 15));
     m_recoveryState->assignProperty(m_card, "pos", QPointF(w / 2, h / 2 - 5));
     showFaceIn(m_loginState, loginFace, 0);
-    showFaceIn(m_registerState, registerFace, 180);
-    showFaceIn(m_companyState, companyFace, 180);
-    showFaceIn(m_recoveryState, recoveryFace, 180);
 
     m_machine->setInitialState(m_loginState);
-    m_loginState->addTransition(m_login, &Login::openRegistered, m_registerState)->addAnimation(flip);
-    m_loginState->addTransition(m_login, &Login::loginSignal, m_companyState)->addAnimation(flip);
-    m_loginState->addTransition(m_login, &Login::recoveryPwdSignal, m_recoveryState)->addAnimation(flip);
-    m_registerState->addTransition(m_registered, &Registered::backLoadSignal, m_historyState)->addAnimation(flip);
-    m_companyState->addTransition(m_seleteCompany, &SeleteCompany::backLoadSignal, m_historyState)
-        ->addAnimation(flip);
-    m_recoveryState->addTransition(m_recoveryPwd, &RecoveryPwd::backLoadSignal, m_historyState)->addAnimation(flip);
+    // A turn away from the login face needs the back faces: connected ahead
+    // of the transitions, so they are there before the card turns.
+    connect(m_login, &Login::openRegistered, this, &LoginControl::buildBackFaces);
+    connect(m_login, &Login::loginSignal, this, &LoginControl::buildBackFaces);
+    connect(m_login, &Login::recoveryPwdSignal, this, &LoginControl::buildBackFaces);
+    m_loginState->addTransition(m_login, &Login::openRegistered, m_registerState)->addAnimation(m_flip);
+    m_loginState->addTransition(m_login, &Login::loginSignal, m_companyState)->addAnimation(m_flip);
+    m_loginState->addTransition(m_login, &Login::recoveryPwdSignal, m_recoveryState)->addAnimation(m_flip);
 
     m_card->setPos(w / 2, h / 2 + 5);
     m_card->setZValue(2);
     this->scene()->addItem(m_card);
 
     connect(m_login, &Login::sendSignAtiTopAppKeyParam, this, &LoginControl::sendSignAtiTopAppKeyParam);
-    connect(m_login, &Login::loginSignal, m_seleteCompany, &SeleteCompany::recvLoginSignal);
+    // The company face exists by the time this runs (see above).
+    connect(m_login, &Login::loginSignal, this, [this](QString account, QByteArray reply) {
+        m_seleteCompany->recvLoginSignal(account, reply);
+    });
+
+    m_machine->start();
+    // A view that never paints (kept hidden) still gets its faces.
+    QTimer::singleShot(200, this, &LoginControl::buildBackFaces);
+}
+
+void LoginControl::buildBackFaces()
+{
+    if (m_registered)
+        return;
+    m_registered = new Registered(nullptr);
+    m_seleteCompany = new SeleteCompany(nullptr);
+    m_recoveryPwd = new RecoveryPwd(nullptr);
+    QGraphicsProxyWidget* loginFace = m_faces.value(0);
+    QGraphicsProxyWidget* registerFace = addFace(m_registered, 180);
+    QGraphicsProxyWidget* companyFace = addFace(m_seleteCompany, 180);
+    QGraphicsProxyWidget* recoveryFace = addFace(m_recoveryPwd, 180);
+    showFaceIn(m_loginState, loginFace, 0);
+    showFaceIn(m_registerState, registerFace, 180);
+    showFaceIn(m_companyState, companyFace, 180);
+    showFaceIn(m_recoveryState, recoveryFace, 180);
+
+    m_registerState->addTransition(m_registered, &Registered::backLoadSignal, m_historyState)->addAnimation(m_flip);
+    m_companyState->addTransition(m_seleteCompany, &SeleteCompany::backLoadSignal, m_historyState)
+        ->addAnimation(m_flip);
+    m_recoveryState->addTransition(m_recoveryPwd, &RecoveryPwd::backLoadSignal, m_historyState)->addAnimation(m_flip);
+
     connect(m_registered, &Registered::backLoadSignal, m_login, &Login::recvBackLoadSignal);
     connect(m_recoveryPwd, &RecoveryPwd::backLoadSignal, m_login, &Login::recvBackLoadSignal);
     connect(m_seleteCompany, &SeleteCompany::sendLoadFinishedSignal, this, &LoginControl::sendLoadFinishedSignal);
     connect(this, &LoginControl::reLogin, m_seleteCompany, &SeleteCompany::reLogin);
-
-    m_machine->start();
+    if (m_rights)
+        m_seleteCompany->setRightMap(m_rights);
+    if (m_sized)
+        placeBackFaces();
 }
 
 QGraphicsProxyWidget* LoginControl::addFace(QWidget* form, qreal angle)
@@ -165,12 +190,27 @@ void LoginControl::showFaceIn(QState* state, QGraphicsProxyWidget* shown, qreal 
 
 void LoginControl::setRightMap(MenuRightsMap* rights)
 {
-    m_seleteCompany->setRightMap(rights);
+    m_rights = rights;
+    if (m_seleteCompany)
+        m_seleteCompany->setRightMap(rights);
 }
 
 void LoginControl::keepSession()
 {
+    buildBackFaces();
     m_seleteCompany->keepSession();
+}
+
+QPointF LoginControl::facePos(const QWidget* form) const
+{
+    return QPointF(width() / 2, (height() - 532) / 2 + form->height() / 2 + 175);
+}
+
+void LoginControl::placeBackFaces()
+{
+    m_registerState->assignProperty(m_card, "pos", facePos(m_registered));
+    m_companyState->assignProperty(m_card, "pos", facePos(m_seleteCompany));
+    m_recoveryState->assignProperty(m_card, "pos", facePos(m_recoveryPwd));
 }
 
 void LoginControl::resizeEvent(QResizeEvent* event)
@@ -182,18 +222,23 @@ void LoginControl::resizeEvent(QResizeEvent* event)
         fitInView(sceneArea, Qt::KeepAspectRatio);
     else
         resetTransform();
-    const int cx = width() / 2;
-    // Every face's top edge stands at one height; a taller face sits lower.
-    auto facePos = [this, cx](const QWidget* form) {
-        return QPointF(cx, (height() - 532) / 2 + form->height() / 2 + 175);
-    };
-    if (cx > m_card->x())
+    m_sized = true;
+    if (width() / 2 > m_card->x())
         m_card->setPos(facePos(m_login));
     m_loginState->assignProperty(m_card, "pos", facePos(m_login));
-    m_registerState->assignProperty(m_card, "pos", facePos(m_registered));
-    m_companyState->assignProperty(m_card, "pos", facePos(m_seleteCompany));
-    m_recoveryState->assignProperty(m_card, "pos", facePos(m_recoveryPwd));
+    if (m_registered)
+        placeBackFaces();
     QGraphicsView::resizeEvent(event);
+}
+
+void LoginControl::paintEvent(QPaintEvent* event)
+{
+    QGraphicsView::paintEvent(event);
+    // Built in a turn of their own once the window is on the screen.
+    if (!m_registered && !m_backFacesPending) {
+        m_backFacesPending = true;
+        QTimer::singleShot(0, this, &LoginControl::buildBackFaces);
+    }
 }
 
 } // namespace gui

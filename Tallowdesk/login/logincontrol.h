@@ -49,7 +49,9 @@ private:
 
 // The view of the login card. Each of the four forms is one face; the forms'
 // own signals turn the card by half a turn to another face, and every face
-// but the login one turns back to it.
+// but the login one turns back to it. The three back faces are built after the
+// view's first paint (or when the login face first turns, or asks for the
+// company face), so that the login window shows without waiting for them.
 class LoginControl : public QGraphicsView
 {
     Q_OBJECT
@@ -67,10 +69,16 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QGraphicsProxyWidget* addFace(QWidget* form, qreal angle);
     void showFaceIn(QState* state, QGraphicsProxyWidget* shown, qreal angle);
+    void buildBackFaces();
+    // Where the card stands while it shows a form: every face's top edge at
+    // one height.
+    QPointF facePos(const QWidget* form) const;
+    void placeBackFaces();
 
     Login* m_login = nullptr;
     Registered* m_registered = nullptr;
@@ -85,6 +93,10 @@ private:
     RoundRectItem* m_card = nullptr;
     QGraphicsRotation* m_rotation = nullptr;
     QList<QGraphicsProxyWidget*> m_faces;
+    QParallelAnimationGroup* m_flip = nullptr;
+    MenuRightsMap* m_rights = nullptr;
+    bool m_sized = false;
+    bool m_backFacesPending = false;
 };
 
 } // namespace gui
