@@ -404,6 +404,12 @@ void PickersSuite::dateFieldStartsOnTheProgramsDay()
     QVERIFY(popup);
     QCOMPARE(popup->selectedDate(), QDate(2020, 2, 29));
     QCOMPARE(captionOf(popup)->text(), QStringLiteral("2020年02月"));
+    // The strip under the days names the same day.
+    QStringList texts;
+    const auto labels = popup->findChildren<QLabel*>();
+    for (QLabel* label : labels)
+        texts << label->text();
+    QVERIFY2(texts.contains(QStringLiteral("  今日：2020-02-29")), qPrintable(texts.join(QLatin1Char('|'))));
     popup->hide();
 }
 

@@ -1,5 +1,7 @@
 #include "ccalendarwidget.h"
 
+#include "public/clock.h"
+
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QHeaderView>
@@ -103,7 +105,7 @@ CCalendarWidget::CCalendarWidget(QWidget* parent)
     m_todayLabel->setFixedSize(m_calendar->width(), 25);
     m_todayLabel->setStyleSheet(QStringLiteral("QLabel{color: #3399ff;background-color:#f6f6f6;border-width:1px;"
                                                "border-style:solid none none none;border-color:#f0f0f0;}"));
-    m_todayLabel->setText(QStringLiteral("  今日：%1").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    m_todayLabel->setText(QStringLiteral("  今日：%1").arg(ZORVA::currentDateTime().date().toString(QStringLiteral("yyyy-MM-dd"))));
     if (calendarLayout)
         calendarLayout->addWidget(m_todayLabel);
 
