@@ -148,7 +148,6 @@ private:
     bool m_runClosed = false;   // closed with a trade in flight: only its report is still sent
     bool m_editorHolds = false; // the trade in flight has not left the editor yet
     bool m_renderPending = false;  // a render step waits for the editor to be made
-    bool m_editorAsked = false;     // the editor's turn is on its way
     bool m_editorWaived = false;    // not made, as nothing was to render; a render step asks again
     bool m_freeAfterReport = false;  // closed to be freed: goes once the report is out
     QString m_batchFile;
@@ -162,6 +161,7 @@ private:
     PackingListEdit* m_packingEdit = nullptr;
     QPrinter* m_printer = nullptr;
     QTimer* m_printTimer = nullptr;
+    QTimer* m_editorTimer = nullptr;  // the editor's turn, once asked for
     QDialog* m_exitDialog = nullptr;
     QGraphicsScene* m_scene = nullptr;
     QGraphicsView* m_view = nullptr;
