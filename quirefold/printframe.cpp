@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -76,6 +77,27 @@ QImage readPng(const QString& path)
     return reader.read();
 }
 
+// The image plug-ins are loaded the first time a picture is read without
+// its format: by the hidden editor's pictures in a GUI turn, unless a worker
+// has loaded them before. Once per process, after the frame pictures, whose
+// reading would wait for it.
+void loadImagePluginsAhead()
+{
+    static QAtomicInt started;
+    if (started.testAndSetRelaxed(0, 1))
+        (void)QtConcurrent::run([] { (void)QImageReader::supportedImageFormats(); });
+}
+
+// The font database is filled the first time a process lays out text, which
+// a fresh process's first window does in its constructor; a worker fills it
+// meanwhile (the database is thread-safe), once per process.
+void loadFontsAhead()
+{
+    static QAtomicInt started;
+    if (started.testAndSetRelaxed(0, 1))
+        (void)QtConcurrent::run([] { (void)QFontDatabase().families(); });
+}
+
 // The picture as a pixmap holds it (32 bits, premultiplied where it has
 // alpha), stretched smoothly to the size it is drawn at.
 QImage drawnAt(QImage picture, const QSize& size)
@@ -121,6 +143,7 @@ public:
             FrameImages images;
             images.strip = drawnAt(readPng(QLatin1String(kStripPicture)), QSize(window.width(), 30));
             images.body = drawnAt(readPng(QLatin1String(kBodyPicture)), QSize(window.width(), window.height() - 30));
+            loadImagePluginsAhead();
             return images;
         }));
     }
@@ -158,6 +181,7 @@ void setupWindow(QDialog* window)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         desktop = screen->virtualGeometry();
     window->setFixedSize(desktop.width() - 300, desktop.height() - 300);
+    loadFontsAhead();
     FramePictures::instance().ahead(window->size());
     window->setWindowIcon(QIcon(QStringLiteral(":/images/ico.ico")));
     window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);

@@ -39,7 +39,8 @@ struct Frame
 };
 
 // Fixed to the virtual desktop less 300 each way, frameless, translucent.
-// Starts decoding the frame pictures for that size (finishFrame takes them).
+// Starts decoding the frame pictures for that size (finishFrame takes them)
+// and, in a fresh process, filling the font database, on worker threads.
 void setupWindow(QDialog* window);
 // Title strip and body labels, the style sheet, the title label and the
 // minimise and close buttons (their right edges closeRight pixels from the

@@ -558,14 +558,10 @@ void QuireFold::createPrintImage()
 void QuireFold::renderStep()
 {
     m_tradeCount = m_tradeArray.size();
-    // The trades the editor will write pages for: records with an id that
-    // names a page folder. A set: a batch of hundreds is checked at every page.
+    // Worked out when first asked for: reading a batch of hundreds of records
+    // would lengthen the window's opening turn by milliseconds.
     m_awaitedIds.clear();
-    for (const QJsonValue& value : qAsConst(m_tradeArray)) {
-        const QString id = value.toObject().value(QStringLiteral("ID")).toVariant().toString();
-        if (PageImages::isSafeTradeId(id) && !m_tradeIdList.contains(id))
-            m_awaitedIds.insert(id);
-    }
+    m_awaitedStale = true;
     updateStartButton();
     // Before the editor is made, it starts on the batch as it comes.
     if (editor())
@@ -580,9 +576,24 @@ void QuireFold::renderStep()
     updateProgressLabel();
 }
 
+const QSet<QString>& QuireFold::awaitedIds()
+{
+    if (m_awaitedStale) {
+        m_awaitedStale = false;
+        // The trades the editor will write pages for: records with an id that
+        // names a page folder. A set: a batch of hundreds is checked at every page.
+        for (const QJsonValue& value : qAsConst(m_tradeArray)) {
+            const QString id = value.toObject().value(QStringLiteral("ID")).toVariant().toString();
+            if (PageImages::isSafeTradeId(id) && !m_tradeIdList.contains(id))
+                m_awaitedIds.insert(id);
+        }
+    }
+    return m_awaitedIds;
+}
+
 void QuireFold::updateStartButton()
 {
-    m_startButton->setEnabled(!m_tradeIdList.isEmpty() && m_awaitedIds.isEmpty());
+    m_startButton->setEnabled(!m_tradeIdList.isEmpty() && awaitedIds().isEmpty());
 }
 
 void QuireFold::updateProgressLabel()
@@ -595,6 +606,7 @@ void QuireFold::loadJsonObjectFinished(QString& tradeID)
 {
     if (m_isPrinting)
         return;
+    awaitedIds();
     m_awaitedIds.remove(tradeID);
     if (!m_tradeIdList.contains(tradeID)) {
         m_tradeIdList.append(tradeID);
@@ -998,7 +1010,7 @@ QStringList QuireFold::getTradeIDList(int& printed)
     // Trades still being rendered are the window's already: a second print
     // of them must see them held.
     QStringList ids = m_tradeIdList;
-    if (!m_awaitedIds.isEmpty()) {
+    if (!awaitedIds().isEmpty()) {
         QSet<QString> listed(ids.begin(), ids.end());
         for (const QJsonValue& value : qAsConst(m_tradeArray)) {
             const QString id = value.toObject().value(QStringLiteral("ID")).toVariant().toString();

@@ -116,6 +116,8 @@ private:
     QJsonObject fillTemplateList(const QString& courier);
     void setFamilyCaptions();
     void renderStep();
+    // m_awaitedIds, worked out first if a render step left it to be.
+    const QSet<QString>& awaitedIds();
     void showSheet(int sheet);
     void setPageLabel(int form);
     void updateProgressLabel();
@@ -144,6 +146,7 @@ private:
     QJsonArray m_tradeArray;
     QStringList m_tradeIdList;
     QSet<QString> m_awaitedIds;  // the batch's trades the editor will render and has not reported
+    bool m_awaitedStale = false;  // m_awaitedIds is still to be worked out from the batch
     QString m_inFlightId;       // handed to the editor, its report not yet in
     bool m_runClosed = false;   // closed with a trade in flight: only its report is still sent
     bool m_editorHolds = false; // the trade in flight has not left the editor yet

@@ -780,11 +780,13 @@ void TestPrintRun::startWaitsForTheWholeBatch()
     batch.append(QJsonObject());                // an empty record renders nothing
     batch.append(trades({"../x"}).first());     // nor does an id that names no folder
     QuireFold window(object, batch, TitleView::PaperWaybill);
+    int printed = 0;
+    // Held from the start, as the constructor returns and before its editor
+    // has come: a second print of them is refused before they have rendered.
+    QCOMPARE(window.getTradeIDList(printed), (QStringList{"11", "12", "13"}));
     Run run;
     run.attach(&window);
     window.show();
-    int printed = 0;
-    // Held from the start: a second print of them is refused before they have rendered.
     QCOMPARE(window.getTradeIDList(printed), (QStringList{"11", "12", "13"}));
     QVERIFY(ZORVA::Print::tradesWaiting(QList<QuireFold*>{&window}, QStringLiteral("x,13")));
     QVERIFY(!run.startEnabled());
