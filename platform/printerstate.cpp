@@ -25,6 +25,14 @@ bool PrinterStatus::hasError() const
 
 PrinterState::~PrinterState() = default;
 
+PrinterQueues PrinterState::queues()
+{
+    PrinterQueues queues;
+    queues.names = printers();
+    queues.defaultName = defaultPrinter();
+    return queues;
+}
+
 PrinterState* PrinterState::instance()
 {
     QMutexLocker lock(&g_overrideLock);
@@ -166,37 +174,31 @@ PrinterStatus CupsPrinterState::status(const QString& printer)
 
 QStringList CupsPrinterState::printers()
 {
-    QStringList names;
-    const CupsLibrary* cups = cupsLibrary();
-    if (!cups)
-        return names;
-    cups_dest_t* dests = nullptr;
-    const int count = cups->getDests(CUPS_HTTP_DEFAULT, &dests);
-    for (int i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(dests[i].name);
-        if (!dests[i].instance && !names.contains(name))
-            names.append(name);
-    }
-    cups->freeDests(count, dests);
-    return names;
+    return queues().names;
 }
 
 QString CupsPrinterState::defaultPrinter()
 {
-    QString name;
+    return queues().defaultName;
+}
+
+PrinterQueues CupsPrinterState::queues()
+{
+    PrinterQueues queues;
     const CupsLibrary* cups = cupsLibrary();
     if (!cups)
-        return name;
+        return queues;
     cups_dest_t* dests = nullptr;
     const int count = cups->getDests(CUPS_HTTP_DEFAULT, &dests);
     for (int i = 0; i < count; ++i) {
-        if (dests[i].is_default) {
-            name = QString::fromUtf8(dests[i].name);
-            break;
-        }
+        const QString name = QString::fromUtf8(dests[i].name);
+        if (!dests[i].instance && !queues.names.contains(name))
+            queues.names.append(name);
+        if (dests[i].is_default && queues.defaultName.isEmpty())
+            queues.defaultName = name;
     }
     cups->freeDests(count, dests);
-    return name;
+    return queues;
 }
 
 PrinterStatus FakePrinterState::status(const QString& printer)

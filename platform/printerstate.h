@@ -25,6 +25,14 @@ struct Q_DECL_EXPORT PrinterStatus
     bool hasError() const;
 };
 
+// The spooler's print queues, in its order, and its default queue (empty
+// when there is none).
+struct Q_DECL_EXPORT PrinterQueues
+{
+    QStringList names;
+    QString defaultName;
+};
+
 // Asks the print spooler for print queues and their state. Exported with
 // default visibility so that a program and the print library it loads share
 // the one instance a test sets.
@@ -38,6 +46,8 @@ public:
     virtual QStringList printers() = 0;
     // The default queue; empty when there is none.
     virtual QString defaultPrinter() = 0;
+    // Both of the above; CUPS answers them in one question.
+    virtual PrinterQueues queues();
 
     // The process's spooler: the one set for tests, else CUPS.
     static PrinterState* instance();
@@ -51,6 +61,7 @@ public:
     PrinterStatus status(const QString& printer) override;
     QStringList printers() override;
     QString defaultPrinter() override;
+    PrinterQueues queues() override;
 };
 
 // A spooler for tests: queues and states as set; each status request recorded.

@@ -60,6 +60,7 @@ EditPreView::EditPreView(PrintType printType, ModelType modelType, QWidget* pare
     m_packingRenderer->hide();
     connect(m_waybillRenderer, &ExpressListEdit::loadJsonObjectFinished, this, &EditPreView::loadJsonObjectFinished);
     connect(m_packingRenderer, &PackingListEdit::loadJsonObjectFinished, this, &EditPreView::loadJsonObjectFinished);
+    PrintFrame::finishFrame(frame);
 }
 
 EditPreView::~EditPreView()

@@ -11,11 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QFuture>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMouseEvent>
@@ -24,6 +27,10 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <map>
+#include <utility>
 
 namespace ZORVA {
 namespace Print {
@@ -58,6 +65,114 @@ bool removeTree(const QString& folder)
     return QDir().rmdir(folder);
 }
 
+const char kStripPicture[] = ":/images/title.png";
+const char kBodyPicture[] = ":/images/background.png";
+
+// The frame pictures are PNGs: read as such, without asking every image
+// plug-in whether it knows the file.
+QImage readPng(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+// The image plug-ins are loaded the first time a picture is read without
+// its format: by the hidden editor's pictures in a GUI turn, unless a worker
+// has loaded them before. Once per process, after the frame pictures, whose
+// reading would wait for it.
+void loadImagePluginsAhead()
+{
+    static QAtomicInt started;
+    if (started.testAndSetRelaxed(0, 1))
+        (void)QtConcurrent::run([] { (void)QImageReader::supportedImageFormats(); });
+}
+
+// The font database is filled the first time a process lays out text, which
+// a fresh process's first window does in its constructor; a worker fills it
+// meanwhile (the database is thread-safe), once per process.
+void loadFontsAhead()
+{
+    static QAtomicInt started;
+    if (started.testAndSetRelaxed(0, 1))
+        (void)QtConcurrent::run([] { (void)QFontDatabase().families(); });
+}
+
+// The picture as a pixmap holds it (32 bits, premultiplied where it has
+// alpha), stretched smoothly to the size it is drawn at.
+QImage drawnAt(QImage picture, const QSize& size)
+{
+    if (picture.isNull())
+        return picture;
+    picture = std::move(picture).convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                           : QImage::Format_RGB32);
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+struct FrameImages
+{
+    QImage strip;
+    QImage body;
+};
+
+struct FramePixmaps
+{
+    QPixmap strip;
+    QPixmap body;
+};
+
+// The frame pictures by window size. Decoding one means filling a buffer of
+// the window's size, which costs a fresh window tens of milliseconds: it is
+// done once, on a worker thread (images only; the pixmaps are made on the GUI
+// thread), and the pixmaps are kept for every later window of that size.
+class FramePictures
+{
+public:
+    static FramePictures& instance()
+    {
+        static FramePictures pictures;
+        return pictures;
+    }
+
+    void ahead(const QSize& window)
+    {
+        const Key key(window.width(), window.height());
+        if (m_kept.count(key) || m_decoding.count(key))
+            return;
+        m_decoding.emplace(key, QtConcurrent::run([window] {
+            FrameImages images;
+            images.strip = drawnAt(readPng(QLatin1String(kStripPicture)), QSize(window.width(), 30));
+            images.body = drawnAt(readPng(QLatin1String(kBodyPicture)), QSize(window.width(), window.height() - 30));
+            loadImagePluginsAhead();
+            return images;
+        }));
+    }
+
+    FramePixmaps take(const QSize& window)
+    {
+        const Key key(window.width(), window.height());
+        const auto kept = m_kept.find(key);
+        if (kept != m_kept.end())
+            return kept->second;
+        ahead(window);
+        const auto decoding = m_decoding.find(key);
+        FrameImages images = decoding->second.result();
+        m_decoding.erase(decoding);
+        FramePixmaps pixmaps;
+        pixmaps.strip = QPixmap::fromImage(std::move(images.strip));
+        pixmaps.body = QPixmap::fromImage(std::move(images.body));
+        if (m_kept.empty())
+            qAddPostRoutine([] { instance().m_kept.clear(); });
+        m_kept.emplace(key, pixmaps);
+        return pixmaps;
+    }
+
+private:
+    using Key = std::pair<int, int>;
+    std::map<Key, FramePixmaps> m_kept;
+    std::map<Key, QFuture<FrameImages>> m_decoding;
+};
+
 } // namespace
 
 void setupWindow(QDialog* window)
@@ -66,6 +181,8 @@ void setupWindow(QDialog* window)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         desktop = screen->virtualGeometry();
     window->setFixedSize(desktop.width() - 300, desktop.height() - 300);
+    loadFontsAhead();
+    FramePictures::instance().ahead(window->size());
     window->setWindowIcon(QIcon(QStringLiteral(":/images/ico.ico")));
     window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     window->setAutoFillBackground(true);
@@ -76,22 +193,19 @@ Frame buildFrame(QDialog* window, const QString& title, int closeRight)
 {
     const int w = window->width();
     const int h = window->height();
-    auto* strip = new QLabel(window);
-    strip->setPixmap(QPixmap(QStringLiteral(":/images/title.png"))
-                         .scaled(w, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    strip->setGeometry(0, 0, w, 30);
-    strip->setStyleSheet(QLatin1String(kTransparent));
-    auto* body = new QLabel(window);
-    body->setPixmap(QPixmap(QStringLiteral(":/images/background.png"))
-                        .scaled(w, h - 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    body->setGeometry(0, 30, w, h - 30);
-    body->setStyleSheet(QLatin1String(kTransparent));
+    Frame frame;
+    frame.strip = new QLabel(window);
+    frame.strip->setGeometry(0, 0, w, 30);
+    frame.strip->setStyleSheet(QLatin1String(kTransparent));
+    frame.body = new QLabel(window);
+    frame.body->setGeometry(0, 30, w, h - 30);
+    frame.body->setStyleSheet(QLatin1String(kTransparent));
+    FramePictures::instance().ahead(window->size());
 
     QFile style(QStringLiteral(":/images/style.qss"));
     if (style.open(QIODevice::ReadOnly))
         window->setStyleSheet(QString::fromUtf8(style.readAll()));
 
-    Frame frame;
     frame.titleLabel = new QLabel(title, window);
     frame.titleLabel->setGeometry(10, 5, 300, 20);
     frame.titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -103,6 +217,14 @@ Frame buildFrame(QDialog* window, const QString& title, int closeRight)
     QObject::connect(frame.minimiseButton, &QPushButton::clicked, window, &QWidget::showMinimized);
     window->setWindowTitle(title);
     return frame;
+}
+
+void finishFrame(const Frame& frame)
+{
+    const QWidget* window = frame.strip->parentWidget();
+    const FramePixmaps pictures = FramePictures::instance().take(window->size());
+    frame.strip->setPixmap(pictures.strip);
+    frame.body->setPixmap(pictures.body);
 }
 
 QPushButton* makeButton(QWidget* parent, const QRect& geometry, const QString& style)

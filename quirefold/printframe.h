@@ -34,13 +34,23 @@ struct Frame
     QLabel* titleLabel = nullptr;
     QPushButton* minimiseButton = nullptr;
     QPushButton* closeButton = nullptr;
+    QLabel* strip = nullptr;  // the title strip's picture
+    QLabel* body = nullptr;   // the body's picture
 };
 
 // Fixed to the virtual desktop less 300 each way, frameless, translucent.
+// Starts decoding the frame pictures for that size (finishFrame takes them)
+// and, in a fresh process, filling the font database, on worker threads.
 void setupWindow(QDialog* window);
-// Title strip and body pictures, the style sheet, the title label and the
-// minimise and close buttons (their right edges closeRight pixels from the window's).
+// Title strip and body labels, the style sheet, the title label and the
+// minimise and close buttons (their right edges closeRight pixels from the
+// window's). The two pictures are put in by finishFrame, which the window
+// calls once it has built its own controls: they decode meanwhile.
 Frame buildFrame(QDialog* window, const QString& title, int closeRight);
+// Puts the title strip and body pictures, scaled to the window, in the
+// frame's labels. They are decoded once per process for a window size and
+// kept, so a second window takes them as they are.
+void finishFrame(const Frame& frame);
 QPushButton* makeButton(QWidget* parent, const QRect& geometry, const QString& style);
 // The page display's view settings.
 void setupView(QGraphicsView* view);

@@ -87,6 +87,7 @@ void PrintPreView::buildWindow()
     m_packingEdit->hide();
     connect(m_expressEdit, &ExpressListEdit::loadJsonObjectFinished, this, &PrintPreView::loadJsonObjectFinished);
     connect(m_packingEdit, &PackingListEdit::loadJsonObjectFinished, this, &PrintPreView::loadJsonObjectFinished);
+    PrintFrame::finishFrame(frame);
 }
 
 void PrintPreView::createPrintImage(QJsonObject& templateObject, QJsonArray& trades)

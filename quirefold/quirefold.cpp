@@ -2,6 +2,7 @@
 
 #include "expresslistedit.h"
 #include "packinglistedit.h"
+#include "pageimages.h"
 #include "printerstate.h"
 #include "printedstamp.h"
 #include "printframe.h"
@@ -196,6 +197,10 @@ void QuireFold::buildWindow()
     PrintFrame::setupWindow(this);
     const int w = width();
     const int h = height();
+    // The spooler is asked on a worker thread while the controls are built:
+    // the first question of a process loads its client library.
+    platform::PrinterState* spooler = platform::PrinterState::instance();
+    QFuture<platform::PrinterQueues> queues = QtConcurrent::run([spooler] { return spooler->queues(); });
     const PrintFrame::Frame frame = PrintFrame::buildFrame(this, QString(), 30);
     m_titleLabel = frame.titleLabel;
     connect(frame.closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -227,25 +232,9 @@ void QuireFold::buildWindow()
     m_printerCombo = new QComboBox(this);
     m_printerCombo->setObjectName(QStringLiteral("m_printerCombo"));
     m_printerCombo->setGeometry(90, 78, 150, 24);
-    platform::PrinterState* spooler = platform::PrinterState::instance();
-    m_printerCombo->addItems(spooler->printers());
-    const int defaultIndex = m_printerCombo->findText(spooler->defaultPrinter());
-    if (defaultIndex >= 0)
-        m_printerCombo->setCurrentIndex(defaultIndex);
-    // Queue names are shown whole, in the box and so in its list (never
-    // narrower than the box); both boxes take the width, the buttons move
-    // beside them. Measured on the box's text field: the style sheet's
-    // drop-down is wider than the size hint allows for.
-    m_printerCombo->ensurePolished();
-    const int comboWidth = qMax(150, widthShowingWhole(m_printerCombo));
-    m_printerCombo->resize(comboWidth, 24);
-    m_templateCombo->resize(comboWidth, 24);
-    const int buttonLeft = 90 + comboWidth + 30;
-    m_applyButton->move(buttonLeft, 37);
-    m_tipLabel->setGeometry(buttonLeft + 140, 45, qMax(0, w - buttonLeft - 145), 20);
     m_startButton = new QPushButton(tr("开始打印"), this);
     m_startButton->setObjectName(QStringLiteral("m_startButton"));
-    m_startButton->setGeometry(buttonLeft, 77, 93, 25);
+    m_startButton->setGeometry(270, 77, 93, 25);
     m_startButton->setCursor(Qt::PointingHandCursor);
     m_startButton->setEnabled(false);  // until the batch is rendered
     connect(m_startButton, &QPushButton::clicked, this, &QuireFold::startButtonClicked);
@@ -322,10 +311,44 @@ void QuireFold::buildWindow()
     m_view->setGeometry(9, 160, w - 18, h - 169);
     m_scene->setSceneRect(0, 0, m_view->width(), m_view->height());
 
+    const platform::PrinterQueues spooled = queues.result();
+    m_printerCombo->addItems(spooled.names);
+    const int defaultIndex = m_printerCombo->findText(spooled.defaultName);
+    if (defaultIndex >= 0)
+        m_printerCombo->setCurrentIndex(defaultIndex);
+    // Queue names are shown whole, in the box and so in its list (never
+    // narrower than the box); both boxes take the width, the buttons move
+    // beside them. Measured on the box's text field: the style sheet's
+    // drop-down is wider than the size hint allows for.
+    m_printerCombo->ensurePolished();
+    const int comboWidth = qMax(150, widthShowingWhole(m_printerCombo));
+    m_printerCombo->resize(comboWidth, 24);
+    m_templateCombo->resize(comboWidth, 24);
+    const int buttonLeft = 90 + comboWidth + 30;
+    m_applyButton->move(buttonLeft, 37);
+    m_tipLabel->setGeometry(buttonLeft + 140, 45, qMax(0, w - buttonLeft - 145), 20);
+    m_startButton->move(buttonLeft, 77);
+    PrintFrame::finishFrame(frame);
+
     // The hidden editor is made in a turn of its own once the window is up:
     // it is the costliest part of the window, and only the family's one is
     // used. A window shown has it made after its first paint (paintEvent), so
     // the two do not share a turn; a hidden one, or one not painted soon, at once.
+    // A zero timer rather than a queued call: it fires once the event loop
+    // has nothing else to do, so the paint and what it brings along are done
+    // and shown before the editor is made.
+    m_editorTimer = new QTimer(this);
+    m_editorTimer->setSingleShot(true);
+    m_editorTimer->setInterval(0);
+    connect(m_editorTimer, &QTimer::timeout, this, [this] {
+        // A window hidden with nothing to render (closed, or no template
+        // found) has no use for it until a render step asks again.
+        if (!m_renderPending && !isVisible()) {
+            m_editorWaived = !editor();
+            return;
+        }
+        makeEditor();
+    });
     QTimer::singleShot(0, this, [this] {
         if (!isVisible())
             askForEditor();
@@ -335,19 +358,9 @@ void QuireFold::buildWindow()
 
 void QuireFold::askForEditor()
 {
-    if (m_editorAsked || editor())
+    if (m_editorTimer->isActive() || editor())
         return;
-    m_editorAsked = true;
-    QTimer::singleShot(0, this, [this] {
-        m_editorAsked = false;
-        // A window hidden with nothing to render (closed, or no template
-        // found) has no use for it until a render step asks again.
-        if (!m_renderPending && !isVisible()) {
-            m_editorWaived = !editor();
-            return;
-        }
-        makeEditor();
-    });
+    m_editorTimer->start();
 }
 
 void QuireFold::paintEvent(QPaintEvent* event)
@@ -545,14 +558,10 @@ void QuireFold::createPrintImage()
 void QuireFold::renderStep()
 {
     m_tradeCount = m_tradeArray.size();
-    // The trades the editor will write pages for: records with an id that
-    // names a page folder. A set: a batch of hundreds is checked at every page.
+    // Worked out when first asked for: reading a batch of hundreds of records
+    // would lengthen the window's opening turn by milliseconds.
     m_awaitedIds.clear();
-    for (const QJsonValue& value : qAsConst(m_tradeArray)) {
-        const QString id = value.toObject().value(QStringLiteral("ID")).toVariant().toString();
-        if (!PrintFrame::pageFolder(id).isEmpty() && !m_tradeIdList.contains(id))
-            m_awaitedIds.insert(id);
-    }
+    m_awaitedStale = true;
     updateStartButton();
     // Before the editor is made, it starts on the batch as it comes.
     if (editor())
@@ -567,9 +576,24 @@ void QuireFold::renderStep()
     updateProgressLabel();
 }
 
+const QSet<QString>& QuireFold::awaitedIds()
+{
+    if (m_awaitedStale) {
+        m_awaitedStale = false;
+        // The trades the editor will write pages for: records with an id that
+        // names a page folder. A set: a batch of hundreds is checked at every page.
+        for (const QJsonValue& value : qAsConst(m_tradeArray)) {
+            const QString id = value.toObject().value(QStringLiteral("ID")).toVariant().toString();
+            if (PageImages::isSafeTradeId(id) && !m_tradeIdList.contains(id))
+                m_awaitedIds.insert(id);
+        }
+    }
+    return m_awaitedIds;
+}
+
 void QuireFold::updateStartButton()
 {
-    m_startButton->setEnabled(!m_tradeIdList.isEmpty() && m_awaitedIds.isEmpty());
+    m_startButton->setEnabled(!m_tradeIdList.isEmpty() && awaitedIds().isEmpty());
 }
 
 void QuireFold::updateProgressLabel()
@@ -582,6 +606,7 @@ void QuireFold::loadJsonObjectFinished(QString& tradeID)
 {
     if (m_isPrinting)
         return;
+    awaitedIds();
     m_awaitedIds.remove(tradeID);
     if (!m_tradeIdList.contains(tradeID)) {
         m_tradeIdList.append(tradeID);
@@ -985,7 +1010,7 @@ QStringList QuireFold::getTradeIDList(int& printed)
     // Trades still being rendered are the window's already: a second print
     // of them must see them held.
     QStringList ids = m_tradeIdList;
-    if (!m_awaitedIds.isEmpty()) {
+    if (!awaitedIds().isEmpty()) {
         QSet<QString> listed(ids.begin(), ids.end());
         for (const QJsonValue& value : qAsConst(m_tradeArray)) {
             const QString id = value.toObject().value(QStringLiteral("ID")).toVariant().toString();

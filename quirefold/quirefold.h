@@ -116,6 +116,8 @@ private:
     QJsonObject fillTemplateList(const QString& courier);
     void setFamilyCaptions();
     void renderStep();
+    // m_awaitedIds, worked out first if a render step left it to be.
+    const QSet<QString>& awaitedIds();
     void showSheet(int sheet);
     void setPageLabel(int form);
     void updateProgressLabel();
@@ -144,11 +146,11 @@ private:
     QJsonArray m_tradeArray;
     QStringList m_tradeIdList;
     QSet<QString> m_awaitedIds;  // the batch's trades the editor will render and has not reported
+    bool m_awaitedStale = false;  // m_awaitedIds is still to be worked out from the batch
     QString m_inFlightId;       // handed to the editor, its report not yet in
     bool m_runClosed = false;   // closed with a trade in flight: only its report is still sent
     bool m_editorHolds = false; // the trade in flight has not left the editor yet
     bool m_renderPending = false;  // a render step waits for the editor to be made
-    bool m_editorAsked = false;     // the editor's turn is on its way
     bool m_editorWaived = false;    // not made, as nothing was to render; a render step asks again
     bool m_freeAfterReport = false;  // closed to be freed: goes once the report is out
     QString m_batchFile;
@@ -162,6 +164,7 @@ private:
     PackingListEdit* m_packingEdit = nullptr;
     QPrinter* m_printer = nullptr;
     QTimer* m_printTimer = nullptr;
+    QTimer* m_editorTimer = nullptr;  // the editor's turn, once asked for
     QDialog* m_exitDialog = nullptr;
     QGraphicsScene* m_scene = nullptr;
     QGraphicsView* m_view = nullptr;

@@ -309,6 +309,9 @@ private slots:
     void applyAfterTheTemplateWentCloses();
     void sampleFilesRender_data();
     void sampleFilesRender();
+    void frameHoldsItsPicturesOnceBuilt_data();
+    void frameHoldsItsPicturesOnceBuilt();
+    void editorComesAfterTheFirstPaintsWork();
     void tipShowsOnlyPicturesInTheTemplateFolder_data();
     void pickerPictureNameShowsTheForm();
     void tipShowsOnlyPicturesInTheTemplateFolder();
@@ -531,6 +534,80 @@ void TestPrintRun::sampleFilesRender()
     QCOMPARE(window.getTradeIDList(printed), rendered);
 }
 
+namespace {
+// The frame's title strip or body label: the child label over that rectangle.
+QLabel* frameLabel(QWidget* window, const QRect& where)
+{
+    const auto labels = window->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QLabel* label : labels)
+        if (label->geometry() == where)
+            return label;
+    return nullptr;
+}
+} // namespace
+
+void TestPrintRun::frameHoldsItsPicturesOnceBuilt_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("print-run window") << 0;
+    QTest::newRow("print preview") << 1;
+    QTest::newRow("editor preview") << 2;
+}
+
+// The title strip and body pictures are in their labels when the constructor
+// returns, as the window draws them: each picture stretched smoothly to its
+// label. A second window of the size takes the same pictures.
+void TestPrintRun::frameHoldsItsPicturesOnceBuilt()
+{
+    QFETCH(int, kind);
+    const auto make = [kind]() -> std::unique_ptr<QDialog> {
+        QJsonObject object = waybillTemplate("T");
+        QJsonArray batch = trades({"151"});
+        if (kind == 0)
+            return std::make_unique<QuireFold>(object, batch, TitleView::PaperWaybill);
+        if (kind == 1)
+            return std::make_unique<PrintPreView>(object, batch, TitleView::PaperWaybill);
+        return std::make_unique<EditPreView>(EditPreView::PrintAtOnce, TitleView::PaperWaybill);
+    };
+    const std::unique_ptr<QDialog> window = make();
+    const int w = window->width();
+    const int h = window->height();
+    QLabel* strip = frameLabel(window.get(), QRect(0, 0, w, 30));
+    QLabel* body = frameLabel(window.get(), QRect(0, 30, w, h - 30));
+    QVERIFY(strip && body);
+    const QPixmap stripPicture = strip->pixmap(Qt::ReturnByValue);
+    const QPixmap bodyPicture = body->pixmap(Qt::ReturnByValue);
+    QVERIFY(!stripPicture.isNull() && !bodyPicture.isNull());
+    QCOMPARE(stripPicture.toImage(), QPixmap(":/images/title.png")
+                                         .scaled(w, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                         .toImage());
+    QCOMPARE(bodyPicture.toImage(), QPixmap(":/images/background.png")
+                                        .scaled(w, h - 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                        .toImage());
+
+    const std::unique_ptr<QDialog> second = make();
+    QCOMPARE(frameLabel(second.get(), QRect(0, 0, w, 30))->pixmap(Qt::ReturnByValue).cacheKey(),
+             stripPicture.cacheKey());
+    QCOMPARE(frameLabel(second.get(), QRect(0, 30, w, h - 30))->pixmap(Qt::ReturnByValue).cacheKey(),
+             bodyPicture.cacheKey());
+}
+
+// A shown window's first paint is done, with all it queued, before the
+// hidden editor, the costliest part of the window, is made.
+void TestPrintRun::editorComesAfterTheFirstPaintsWork()
+{
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"152"});
+    QuireFold window(object, batch, TitleView::PaperWaybill);
+    window.show();
+    (void)window.grab();  // paints the window
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!window.findChild<TemplateEditor*>());
+    QTRY_VERIFY(window.findChild<TemplateEditor*>());
+    int printed = -1;
+    QTRY_COMPARE(window.getTradeIDList(printed), QStringList{"152"});
+}
+
 void TestPrintRun::tipShowsOnlyPicturesInTheTemplateFolder_data()
 {
     QTest::addColumn<int>("modelType");
@@ -703,11 +780,13 @@ void TestPrintRun::startWaitsForTheWholeBatch()
     batch.append(QJsonObject());                // an empty record renders nothing
     batch.append(trades({"../x"}).first());     // nor does an id that names no folder
     QuireFold window(object, batch, TitleView::PaperWaybill);
+    int printed = 0;
+    // Held from the start, as the constructor returns and before its editor
+    // has come: a second print of them is refused before they have rendered.
+    QCOMPARE(window.getTradeIDList(printed), (QStringList{"11", "12", "13"}));
     Run run;
     run.attach(&window);
     window.show();
-    int printed = 0;
-    // Held from the start: a second print of them is refused before they have rendered.
     QCOMPARE(window.getTradeIDList(printed), (QStringList{"11", "12", "13"}));
     QVERIFY(ZORVA::Print::tradesWaiting(QList<QuireFold*>{&window}, QStringLiteral("x,13")));
     QVERIFY(!run.startEnabled());
@@ -1691,6 +1770,7 @@ void TestPrintRun::cupsLayerOnLocalQueue()
         QSKIP("TALLOWDESK_TEST_PRINTER is not set: no local print queue (scripts/test sets one up)");
     ZORVA::platform::CupsPrinterState cups;
     QVERIFY(cups.printers().contains(queue));
+    QCOMPARE(cups.queues().names, cups.printers());
     PrinterStatus status = cups.status(queue);
     QVERIFY(status.found);
     QVERIFY(status.state == PrinterStatus::Idle || status.state == PrinterStatus::Processing);
@@ -1743,6 +1823,10 @@ void TestPrintRun::cupsDefaultQueueIsPreselected()
             qunsetenv("PRINTER");
     });
     QCOMPARE(cups.defaultPrinter(), wanted);
+    // Both in one question, as the window asks.
+    const ZORVA::platform::PrinterQueues both = cups.queues();
+    QCOMPARE(both.names, queues);
+    QCOMPARE(both.defaultName, wanted);
     PrinterState::setInstance(&cups);
     Run run;
     QuireFold& window = run.open({"111"});
