@@ -200,7 +200,6 @@ Frame buildFrame(QDialog* window, const QString& title, int closeRight)
     frame.body = new QLabel(window);
     frame.body->setGeometry(0, 30, w, h - 30);
     frame.body->setStyleSheet(QLatin1String(kTransparent));
-    FramePictures::instance().ahead(window->size());
 
     QFile style(QStringLiteral(":/images/style.qss"));
     if (style.open(QIODevice::ReadOnly))
