@@ -370,18 +370,6 @@ quint16 Widget::startPrintServer(quint16 port)
 namespace {
 const char kUndefinedType[] = "{\"TYPE\":\"UNDEFINEDTYPE\"}";
 
-// The text after the first "key=" up to the next "&" (or the end); with the
-// key when asked.
-QByteArray parameter(const QByteArray& text, const QByteArray& key, bool withKey = false)
-{
-    const int at = text.indexOf(key);
-    if (at < 0)
-        return QByteArray();
-    const int from = withKey ? at : at + key.size();
-    const int amp = text.indexOf('&', at + key.size());
-    return amp < 0 ? text.mid(from) : text.mid(from, amp - from);
-}
-
 // A name a page's script can call and nothing else: letters, digits, "_",
 // "$" and ".", not too long.
 bool isScriptName(const QByteArray& name)
@@ -408,16 +396,29 @@ QByteArray compact(const QJsonObject& object)
 }
 } // namespace
 
-// The local print service's intake: the request's own bytes, decoded whole,
-// searched for its three parameters. Request bytes, trades and templates
-// reach the debug stream as sizes only.
+// The local print service's intake: the request's own parameters (its
+// query and its form body, as one form text), read by the form decoder; the
+// first of each name counts. Trades and templates reach the debug stream as
+// sizes only.
 void Widget::slotPrintInfo(QUuid& id, QByteArray str)
 {
     qDebug() << "Widget::slotPrintInfo::uuid =" << id;
-    const QByteArray text = Client::percentDecoded(str);
-    qDebug() << "recevice the data contens:" << text.size() << "bytes";
+    const Client::FormFields fields = Client::decodeForm(str);
+    qDebug() << "recevice the data contens:" << fields.size() << "fields," << str.size() << "bytes";
+    const auto field = [&fields](const char* key, bool* found = nullptr) {
+        for (const auto& pair : fields) {
+            if (pair.first == QLatin1String(key)) {
+                if (found)
+                    *found = true;
+                return pair.second;
+            }
+        }
+        if (found)
+            *found = false;
+        return QString();
+    };
 
-    m_strCallBack = parameter(text, "callback=");
+    m_strCallBack = field("callback").toUtf8();
     // Wrapped round the answer and run by the page: a name only.
     if (!m_strCallBack.isEmpty() && !isScriptName(m_strCallBack)) {
         qDebug() << "m_strCallBack: not a script name," << m_strCallBack.size() << "bytes";
@@ -427,21 +428,22 @@ void Widget::slotPrintInfo(QUuid& id, QByteArray str)
     }
     qDebug() << "m_strCallBack:" << m_strCallBack;
 
+    // Kept with its key, as the reports pass it on.
     QString strReturnParam;
-    if (text.contains("returnparam=")) {
-        strReturnParam = QString::fromUtf8(parameter(text, "returnparam=", true));
+    bool hasReturnParam = false;
+    const QString returnValue = field("returnparam", &hasReturnParam);
+    if (hasReturnParam) {
+        strReturnParam = QStringLiteral("returnparam=") + returnValue;
         qDebug() << "strReturnParam:" << strReturnParam.size() << "characters";
     }
 
-    const int post = text.indexOf("postparam=");
-    if (post < 0) {
+    bool hasContent = false;
+    const QString content = field("postparam", &hasContent);
+    if (!hasContent) {
         sendProcessResults(id, QStringLiteral("ERROR"), kUndefinedType);
         return;
     }
-    const int from = post + int(qstrlen("postparam="));
-    const int returnAt = strReturnParam.isEmpty() ? -1 : text.indexOf(strReturnParam.toUtf8());
-    // The content ends before the "&" that leads to a return parameter after it.
-    m_strContent = returnAt > from ? text.mid(from, returnAt - 1 - from) : text.mid(from);
+    m_strContent = content.toUtf8();
     qDebug() << "m_strContent:" << m_strContent.size() << "bytes";
 
     QJsonObject request = QJsonDocument::fromJson(m_strContent).object();
@@ -483,10 +485,11 @@ void Widget::sendProcessResults(QUuid& id, QString results, QByteArray data)
     if (!data.isEmpty())
         answer.insert(QStringLiteral("DATA"), QJsonDocument::fromJson(data).object());
     QByteArray bytes = compact(answer);
-    if (!m_strCallBack.isEmpty())
+    const bool script = !m_strCallBack.isEmpty();
+    if (script)
         bytes = m_strCallBack + '(' + bytes + ')';
     if (m_printServer)
-        m_printServer->sendRespById(id, bytes);
+        m_printServer->sendRespById(id, bytes, script ? Server::HttpServer::Script : Server::HttpServer::Json);
 }
 
 bool Widget::serviceWindowsFull(QUuid& id)

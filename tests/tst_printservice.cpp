@@ -365,6 +365,7 @@ struct ConnectionProbe
     QList<QPointer<HttpConnection>> connections;
     QStringList announced;  // method, path, version, sorted headers, raw
     QList<bool> keepAlive;
+    QByteArrayList parameters;
     QByteArrayList data;
     int chunks = 0;
     bool answer = true;
@@ -391,6 +392,7 @@ struct ConnectionProbe
                                                       + headers.join(QLatin1Char(';')) + QStringLiteral(" | ")
                                                       + QString::fromLatin1(request->rawBytes());
                                      keepAlive << response->keepAlive();
+                                     parameters << request->parameters();
                                      QObject::connect(request, &HttpRequest::data, &owner,
                                                       [this](QByteArray body) { data << body; });
                                      if (answer) {
@@ -424,6 +426,8 @@ private slots:
     void parserLimits();
     void connectionAnnouncesRequests_data();
     void connectionAnnouncesRequests();
+    void parametersComeFromTheRequestAlone_data();
+    void parametersComeFromTheRequestAlone();
     void requestsGoWithTheirConnection();
 
     // Writing
@@ -433,16 +437,18 @@ private slots:
 
     // Server
     void serverListensOnLoopbackOnly();
-    void serverAnnouncesEachRequestWithItsOwnBytes();
+    void serverAnnouncesEachRequestWithItsOwnParameters();
     void answersFindTheirRequests();
     void clientGoneBeforeTheAnswer();
 
     // The service behind the main window
     void hostileRequests_data();
     void hostileRequests();
+    void webServicePageIsServed();
     void oversizedBodyIsNotRead();
     void silentClientIsClosed();
     void connectionsOverTheLimit();
+    void clientsBeingServedKeepTheirPlace();
     void followUpNeverReplaysAPrint();
     void clientGoneDuringThePrint();
     void unreadAnswersStopTheReading();
@@ -707,10 +713,10 @@ void TestPrintService::connectionAnnouncesRequests_data()
     QTest::newRow("HTTP/1.0 ends its connection")
         << QByteArrayList{"GET / HTTP/1.0\r\n\r\n"} << QStringList{"GET http://localhost/ 1.0  | GET / HTTP/1.0\r\n\r\n"}
         << QList<bool>{false};
-    QTest::newRow("HTTP/1.1 with Connection: close is answered keep-alive")
+    QTest::newRow("HTTP/1.1 with Connection: close ends its connection")
         << QByteArrayList{"GET / HTTP/1.1\r\nConnection: close\r\n\r\n"}
         << QStringList{"GET http://localhost/ 1.1 connection=close | GET / HTTP/1.1\r\nConnection: close\r\n\r\n"}
-        << QList<bool>{true};
+        << QList<bool>{false};
     QTest::newRow("absolute address: its path only")
         << QByteArrayList{"GET http://evil.example/x HTTP/1.1\r\nHost: 127.0.0.1:5\r\n\r\n"}
         << QStringList{"GET http://127.0.0.1:5/x 1.1 host=127.0.0.1:5 | GET http://evil.example/x HTTP/1.1\r\n"
@@ -734,6 +740,47 @@ void TestPrintService::connectionAnnouncesRequests()
     QCOMPARE(probe.keepAlive, keepAlive);
     for (int i = 0; i < announced.size(); ++i)
         QCOMPARE(client.next().body, QByteArray("ok"));
+}
+
+void TestPrintService::parametersComeFromTheRequestAlone_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("parameters");
+
+    const QByteArray form = "Content-Type: application/x-www-form-urlencoded\r\n";
+    auto post = [](const QByteArray& head, const QByteArray& body) {
+        return "POST /?q=1 HTTP/1.1\r\n" + head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    };
+    QTest::newRow("the query") << QByteArray("GET /p?a=1&b=%262 HTTP/1.1\r\n\r\n") << QByteArray("a=1&b=%262");
+    QTest::newRow("no query") << QByteArray("GET /postparam=1 HTTP/1.1\r\n\r\n") << QByteArray();
+    QTest::newRow("a fragment is no query") << QByteArray("GET /#?postparam=1 HTTP/1.1\r\n\r\n") << QByteArray();
+    QTest::newRow("query, then a form body") << post(form, "postparam=2") << QByteArray("q=1&postparam=2");
+    QTest::newRow("a form body with its charset")
+        << post("Content-Type: Application/X-WWW-Form-Urlencoded; charset=UTF-8\r\n", "a=2") << QByteArray("q=1&a=2");
+    QTest::newRow("a body of another type is not read")
+        << post("Content-Type: text/plain\r\n", "postparam=2") << QByteArray("q=1");
+    QTest::newRow("a body that names no type is not read") << post(QByteArray(), "postparam=2") << QByteArray("q=1");
+    QTest::newRow("a type that only begins like a form")
+        << post("Content-Type: application/x-www-form-urlencodedx\r\n", "postparam=2") << QByteArray("q=1");
+    QTest::newRow("headers are never read")
+        << QByteArray("GET /favicon.ico HTTP/1.1\r\nReferer: http://127.0.0.1:1/?postparam=3\r\n"
+                      "X-Anything: callback=cb&postparam=4\r\n\r\n")
+        << QByteArray();
+}
+
+// A request's parameters are its target's query and its form body, never a
+// header or another request's bytes.
+void TestPrintService::parametersComeFromTheRequestAlone()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, parameters);
+    ConnectionProbe probe;
+    PageClient client(probe.port());
+    // An earlier request on the same connection lends nothing.
+    client.send("GET /?postparam=earlier HTTP/1.1\r\nX-P: postparam=0\r\n\r\n" + request);
+    QTRY_COMPARE(probe.parameters.size(), 2);
+    QCOMPARE(probe.parameters.first(), QByteArray("postparam=earlier"));
+    QCOMPARE(probe.parameters.last(), parameters);
 }
 
 void TestPrintService::requestsGoWithTheirConnection()
@@ -801,21 +848,31 @@ void TestPrintService::responseBytes_data()
         << "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5\r\nConnection: keep-alive\r\n" + date
                + "\r\nhello"
         << false;
-    QTest::newRow("the answer of the service")
+    // Typed for what they hold, never sniffed into a page.
+    const QByteArray typed = "X-Content-Type-Options: nosniff\r\nVary: Origin\r\n";
+    QTest::newRow("the service's JSONP answer")
         << get11 << Fill([](HttpResponse* r) {
                HttpServer server;
-               server.sendResp(r, R"(cb({"RESULT":"SUCCESS"}))");
+               server.sendResp(r, R"(cb({"RESULT":"SUCCESS"}))", HttpServer::Script);
            })
-        << "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 24\r\nConnection: keep-alive\r\n" + date
-               + "\r\ncb({\"RESULT\":\"SUCCESS\"})"
+        << "HTTP/1.1 200 OK\r\nContent-Type: application/javascript; charset=utf-8\r\n" + typed
+               + "Content-Length: 24\r\nConnection: keep-alive\r\n" + date + "\r\ncb({\"RESULT\":\"SUCCESS\"})"
+        << false;
+    QTest::newRow("the service's JSON answer")
+        << get11 << Fill([](HttpResponse* r) {
+               HttpServer server;
+               server.sendResp(r, R"({"RESULT":"SUCCESS"})");
+           })
+        << "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\n" + typed
+               + "Content-Length: 20\r\nConnection: keep-alive\r\n" + date + "\r\n{\"RESULT\":\"SUCCESS\"}"
         << false;
     QTest::newRow("an empty answer of the service keeps the connection")
         << get11 << Fill([](HttpResponse* r) {
                HttpServer server;
                server.sendResp(r, QByteArray());
            })
-        << "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 0\r\nConnection: keep-alive\r\n" + date
-               + "\r\n"
+        << "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\n" + typed
+               + "Content-Length: 0\r\nConnection: keep-alive\r\n" + date + "\r\n"
         << false;
     QTest::newRow("Connection: Close is the caller's word")
         << get11 << Fill([](HttpResponse* r) {
@@ -918,7 +975,7 @@ void TestPrintService::serverListensOnLoopbackOnly()
     QTRY_COMPARE(server.connectionCount(), 1);
 }
 
-void TestPrintService::serverAnnouncesEachRequestWithItsOwnBytes()
+void TestPrintService::serverAnnouncesEachRequestWithItsOwnParameters()
 {
     HttpServer server;
     QVERIFY(server.listen(0));
@@ -930,7 +987,8 @@ void TestPrintService::serverAnnouncesEachRequestWithItsOwnBytes()
         server.sendRespById(id, "answer " + QByteArray::number(ids.size()));
     }, Qt::DirectConnection);
     const QByteArray host = hostLine(server.serverPort());
-    const QByteArray first = "POST / HTTP/1.1\r\n" + host + "Content-Length: 11\r\n\r\npostparam=1";
+    const QByteArray first = "POST / HTTP/1.1\r\n" + host
+                             + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 11\r\n\r\npostparam=1";
     const QByteArray second = "GET /?callback=cb HTTP/1.1\r\n" + host + "\r\n";
     const QByteArray third = "GET /?postparam=3 HTTP/1.1\r\n" + host + "\r\n";
     PageClient client(server.serverPort());
@@ -940,7 +998,7 @@ void TestPrintService::serverAnnouncesEachRequestWithItsOwnBytes()
     QCOMPARE(client.next().body, QByteArray("answer 1"));
     QCOMPARE(client.next().body, QByteArray("answer 2"));
     QCOMPARE(client.next().body, QByteArray("answer 3"));
-    QCOMPARE(bytes, (QByteArrayList{first, second, third}));
+    QCOMPARE(bytes, (QByteArrayList{"postparam=1", "callback=cb", "postparam=3"}));
     QCOMPARE(QSet<QUuid>(ids.begin(), ids.end()).size(), 3);
 }
 
@@ -999,7 +1057,8 @@ void TestPrintService::clientGoneBeforeTheAnswer()
 
 void TestPrintService::hostileRequests_data()
 {
-    QTest::addColumn<QByteArray>("request");  // "PORT" stands for the service's port
+    // "PORT" stands for the service's port, "WEB" for the configured web service's.
+    QTest::addColumn<QByteArray>("request");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");      // empty: not looked at
     QTest::addColumn<bool>("closed");
@@ -1068,8 +1127,36 @@ void TestPrintService::hostileRequests_data()
         << asked + "Sec-Fetch-Site: cross-site\r\n\r\n" << 403 << QByteArray() << true << QByteArray();
     QTest::newRow("the web service's page")
         << "GET /?postparam=" + state + "&returnparam=r HTTP/1.1\r\n" + host
-               + "Origin: http://127.0.0.1:8080\r\nReferer: http://127.0.0.1:8080/print.aspx\r\nSec-Fetch-Site: cross-site\r\n\r\n"
+               + "Origin: http://127.0.0.1:WEB\r\nReferer: http://127.0.0.1:WEB/print.aspx\r\nSec-Fetch-Site: same-site\r\n\r\n"
         << 200 << stateAnswer << false << QByteArray();
+    // An origin is scheme, host and port; the service's own pages are never the web service's.
+    QTest::newRow("Origin: our host on another port") << asked + "Origin: http://127.0.0.1:1\r\n\r\n" << 403
+                                                      << QByteArray() << true << QByteArray();
+    QTest::newRow("Referer: our host and port, another scheme")
+        << asked + "Referer: https://127.0.0.1:WEB/print.aspx\r\n\r\n" << 403 << QByteArray() << true << QByteArray();
+    QTest::newRow("Origin: the service's own") << asked + "Origin: http://127.0.0.1:PORT\r\n\r\n" << 403
+                                               << QByteArray() << true << QByteArray();
+    QTest::newRow("Referer: the service's own page (its icon asked)")
+        << "GET /favicon.ico HTTP/1.1\r\n" + host + "Referer: http://127.0.0.1:PORT/?postparam=" + lists + "\r\n\r\n"
+        << 403 << QByteArray() << true << QByteArray();
+    QTest::newRow("Referer: the service's own page by name")
+        << "GET /favicon.ico HTTP/1.1\r\n" + host + "Referer: http://localhost:PORT/?postparam=" + lists + "\r\n\r\n"
+        << 403 << QByteArray() << true << QByteArray();
+    QTest::newRow("a preflight of another site's page")
+        << "OPTIONS /?postparam=" + lists + " HTTP/1.1\r\n" + host
+               + "Origin: https://evil.example\r\nAccess-Control-Request-Method: POST\r\n\r\n"
+        << 403 << QByteArray() << true << QByteArray();
+    // Parameters anywhere but the request's own query and form body are not read.
+    QTest::newRow("parameters in a header only")
+        << "GET /favicon.ico HTTP/1.1\r\n" + host + "X-Anything: callback=cb&postparam=" + lists + "\r\n\r\n" << 200
+        << kUndefined << false << QByteArray();
+    QTest::newRow("parameters in a body of another type")
+        << "POST / HTTP/1.1\r\n" + host + "Content-Type: text/plain\r\nContent-Length: "
+               + QByteArray::number(10 + lists.size()) + "\r\n\r\npostparam=" + lists
+        << 200 << kUndefined << false << QByteArray();
+    QTest::newRow("Connection: close is honoured")
+        << "GET /?postparam=" + state + "&returnparam=r HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n" << 200
+        << stateAnswer << true << QByteArray();
     QTest::newRow("a WebSocket upgrade")
         << asked + "Connection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
                    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n"
@@ -1084,17 +1171,18 @@ void TestPrintService::hostileRequests_data()
     QTest::newRow("blank lines before a request line past the limit")
         << QByteArray(40000 * 2, '\n').replace("\n\n", "\r\n") + asked + "\r\n" << 413 << QByteArray() << true
         << QByteArray();
-    QTest::newRow("a trickled head") << asked + "<trickle>" << 408 << QByteArray("Request Time-out\n") << true
-                                     << QByteArray();
+    QTest::newRow("a trickled head") << asked + "<trickle>X-Slow: 1\r\n" << 408 << QByteArray("Request Time-out\n")
+                                     << true << QByteArray();
+    QTest::newRow("a trickled body")
+        << "POST / HTTP/1.1\r\n" + host + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 1000\r\n\r\n"
+               "postparam=" + lists + "<trickle>&"
+        << 408 << QByteArray("Request Time-out\n") << true << QByteArray();
     QTest::newRow("callback alert(1)//") << getRequest(0, "callback=alert(1)//&postparam=" + lists)
                                             << 200 << kUndefined << false << QByteArray();
     QTest::newRow("callback <script>") << getRequest(0, "callback=%3Cscript%3E&postparam=" + lists) << 200 << kUndefined
                                        << false << QByteArray();
     QTest::newRow("callback of 200 characters")
         << getRequest(0, "callback=" + QByteArray(200, 'c') + "&postparam=" + lists) << 200 << kUndefined << false
-        << QByteArray();
-    QTest::newRow("callback last in a request line")
-        << getRequest(0, "postparam=" + lists + "&returnparam=r&callback=cb") << 200 << kUndefined << false
         << QByteArray();
 }
 
@@ -1109,17 +1197,22 @@ void TestPrintService::hostileRequests()
     limits.maxHead = 64 * 1024;
     limits.maxBody = 64 * 1024;
     limits.headMs = 1500;
+    limits.bodyMs = 1500;
     service(limits);
     request.replace("PORT", QByteArray::number(m_port));
+    const QByteArray webOrigin = "http://127.0.0.1:" + QByteArray::number(QUrl(m_web->baseUrl()).port());
+    request.replace("http://127.0.0.1:WEB", webOrigin);
+    request.replace("WEB", webOrigin.mid(17));
     request.replace("127.0.0.1:0", hostLine(m_port).mid(6, hostLine(m_port).size() - 8));
     PageClient client(m_port);
-    // "<trickle>": from there on one header line at a time, each well
-    // within the idle time, until the answer comes.
+    // "<trickle>": from there on what follows it, again and again, each
+    // well within the idle time, until the answer comes.
     QTimer trickle;
     const int trickleAt = request.indexOf("<trickle>");
     if (trickleAt >= 0) {
+        const QByteArray piece = request.mid(trickleAt + 9);
         request.truncate(trickleAt);
-        QObject::connect(&trickle, &QTimer::timeout, [&client] { client.send("X-Slow: 1\r\n"); });
+        QObject::connect(&trickle, &QTimer::timeout, [&client, piece] { client.send(piece); });
         trickle.start(50);
     }
     client.send(request);
@@ -1135,8 +1228,14 @@ void TestPrintService::hostileRequests()
     QCOMPARE(answer.header("Allow"), allow);
     if (status != 200)
         QCOMPARE(answer.header("Content-Type"), QByteArray("text/plain; charset=utf-8"));
+    else if (answer.body.startsWith('{'))
+        QCOMPARE(answer.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
     else
-        QCOMPARE(answer.header("Content-Type"), QByteArray("text/html"));
+        QCOMPARE(answer.header("Content-Type"), QByteArray("application/javascript; charset=utf-8"));
+    // Never sniffed into a page, and no page of another origin reads it.
+    QCOMPARE(answer.header("X-Content-Type-Options"), QByteArray("nosniff"));
+    const bool ours = status == 200 && request.contains("\r\nOrigin: " + webOrigin + "\r\n");
+    QCOMPARE(answer.header("Access-Control-Allow-Origin"), ours ? webOrigin : QByteArray());
     QCOMPARE(client.socket().state() == QAbstractSocket::UnconnectedState, closed);
     // Nothing ran: the template list the requests ask for never opened.
     QTest::qWait(20);
@@ -1145,6 +1244,55 @@ void TestPrintService::hostileRequests()
     const QByteArray lists = encoded(QJsonObject{{"TYPE", "CONFIGPACKINGLIST"}});
     QCOMPARE(ask(postRequest(m_port, "callback=cb&postparam=" + lists)).body, QByteArray(R"(cb({"RESULT":"SUCCESS"}))"));
     QCOMPARE(testkit::topLevelsOf<Print::ConfigPackingList>().size(), 1);
+}
+
+// The web service's page as browsers send it today: its preflight is
+// answered, and its fetch may read the answer.
+void TestPrintService::webServicePageIsServed()
+{
+    service();
+    const QByteArray origin = "http://127.0.0.1:" + QByteArray::number(QUrl(m_web->baseUrl()).port());
+    const QByteArray lists = encoded(QJsonObject{{"TYPE", "CONFIGPACKINGLIST"}});
+    PageClient client(m_port);
+    client.send("OPTIONS /?callback=cb HTTP/1.1\r\n" + hostLine(m_port) + "Origin: " + origin
+                + "\r\nAccess-Control-Request-Method: POST\r\nAccess-Control-Request-Headers: content-type,x-requested-with"
+                  "\r\nAccess-Control-Request-Private-Network: true\r\nSec-Fetch-Mode: cors\r\n\r\n");
+    Answer preflight = client.next();
+    QCOMPARE(preflight.status(), 204);
+    QCOMPARE(preflight.header("Access-Control-Allow-Origin"), origin);
+    QCOMPARE(preflight.header("Access-Control-Allow-Methods"), QByteArray("GET, POST"));
+    QCOMPARE(preflight.header("Access-Control-Allow-Headers"), QByteArray("content-type,x-requested-with"));
+    QCOMPARE(preflight.header("Access-Control-Allow-Private-Network"), QByteArray("true"));
+    QCOMPARE(preflight.header("Vary"), QByteArray("Origin"));
+    QVERIFY(preflight.body.isEmpty());
+    // Nothing was asked of the main window by the preflight.
+    QVERIFY(testkit::topLevelsOf<Print::ConfigPackingList>().isEmpty());
+    // The request it cleared, on the same connection.
+    const QByteArray body = "postparam=" + lists;
+    client.send("POST / HTTP/1.1\r\n" + hostLine(m_port) + "Origin: " + origin
+                + "\r\nContent-Type: application/x-www-form-urlencoded\r\nX-Requested-With: XMLHttpRequest\r\n"
+                  "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    const Answer answer = client.next();
+    QCOMPARE(answer.body, QByteArray(R"({"RESULT":"SUCCESS"})"));
+    QCOMPARE(answer.header("Access-Control-Allow-Origin"), origin);
+    QCOMPARE(answer.header("Vary"), QByteArray("Origin"));
+    QCOMPARE(testkit::topLevelsOf<Print::ConfigPackingList>().size(), 1);
+    // A preflight that asks for no private network is not told of one; one
+    // naming a header that is no name is not told of headers.
+    client.send("OPTIONS / HTTP/1.1\r\n" + hostLine(m_port) + "Origin: " + origin
+                + "\r\nAccess-Control-Request-Method: GET\r\nAccess-Control-Request-Headers: x-a:b\r\n\r\n");
+    preflight = client.next();
+    QCOMPARE(preflight.status(), 204);
+    QCOMPARE(preflight.header("Access-Control-Allow-Private-Network"), QByteArray());
+    QCOMPARE(preflight.header("Access-Control-Allow-Headers"), QByteArray());
+    // Its script, which names its page in the Referer only, is answered
+    // without naming any origin.
+    client.send("GET /?callback=cb&postparam=" + lists + " HTTP/1.1\r\n" + hostLine(m_port) + "Referer: " + origin
+                + "/print.aspx\r\nSec-Fetch-Site: same-site\r\nSec-Fetch-Dest: script\r\n\r\n");
+    const Answer script = client.next();
+    QCOMPARE(script.body, QByteArray(R"(cb({"RESULT":"SUCCESS"}))"));
+    QCOMPARE(script.header("Content-Type"), QByteArray("application/javascript; charset=utf-8"));
+    QCOMPARE(script.header("Access-Control-Allow-Origin"), QByteArray());
 }
 
 void TestPrintService::oversizedBodyIsNotRead()
@@ -1175,26 +1323,65 @@ void TestPrintService::silentClientIsClosed()
     QVERIFY(idle.waitClosed());
 }
 
+// Every place taken: the client heard from longest ago that has no request
+// waiting gives way, so silent or trickling clients never shut a page out.
 void TestPrintService::connectionsOverTheLimit()
 {
     HttpLimits limits;
     limits.maxConnections = 2;
     service(limits);
     auto* server = m_window->findChild<HttpServer*>();
-    PageClient one(m_port);
-    PageClient two(m_port);
-    QTRY_COMPARE(server->connectionCount(), 2);
-    PageClient three(m_port);
-    QVERIFY(three.waitClosed());
-    QVERIFY(three.rest().isEmpty());
-    // The two still get their answers; once one goes, a new client is taken.
-    one.send(getRequest(m_port, "postparam={}"));
-    QCOMPARE(one.next().body, kUndefined);
-    one.socket().disconnectFromHost();
+    PageClient silent(m_port);
     QTRY_COMPARE(server->connectionCount(), 1);
-    PageClient four(m_port);
-    four.send(getRequest(m_port, "postparam={}"));
-    QCOMPARE(four.next().body, kUndefined);
+    PageClient partial(m_port);
+    partial.send("GET /?postparam=");
+    QTRY_COMPARE(server->connectionCount(), 2);
+    // A third is taken; the silent one, heard from longest ago, gives way.
+    PageClient third(m_port);
+    third.send(getRequest(m_port, "postparam={}"));
+    QCOMPARE(third.next().body, kUndefined);
+    QVERIFY(silent.waitClosed());
+    QVERIFY(silent.rest().isEmpty());
+    QCOMPARE(server->connectionCount(), 2);
+    // Then the one whose head never ended, not the one just served.
+    PageClient fourth(m_port);
+    fourth.send(getRequest(m_port, "postparam={}"));
+    QCOMPARE(fourth.next().body, kUndefined);
+    QVERIFY(partial.waitClosed());
+    QCOMPARE(third.socket().state(), QAbstractSocket::ConnectedState);
+    third.send(getRequest(m_port, "postparam={}"));
+    QCOMPARE(third.next().body, kUndefined);
+}
+
+// A client whose request waits for its answer keeps its place; with every
+// place so held a new client is closed at once.
+void TestPrintService::clientsBeingServedKeepTheirPlace()
+{
+    HttpServer server;
+    HttpLimits limits;
+    limits.maxConnections = 2;
+    server.setLimits(limits);
+    QVERIFY(server.listen(0));
+    QList<QUuid> ids;
+    connect(&server, &HttpServer::sendPrintInfo, this, [&](QUuid& id, QByteArray) { ids << id; },
+            Qt::DirectConnection);
+    const quint16 port = server.serverPort();
+    PageClient waiting(port);
+    waiting.send(getRequest(port, "postparam=1"));
+    QTRY_COMPARE(ids.size(), 1);
+    PageClient idle(port);
+    QTRY_COMPARE(server.connectionCount(), 2);
+    PageClient second(port);
+    QVERIFY(idle.waitClosed());
+    second.send(getRequest(port, "postparam=2"));
+    QTRY_COMPARE(ids.size(), 2);
+    PageClient refused(port);
+    QVERIFY(refused.waitClosed());
+    QVERIFY(refused.rest().isEmpty());
+    server.sendRespById(ids.at(0), "first");
+    server.sendRespById(ids.at(1), "second");
+    QCOMPARE(waiting.next().body, QByteArray("first"));
+    QCOMPARE(second.next().body, QByteArray("second"));
 }
 
 void TestPrintService::followUpNeverReplaysAPrint()
@@ -1212,12 +1399,11 @@ void TestPrintService::followUpNeverReplaysAPrint()
     client.send("GET /?callback=cb&_=2 HTTP/1.1\r\n" + hostLine(m_port) + "\r\n");
     QCOMPARE(client.next().body, QByteArray("cb(" + kUndefined + ")"));
     QCOMPARE(runWindows().size(), 1);
-    // ...and twice more in one go (the second's callback, running on into
-    // its head, is no script name).
+    // ...and twice more in one go, the print's parameters in a header.
     client.send("GET /?callback=cb&_=3 HTTP/1.1\r\n" + hostLine(m_port) + "\r\n" + "GET /?callback=cb2 HTTP/1.1\r\n"
-                + hostLine(m_port) + "\r\n");
+                + hostLine(m_port) + "X-Again: postparam=" + encoded(print) + "\r\n\r\n");
     QCOMPARE(client.next().body, QByteArray("cb(" + kUndefined + ")"));
-    QCOMPARE(client.next().body, kUndefined);
+    QCOMPARE(client.next().body, QByteArray("cb2(" + kUndefined + ")"));
     QCOMPARE(runWindows().size(), 1);
 }
 
@@ -1331,7 +1517,8 @@ void TestPrintService::serviceWindowsAreBounded()
 
 void TestPrintService::intake_data()
 {
-    QTest::addColumn<QByteArray>("request");  // body of a post; "GET " + query for a request line
+    // Body of a post; "GET " + query for a request line; "POST " + query + "<body>" + body for both.
+    QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QByteArray>("answer");
 
     const QByteArray state = encoded(QJsonObject{{"TYPE", "CHECKPRINTSTATE"},
@@ -1349,12 +1536,27 @@ void TestPrintService::intake_data()
     QTest::newRow("returnparam cuts the content") << "postparam=" + state + "&returnparam=r1" << stateData;
     QTest::newRow("callback last takes the rest of the body")
         << "postparam=" + state + "&returnparam=r1&callback=cb" << "cb(" + stateData + ")";
-    QTest::newRow("%26 is a separator") << "callback=cb%26x=1&postparam=" + state << "cb(" + stateData + ")";
-    QTest::newRow("+ stays +") << "callback=c+b&postparam=" + state << kUndefined;
-    QTest::newRow("in a request line, cut by returnparam")
+    QTest::newRow("%26 stays in its value")
+        << "postparam="
+               + encoded(QJsonObject{{"TYPE", "CHECKPRINTSTATE"}, {"DATA", QJsonArray{QJsonObject{{"TRADEID", "a&b=c"}}}}})
+        << QByteArray(R"({"DATA":{"DATA":[{"STATE":"1","TRADEID":"a&b=c"}],"TYPE":"NOTIFYPRINTSTATE"},"RESULT":"SUCCESS"})");
+    QTest::newRow("%26 in a callback is no script name") << "callback=cb%26x=1&postparam=" + state << kUndefined;
+    QTest::newRow("+ is a blank") << "callback=c+b&postparam=" + state << kUndefined;
+    QTest::newRow("%2B is a plus")
+        << "postparam="
+               + encoded(QJsonObject{{"TYPE", "CHECKPRINTSTATE"}, {"DATA", QJsonArray{QJsonObject{{"TRADEID", "a+b c"}}}}})
+                     .replace("%20", "+")
+        << QByteArray(R"({"DATA":{"DATA":[{"STATE":"1","TRADEID":"a+b c"}],"TYPE":"NOTIFYPRINTSTATE"},"RESULT":"SUCCESS"})");
+    QTest::newRow("the first of a name counts")
+        << "callback=cb&callback=other&postparam=" + state + "&postparam=x" << "cb(" + stateData + ")";
+    QTest::newRow("in a query, cut by returnparam")
         << "GET postparam=" + state + "&returnparam=r1&callback=cb&_=1" << "cb(" + stateData + ")";
-    QTest::newRow("in a request line, running on into the head")
-        << "GET callback=cb&postparam=" + state << "cb(" + kUndefined + ")";
+    QTest::newRow("callback last in a query is its own value")
+        << "GET postparam=" + state + "&returnparam=r1&callback=cb" << "cb(" + stateData + ")";
+    QTest::newRow("in a query, a form body beside it")
+        << "POST callback=cb&postparam=" + state + "<body>returnparam=r2" << "cb(" + stateData + ")";
+    QTest::newRow("in a form body, a query beside it")
+        << "POST callback=cb<body>postparam=" + state << "cb(" + stateData + ")";
     // Only "%" and two hex digits are an escape.
     QTest::newRow("a malformed escape stays as it is") << "callback=cb%%41&postparam=" + state << kUndefined;
     QTest::newRow("%zz in a value stays as it is")
@@ -1372,7 +1574,10 @@ void TestPrintService::intake()
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, answer);
     service();
-    const QByteArray raw = request.startsWith("GET ") ? getRequest(m_port, request.mid(4)) : postRequest(m_port, request);
+    QByteArray raw = request.startsWith("GET ") ? getRequest(m_port, request.mid(4)) : postRequest(m_port, request);
+    const int bodyAt = request.indexOf("<body>");
+    if (request.startsWith("POST ") && bodyAt > 0)
+        raw = postRequest(m_port, request.mid(bodyAt + 6)).replace("POST / ", "POST /?" + request.mid(5, bodyAt - 5) + " ");
     QCOMPARE(ask(raw).body, answer);
 }
 

@@ -36,8 +36,12 @@ struct HttpLimits : ConnectionLimits
     int maxWindows = 8;
 };
 
-// What the request line and the headers of one request said, and its own
-// bytes. It belongs to its connection and goes once it has ended.
+// A request's own parameters as one form text: the query of its target,
+// then its body when that is form-encoded.
+QByteArray formParameters(const ParsedRequest& parsed);
+
+// What the request line and the headers of one request said, its own
+// bytes and its own parameters. It belongs to its connection and goes once it has ended.
 class HttpRequest : public QObject
 {
     Q_OBJECT
@@ -57,6 +61,9 @@ public:
     quint16 remotePort() const { return m_remotePort; }
     // The request exactly as the client sent it: request line, headers, body.
     QByteArray rawBytes() const { return m_raw; }
+    // Its own parameters (formParameters): nothing of its headers, nothing
+    // of another request.
+    QByteArray parameters() const { return m_parameters; }
 
 signals:
     void data(QByteArray data);
@@ -74,6 +81,7 @@ private:
     QString m_remoteAddress;
     quint16 m_remotePort = 0;
     QByteArray m_raw;
+    QByteArray m_parameters;
 };
 
 // One accepted client of the print service: each request it sends is

@@ -165,6 +165,7 @@ void HttpResponse::endWithStatus(int status)
 {
     setStatus(status);
     setHeader(QStringLiteral("Content-Type"), QStringLiteral("text/plain; charset=utf-8"));
+    setHeader(QStringLiteral("X-Content-Type-Options"), QStringLiteral("nosniff"));
     end(statusText(status) + '\n');
 }
 

@@ -80,6 +80,8 @@ public:
     bool backlogFull() const;
     // Bytes of a request have come and its head is not whole yet.
     bool headPending() const { return !m_failed && !m_inBody && (!m_raw.isEmpty() || !m_buffer.isEmpty()); }
+    // The head of a request is whole and its body is not.
+    bool bodyPending() const { return !m_failed && m_inBody; }
 
     // Path, cookies and (when asked) form fields of a request whose method,
     // target, headers and body are set.

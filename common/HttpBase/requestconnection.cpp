@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <atomic>
+
 namespace ZORVA {
 namespace Server {
 
@@ -65,6 +67,10 @@ QByteArray statusText(int status)
     }
 }
 
+namespace {
+std::atomic<quint64> heard{0};
+} // namespace
+
 RequestConnection::RequestConnection(QTcpSocket* socket, const ConnectionLimits& limits, QObject* parent)
     : QObject(parent)
     , m_socket(socket)
@@ -72,24 +78,30 @@ RequestConnection::RequestConnection(QTcpSocket* socket, const ConnectionLimits&
     , m_limits(limits)
     , m_idle(new QTimer(this))
     , m_head(new QTimer(this))
+    , m_body(new QTimer(this))
     , m_grace(new QTimer(this))
+    , m_lastHeard(++heard)
 {
     m_socket->setParent(this);
     // A client is read a piece at a time; what it sends faster waits in the
     // system's buffers, not in ours.
     m_socket->setReadBufferSize(64 * 1024);
-    for (QTimer* timer : {m_idle, m_head, m_grace})
+    for (QTimer* timer : {m_idle, m_head, m_body, m_grace})
         timer->setSingleShot(true);
     m_idle->setInterval(limits.idleMs);
     m_head->setInterval(limits.headMs);
+    m_body->setInterval(limits.bodyMs);
     m_grace->setInterval(limits.closeGraceMs);
     connect(m_idle, &QTimer::timeout, this, [this] { close(); });
-    connect(m_head, &QTimer::timeout, this, [this] {
+    // A head or a body not whole in time, however slowly its bytes come.
+    const auto late = [this] {
         if (m_waiting || closing())
             return;
         m_waiting = true;
         refuse(408);
-    });
+    };
+    connect(m_head, &QTimer::timeout, this, late);
+    connect(m_body, &QTimer::timeout, this, late);
     connect(m_grace, &QTimer::timeout, this, [this] { drop(); });
     connect(m_socket, &QTcpSocket::readyRead, this, [this] { readSome(); });
     // A client that takes its answers lets reading go on.
@@ -140,6 +152,7 @@ void RequestConnection::readSome()
         if (answersPiledUp())
             return;
         const QByteArray chunk = m_socket->read(64 * 1024);
+        m_lastHeard = ++heard;
         received(chunk);
         m_parser.append(chunk);
         if (m_waiting) {
@@ -164,6 +177,7 @@ void RequestConnection::takeRequests()
         if (result == HttpRequestParser::NeedMore)
             break;
         m_head->stop();
+        m_body->stop();
         m_waiting = true;
         ++m_depth;
         if (result == HttpRequestParser::Error)
@@ -184,15 +198,21 @@ void RequestConnection::keepTime()
     if (m_waiting || closing()) {
         m_idle->stop();
         m_head->stop();
+        m_body->stop();
         return;
     }
     // The head of the next request runs against its deadline from its first
-    // byte, however slowly the rest comes; not while its client leaves its
-    // answers lying (that wait is the idle time's).
-    if (!m_parser.headPending() || answersPiledUp())
-        m_head->stop();
-    else if (!m_head->isActive())
-        m_head->start();
+    // byte, its body from the end of the head, however slowly the rest
+    // comes; not while its client leaves its answers lying (that wait is the
+    // idle time's).
+    const auto keep = [this](QTimer* timer, bool pending) {
+        if (!pending || answersPiledUp())
+            timer->stop();
+        else if (!timer->isActive())
+            timer->start();
+    };
+    keep(m_head, m_parser.headPending());
+    keep(m_body, m_parser.bodyPending());
 }
 
 void RequestConnection::answered(bool last)
@@ -218,6 +238,7 @@ void RequestConnection::close()
     m_closing = true;
     m_idle->stop();
     m_head->stop();
+    m_body->stop();
     if (m_gone)
         return;
     if (m_socket->state() == QAbstractSocket::UnconnectedState) {
@@ -245,6 +266,7 @@ void RequestConnection::gone()
     m_gone = true;
     m_idle->stop();
     m_head->stop();
+    m_body->stop();
     m_grace->stop();
     if (m_depth == 0)
         deleteLater();

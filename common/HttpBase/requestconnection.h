@@ -19,6 +19,7 @@ struct ConnectionLimits
     qint64 maxBody = 4 * 1024 * 1024;
     int idleMs = 30000;                 // silent, in the middle of a request or between two
     int headMs = 10000;                 // a head is whole this long after its first byte
+    int bodyMs = 10000;                 // a body is whole this long after its head
     qint64 maxUnwritten = 1024 * 1024;  // answers not taken by the client: nothing more is read
     int closeGraceMs = 5000;            // a closing client that does not take its last answer is cut off
 };
@@ -30,7 +31,8 @@ QByteArray statusText(int status);
 // service), under the rules they share: requests are taken one at a time,
 // the next once the last was answered; what waits behind an unanswered
 // request is held to one more request; a request the reading refuses is
-// answered 400 or 413, a head not whole in time 408, each then closed; a
+// answered 400 or 413, a head or a body not whole in time 408, each then
+// closed; a
 // silent client is closed; while the client leaves its answers untaken
 // nothing more is read; a closing client that does not take its last
 // answer is cut off after a grace period. The socket becomes the
@@ -44,6 +46,15 @@ public:
     // Writes onto the socket while the client is there; nothing after.
     void write(const QByteArray& bytes);
     void flush();
+
+    // A request of this client waits for its answer.
+    bool serving() const { return m_waiting && !closing(); }
+    bool isGone() const { return m_gone; }
+    // Grows with each chunk any connection reads: the smallest was heard
+    // from longest ago.
+    quint64 lastHeard() const { return m_lastHeard; }
+    // Cuts the client off at once.
+    void drop();
 
 protected:
     QTcpSocket* socket() const { return m_socket; }
@@ -63,8 +74,6 @@ protected:
     void answered(bool last);
     // Closes once the answers are out, cutting the client off after the grace period.
     void close();
-    // Cuts the client off at once.
-    void drop();
 
 private:
     void readSome();
@@ -78,11 +87,13 @@ private:
     ConnectionLimits m_limits;
     QTimer* m_idle;
     QTimer* m_head;
+    QTimer* m_body;
     QTimer* m_grace;
     bool m_waiting = false;
     bool m_closing = false;  // answered for the last time: nothing more is read
     bool m_gone = false;
     int m_depth = 0;  // serving: the connection outlives the call
+    quint64 m_lastHeard = 0;
 };
 
 } // namespace Server
