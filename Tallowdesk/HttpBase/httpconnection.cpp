@@ -18,24 +18,6 @@ HttpRequest::HttpRequest(HttpConnection* connection, QObject* parent)
 
 HttpRequest::~HttpRequest() = default;
 
-QByteArray formParameters(const ParsedRequest& parsed)
-{
-    QByteArray text;
-    // A fragment is no query.
-    const int fragment = parsed.target.indexOf('#');
-    const QByteArray target = fragment < 0 ? parsed.target : parsed.target.left(fragment);
-    const int query = target.indexOf('?');
-    if (query >= 0)
-        text = target.mid(query + 1);
-    // A body counts only when it says it is a form, as a browser's form
-    // post and a script's URLSearchParams do.
-    const QByteArray type = parsed.header("Content-Type").trimmed().toLower();
-    if (!parsed.body.isEmpty()
-        && (type == "application/x-www-form-urlencoded" || type.startsWith("application/x-www-form-urlencoded;")))
-        text += (text.isEmpty() ? QByteArray() : QByteArray("&")) + parsed.body;
-    return text;
-}
-
 HttpConnection::HttpConnection(QTcpSocket* socket, QObject* parent, const HttpLimits& limits)
     : RequestConnection(socket, limits, parent)
 {
@@ -68,7 +50,7 @@ void HttpConnection::serve(const ParsedRequest& parsed)
     request->m_remoteAddress = socket()->peerAddress().toString();
     request->m_remotePort = socket()->peerPort();
     request->m_raw = parsed.raw;
-    request->m_parameters = formParameters(parsed);
+    request->m_parameters = parsed.formText();
 
     auto* response = new HttpResponse(this);
     // HTTP/1.0 ends its connection after the answer, and so does a client

@@ -36,10 +36,6 @@ struct HttpLimits : ConnectionLimits
     int maxWindows = 8;
 };
 
-// A request's own parameters as one form text: the query of its target,
-// then its body when that is form-encoded.
-QByteArray formParameters(const ParsedRequest& parsed);
-
 // What the request line and the headers of one request said, its own
 // bytes and its own parameters. It belongs to its connection and goes once it has ended.
 class HttpRequest : public QObject
@@ -61,8 +57,8 @@ public:
     quint16 remotePort() const { return m_remotePort; }
     // The request exactly as the client sent it: request line, headers, body.
     QByteArray rawBytes() const { return m_raw; }
-    // Its own parameters (formParameters): nothing of its headers, nothing
-    // of another request.
+    // Its own parameters (ParsedRequest::formText): nothing of its headers,
+    // nothing of another request.
     QByteArray parameters() const { return m_parameters; }
 
 signals:

@@ -28,6 +28,24 @@ QString ParsedRequest::field(const QString& key) const
     return QString();
 }
 
+QByteArray ParsedRequest::formText() const
+{
+    QByteArray text;
+    // A fragment is no query.
+    const int fragment = target.indexOf('#');
+    const QByteArray address = fragment < 0 ? target : target.left(fragment);
+    const int query = address.indexOf('?');
+    if (query >= 0)
+        text = address.mid(query + 1);
+    // A body counts only when it says it is a form, as a browser's form
+    // post and a script's URLSearchParams do.
+    const QByteArray type = header("Content-Type").trimmed().toLower();
+    if (!body.isEmpty()
+        && (type == "application/x-www-form-urlencoded" || type.startsWith("application/x-www-form-urlencoded;")))
+        text += (text.isEmpty() ? QByteArray() : QByteArray("&")) + body;
+    return text;
+}
+
 struct HttpRequestParser::Callbacks
 {
     static HttpRequestParser* self(http_parser* p) { return static_cast<HttpRequestParser*>(p->data); }
@@ -216,13 +234,8 @@ void HttpRequestParser::decode(ParsedRequest& r, bool fields)
         if (eq > 0)
             r.cookies.insert(QString::fromUtf8(pair.left(eq).trimmed()), QString::fromUtf8(pair.mid(eq + 1).trimmed()));
     }
-    if (!fields)
-        return;
-    const int q = r.target.indexOf('?');
-    if (q >= 0)
-        r.fields += Client::decodeForm(r.target.mid(q + 1));
-    if (r.header("Content-Type").toLower().startsWith("application/x-www-form-urlencoded"))
-        r.fields += Client::decodeForm(r.body);
+    if (fields)
+        r.fields = Client::decodeForm(r.formText());
 }
 
 } // namespace Server

@@ -32,6 +32,9 @@ struct ParsedRequest
 
     QByteArray header(const QByteArray& name) const;  // case-insensitive, first match
     QString field(const QString& key) const;
+    // Its own parameters as one form text: the query of its target, then its
+    // body when that says it is a form. Nothing of its headers.
+    QByteArray formText() const;
 };
 
 // Reads HTTP/1.x requests out of bytes as they arrive, apart from any

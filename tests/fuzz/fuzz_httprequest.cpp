@@ -1,7 +1,8 @@
 // Bytes from a client into the request reading that the stand-in and the
 // local print service share: whatever comes, requests come out whole, each
 // with exactly its own bytes and within the limits, or the reading stops
-// with an error status and holds nothing more.
+// with an error status and holds nothing more; a request's parameters come
+// from its own query and form body.
 #include "HttpBase/httprequestparser.h"
 
 #include <cstddef>
@@ -44,8 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             taken += request.raw;
             if (!bytes.startsWith(taken) || !request.raw.contains(request.target))
                 abort();
-            (void)request.header("Content-Type");
             (void)request.field(QStringLiteral("shopId"));
+            // A request's parameters are its query and its form body, never
+            // bytes of its headers.
+            const QByteArray text = request.formText();
+            const bool fromBody = text.endsWith(request.body)
+                                  && (text.size() == request.body.size()
+                                      || request.target.contains(text.left(text.size() - request.body.size() - 1)));
+            if (!text.isEmpty() && !request.target.contains(text) && !fromBody)
+                abort();
         }
     }
     return 0;
