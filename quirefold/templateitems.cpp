@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <cmath>
+
 namespace ZORVA {
 namespace Print {
 
@@ -39,6 +41,26 @@ qreal realOf(const QJsonObject& entry, const char* key)
     return text(entry, key).toDouble();
 }
 
+// A number that is not finite ("inf", "nan", "1e999") reads as 0.
+qreal finiteOf(const QJsonObject& entry, const char* key)
+{
+    const qreal value = realOf(entry, key);
+    return std::isfinite(value) ? value : 0;
+}
+
+// A position: within a page's side either way of the origin, so an item may
+// still hang off the page's left or top edge as one placed there does.
+qreal positionOf(const QJsonObject& entry, const char* key)
+{
+    return qBound(-ItemReader::kPageSide, finiteOf(entry, key), ItemReader::kPageSide);
+}
+
+// A width, height or pen width: from 0 to a page's side.
+qreal sideOf(const QJsonObject& entry, const char* key)
+{
+    return qBound<qreal>(0, finiteOf(entry, key), ItemReader::kPageSide);
+}
+
 int wholeOf(const QJsonObject& entry, const char* key)
 {
     bool ok = false;
@@ -56,7 +78,7 @@ QPen penOf(const QJsonObject& entry, const char* widthKey)
     int style = wholeOf(entry, "TYPE");
     if (style < Qt::NoPen || style > Qt::DashDotDotLine)
         style = Qt::NoPen;
-    return QPen(QBrush(QColor(text(entry, "COLOR")), Qt::SolidPattern), realOf(entry, widthKey),
+    return QPen(QBrush(QColor(text(entry, "COLOR")), Qt::SolidPattern), sideOf(entry, widthKey),
                 static_cast<Qt::PenStyle>(style), Qt::SquareCap, Qt::BevelJoin);
 }
 
@@ -234,7 +256,7 @@ void ItemReader::readText(const QJsonObject& entry)
     font.setFamily(family);
     const int size = wholeOf(entry, "FONTSIZE");
     if (size > 0)
-        font.setPixelSize(size);
+        font.setPixelSize(qMin(size, int(kPageSide)));
     font.setWeight(on(entry, "BOLD") ? 75 : 50);
     font.setItalic(on(entry, "ITALIC"));
     font.setUnderline(on(entry, "UNDERLINE"));
@@ -243,8 +265,8 @@ void ItemReader::readText(const QJsonObject& entry)
     QObject::connect(item, &DiagramTextItem::lostFocus, m_scene, &DiagramScene::editorLostFocus);
     QObject::connect(item, &DiagramTextItem::selectedChange, m_scene, &DiagramScene::itemSelected);
     m_scene->addItem(item);
-    item->setPos(realOf(entry, "X"), realOf(entry, "Y"));
-    const qreal width = realOf(entry, "WIDTH");
+    item->setPos(positionOf(entry, "X"), positionOf(entry, "Y"));
+    const qreal width = sideOf(entry, "WIDTH");
     if (width > 0)
         item->setTextWidth(width);
     const QString align = text(entry, "ALIGN");
@@ -256,7 +278,7 @@ void ItemReader::readText(const QJsonObject& entry)
     else
         option.setAlignment(Qt::AlignLeft);
     item->document()->setDefaultTextOption(option);
-    const qreal z = realOf(entry, "Z");
+    const qreal z = finiteOf(entry, "Z");
     item->setZValue(z);
     raise(z);
 }
@@ -268,12 +290,12 @@ void ItemReader::readLine(const QJsonObject& entry)
     item->setData(0, QStringLiteral("LINEITEM"));
     item->setData(1, text(entry, "NAME"));
     m_scene->addItem(item);
-    item->setLine(realOf(entry, "X"), realOf(entry, "Y"), realOf(entry, "X1"), realOf(entry, "Y1"));
+    item->setLine(positionOf(entry, "X"), positionOf(entry, "Y"), positionOf(entry, "X1"), positionOf(entry, "Y1"));
     item->setPos(0, 0);
     item->setAcceptDrops(true);
     item->setFlag(QGraphicsItem::ItemIsMovable);
     item->setFlag(QGraphicsItem::ItemIsSelectable);
-    const qreal z = realOf(entry, "Z");
+    const qreal z = finiteOf(entry, "Z");
     item->setZValue(z);
     raise(z);
 }
@@ -283,9 +305,9 @@ void ItemReader::readRect(const QJsonObject& entry)
     auto* item = new DiagramRectItem(nullptr);
     item->setPen(penOf(entry, "LINEWIDTH"));
     item->setData(0, QStringLiteral("RECTITEM"));
-    item->setRect(realOf(entry, "X"), realOf(entry, "Y"), realOf(entry, "WIDTH"), realOf(entry, "HEIGHT"));
+    item->setRect(positionOf(entry, "X"), positionOf(entry, "Y"), sideOf(entry, "WIDTH"), sideOf(entry, "HEIGHT"));
     item->setPos(0, 0);
-    const qreal z = realOf(entry, "Z");
+    const qreal z = finiteOf(entry, "Z");
     item->setZValue(z);
     m_scene->addItem(item);
     raise(z);
@@ -332,8 +354,8 @@ void ItemReader::readPixmap(const QJsonObject& entry)
             item->setCode(source, kind);
         }
     }
-    item->setPos(realOf(entry, "X"), realOf(entry, "Y"));
-    const qreal z = realOf(entry, "Z");
+    item->setPos(positionOf(entry, "X"), positionOf(entry, "Y"));
+    const qreal z = finiteOf(entry, "Z");
     item->setZValue(z);
     raise(z);
 }

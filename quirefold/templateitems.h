@@ -2,6 +2,7 @@
 #define ZORVA_PRINT_TEMPLATEITEMS_H
 
 #include "quirefold_global.h"
+#include "templateunit.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -37,6 +38,13 @@ public:
 class QUIREFOLD_EXPORT ItemReader
 {
 public:
+    // The largest page's side in template pixels. A template's numbers are
+    // outside input: a number that is not finite reads as 0; a position
+    // ("X", "Y", "X1", "Y1") lies within this far either way of the origin;
+    // a text width, a rectangle's sides, a pen width and a font size are at
+    // most this. Picture sides keep their own bound (kMaxPictureSide).
+    static constexpr qreal kPageSide = kMaxTemplateSideMm / 10 * kTemplatePixelsPerCm;
+
     // mode is the editor's: in print mode (1) "Arial" is drawn as "Arial Unicode MS".
     ItemReader(DiagramScene* scene, const CodeImageMaker* codeImages, int mode);
 

@@ -12,6 +12,7 @@
 #include "securerequest.h"
 #include "graphicsview.h"
 #include "mouse.h"
+#include "pagepainter.h"
 #include "templateitems.h"
 #include "testenv.h"
 #include "titleview.h"
@@ -268,6 +269,8 @@ private slots:
     void picturesThatLoadFromNoFileAreReported();
     void picturesBeyondTheBoundStayEmpty_data();
     void picturesBeyondTheBoundStayEmpty();
+    void templateNumbersBounded_data();
+    void templateNumbersBounded();
 
     // codes
     void barcodeSizes_data();
@@ -1722,6 +1725,168 @@ void TestCanvas::picturesBeyondTheBoundStayEmpty()
     if (size.isValid())
         QCOMPARE(item->pixmap().size(), size);
     QVERIFY(reader.downloads().isEmpty());
+}
+
+void TestCanvas::templateNumbersBounded_data()
+{
+    // One key of an otherwise plain entry set to the value; what the item
+    // then holds. NaN expects what the entry without the key gives.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<double>("expected");
+    const double page = ItemReader::kPageSide;
+    const double wholePage = std::floor(page);
+    const double unset = qQNaN();
+    const struct
+    {
+        const char* kind;
+        const char* key;
+        const char* value;
+        double expected;
+    } rows[] = {
+        {"TextItem", "X", "inf", 0},
+        {"TextItem", "X", "-inf", 0},
+        {"TextItem", "X", "nan", 0},
+        {"TextItem", "X", "1e999", 0},
+        {"TextItem", "X", "1e300", page},
+        {"TextItem", "X", "-1e300", -page},
+        {"TextItem", "X", "5000", page},
+        {"TextItem", "X", "-20", -20},
+        {"TextItem", "Y", "INF", 0},
+        {"TextItem", "Y", "99999", page},
+        {"TextItem", "WIDTH", "inf", unset},
+        {"TextItem", "WIDTH", "nan", unset},
+        {"TextItem", "WIDTH", "-50", unset},
+        {"TextItem", "WIDTH", "1e300", page},
+        {"TextItem", "WIDTH", "5000", page},
+        {"TextItem", "FONTSIZE", "2147483647", wholePage},
+        {"TextItem", "FONTSIZE", "99999", wholePage},
+        {"TextItem", "FONTSIZE", "-5", unset},
+        {"TextItem", "FONTSIZE", "inf", unset},
+        {"TextItem", "FONTSIZE", "nan", unset},
+        {"TextItem", "Z", "nan", 0},
+        {"TextItem", "Z", "-inf", 0},
+        {"LineItem", "X", "inf", 0},
+        {"LineItem", "X", "-1e300", -page},
+        {"LineItem", "Y", "nan", 0},
+        {"LineItem", "X1", "1e300", page},
+        {"LineItem", "X1", "5000", page},
+        {"LineItem", "Y1", "-inf", 0},
+        {"LineItem", "Y1", "-5000", -page},
+        {"LineItem", "WIDTH", "inf", 0},
+        {"LineItem", "WIDTH", "nan", 0},
+        {"LineItem", "WIDTH", "-3", 0},
+        {"LineItem", "WIDTH", "1e300", page},
+        {"LineItem", "Z", "inf", 0},
+        {"RectItem", "X", "inf", 0},
+        {"RectItem", "Y", "-1e300", -page},
+        {"RectItem", "WIDTH", "inf", 0},
+        {"RectItem", "WIDTH", "-inf", 0},
+        {"RectItem", "WIDTH", "nan", 0},
+        {"RectItem", "WIDTH", "-30", 0},
+        {"RectItem", "WIDTH", "1e300", page},
+        {"RectItem", "WIDTH", "5000", page},
+        {"RectItem", "HEIGHT", "inf", 0},
+        {"RectItem", "HEIGHT", "-1", 0},
+        {"RectItem", "HEIGHT", "1e300", page},
+        {"RectItem", "LINEWIDTH", "inf", 0},
+        {"RectItem", "LINEWIDTH", "1e300", page},
+        {"PixmapItem", "X", "inf", 0},
+        {"PixmapItem", "X", "nan", 0},
+        {"PixmapItem", "Y", "1e300", page},
+        {"PixmapItem", "Y", "-1e300", -page},
+        {"PixmapItem", "Z", "nan", 0},
+    };
+    for (const auto& row : rows)
+        QTest::addRow("%s %s %s", row.kind, row.key, row.value)
+            << QString::fromLatin1(row.kind) << QString::fromLatin1(row.key) << QString::fromLatin1(row.value)
+            << row.expected;
+}
+
+// A template's numbers are outside input: whatever they say, an item lies
+// within the page's bound, finite, and its canvas paints.
+void TestCanvas::templateNumbersBounded()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(double, expected);
+    QJsonObject entry{{"ITEMTYPE", kind}, {"X", "5"}, {"Y", "6"}, {"Z", "1"}, {"COLOR", "#000000"}, {"TYPE", "1"}};
+    if (kind == QLatin1String("TextItem")) {
+        entry.insert("NAME", "CUSTOM");
+        entry.insert("DESC", QStringLiteral("收件人"));
+        entry.insert("FONTSIZE", "12");
+    } else if (kind == QLatin1String("LineItem")) {
+        entry.insert("X1", "80");
+        entry.insert("Y1", "6");
+        entry.insert("WIDTH", "2");
+    } else if (kind == QLatin1String("RectItem")) {
+        entry.insert("WIDTH", "30");
+        entry.insert("HEIGHT", "40");
+        entry.insert("LINEWIDTH", "2");
+    } else {
+        entry.insert("NAME", "QRCODE");
+        entry.insert("DESC", "x");
+        entry.insert("WIDTH", "20");
+        entry.insert("HEIGHT", "20");
+    }
+    // What the item holds for the key.
+    const auto held = [&key](QGraphicsItem* item) -> double {
+        const bool last = key.endsWith('1');
+        if (key == QLatin1String("Z"))
+            return item->zValue();
+        if (auto* line = qgraphicsitem_cast<QGraphicsLineItem*>(item)) {
+            const QPointF end = last ? line->line().p2() : line->line().p1();
+            if (key == QLatin1String("WIDTH"))
+                return line->pen().widthF();
+            return key.startsWith('X') ? end.x() : end.y();
+        }
+        if (auto* rect = dynamic_cast<DiagramRectItem*>(item)) {
+            const QRectF r = rect->rect();
+            if (key == QLatin1String("WIDTH"))
+                return r.width();
+            if (key == QLatin1String("HEIGHT"))
+                return r.height();
+            if (key == QLatin1String("LINEWIDTH"))
+                return rect->pen().widthF();
+            return key == QLatin1String("X") ? r.x() : r.y();
+        }
+        if (auto* text = dynamic_cast<DiagramTextItem*>(item)) {
+            if (key == QLatin1String("WIDTH"))
+                return text->textWidth();
+            if (key == QLatin1String("FONTSIZE"))
+                return text->font().pixelSize();
+        }
+        return key == QLatin1String("X") ? item->pos().x() : item->pos().y();
+    };
+    Codes codes;
+    if (qIsNaN(expected)) {
+        DiagramScene plain;
+        QJsonObject without = entry;
+        without.remove(key);
+        ItemReader(&plain, &codes.maker, 0).readItem(without);
+        expected = held(plain.items().constFirst());
+    }
+
+    DiagramScene scene;
+    ItemReader reader(&scene, &codes.maker, 0);
+    entry.insert(key, value);
+    QVERIFY(reader.readItem(entry));
+    QCOMPARE(scene.items().size(), 1);
+    QGraphicsItem* item = scene.items().constFirst();
+    QCOMPARE(held(item), expected);
+    QVERIFY(qIsFinite(reader.maxZ()));
+    // The canvas as a view shows it, and its page as printed.
+    const QRectF bounds = scene.itemsBoundingRect();
+    QVERIFY(qIsFinite(bounds.x()) && qIsFinite(bounds.y()) && qIsFinite(bounds.width()) && qIsFinite(bounds.height()));
+    QImage view(64, 64, QImage::Format_ARGB32_Premultiplied);
+    view.fill(Qt::white);
+    {
+        QPainter painter(&view);
+        scene.render(&painter, QRectF(view.rect()), bounds);
+    }
+    QVERIFY(!PagePainter(&scene, QSizeF(378, 680)).image().isNull());
 }
 
 // --- codes ---------------------------------------------------------------

@@ -162,6 +162,8 @@ private slots:
     void chart_data();
     void chart();
     void hugeNegativeAmountStaysOnTheChart();
+    void negativeCountStaysOnTheChart_data();
+    void negativeCountStaysOnTheChart();
     void chartRepaintsAfterCounts();
 
     void newcomerHomePage();
@@ -715,6 +717,36 @@ void TestHomePage::hugeNegativeAmountStaysOnTheChart()
     const int scale = y0 - child<QLabel>(home, "label_Order")->geometry().top() - 50;
     // 5 is the largest amount: at the top of the scale.
     QVERIFY(redNear(image, 100 + span + 3 * half, y0 - scale));
+}
+
+void TestHomePage::negativeCountStaysOnTheChart_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::newRow("below the largest") << "-5";
+    QTest::newRow("the least whole number") << "-2147483648";
+    QTest::newRow("far below") << "-1000000000";
+}
+
+// A count below zero is drawn one scale under the axis at most, as an amount
+// is: its line to the next day crosses the axis halfway, and no position
+// becomes an integer out of range.
+void TestHomePage::negativeCountStaysOnTheChart()
+{
+    QFETCH(QString, count);
+    m_service->setReply(kCounts, ScriptedReply::success(counts({{"TRADENUM", days({count, "2"})},
+                                                                {"TRADEFEE", days({"1", "2"})}})));
+    HomePageNew* home = makePage();
+    QTRY_COMPARE(m_service->count(kCounts), 2);
+    QTRY_COMPARE(shownCounts(home).first(), QStringLiteral("12"));
+    const QImage image = home->grab().toImage();
+    const int half = (home->width() - 150) / 2 / 7 / 2;
+    const int y0 = home->height() - 100;
+    const int scale = y0 - child<QLabel>(home, "label_Order")->geometry().top() - 50;
+    // 2 is the largest count: at the top of the scale.
+    QVERIFY(redNear(image, 50 + 3 * half, y0 - scale));
+    QVERIFY(redNear(image, 50 + 2 * half, y0));
+    // Nothing climbs above the largest count's point.
+    QVERIFY(!redInColumn(image, 50 + 3 * half, y0 - scale - 60, y0 - scale - 10));
 }
 
 // New series are drawn as soon as they come, without waiting for another

@@ -220,6 +220,8 @@ private slots:
     void blankRowClickSendsNothing();
     void repliesOfEarlierListsDropped();
     void goodsWithoutLinesHideTheButtons();
+    void lateGoodsReply_data();
+    void lateGoodsReply();
     void skip();
 
     // weight and cost
@@ -1013,6 +1015,61 @@ void TestSending::goodsWithoutLinesHideTheButtons()
     QVERIFY(!child<QPushButton>(page, "m_skipBtn")->isVisible());
     QVERIFY(!child<QPushButton>(page, "m_checkedBtn")->isVisible());
     QCOMPARE(child<CTableWidget>(page, "m_goodsTable")->rowCount(), 0);
+}
+
+void TestSending::lateGoodsReply_data()
+{
+    // What happens while the goods of a clicked (or scanned) trade are on
+    // their way, and whether their sums still fill the weight and cost.
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("counts");
+    QTest::newRow("the other tab chosen") << "tab" << false;
+    QTest::newRow("the list refreshed") << "refresh" << false;
+    QTest::newRow("another page size") << "size" << false;
+    QTest::newRow("the scan's own tab") << "scan" << true;
+}
+
+// Goods answer the list and tab they were asked on: once the list is asked
+// again or another tab is chosen, their late reply fills nothing.
+void TestSending::lateGoodsReply()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, counts);
+    SendScan* page = makeScan({scanTrade(1)});
+    auto* tabs = child<QTabWidget>(page, "m_tabWidget");
+    auto* verified = child<CTableWidget>(page, "m_checkedTable");
+    CTableWidget* clicked = child<CTableWidget>(page, "m_uncheckedTable");
+    if (step == QLatin1String("refresh") || step == QLatin1String("size")) {
+        m_service->setReply(kScanList, scanList({scanTrade(5, "1")}));
+        tabs->setCurrentIndex(1);
+        QTRY_VERIFY(testkit::transfersDone(page) && verified->item(0, 1));
+        clicked = verified;
+    }
+    // The list the step asks for, told apart by its trade.
+    m_service->setReply(kScanList, scanList({scanTrade(6, "1")}));
+    const int lists = m_service->count(kScanList);
+    bool listIn = false;
+    m_service->setReply(kGoods, goods({goodsItem("T恤", "0.5", "2"), goodsItem("裤子", "1", "3.5")})
+                                    .heldUntil([&listIn] { return listIn; }));
+    if (step == QLatin1String("scan"))
+        scanNumber(page, "3912000006");
+    else
+        emit clicked->cellClicked(0, 1);
+    QTRY_COMPARE(m_service->count(kGoods), 1);
+    if (step == QLatin1String("tab"))
+        tabs->setCurrentIndex(1);
+    else if (step == QLatin1String("refresh"))
+        page->RefreshBtn_clicked();
+    else if (step == QLatin1String("size"))
+        page->findChild<QComboBox*>("count_comboBox")->setCurrentText("300");
+    QTRY_COMPARE(m_service->count(kScanList), lists + 1);
+    QTRY_VERIFY(verified->item(0, 1) && verified->item(0, 1)->text() == QLatin1String("3912000006"));
+    QCOMPARE(tabs->currentIndex(), 1);
+    listIn = true;
+    QTRY_VERIFY(testkit::transfersDone(page));
+    QCOMPARE(child<QLineEdit>(page, "m_weightEdit")->text(), counts ? QStringLiteral("1.5") : QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>(page, "m_costEdit")->text(), counts ? QStringLiteral("5.5") : QStringLiteral("0"));
+    QCOMPARE(child<CTableWidget>(page, "m_goodsTable")->rowCount(), counts ? 2 : 0);
 }
 
 void TestSending::skip()

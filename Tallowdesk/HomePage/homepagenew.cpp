@@ -388,8 +388,9 @@ QVector<QPoint> HomePageNew::countChartPoints(const QVector<QPoint>& positions) 
     QVector<QPoint> points;
     for (int k = 0; k < values.size() && k < positions.size(); ++k) {
         const QPoint slot = positions.at(k);
-        const int y = most == 0 ? slot.y() - 20
-                                : static_cast<int>(slot.y() - static_cast<double>(values.at(k)) / most * scale);
+        // A negative count lies below the axis, at most one scale deep.
+        const double share = most == 0 ? 0.0 : std::max(-1.0, static_cast<double>(values.at(k)) / most);
+        const int y = most == 0 ? slot.y() - 20 : static_cast<int>(slot.y() - share * scale);
         points << QPoint(slot.x(), y);
     }
     return points;

@@ -296,6 +296,8 @@ void SendScan::showInfo(const QString& text)
 
 void SendScan::queryList()
 {
+    // Goods asked for on the list shown so far answer nothing now.
+    m_goodsGate->dropPending();
     clearScanArea();
     if (m_strPcStatus == QLatin1String("0")) {
         m_checkedBtn->hide();
@@ -404,10 +406,14 @@ void SendScan::addToExpress()
         receiver = first.receiverName + QLatin1Char(',') + first.province + first.city + first.district + first.address;
     }
     setReceiverText(receiver);
-    if (m_tabWidget->currentIndex() == target)
+    if (m_tabWidget->currentIndex() == target) {
         m_bQuery = false;
-    else
-        m_tabWidget->setCurrentIndex(target);  // its handler clears m_bQuery and asks for nothing
+    } else {
+        // Its handler clears m_bQuery and asks for nothing; the scan's goods still count.
+        m_scanTabSwitch = true;
+        m_tabWidget->setCurrentIndex(target);
+        m_scanTabSwitch = false;
+    }
     if (target == 0) {
         showVerifyControls(true);
         setModeBoxesToIgnore();
@@ -481,6 +487,10 @@ void SendScan::ParseJSONofGoods(const QByteArray& data)
 
 void SendScan::CurrentChanged(int index)
 {
+    // Goods asked for on another tab fill nothing here; the scan's list
+    // choosing its tab is part of that scan.
+    if (!m_scanTabSwitch)
+        m_goodsGate->dropPending();
     for (QLineEdit* edit : {m_weightEdit, m_costEdit}) {
         edit->setText(QStringLiteral("0"));
         edit->setEnabled(false);

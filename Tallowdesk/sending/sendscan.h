@@ -103,6 +103,7 @@ private:
 
     QString m_strPcStatus = QStringLiteral("0");
     bool m_bQuery = false;
+    bool m_scanTabSwitch = false;  // the scan's list reply is choosing the tab
     QString m_strBillId;
     int m_nCurRow = -1;
     QList<scantrade_t> m_tradeList;

@@ -1,14 +1,16 @@
 // A print template's JSON onto the canvas, as the template editors read it:
 // the waybill items through the item reader in each editor mode, a packing
 // list through the packing-list editor's whole reader (goods table included).
-// Besides crashes it watches the picture names: a picture outside the working
-// folder must never be loaded.
+// What was read is then drawn, as the editor's view shows the whole canvas
+// and as a print paints the template's page. Besides crashes it watches the
+// picture names: a picture outside the working folder must never be loaded.
 #include "fuzzapp.h"
 
 #include "barcode.h"
 #include "codeimagemaker.h"
 #include "diagrampixmapitem.h"
 #include "diagramscene.h"
+#include "pagepainter.h"
 #include "templateitems.h"
 #ifdef FUZZ_PACKING_TEMPLATE
 #include "packinglistedit.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QPixmap>
 
 #include <cstddef>
@@ -45,6 +48,22 @@ void checkPictures(const QGraphicsScene* scene)
         if (picture->pixmap().toImage().pixel(0, 0) == kOutside)
             abort();
     }
+}
+
+// The canvas shrunk into a small view, and the template's page (a waybill's
+// 100 x 180 mm when the template gives no size) as a print paints it.
+void render(QGraphicsScene* scene, const QJsonObject& templateObject)
+{
+    QImage view(64, 64, QImage::Format_ARGB32_Premultiplied);
+    view.fill(Qt::white);
+    {
+        QPainter painter(&view);
+        scene->render(&painter, QRectF(view.rect()), scene->itemsBoundingRect());
+    }
+    QSizeF page = ZORVA::Print::PagePainter::templateSize(templateObject);
+    if (!(page.width() > 0 && page.height() > 0))
+        page = QSizeF(378, 680);
+    (void)ZORVA::Print::PagePainter(scene, page).image();
 }
 
 } // namespace
@@ -88,14 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QCoreApplication::processEvents();  // picture downloads fail at once
     // Items a read took off are freed later; free them now, or each run keeps them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QGraphicsScene* scene : editor->findChildren<QGraphicsScene*>())
+    for (QGraphicsScene* scene : editor->findChildren<QGraphicsScene*>()) {
         checkPictures(scene);
+        render(scene, object);
+    }
 #else
     ZORVA::Print::DiagramScene scene;
     ZORVA::Print::ItemReader reader(&scene, codeImages, mode);
     reader.readItems(items);
     (void)ZORVA::Print::ItemWriter::encItems(&scene);
     checkPictures(&scene);
+    render(&scene, document.object());
 #endif
     return 0;
 }
