@@ -63,13 +63,6 @@ const int kEditRows = 5;
 // Items further below the table's top than this end its room on each page.
 const qreal kBelowTable = 180;
 
-double number(const QString& value)
-{
-    bool ok = false;
-    const double n = value.toDouble(&ok);
-    return ok ? n : 0.0;
-}
-
 // The caption of a goods column by its key; other keys keep the template's.
 QString columnTitle(const QString& key, const QString& description)
 {
@@ -200,8 +193,8 @@ void PackingListEdit::paperTypeChanged(int index)
     } else {
         m_templateWidthEdit->setEnabled(true);
         m_templateHeightEdit->setEnabled(true);
-        m_templateWidth = number(m_templateWidthEdit->text()) / 10 * m_pixelPerCmX;
-        m_templateHeight = number(m_templateHeightEdit->text()) / 10 * m_pixelPerCmY;
+        m_templateWidth = TradeFill::number(m_templateWidthEdit->text()) / 10 * m_pixelPerCmX;
+        m_templateHeight = TradeFill::number(m_templateHeightEdit->text()) / 10 * m_pixelPerCmY;
     }
     // Base templates that name another paper type would read each other for ever.
     if (isNewTemplate && m_readDepth < 2) {
@@ -388,11 +381,11 @@ void PackingListEdit::readTableColumn(const QJsonObject& entry)
     slot.title = columnTitle(key, textOf(entry, "DESC"));
     slot.key = key;
     // A width beyond the bound leaves the column empty rather than overflowing.
-    const double width = number(textOf(entry, "WIDTH"));
+    const double width = TradeFill::number(textOf(entry, "WIDTH"));
     slot.width = isPictureSide(width) ? qRound(width) : 0;
-    m_tableMinX = qMin(m_tableMinX, number(textOf(entry, "X")));
-    m_tableY = number(textOf(entry, "Y"));
-    m_tableZ = number(textOf(entry, "Z"));
+    m_tableMinX = qMin(m_tableMinX, ItemReader::positionOf(entry, "X"));
+    m_tableY = ItemReader::positionOf(entry, "Y");
+    m_tableZ = ItemReader::finiteOf(entry, "Z");
     m_nextZ = qMax(m_nextZ, m_tableZ + 1);
     if (!tableWidget) {
         createTable();
@@ -520,12 +513,12 @@ void PackingListEdit::fillTable(const QJsonObject& trade)
             } else {
                 table->setItem(r, c, centredItem(value));
                 if (key == QLatin1String("PRODUCTCOUNT")) {
-                    count = number(value);
+                    count = TradeFill::number(value);
                     table->resizeColumnToContents(c);
                     if (table->columnWidth(c) <= 29)
                         table->setColumnWidth(c, 30);
                 } else if (key == QLatin1String("TRANSACTIONPRICE")) {
-                    price = number(value);
+                    price = TradeFill::number(value);
                     table->resizeColumnToContents(c);
                     if (table->columnWidth(c) <= 59)
                         table->setColumnWidth(c, 60);

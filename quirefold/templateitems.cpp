@@ -41,24 +41,10 @@ qreal realOf(const QJsonObject& entry, const char* key)
     return text(entry, key).toDouble();
 }
 
-// A number that is not finite ("inf", "nan", "1e999") reads as 0.
-qreal finiteOf(const QJsonObject& entry, const char* key)
-{
-    const qreal value = realOf(entry, key);
-    return std::isfinite(value) ? value : 0;
-}
-
-// A position: within a page's side either way of the origin, so an item may
-// still hang off the page's left or top edge as one placed there does.
-qreal positionOf(const QJsonObject& entry, const char* key)
-{
-    return qBound(-ItemReader::kPageSide, finiteOf(entry, key), ItemReader::kPageSide);
-}
-
 // A width, height or pen width: from 0 to a page's side.
 qreal sideOf(const QJsonObject& entry, const char* key)
 {
-    return qBound<qreal>(0, finiteOf(entry, key), ItemReader::kPageSide);
+    return qBound<qreal>(0, ItemReader::finiteOf(entry, key), ItemReader::kPageSide);
 }
 
 int wholeOf(const QJsonObject& entry, const char* key)
@@ -83,6 +69,17 @@ QPen penOf(const QJsonObject& entry, const char* widthKey)
 }
 
 } // namespace
+
+qreal ItemReader::finiteOf(const QJsonObject& entry, const char* key)
+{
+    const qreal value = realOf(entry, key);
+    return std::isfinite(value) ? value : 0;
+}
+
+qreal ItemReader::positionOf(const QJsonObject& entry, const char* key)
+{
+    return qBound(-kPageSide, finiteOf(entry, key), kPageSide);
+}
 
 QJsonObject ItemWriter::encItem(const QGraphicsItem* item)
 {

@@ -61,6 +61,12 @@ public:
     // leading "." stand for it); empty when it would lie outside.
     static QString pictureFile(const QString& source);
 
+    // A number of an entry: one that is not finite ("inf", "nan", "1e999") reads as 0.
+    static qreal finiteOf(const QJsonObject& entry, const char* key);
+    // A position: within a page's side either way of the origin, so an item
+    // may still hang off the page's left or top edge as one placed there does.
+    static qreal positionOf(const QJsonObject& entry, const char* key);
+
 private:
     void readText(const QJsonObject& entry);
     void readLine(const QJsonObject& entry);

@@ -10,19 +10,10 @@
 #include <QJsonArray>
 #include <QJsonValue>
 
+#include <cmath>
+
 namespace ZORVA {
 namespace Print {
-
-namespace {
-
-double number(const QString& text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? value : 0.0;
-}
-
-} // namespace
 
 TradeGoods TradeGoods::read(const QJsonObject& trade)
 {
@@ -39,7 +30,8 @@ TradeGoods TradeGoods::read(const QJsonObject& trade)
         goods.productCounts.append(count);
         goods.outerIds.append(TradeFill::value(line, QStringLiteral("OUTERID")));
         goods.wareUnits.append(TradeFill::value(line, QStringLiteral("WAREUNIT")));
-        goods.total += number(TradeFill::value(line, QStringLiteral("PRODUCTPRICE"))) * number(count);
+        goods.total +=
+            TradeFill::number(TradeFill::value(line, QStringLiteral("PRODUCTPRICE"))) * TradeFill::number(count);
     }
     return goods;
 }
@@ -116,6 +108,13 @@ QString TradeFill::compositeText(const QString& key, const QJsonObject& trade)
     for (const QString& part : key.split(QLatin1Char('+')))
         values.append(plainToRich(value(trade, part)));
     return values.join(separator);
+}
+
+double TradeFill::number(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 QString TradeFill::totalText(double total)

@@ -14,6 +14,7 @@
 #include "printlog.h"
 #include "public/DB/sqloperation.h"
 #include "tablewidget.h"
+#include "templateitems.h"
 #include "testenv.h"
 #include "titleview.h"
 
@@ -502,6 +503,8 @@ private slots:
 
     // fill
     void goodsRowsAndTotals();
+    void goodsNumbersNotFinite_data();
+    void goodsNumbersNotFinite();
     void emptyOrderList();
     void goodsPictures_data();
     void goodsPictures();
@@ -975,9 +978,18 @@ void TestPacking::tableStandsAtItsSmallestX_data()
     QTest::addColumn<double>("a");
     QTest::addColumn<double>("b");
     QTest::addColumn<double>("c");
-    QTest::addColumn<double>("x");
-    QTest::newRow("inside the window") << 300.0 << 120.0 << 250.0 << 120.0;
-    QTest::newRow("all right of the window") << 5300.0 << 5120.0 << 5250.0 << 5120.0;
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("z");
+    QTest::addColumn<QPointF>("pos");
+    QTest::addColumn<double>("shownZ");
+    const double side = qRound(ItemReader::kPageSide);  // a widget in the scene stands on whole pixels
+    QTest::newRow("inside the window") << 300.0 << 120.0 << 250.0 << 95.0 << 6.0 << QPointF(120, 95) << 6.0;
+    QTest::newRow("right of the window") << 1800.0 << 1700.0 << 1750.0 << 95.0 << 6.0 << QPointF(1700, 95) << 6.0;
+    // A template's numbers are outside input: bound to a page, and finite.
+    QTest::newRow("beyond the page") << 5300.0 << 5120.0 << 5250.0 << 1e300 << 6.0 << QPointF(side, side) << 6.0;
+    QTest::newRow("far left and up") << -1e300 << 120.0 << 250.0 << -5000.0 << 6.0 << QPointF(-side, -side) << 6.0;
+    QTest::newRow("infinite") << qInf() << 120.0 << 250.0 << -qInf() << qInf() << QPointF(0, 0) << 0.0;
+    QTest::newRow("not a number") << 300.0 << qQNaN() << 250.0 << qQNaN() << qQNaN() << QPointF(0, 0) << 0.0;
 }
 
 // Where the table stands must not depend on the size of a window.
@@ -986,16 +998,19 @@ void TestPacking::tableStandsAtItsSmallestX()
     QFETCH(double, a);
     QFETCH(double, b);
     QFETCH(double, c);
-    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, z);
+    QFETCH(QPointF, pos);
+    QFETCH(double, shownZ);
     for (PackingListEdit::ModeType mode : {kEdit, kRender}) {
         PackingListEdit editor(mode);
-        QVERIFY(editor.width() < 5120);
+        QVERIFY(editor.width() < 1700);
         QJsonObject templateObject =
-            templateWith({column("PRODUCTNAME", "", 0, a, 50, 80), column("WAREUNIT", "", 1, b, 50, 90),
-                          column("OUTERID", "", 2, c, 50, 95, 6)});
+            templateWith({column("PRODUCTNAME", "", 0, a, 50, y), column("WAREUNIT", "", 1, b, 50, y),
+                          column("OUTERID", "", 2, c, 50, y, z)});
         editor.decJsonObject(templateObject);
-        QCOMPARE(editor.tableProxy->pos(), QPointF(x, 95));
-        QCOMPARE(editor.tableProxy->zValue(), 6.0);
+        QCOMPARE(editor.tableProxy->pos(), pos);
+        QCOMPARE(editor.tableProxy->zValue(), shownZ);
     }
 }
 
@@ -1165,6 +1180,33 @@ void TestPacking::goodsRowsAndTotals()
     QCOMPARE(table->columnSpan(3, 1), half);
     QCOMPARE(table->width(), columnSum(table) + 5);
     QVERIFY(QFile::exists(env.path("~temp/31/0.png")));
+}
+
+void TestPacking::goodsNumbersNotFinite_data()
+{
+    QTest::addColumn<QString>("bad");
+    for (const char* bad : {"inf", "-inf", "nan", "1e999"})
+        QTest::newRow(bad) << QString::fromLatin1(bad);
+}
+
+// A count or a price that is no finite number reads as 0 in the rows' totals.
+void TestPacking::goodsNumbersNotFinite()
+{
+    QFETCH(QString, bad);
+    TestKit::TestEnv env;
+    PackingListEdit editor(kRender);
+    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
+    QJsonObject trade = tradeWith("33", 0);
+    trade.insert("ORDERLIST", QJsonArray{QJsonObject{{"PRODUCTNAME", "衬衫"}, {"PRODUCTCOUNT", "2"}, {"TRANSACTIONPRICE", "10"}},
+                                         QJsonObject{{"PRODUCTNAME", "袜子"}, {"PRODUCTCOUNT", bad}, {"TRANSACTIONPRICE", "5"}},
+                                         QJsonObject{{"PRODUCTNAME", "帽子"}, {"PRODUCTCOUNT", "1"}, {"TRANSACTIONPRICE", bad}}});
+    QJsonArray trades = {trade};
+    QJsonObject templateObject = goodsTemplate();
+    editor.loadJsonObject(templateObject, trades);
+    QCOMPARE(finished.count(), 1);
+    QTableWidget* table = editor.tableWidget;
+    QCOMPARE(table->item(3, 1)->text(), QStringLiteral("总数量：3"));
+    QCOMPARE(table->item(3, (table->columnCount() - 1) / 2 + 1)->text(), QStringLiteral("总成交金额：20.00"));
 }
 
 void TestPacking::emptyOrderList()
