@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Standin {
@@ -110,6 +111,22 @@ bool isAmount(const QString& amount)
     return ok && v >= 0 && v < 1e6;
 }
 
+// A number of a sample or form; text that is none, or not finite, reads as 0.
+double decimal(const QString& text)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+// A goods line's unit price, as a print record's "TRANSACTIONPRICE" holds it:
+// the line's total over its count, two decimals; 0.00 for a count of none.
+QString unitPrice(const QString& total, const QString& count)
+{
+    const double n = decimal(count);
+    return QString::number(n == 0.0 ? 0.0 : decimal(total) / n, 'f', 2);
+}
+
 bool isWaybill(const QString& number)
 {
     static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9]{6,30}$"));
@@ -163,12 +180,17 @@ QJsonObject goodsLine(const QJsonObject& line)
                 return text(line, key);
         return QString();
     };
+    // A print line holds the unit price; the line's total is kept.
+    QString payment = text(line, "PAYMENT");
+    if (!line.contains(QStringLiteral("PAYMENT")) && line.contains(QStringLiteral("TRANSACTIONPRICE")))
+        payment = QString::number(decimal(text(line, "TRANSACTIONPRICE")) * decimal(text(line, "PRODUCTCOUNT")), 'f',
+                                  2);
     return QJsonObject{{QStringLiteral("TITLE"), first({"TITLE", "PRODUCTNAME"})},
                        {QStringLiteral("OUTER_ID"), first({"OUTER_ID", "OUTERID"})},
                        {QStringLiteral("SKU_PROPERTIES_NAME"), first({"SKU_PROPERTIES_NAME", "WAREUNIT"})},
                        {QStringLiteral("NUM"), first({"NUM", "PRODUCTCOUNT"})},
                        {QStringLiteral("PRICE"), first({"PRICE", "PRODUCTPRICE"})},
-                       {QStringLiteral("PAYMENT"), first({"PAYMENT", "TRANSACTIONPRICE"})}};
+                       {QStringLiteral("PAYMENT"), payment}};
 }
 
 QJsonObject paged(const QList<QJsonObject>& records, const QString& pageText, const QString& rowsText,
@@ -684,12 +706,13 @@ QJsonObject TradeStore::printRecordOf(Trade& trade)
                                      {QStringLiteral("SHORTTITLE"), text(line, "TITLE")},
                                      {QStringLiteral("WAREUNIT"), text(line, "SKU_PROPERTIES_NAME")},
                                      {QStringLiteral("PRODUCTPRICE"), text(line, "PRICE")},
-                                     {QStringLiteral("DELIVERYCHARO"), text(line, "NUM")},
+                                     {QStringLiteral("DELIVERYCHARO"), QString()},
                                      {QStringLiteral("PRODUCTCOUNT"), text(line, "NUM")},
                                      {QStringLiteral("OUTERID"), text(line, "OUTER_ID")},
                                      {QStringLiteral("PICURL"), QString()},
                                      {QStringLiteral("PRODUCTADJUST"), QStringLiteral("0.00")},
-                                     {QStringLiteral("TRANSACTIONPRICE"), text(line, "PAYMENT")}});
+                                     {QStringLiteral("TRANSACTIONPRICE"),
+                                      unitPrice(text(line, "PAYMENT"), text(line, "NUM"))}});
         }
         r.insert(QStringLiteral("ORDERLIST"), lines);
         r.insert(QStringLiteral("QUANTITY"), QString::number(quantity));

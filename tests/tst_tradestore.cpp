@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -157,6 +158,8 @@ private slots:
     void seriesBoundThenListed();
     void boundNumbersStayUnique();
     void printDataAnswersTheTickedTrades();
+    void printLinesCarryUnitPrices_data();
+    void printLinesCarryUnitPrices();
     void shipAnswersEachTrade();
     void callersAtOnceSeeWholeChanges();
     void serviceAnswersFromTheStoreBehindItsSession();
@@ -718,6 +721,79 @@ void TestTradeStore::printDataAnswersTheTickedTrades()
                                    .toObject();
     QCOMPARE(sample.value("CUSTOMERNAME").toString(), QStringLiteral("张三"));
     QCOMPARE(sample.value("EXPEWAYBILLNUM").toString(), QStringLiteral("731234599100"));
+}
+
+namespace {
+// A replies folder of one pending trade whose detail holds the goods lines.
+void writeTradeWithGoods(const QTemporaryDir& dir, const QString& id, const QJsonArray& goods)
+{
+    const auto write = [&dir](const QString& name, const QJsonObject& data) {
+        QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path());
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("fixture not written");
+        file.write(QJsonDocument(QJsonObject{{"RESULT", "success"}, {"DATA", data}}).toJson());
+    };
+    const QJsonObject trade{{"ID", id}, {"TID", "39120045" + id}, {"PAYMENT_TYPE", "1"}, {"RECEIVER_NAME", "何娟"}};
+    write("queryWaitSendGoodsOrderProcessMainAction.json", QJsonObject{{"ORDERLIST", QJsonArray{trade}}});
+    write("getTradeAndItemDetailOrderProcessMainAction/" + id + ".json", QJsonObject{{"ITEMLIST", goods}});
+}
+
+QJsonObject detailLine(const QString& num, const QString& payment)
+{
+    return QJsonObject{{"TITLE", "保温杯"}, {"PRICE", "9.00"}, {"NUM", num}, {"PAYMENT", payment}};
+}
+} // namespace
+
+void TestTradeStore::printLinesCarryUnitPrices_data()
+{
+    // The goods lines of the fixture's trade, none for the samples' own.
+    QTest::addColumn<QJsonArray>("goods");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("unitPrices");
+    QTest::addColumn<QString>("printedTotal");  // the sum of unit price times count
+    QTest::newRow("a pending trade's detail") << QJsonArray() << "880013" << QStringList{"88.00", "39.00"} << "215.00";
+    QTest::newRow("one line of two") << QJsonArray() << "880014" << QStringList{"68.00"} << "136.00";
+    QTest::newRow("a sample print record") << QJsonArray() << "88003" << QStringList{"64.00"} << "128.00";
+    QTest::newRow("a total that does not divide")
+        << QJsonArray{detailLine("3", "7.00")} << "500001" << QStringList{"2.33"} << "6.99";
+    QTest::newRow("a count of nought")
+        << QJsonArray{detailLine("0", "5.00")} << "500001" << QStringList{"0.00"} << "0.00";
+    QTest::newRow("a count that is no number")
+        << QJsonArray{detailLine("", "5.00")} << "500001" << QStringList{"0.00"} << "0.00";
+    QTest::newRow("a total that is not finite")
+        << QJsonArray{detailLine("2", "inf"), detailLine("2", "3.00")} << "500001" << QStringList{"0.00", "1.50"}
+        << "3.00";
+}
+
+void TestTradeStore::printLinesCarryUnitPrices()
+{
+    // A packing list prints each line's count times its "TRANSACTIONPRICE":
+    // that is the unit price, the line's total over its count.
+    QFETCH(QJsonArray, goods);
+    QFETCH(QString, id);
+    QFETCH(QStringList, unitPrices);
+    QFETCH(QString, printedTotal);
+    QTemporaryDir fixture;
+    if (!goods.isEmpty())
+        writeTradeWithGoods(fixture, id, goods);
+    TradeStore store(goods.isEmpty() ? kReplies : fixture.path());
+    if (store.state(id) == State::Pending)
+        QVERIFY(reach(store, id, State::NumberBound));
+    const QJsonArray list = data(ask(store, "getPackageinfoServicePrintAction", "ids=" + id)).value("LIST").toArray();
+    QCOMPARE(list.size(), 1);
+    QStringList units;
+    double printed = 0;
+    for (const QJsonValue& v : list.first().toObject().value("ORDERLIST").toArray()) {
+        const QJsonObject line = v.toObject();
+        units << line.value("TRANSACTIONPRICE").toString();
+        printed += line.value("TRANSACTIONPRICE").toString().toDouble()
+                   * line.value("PRODUCTCOUNT").toString().toDouble();
+        // 物流属性 is not the count.
+        QCOMPARE(line.value("DELIVERYCHARO").toString(), QString());
+    }
+    QCOMPARE(units, unitPrices);
+    QCOMPARE(QString::number(printed, 'f', 2), printedTotal);
 }
 
 void TestTradeStore::shipAnswersEachTrade()
