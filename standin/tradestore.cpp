@@ -18,10 +18,14 @@ namespace {
 
 const char kOperationDone[] = "操作成功";
 
+QString textOf(const QJsonValue& value)
+{
+    return value.isString() ? value.toString() : value.isDouble() ? QString::number(value.toDouble()) : QString();
+}
+
 QString text(const QJsonObject& object, const char* key)
 {
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? value.toString() : value.isDouble() ? QString::number(value.toDouble()) : QString();
+    return textOf(object.value(QLatin1String(key)));
 }
 
 // The first value of a key; empty when the form has none.
@@ -321,28 +325,6 @@ void TradeStore::load(const QString& repliesDir)
         }
     }
 
-    // Samples that name a trade by its marketplace number alone get the rest
-    // of it from the sample that tells more.
-    QHash<QString, QString> fuller;
-    for (const QString& id : qAsConst(m_order)) {
-        const QString tid = text(m_trades[id].fields, "TID");
-        if (!tid.isEmpty() && !fuller.contains(tid) && !text(m_trades[id].fields, "SHOP_NAME").isEmpty()
-            && !text(m_trades[id].fields, "CREATED").isEmpty())
-            fuller.insert(tid, id);
-    }
-    for (const QString& id : qAsConst(m_order)) {
-        QJsonObject& fields = m_trades[id].fields;
-        const QString from = fuller.value(text(fields, "TID"));
-        if (from.isEmpty() || from == id)
-            continue;
-        const QJsonObject more = m_trades[from].fields;
-        for (const char* key : {"SHOP_ID", "SHOP_NAME", "CREATED", "PAYTIME", "BUYER_NICK", "RECEIVER_NAME",
-                                "RECEIVER_MOBILE", "RECEIVER_STATE", "RECEIVER_CITY", "RECEIVER_DISTRICT",
-                                "RECEIVER_ADDRESS", "RECEIVER_ZIP", "PAYMENT", "POST_FEE", "TOTAL_FEE"})
-            if (text(fields, key).isEmpty())
-                fields.insert(QLatin1String(key), text(more, key));
-    }
-
     m_defaultGoods = QJsonArray();
     for (const QJsonValue& v : listIn(dir, QStringLiteral("findItemWeight.json"), "ITEMLIST"))
         m_defaultGoods.append(goodsLine(v.toObject()));
@@ -360,8 +342,25 @@ TradeStore::Trade* TradeStore::put(const QJsonObject& sample, Stage stage)
     const QString id = text(sample, "ID");
     if (id.isEmpty())
         return nullptr;
-    if (!m_trades.contains(id))
+    if (!m_trades.contains(id)) {
+        // The pages' samples name some trades under ids of their own. A trade
+        // is in one place, so the first sample of its marketplace number
+        // places it; a later one only tells what is not known of it yet.
+        const QString placed = holderOf(text(sample, "TID"));
+        if (!placed.isEmpty()) {
+            Trade& trade = m_trades[placed];
+            for (auto it = sample.begin(); it != sample.end(); ++it) {
+                if (it.key() == QLatin1String("ID") || !textOf(trade.fields.value(it.key())).isEmpty()
+                    || textOf(it.value()).isEmpty())
+                    continue;
+                trade.fields.insert(it.key(), it.value());
+                if (it.key() == QLatin1String("PAYMENT_TYPE"))
+                    trade.online = textOf(it.value()) == QLatin1String("1");
+            }
+            return nullptr;
+        }
         m_order << id;
+    }
     Trade& trade = m_trades[id];
     for (auto it = sample.begin(); it != sample.end(); ++it)
         trade.fields.insert(it.key(), it.value());
@@ -584,6 +583,16 @@ QList<TradeStore::Trade*> TradeStore::matching(const Filter& filter)
             out << &trade;
     }
     return out;
+}
+
+QString TradeStore::holderOf(const QString& tid) const
+{
+    if (tid.isEmpty())
+        return QString();
+    for (const QString& id : m_order)
+        if (text(m_trades.constFind(id)->fields, "TID") == tid)
+            return id;
+    return QString();
 }
 
 QString TradeStore::ownerOf(const QString& waybill, const QStringList& except) const
