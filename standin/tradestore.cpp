@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Standin {
@@ -17,10 +18,14 @@ namespace {
 
 const char kOperationDone[] = "操作成功";
 
+QString textOf(const QJsonValue& value)
+{
+    return value.isString() ? value.toString() : value.isDouble() ? QString::number(value.toDouble()) : QString();
+}
+
 QString text(const QJsonObject& object, const char* key)
 {
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? value.toString() : value.isDouble() ? QString::number(value.toDouble()) : QString();
+    return textOf(object.value(QLatin1String(key)));
 }
 
 // The first value of a key; empty when the form has none.
@@ -110,6 +115,22 @@ bool isAmount(const QString& amount)
     return ok && v >= 0 && v < 1e6;
 }
 
+// A number of a sample or form; text that is none, or not finite, reads as 0.
+double decimal(const QString& text)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+// A goods line's unit price, as a print record's "TRANSACTIONPRICE" holds it:
+// the line's total over its count, two decimals; 0.00 for a count of none.
+QString unitPrice(const QString& total, const QString& count)
+{
+    const double n = decimal(count);
+    return QString::number(n == 0.0 ? 0.0 : decimal(total) / n, 'f', 2);
+}
+
 bool isWaybill(const QString& number)
 {
     static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9]{6,30}$"));
@@ -163,12 +184,17 @@ QJsonObject goodsLine(const QJsonObject& line)
                 return text(line, key);
         return QString();
     };
+    // A print line holds the unit price; the line's total is kept.
+    QString payment = text(line, "PAYMENT");
+    if (!line.contains(QStringLiteral("PAYMENT")) && line.contains(QStringLiteral("TRANSACTIONPRICE")))
+        payment = QString::number(decimal(text(line, "TRANSACTIONPRICE")) * decimal(text(line, "PRODUCTCOUNT")), 'f',
+                                  2);
     return QJsonObject{{QStringLiteral("TITLE"), first({"TITLE", "PRODUCTNAME"})},
                        {QStringLiteral("OUTER_ID"), first({"OUTER_ID", "OUTERID"})},
                        {QStringLiteral("SKU_PROPERTIES_NAME"), first({"SKU_PROPERTIES_NAME", "WAREUNIT"})},
                        {QStringLiteral("NUM"), first({"NUM", "PRODUCTCOUNT"})},
                        {QStringLiteral("PRICE"), first({"PRICE", "PRODUCTPRICE"})},
-                       {QStringLiteral("PAYMENT"), first({"PAYMENT", "TRANSACTIONPRICE"})}};
+                       {QStringLiteral("PAYMENT"), payment}};
 }
 
 QJsonObject paged(const QList<QJsonObject>& records, const QString& pageText, const QString& rowsText,
@@ -299,28 +325,6 @@ void TradeStore::load(const QString& repliesDir)
         }
     }
 
-    // Samples that name a trade by its marketplace number alone get the rest
-    // of it from the sample that tells more.
-    QHash<QString, QString> fuller;
-    for (const QString& id : qAsConst(m_order)) {
-        const QString tid = text(m_trades[id].fields, "TID");
-        if (!tid.isEmpty() && !fuller.contains(tid) && !text(m_trades[id].fields, "SHOP_NAME").isEmpty()
-            && !text(m_trades[id].fields, "CREATED").isEmpty())
-            fuller.insert(tid, id);
-    }
-    for (const QString& id : qAsConst(m_order)) {
-        QJsonObject& fields = m_trades[id].fields;
-        const QString from = fuller.value(text(fields, "TID"));
-        if (from.isEmpty() || from == id)
-            continue;
-        const QJsonObject more = m_trades[from].fields;
-        for (const char* key : {"SHOP_ID", "SHOP_NAME", "CREATED", "PAYTIME", "BUYER_NICK", "RECEIVER_NAME",
-                                "RECEIVER_MOBILE", "RECEIVER_STATE", "RECEIVER_CITY", "RECEIVER_DISTRICT",
-                                "RECEIVER_ADDRESS", "RECEIVER_ZIP", "PAYMENT", "POST_FEE", "TOTAL_FEE"})
-            if (text(fields, key).isEmpty())
-                fields.insert(QLatin1String(key), text(more, key));
-    }
-
     m_defaultGoods = QJsonArray();
     for (const QJsonValue& v : listIn(dir, QStringLiteral("findItemWeight.json"), "ITEMLIST"))
         m_defaultGoods.append(goodsLine(v.toObject()));
@@ -338,8 +342,25 @@ TradeStore::Trade* TradeStore::put(const QJsonObject& sample, Stage stage)
     const QString id = text(sample, "ID");
     if (id.isEmpty())
         return nullptr;
-    if (!m_trades.contains(id))
+    if (!m_trades.contains(id)) {
+        // The pages' samples name some trades under ids of their own. A trade
+        // is in one place, so the first sample of its marketplace number
+        // places it; a later one only tells what is not known of it yet.
+        const QString placed = holderOf(text(sample, "TID"));
+        if (!placed.isEmpty()) {
+            Trade& trade = m_trades[placed];
+            for (auto it = sample.begin(); it != sample.end(); ++it) {
+                if (it.key() == QLatin1String("ID") || !textOf(trade.fields.value(it.key())).isEmpty()
+                    || textOf(it.value()).isEmpty())
+                    continue;
+                trade.fields.insert(it.key(), it.value());
+                if (it.key() == QLatin1String("PAYMENT_TYPE"))
+                    trade.online = textOf(it.value()) == QLatin1String("1");
+            }
+            return nullptr;
+        }
         m_order << id;
+    }
     Trade& trade = m_trades[id];
     for (auto it = sample.begin(); it != sample.end(); ++it)
         trade.fields.insert(it.key(), it.value());
@@ -564,6 +585,16 @@ QList<TradeStore::Trade*> TradeStore::matching(const Filter& filter)
     return out;
 }
 
+QString TradeStore::holderOf(const QString& tid) const
+{
+    if (tid.isEmpty())
+        return QString();
+    for (const QString& id : m_order)
+        if (text(m_trades.constFind(id)->fields, "TID") == tid)
+            return id;
+    return QString();
+}
+
 QString TradeStore::ownerOf(const QString& waybill, const QStringList& except) const
 {
     if (waybill.isEmpty())
@@ -684,12 +715,13 @@ QJsonObject TradeStore::printRecordOf(Trade& trade)
                                      {QStringLiteral("SHORTTITLE"), text(line, "TITLE")},
                                      {QStringLiteral("WAREUNIT"), text(line, "SKU_PROPERTIES_NAME")},
                                      {QStringLiteral("PRODUCTPRICE"), text(line, "PRICE")},
-                                     {QStringLiteral("DELIVERYCHARO"), text(line, "NUM")},
+                                     {QStringLiteral("DELIVERYCHARO"), QString()},
                                      {QStringLiteral("PRODUCTCOUNT"), text(line, "NUM")},
                                      {QStringLiteral("OUTERID"), text(line, "OUTER_ID")},
                                      {QStringLiteral("PICURL"), QString()},
                                      {QStringLiteral("PRODUCTADJUST"), QStringLiteral("0.00")},
-                                     {QStringLiteral("TRANSACTIONPRICE"), text(line, "PAYMENT")}});
+                                     {QStringLiteral("TRANSACTIONPRICE"),
+                                      unitPrice(text(line, "PAYMENT"), text(line, "NUM"))}});
         }
         r.insert(QStringLiteral("ORDERLIST"), lines);
         r.insert(QStringLiteral("QUANTITY"), QString::number(quantity));

@@ -91,7 +91,9 @@ private:
 
     static const QHash<QString, Handler>& handlers();
 
-    Trade* put(const QJsonObject& sample, Stage stage);  // null for a sample without id
+    // The trade of the sample, placed at the stage; null for a sample without
+    // id or one of a trade another sample placed.
+    Trade* put(const QJsonObject& sample, Stage stage);
     void chooseCourier(Trade& trade, const QString& netId, const QString& netName);
     static State stateOf(const Trade& trade);
     static bool inQueue(const Trade& trade);         // entered the print queue
@@ -102,6 +104,8 @@ private:
     QJsonArray goodsOf(Trade& trade);
     QJsonObject printRecordOf(Trade& trade);
     QList<Trade*> matching(const Filter& filter);
+    // The id of the trade with the marketplace number; empty when none.
+    QString holderOf(const QString& tid) const;
     // The trade outside except that holds the number, by its name; empty when none.
     QString ownerOf(const QString& waybill, const QStringList& except) const;
     // Every id known and each passing check, or the refusal's message.

@@ -300,56 +300,6 @@ public:
     using PackingListEdit::printOnto;
 };
 
-// Text in a PDF, as pdftotext finds it, laid out as on the page.
-QString pdfText(const QString& pdf)
-{
-    QProcess toText;
-    toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    toText.waitForFinished(30000);
-    return QString::fromUtf8(toText.readAllStandardOutput());
-}
-
-// Whether the lines, in their order, stand within lines of a PDF's text
-// under one consistent renaming of characters: the queue's PDF writer keeps
-// the glyphs but gives them codes of its own (its first glyph even reads as
-// a space), so the same glyph always reads as the same other character.
-bool hasRenamedLines(const QString& text, const QStringList& wanted)
-{
-    QStringList lines;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
-    }
-    QHash<QChar, QChar> names;
-    QHash<QChar, QChar> back;
-    auto renames = [&names, &back](const QString& want, const QStringRef& got) {
-        QHash<QChar, QChar> n = names;
-        QHash<QChar, QChar> b = back;
-        for (int i = 0; i < want.size(); ++i) {
-            const QChar w = want.at(i);
-            const QChar g = got.at(i);
-            if (n.value(w, g) != g || b.value(g, w) != w)
-                return false;
-            n.insert(w, g);
-            b.insert(g, w);
-        }
-        names = n;
-        back = b;
-        return true;
-    };
-    int from = 0;
-    for (const QString& want : wanted) {
-        bool found = false;
-        for (; from < lines.size() && !found; ++from) {
-            for (int at = 0; at + want.size() <= lines.at(from).size() && !found; ++at)
-                found = renames(want, lines.at(from).midRef(at, want.size()));
-        }
-        if (!found)
-            return false;
-    }
-    return true;
-}
-
 // The rows of a page (flattened onto white) that hold dark ink.
 QPair<int, int> inkRows(const QImage& flat)
 {
@@ -1591,10 +1541,10 @@ void TestPacking::printedGoodsTableIsTextInsideItsFrame()
         QVERIFY2(!pdf.isEmpty(), qPrintable("no page showing " + marker + " from " + queue.name()));
     }
 
-    const QString text = pdfText(pdf);
+    const QString text = TestKit::pdfText(pdf);
     const QStringList rows = {QStringLiteral("商品规格 商家编码 数量 成交价格"), QStringLiteral("1 L A0 1 10.5"),
                               QStringLiteral("2 L A1 2 10.5"), QStringLiteral("3 L A2 3 10.5")};
-    QVERIFY2(hasRenamedLines(text, rows), qPrintable("the table's text is not in the PDF's text:\n" + text));
+    QVERIFY2(TestKit::hasRenamedLines(text, rows), qPrintable("the table's text is not in the PDF's text:\n" + text));
     const QImage page = TestKit::pdfPage(pdf, 300);
     QVERIFY(!page.isNull());
     const QString fault = frameFault(page, QStringLiteral("packing-table-printed-300dpi.png"));
@@ -1639,7 +1589,7 @@ void TestPacking::printedTableFollowsTheWidget()
     scene.render(&painter, QRectF(0, 0, proxy->size().width(), proxy->size().height()), proxy->sceneBoundingRect());
     painter.end();
 
-    const QStringList lines = pdfText(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = TestKit::pdfText(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     auto lineWith = [&lines](const QString& text) {
         for (const QString& line : lines)
             if (line.contains(text))

@@ -8,6 +8,7 @@
 #include "finders.h"
 #include "modalanswerer.h"
 #include "printcheck.h"
+#include "printerManage/PrintPa/printpack_cbs.h"
 #include "printerManage/printExp/createnetnum.h"
 #include "printerManage/printExp/printexpress_cbs.h"
 #include "public/DB/sqloperation.h"
@@ -23,6 +24,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -113,6 +115,60 @@ void addTemplate(const QString& company)
         QStringList{"template_name", "company_name", "express_type", "default_isnot", "jason_info", "template_type"},
         QList<QVariant>{company + QStringLiteral("(样例)"), company, QStringLiteral("在线支付"), QStringLiteral("1"),
                         QString::fromLatin1(json.toBase64()), QStringLiteral("0")});
+}
+
+// The installation's base packing-list template, as the only one.
+void addPackingTemplate()
+{
+    QFile file(TestKit::TestEnv::distDir() + QStringLiteral("/print_packing.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no base packing-list template");
+    const QByteArray json = QJsonDocument::fromJson(file.readAll()).toJson(QJsonDocument::Compact);
+    ZORVA::sql::sqlOperation::GetInstance()->insert(
+        QStringLiteral("t_pack_template"), QStringList{"template_name", "paper_type", "default_isnot", "jason_info"},
+        QList<QVariant>{QStringLiteral("示例发货单"), QStringLiteral("0"), QStringLiteral("1"),
+                        QString::fromLatin1(json.toBase64())});
+}
+
+// What a trade's packing list prints from its goods, as the stand-in's
+// detail of the trade gives them: a row per line under the base template's
+// columns (序号, 商品名称, 商品图片, 商品规格, 商品价格, 商家编码, 数量, 成交价格),
+// the unit price its line's total over its count, and the totals row. A row
+// is looked for from its price on: the PDF's text may drop a title's space.
+QStringList packingLines(const QString& id)
+{
+    QFile file(QStringLiteral(STANDIN_REPLIES_DIR "/getTradeAndItemDetailOrderProcessMainAction/") + id
+               + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no detail of trade %s", qPrintable(id));
+    const QJsonArray goods =
+        QJsonDocument::fromJson(file.readAll()).object().value("DATA").toObject().value("ITEMLIST").toArray();
+    QStringList lines;
+    double total = 0;
+    int count = 0;
+    for (const QJsonValue& v : goods) {
+        const QJsonObject line = v.toObject();
+        const int num = line.value("NUM").toString().toInt();
+        const double payment = line.value("PAYMENT").toString().toDouble();
+        QStringList cells{line.value("PRICE").toString(), line.value("OUTER_ID").toString(), QString::number(num),
+                          QString::number(payment / num, 'f', 2)};
+        cells.removeAll(QString());
+        lines << cells.join(QLatin1Char(' '));
+        total += payment;
+        count += num;
+    }
+    lines << QStringLiteral("合计 总数量：%1 总成交金额：%2").arg(count).arg(total, 0, 'f', 2);
+    return lines;
+}
+
+// The texts that come again after their first time.
+QStringList twice(const QStringList& texts)
+{
+    QStringList seen;
+    QStringList again;
+    for (const QString& text : texts)
+        (seen.contains(text) ? again : seen) << text;
+    return again;
 }
 
 // Shows a page again, as the seller returns to it: it asks for its list anew.
@@ -304,6 +360,45 @@ void TestRoad::twoTradesFromPendingToShipped()
     revisit(printing.get());
     QTRY_COMPARE(setOf(rowIds(printTable)), setOf(unprintedAtStart));
     QTRY_COMPARE(numberIn(printedButton->text()), printedAtStart + 2);
+    // Its printed view lists each printed trade once, the two among them.
+    printedButton->click();
+    QTRY_VERIFY(setOf(columnTexts(printTable, 4)).contains(setOf(tids)));
+    QTRY_COMPARE(printTable->rowCount(), printedAtStart + 2);
+    QCOMPARE(twice(columnTexts(printTable, 4)), QStringList());
+
+    // 打印装箱单 lists them too; their packing lists print, each total the sum of its lines.
+    addPackingTemplate();
+    std::unique_ptr<ZORVA::Print::PrintPack_CBS> packing(
+        new ZORVA::Print::PrintPack_CBS(QStringLiteral("13800138000"), nullptr));
+    packing->resize(1400, 800);
+    packing->show();
+    auto* packTable = child<CTableWidget>(packing.get(), "m_table");
+    QTRY_VERIFY(setOf(columnTexts(packTable, 4)).contains(setOf(tids)));
+    QCOMPARE(twice(columnTexts(packTable, 4)), QStringList());
+    tick(packTable, 4, tids);
+    child<QPushButton>(packing.get(), "m_printButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!packing->findChildren<ZORVA::Print::QuireFold*>().isEmpty(), 10000);
+    auto* packWindow = packing->findChildren<ZORVA::Print::QuireFold*>().first();
+    QTRY_VERIFY(packWindow->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(packWindow->getTradeIDList(printed).size(), 2, 15000);
+    packWindow->setTickInterval(1000);
+    auto* packPrinters = child<QComboBox>(packWindow, "m_printerCombo");
+    packPrinters->setCurrentText(queue.name());
+    auto* packStart = child<QPushButton>(packWindow, "m_startButton");
+    QTRY_VERIFY(packStart->isEnabled());
+    const int beforePacking = TestKit::PdfQueue::lastJob();
+    packStart->click();
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString pdf = queue.waitForPage(beforePacking, tids.at(i), 90000);
+        QVERIFY2(!pdf.isEmpty(), qPrintable("no packing list of trade " + tids.at(i)));
+        const QString shot = TestKit::saveScreenshot(packing.get(), QStringLiteral("road-4-packing"));
+        TestKit::pdfPage(pdf, 100).save(QFileInfo(shot).path() + "/road-4-packing-list-" + tids.at(i) + ".png");
+        const QString text = TestKit::pdfText(pdf);
+        QVERIFY2(TestKit::hasRenamedLines(text, packingLines(ids.at(i))),
+                 qPrintable(packingLines(ids.at(i)).join('\n') + "\nis not in the packing list's text:\n" + text));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(packWindow->getTradeIDList(printed).size() == 2 && printed == 2, 20000);
+    packWindow->close();
 
     // The scan page lists the printed parcels; the first is weighed.
     revisit(scan.get());
@@ -335,11 +430,13 @@ void TestRoad::twoTradesFromPendingToShipped()
     child<QTabWidget>(scan.get(), "m_tabWidget")->setCurrentIndex(1);
     QTRY_VERIFY(columnTexts(verifiedTable, 1).contains(firstTid));
     QTRY_COMPARE(columnTexts(verifiedTable, 1).size(), verifiedAtStart + 1);
+    QCOMPARE(twice(columnTexts(verifiedTable, 1)), QStringList());
 
     // Shipping lists both, weighed or not; 在线下单发货 ships them and they leave the list.
     revisit(shipping.get());
     QTRY_COMPARE(setOf(columnTexts(shippingTable, 2)), setOf(shippingAtStart + tids));
     QTRY_COMPARE(footerTotal(shipping.get()), shippingTotal + 2);
+    QCOMPARE(twice(columnTexts(shippingTable, 2)), QStringList());
     tick(shippingTable, 2, tids);
     QVERIFY(TestKit::saveScreenshot(shipping.get(), QStringLiteral("road-6-shipping")).size() > 0);
     child<QPushButton>(shipping.get(), "m_SyncBtn")->click();

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -150,6 +151,9 @@ private slots:
     void refusalsSayWhy_data();
     void refusalsSayWhy();
     void aTradeMovesFromListToList();
+    void noTradeListedTwice_data();
+    void noTradeListedTwice();
+    void samplesOfOneTradeMakeOneTrade();
     void pendingFiltersAndPages();
     void courierFilters();
     void printQueueFiltersAndCounts();
@@ -157,6 +161,8 @@ private slots:
     void seriesBoundThenListed();
     void boundNumbersStayUnique();
     void printDataAnswersTheTickedTrades();
+    void printLinesCarryUnitPrices_data();
+    void printLinesCarryUnitPrices();
     void shipAnswersEachTrade();
     void callersAtOnceSeeWholeChanges();
     void serviceAnswersFromTheStoreBehindItsSession();
@@ -176,8 +182,9 @@ void TestTradeStore::samplesGiveEachPageItsTrades_data()
     QTest::newRow("queued without number") << "88001" << State::InQueue;
     QTest::newRow("queued with number") << "88003" << State::NumberBound;
     QTest::newRow("shipped from the queue") << "88007" << State::Shipped;
-    QTest::newRow("printed, at the scan") << "990002" << State::WaybillPrinted;
-    QTest::newRow("waiting to be shipped") << "660001" << State::Verified;
+    QTest::newRow("printed, at the scan") << "990003" << State::WaybillPrinted;
+    QTest::newRow("weighed at the scan") << "990005" << State::Verified;
+    QTest::newRow("waiting to be shipped") << "660006" << State::Verified;
     QTest::newRow("unknown") << "123" << State::Unknown;
 }
 
@@ -347,9 +354,9 @@ void TestTradeStore::refusalsSayWhy_data()
     QTest::newRow("nothing chosen") << State::Pending << "goExpressChooseExpressAction" << "ids="
                                     << "请选择要操作的交易！";
     QTest::newRow("two weighed as one") << State::WaybillPrinted << "saveFeeWeight"
-                                        << "billId=880013,990002&fee=1&weight=1" << "一次只能验货一条交易！";
+                                        << "billId=880013,990003&fee=1&weight=1" << "一次只能验货一条交易！";
     QTest::newRow("one number for two") << State::WaybillPrinted << "doAddNumTemplateAction"
-                                        << "expWaybillNum=731234599555&id=880013,990002&netId=1502"
+                                        << "expWaybillNum=731234599555&id=880013,990003&netId=1502"
                                         << "一次只能填写一条交易的运单号！";
     QTest::newRow("courier without id") << State::Choosing << "expressChangeCmpSaveChooseExpressAction"
                                         << "ids=880013&expNetId=&expNetName=" << "请选择快递公司";
@@ -370,7 +377,7 @@ void TestTradeStore::refusalsSayWhy()
     QCOMPARE(store.record(kTrade), before);
     // Nothing is made up for a name the store does not hold.
     QCOMPARE(store.ids().size(), TradeStore(kReplies).ids().size());
-    QVERIFY(store.record(QStringLiteral("880013,990002")).isEmpty());
+    QVERIFY(store.record(QStringLiteral("880013,990003")).isEmpty());
 }
 
 // ---------------------------------------------------------------- lists
@@ -430,6 +437,95 @@ void TestTradeStore::aTradeMovesFromListToList()
     QCOMPARE(setOf(queueIds(store, QStringLiteral("type=1&isSended=1"))).intersect(moved), moved);
     // The unweighed one leaves the scan with its shipment.
     QCOMPARE(setOf(scanIds(store, QStringLiteral("pcStatus=0"))), setOf(atScan));
+}
+
+namespace {
+// The texts that come again after their first time.
+QStringList repeated(const QStringList& texts)
+{
+    QStringList seen;
+    QStringList again;
+    for (const QString& text : texts)
+        (seen.contains(text) ? again : seen) << text;
+    return again;
+}
+} // namespace
+
+void TestTradeStore::noTradeListedTwice_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("pending") << "queryWaitSendGoodsOrderProcessMainAction" << "" << "ORDERLIST";
+    QTest::newRow("pending, paid on delivery") << "queryWaitSendGoodsOrderProcessMainAction" << "queryType=hdfk"
+                                               << "ORDERLIST";
+    QTest::newRow("courier choice") << "expressOnlineChooseExpressAction" << "paymentType=1" << "ORDERLIST";
+    QTest::newRow("courier choice, paid on delivery") << "expressOnlineChooseExpressAction" << "paymentType=0"
+                                                      << "ORDERLIST";
+    QTest::newRow("print queue") << "toQueryBSPrintAction" << "type=1" << "ITEMSLIST";
+    QTest::newRow("print queue, printed") << "toQueryBSPrintAction" << "type=1&expWaybillprintMark=1" << "ITEMSLIST";
+    QTest::newRow("print queue, paid on delivery") << "toQueryBSPrintAction" << "type=0" << "ITEMSLIST";
+    QTest::newRow("packing lists") << "toBoxPrintPrintAction" << "" << "ITEMSLIST";
+    QTest::newRow("scan, unweighed") << "findTradeInfoWeight" << "pcStatus=0" << "LIST";
+    QTest::newRow("scan, weighed") << "findTradeInfoWeight" << "pcStatus=1" << "LIST";
+    QTest::newRow("shipping") << "getShippingListShipAction" << "" << "LIST";
+}
+
+void TestTradeStore::noTradeListedTwice()
+{
+    // Neither by its id nor by its marketplace number, from the start and
+    // after trades went along the road.
+    QFETCH(QString, action);
+    QFETCH(QString, filter);
+    QFETCH(QString, key);
+    TradeStore store(kReplies);
+    const auto check = [&] {
+        const QJsonArray list =
+            data(ask(store, action, filter + QStringLiteral("&page=1&rows=1000"))).value(key).toArray();
+        QStringList ids;
+        QStringList tids;
+        for (const QJsonValue& v : list) {
+            ids << v.toObject().value("ID").toString();
+            tids << v.toObject().value("TID").toString();
+        }
+        QCOMPARE(repeated(ids), QStringList());
+        QCOMPARE(repeated(tids), QStringList());
+        QCOMPARE(total(ask(store, action, filter)), list.size());
+    };
+    check();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(reach(store, "880013", State::Shipped, "731234599013"));
+    QVERIFY(reach(store, "880014", State::Verified, "731234599014"));
+    QVERIFY(reach(store, "880015", State::WaybillPrinted, "731234599015"));
+    QVERIFY(reach(store, "880016", State::CourierChosen));
+    check();
+}
+
+void TestTradeStore::samplesOfOneTradeMakeOneTrade()
+{
+    // The pages' samples name some trades under ids of their own. The first
+    // sample of a marketplace number places its trade; a later one of
+    // another id only tells what was not known of it.
+    TradeStore store(kReplies);
+    for (const char* id : {"990001", "660001", "990002", "660002", "660003", "660004", "660005"})
+        QCOMPARE(TradeStore::stateName(store.state(id)), TradeStore::stateName(State::Unknown));
+    QCOMPARE(TradeStore::stateName(store.state("880001")), TradeStore::stateName(State::CourierChosen));
+    QCOMPARE(store.record("880001").value("EXP_NET_NAME").toString(), QStringLiteral("中通快递"));
+    QCOMPARE(store.record("880001").value("EXP_WAYBILL_NUM").toString(), QString());
+    // The shipping sample tells how the parcel at the scan is paid and where it was bought.
+    QCOMPARE(TradeStore::stateName(store.state("990003")), TradeStore::stateName(State::WaybillPrinted));
+    QVERIFY(shippingIds(store, QStringLiteral("payMentType=0")).contains("990003"));
+    QCOMPARE(store.record("990003").value("SHOP_NAME").toString(), QStringLiteral("示例旗舰店"));
+    // Its empty number does not take the one the scan sample gave.
+    QCOMPARE(store.record("990004").value("EXP_WAYBILL_NUM").toString(), QStringLiteral("3101876543227"));
+    QCOMPARE(TradeStore::stateName(store.state("990005")), TradeStore::stateName(State::Verified));
+    // No number is held by two trades.
+    QStringList numbers;
+    for (const QString& id : store.ids())
+        if (!store.record(id).value("EXP_WAYBILL_NUM").toString().isEmpty())
+            numbers << store.record(id).value("EXP_WAYBILL_NUM").toString();
+    QCOMPARE(repeated(numbers), QStringList());
 }
 
 void TestTradeStore::pendingFiltersAndPages()
@@ -720,12 +816,85 @@ void TestTradeStore::printDataAnswersTheTickedTrades()
     QCOMPARE(sample.value("EXPEWAYBILLNUM").toString(), QStringLiteral("731234599100"));
 }
 
+namespace {
+// A replies folder of one pending trade whose detail holds the goods lines.
+void writeTradeWithGoods(const QTemporaryDir& dir, const QString& id, const QJsonArray& goods)
+{
+    const auto write = [&dir](const QString& name, const QJsonObject& data) {
+        QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path());
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("fixture not written");
+        file.write(QJsonDocument(QJsonObject{{"RESULT", "success"}, {"DATA", data}}).toJson());
+    };
+    const QJsonObject trade{{"ID", id}, {"TID", "39120045" + id}, {"PAYMENT_TYPE", "1"}, {"RECEIVER_NAME", "何娟"}};
+    write("queryWaitSendGoodsOrderProcessMainAction.json", QJsonObject{{"ORDERLIST", QJsonArray{trade}}});
+    write("getTradeAndItemDetailOrderProcessMainAction/" + id + ".json", QJsonObject{{"ITEMLIST", goods}});
+}
+
+QJsonObject detailLine(const QString& num, const QString& payment)
+{
+    return QJsonObject{{"TITLE", "保温杯"}, {"PRICE", "9.00"}, {"NUM", num}, {"PAYMENT", payment}};
+}
+} // namespace
+
+void TestTradeStore::printLinesCarryUnitPrices_data()
+{
+    // The goods lines of the fixture's trade, none for the samples' own.
+    QTest::addColumn<QJsonArray>("goods");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("unitPrices");
+    QTest::addColumn<QString>("printedTotal");  // the sum of unit price times count
+    QTest::newRow("a pending trade's detail") << QJsonArray() << "880013" << QStringList{"88.00", "39.00"} << "215.00";
+    QTest::newRow("one line of two") << QJsonArray() << "880014" << QStringList{"68.00"} << "136.00";
+    QTest::newRow("a sample print record") << QJsonArray() << "88003" << QStringList{"64.00"} << "128.00";
+    QTest::newRow("a total that does not divide")
+        << QJsonArray{detailLine("3", "7.00")} << "500001" << QStringList{"2.33"} << "6.99";
+    QTest::newRow("a count of nought")
+        << QJsonArray{detailLine("0", "5.00")} << "500001" << QStringList{"0.00"} << "0.00";
+    QTest::newRow("a count that is no number")
+        << QJsonArray{detailLine("", "5.00")} << "500001" << QStringList{"0.00"} << "0.00";
+    QTest::newRow("a total that is not finite")
+        << QJsonArray{detailLine("2", "inf"), detailLine("2", "3.00")} << "500001" << QStringList{"0.00", "1.50"}
+        << "3.00";
+}
+
+void TestTradeStore::printLinesCarryUnitPrices()
+{
+    // A packing list prints each line's count times its "TRANSACTIONPRICE":
+    // that is the unit price, the line's total over its count.
+    QFETCH(QJsonArray, goods);
+    QFETCH(QString, id);
+    QFETCH(QStringList, unitPrices);
+    QFETCH(QString, printedTotal);
+    QTemporaryDir fixture;
+    if (!goods.isEmpty())
+        writeTradeWithGoods(fixture, id, goods);
+    TradeStore store(goods.isEmpty() ? kReplies : fixture.path());
+    if (store.state(id) == State::Pending)
+        QVERIFY(reach(store, id, State::NumberBound));
+    const QJsonArray list = data(ask(store, "getPackageinfoServicePrintAction", "ids=" + id)).value("LIST").toArray();
+    QCOMPARE(list.size(), 1);
+    QStringList units;
+    double printed = 0;
+    for (const QJsonValue& v : list.first().toObject().value("ORDERLIST").toArray()) {
+        const QJsonObject line = v.toObject();
+        units << line.value("TRANSACTIONPRICE").toString();
+        printed += line.value("TRANSACTIONPRICE").toString().toDouble()
+                   * line.value("PRODUCTCOUNT").toString().toDouble();
+        // 物流属性 is not the count.
+        QCOMPARE(line.value("DELIVERYCHARO").toString(), QString());
+    }
+    QCOMPARE(units, unitPrices);
+    QCOMPARE(QString::number(printed, 'f', 2), printedTotal);
+}
+
 void TestTradeStore::shipAnswersEachTrade()
 {
     TradeStore store(kReplies);
     QVERIFY(reach(store, "880013", State::WaybillPrinted, "731234599001"));
     QVERIFY(reach(store, "880014", State::NumberBound, "731234599002"));
-    // 660004 waits without a number; 660003 is paid on delivery.
+    // 660007 waits without a number; 990003 and 990004 are paid on delivery.
     const auto results = [&store](const QString& body) {
         QStringList out;
         for (const QJsonValue& v : data(ask(store, "doMakeShipShipAction", body)).value("DORESULT").toArray())
@@ -733,15 +902,15 @@ void TestTradeStore::shipAnswersEachTrade()
                        + v.toObject().value("MSGINFO").toString();
         return out;
     };
-    QCOMPARE(results("ids=880014,660004,660003,880013,404&type=1"),
-             (QStringList{"880014 发货失败 交易尚未打印快递单，不能发货", "660004 发货失败 运单号不能为空",
-                          "660003 发货失败 货到付款不能同步", "880013 发货成功 已通知淘宝发货", "404 发货失败 交易不存在"}));
+    QCOMPARE(results("ids=880014,660007,990003,880013,404&type=1"),
+             (QStringList{"880014 发货失败 交易尚未打印快递单，不能发货", "660007 发货失败 运单号不能为空",
+                          "990003 发货失败 货到付款不能同步", "880013 发货成功 已通知淘宝发货", "404 发货失败 交易不存在"}));
     QCOMPARE(TradeStore::stateName(store.state("880013")), TradeStore::stateName(State::Shipped));
     QVERIFY(!store.record("880013").value("CONSIGN_TIME").toString().isEmpty());
-    QCOMPARE(results("ids=880013,660004&type=3"),
-             (QStringList{"880013 发货失败 交易已发货", "660004 发货失败 货到付款不能同步"}));
-    QCOMPARE(results("ids=660003&type=2"), QStringList{"660003 发货成功 已通知淘宝发货"});
-    QCOMPARE(message(ask(store, "doMakeShipShipAction", "ids=660001&type=9")), QStringLiteral("发货方式不正确！"));
+    QCOMPARE(results("ids=880013,990004&type=3"),
+             (QStringList{"880013 发货失败 交易已发货", "990004 发货失败 货到付款不能同步"}));
+    QCOMPARE(results("ids=990003&type=2"), QStringList{"990003 发货成功 已通知淘宝发货"});
+    QCOMPARE(message(ask(store, "doMakeShipShipAction", "ids=660006&type=9")), QStringLiteral("发货方式不正确！"));
 }
 
 // ---------------------------------------------------------------- callers at once

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -43,6 +44,51 @@ QImage pdfPage(const QString& pdf, int dpi)
                                              QStringLiteral("-singlefile"), pdf, dir.filePath("page")});
     toPng.waitForFinished(60000);
     return QImage(dir.filePath("page.png"));
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess toText;
+    toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    toText.waitForFinished(30000);
+    return QString::fromUtf8(toText.readAllStandardOutput());
+}
+
+bool hasRenamedLines(const QString& text, const QStringList& wanted)
+{
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
+    }
+    QHash<QChar, QChar> names;
+    QHash<QChar, QChar> back;
+    auto renames = [&names, &back](const QString& want, const QStringRef& got) {
+        QHash<QChar, QChar> n = names;
+        QHash<QChar, QChar> b = back;
+        for (int i = 0; i < want.size(); ++i) {
+            const QChar w = want.at(i);
+            const QChar g = got.at(i);
+            if (n.value(w, g) != g || b.value(g, w) != w)
+                return false;
+            n.insert(w, g);
+            b.insert(g, w);
+        }
+        names = n;
+        back = b;
+        return true;
+    };
+    int from = 0;
+    for (const QString& want : wanted) {
+        bool found = false;
+        for (; from < lines.size() && !found; ++from) {
+            for (int at = 0; at + want.size() <= lines.at(from).size() && !found; ++at)
+                found = renames(want, lines.at(from).midRef(at, want.size()));
+        }
+        if (!found)
+            return false;
+    }
+    return true;
 }
 
 QRect inkPixels(const QImage& page)

@@ -26,6 +26,15 @@ QString zbar(const QImage& page);
 // The PDF's first page as a picture of the given resolution (null on failure).
 QImage pdfPage(const QString& pdf, int dpi);
 
+// Text in a PDF, as pdftotext finds it, laid out as on the page.
+QString pdfText(const QString& pdf);
+
+// Whether the lines, in their order, stand within lines of a PDF's text
+// under one consistent renaming of characters: the queue's PDF writer keeps
+// the glyphs but gives them codes of its own (its first glyph even reads as
+// a space), so the same glyph always reads as the same other character.
+bool hasRenamedLines(const QString& text, const QStringList& wanted);
+
 // Where the ink starts on a page (flattened onto white), in millimetres.
 QPointF inkCorner(const QImage& page, qreal dotsPerMm);
 
