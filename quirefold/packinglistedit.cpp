@@ -2,6 +2,7 @@
 #include "templateunit.h"
 
 #include "HttpBase/formbody.h"
+#include "HttpBase/replynumber.h"
 #include "HttpBase/securepost.h"
 #include "codeimagemaker.h"
 #include "commands.h"
@@ -193,8 +194,8 @@ void PackingListEdit::paperTypeChanged(int index)
     } else {
         m_templateWidthEdit->setEnabled(true);
         m_templateHeightEdit->setEnabled(true);
-        m_templateWidth = TradeFill::number(m_templateWidthEdit->text()) / 10 * m_pixelPerCmX;
-        m_templateHeight = TradeFill::number(m_templateHeightEdit->text()) / 10 * m_pixelPerCmY;
+        m_templateWidth = Client::finiteNumber(m_templateWidthEdit->text()) / 10 * m_pixelPerCmX;
+        m_templateHeight = Client::finiteNumber(m_templateHeightEdit->text()) / 10 * m_pixelPerCmY;
     }
     // Base templates that name another paper type would read each other for ever.
     if (isNewTemplate && m_readDepth < 2) {
@@ -381,7 +382,7 @@ void PackingListEdit::readTableColumn(const QJsonObject& entry)
     slot.title = columnTitle(key, textOf(entry, "DESC"));
     slot.key = key;
     // A width beyond the bound leaves the column empty rather than overflowing.
-    const double width = TradeFill::number(textOf(entry, "WIDTH"));
+    const double width = Client::finiteNumber(textOf(entry, "WIDTH"));
     slot.width = isPictureSide(width) ? qRound(width) : 0;
     m_tableMinX = qMin(m_tableMinX, ItemReader::positionOf(entry, "X"));
     m_tableY = ItemReader::positionOf(entry, "Y");
@@ -513,12 +514,12 @@ void PackingListEdit::fillTable(const QJsonObject& trade)
             } else {
                 table->setItem(r, c, centredItem(value));
                 if (key == QLatin1String("PRODUCTCOUNT")) {
-                    count = TradeFill::number(value);
+                    count = Client::finiteNumber(value);
                     table->resizeColumnToContents(c);
                     if (table->columnWidth(c) <= 29)
                         table->setColumnWidth(c, 30);
                 } else if (key == QLatin1String("TRANSACTIONPRICE")) {
-                    price = TradeFill::number(value);
+                    price = Client::finiteNumber(value);
                     table->resizeColumnToContents(c);
                     if (table->columnWidth(c) <= 59)
                         table->setColumnWidth(c, 60);

@@ -1,5 +1,6 @@
 #include "tradefill.h"
 
+#include "HttpBase/replynumber.h"
 #include "codeimagemaker.h"
 #include "diagrampixmapitem.h"
 #include "richtext.h"
@@ -9,8 +10,6 @@
 #include <QGraphicsTextItem>
 #include <QJsonArray>
 #include <QJsonValue>
-
-#include <cmath>
 
 namespace ZORVA {
 namespace Print {
@@ -31,7 +30,7 @@ TradeGoods TradeGoods::read(const QJsonObject& trade)
         goods.outerIds.append(TradeFill::value(line, QStringLiteral("OUTERID")));
         goods.wareUnits.append(TradeFill::value(line, QStringLiteral("WAREUNIT")));
         goods.total +=
-            TradeFill::number(TradeFill::value(line, QStringLiteral("PRODUCTPRICE"))) * TradeFill::number(count);
+            Client::finiteNumber(TradeFill::value(line, QStringLiteral("PRODUCTPRICE"))) * Client::finiteNumber(count);
     }
     return goods;
 }
@@ -110,13 +109,6 @@ QString TradeFill::compositeText(const QString& key, const QJsonObject& trade)
     return values.join(separator);
 }
 
-double TradeFill::number(const QString& text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
-}
-
 QString TradeFill::totalText(double total)
 {
     return QString::number(total, 'f', 2);
@@ -166,8 +158,8 @@ void TradeFill::fillItem(QGraphicsItem* item, const QJsonObject& trade, const Tr
         code = value(trade, QStringLiteral("EXPEWAYBILLNUM"));
     else if (kind != QLatin1String("QRCODE"))
         return;
-    const double width = number(item->data(2).toString());
-    const double height = number(item->data(3).toString());
+    const double width = Client::finiteNumber(item->data(2).toString());
+    const double height = Client::finiteNumber(item->data(3).toString());
     QPixmap pixmap = codeImages.createCodeImage(code, kind, width, height);
     if (pixmap.isNull())
         return;

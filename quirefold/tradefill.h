@@ -49,9 +49,6 @@ public:
     // Keys joined by "+": their values, "<br>" between them when the key holds "-".
     static QString compositeText(const QString& key, const QJsonObject& trade);
     static QString totalText(double total);
-    // A number of a trade or a template: text that is no number, or no
-    // finite one ("inf", "nan", "1e999"), reads as 0.
-    static double number(const QString& text);
 
     // Fills every field and code item of the scene, hides the guide lines.
     static void fillScene(QGraphicsScene* scene, const QJsonObject& trade, const TradeGoods& goods,

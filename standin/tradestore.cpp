@@ -1,5 +1,7 @@
 #include "tradestore.h"
 
+#include "HttpBase/replynumber.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -9,12 +11,13 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace Standin {
 
 namespace {
+
+using ZORVA::Client::finiteNumber;
 
 const char kOperationDone[] = "操作成功";
 
@@ -115,20 +118,12 @@ bool isAmount(const QString& amount)
     return ok && v >= 0 && v < 1e6;
 }
 
-// A number of a sample or form; text that is none, or not finite, reads as 0.
-double decimal(const QString& text)
-{
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-
 // A goods line's unit price, as a print record's "TRANSACTIONPRICE" holds it:
 // the line's total over its count, two decimals; 0.00 for a count of none.
 QString unitPrice(const QString& total, const QString& count)
 {
-    const double n = decimal(count);
-    return QString::number(n == 0.0 ? 0.0 : decimal(total) / n, 'f', 2);
+    const double n = finiteNumber(count);
+    return QString::number(n == 0.0 ? 0.0 : finiteNumber(total) / n, 'f', 2);
 }
 
 bool isWaybill(const QString& number)
@@ -187,8 +182,8 @@ QJsonObject goodsLine(const QJsonObject& line)
     // A print line holds the unit price; the line's total is kept.
     QString payment = text(line, "PAYMENT");
     if (!line.contains(QStringLiteral("PAYMENT")) && line.contains(QStringLiteral("TRANSACTIONPRICE")))
-        payment = QString::number(decimal(text(line, "TRANSACTIONPRICE")) * decimal(text(line, "PRODUCTCOUNT")), 'f',
-                                  2);
+        payment = QString::number(
+            finiteNumber(text(line, "TRANSACTIONPRICE")) * finiteNumber(text(line, "PRODUCTCOUNT")), 'f', 2);
     return QJsonObject{{QStringLiteral("TITLE"), first({"TITLE", "PRODUCTNAME"})},
                        {QStringLiteral("OUTER_ID"), first({"OUTER_ID", "OUTERID"})},
                        {QStringLiteral("SKU_PROPERTIES_NAME"), first({"SKU_PROPERTIES_NAME", "WAREUNIT"})},
