@@ -5,6 +5,7 @@
 #include "standinlogin.h"
 #include "baseSet/MyExpress/batchareasetexpdlg.h"
 #include "baseSet/MyExpress/expareatree.h"
+#include "baseSet/MyExpress/myexpresstab.h"
 #include "baseSet/MyExpress/setexpressarea.h"
 #include "baseSet/MyExpress/singleareasetexpdlg.h"
 #include "fakeservice.h"
@@ -27,9 +28,11 @@
 #include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <functional>
@@ -38,6 +41,7 @@ using TestKit::RecordedRequest;
 using TestKit::ScriptedReply;
 using ZORVA::baseSet::BatchAreaSetExpDlg;
 using ZORVA::baseSet::ExpAreaTree;
+using ZORVA::baseSet::MyExpressTab;
 using ZORVA::baseSet::SetExpressArea;
 using ZORVA::baseSet::SingleAreaSetExpDlg;
 using testkit::child;
@@ -215,6 +219,7 @@ private slots:
     void rulesReplies();
     void rulesReachAnEmptyTree();
     void pageShrinks();
+    void tabTakesItsWindowsSize();
     void linkToCaptionAndAreaText_data();
     void linkToCaptionAndAreaText();
     void batchToAreaText_data();
@@ -753,6 +758,38 @@ void TestCourierAreas::pageShrinks()
         QTRY_COMPARE(page->size(), size);
         QTRY_COMPARE(line->width(), size.width() - 20);
         QCOMPARE(child<QTreeWidget>(page, "m_treeWidget")->height(), size.height() - 90);
+    }
+}
+
+// The tab in a window laid out as the main window holds its pages: each
+// size the window is given, smaller or larger, is the size it gets, however
+// often it is asked; the page's last size sets no minimum.
+void TestCourierAreas::tabTakesItsWindowsSize()
+{
+    auto* window = new QWidget;
+    m_widgets.append(window);
+    auto* stack = new QStackedWidget;
+    auto* tab = new MyExpressTab(stack);
+    stack->addWidget(tab);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(stack);
+    tab->recvChangeTabIndex(1);
+    window->resize(1100, 640);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* page = tab->findChild<SetExpressArea*>();
+    QVERIFY(page);
+    auto* line = child<QLabel>(page, "m_lineLabel");
+    QTRY_COMPARE(line->width(), page->width() - 20);
+    for (const QSize& size : {QSize(600, 400), QSize(600, 400), QSize(600, 400), QSize(1000, 620), QSize(600, 400)}) {
+        window->resize(size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(window->size(), size);
+        QCOMPARE(tab->size(), size);
+        QTRY_COMPARE(line->width(), page->width() - 20);
+        QCOMPARE(child<QTreeWidget>(page, "m_treeWidget")->height(), page->height() - 90);
+        QVERIFY(page->width() < size.width());
     }
 }
 

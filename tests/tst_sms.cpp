@@ -188,6 +188,8 @@ private slots:
     void testAndSaveBodies_data();
     void testAndSaveBodies();
     void sendingWaitFollowsTheClock();
+    void sendingWaitCountsForwardSteps_data();
+    void sendingWaitCountsForwardSteps();
     void saveAnswers_data();
     void saveAnswers();
 
@@ -760,8 +762,52 @@ void TestSms::sendingWaitFollowsTheClock()
     // Five seconds later by the program's clock: "发送" again, long before
     // five seconds have passed on the wall.
     ZORVA::setClockForTesting([] { return kNow.addSecs(5); });
-    QTRY_COMPARE_WITH_TIMEOUT(send->text(), QStringLiteral("发送"), SMSSendingSetting_POP_Set::kSendingMs * 4 / 5);
+    QTRY_COMPARE_WITH_TIMEOUT(send->text(), QStringLiteral("发送"), SMSSendingSetting_POP_Set::kSendingSeconds * 800);
     QVERIFY(!timer->isActive());
+}
+
+void TestSms::sendingWaitCountsForwardSteps_data()
+{
+    QTest::addColumn<QList<int>>("clock");  // seconds from the reply, read in turn
+    QTest::addColumn<bool>("over");
+    QTest::newRow("five seconds on") << QList<int>{5} << true;
+    QTest::newRow("four seconds on") << QList<int>{4} << false;
+    QTest::newRow("set back an hour, eight seconds on") << QList<int>{-3600, -3592} << true;
+    QTest::newRow("set back an hour, four seconds on") << QList<int>{-3600, -3596} << false;
+    QTest::newRow("three on, set back, two on") << QList<int>{3, -3600, -3598} << true;
+}
+
+// "发送中" lasts five seconds of the clock's forward steps: a clock set back
+// neither lengthens nor ends it.
+void TestSms::sendingWaitCountsForwardSteps()
+{
+    QFETCH(QList<int>, clock);
+    QFETCH(bool, over);
+    QDateTime now = kNow;
+    ZORVA::setClockForTesting([&now] { return now; });
+    SMSSendingSetting_POP_Set* editor = shownEditor("0", "61", "1", "", templates({"1=模板一"}));
+    auto* send = child<QPushButton>(editor, "btn_SendSMS");
+    typeText(child<QLineEdit>(editor, "lineEdit_phoneNum"), "13800138000");
+    send->click();
+    QTRY_COMPARE(send->text(), QStringLiteral("发送中"));
+    auto* timer = child<QTimer>(editor, "sendingTimer");
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    // Each reading is looked at by a tick of its own.
+    for (int seconds : clock) {
+        now = kNow.addSecs(seconds);
+        const int seen = ticks.count();
+        QTRY_VERIFY(ticks.count() > seen + 1 || !timer->isActive());
+    }
+    if (over) {
+        QTRY_COMPARE(send->text(), QStringLiteral("发送"));
+        QVERIFY(!timer->isActive());
+    } else {
+        const int seen = ticks.count();
+        QTRY_VERIFY(ticks.count() > seen + 2);
+        QCOMPARE(send->text(), QStringLiteral("发送中"));
+        QVERIFY(timer->isActive());
+    }
+    ZORVA::setClockForTesting([] { return kNow; });
 }
 
 void TestSms::saveAnswers_data()

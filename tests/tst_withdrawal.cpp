@@ -153,6 +153,7 @@ private slots:
     void accountModes_data();
     void accountModes();
     void changeEmptiesThePassword();
+    void accountFieldShowsItsStart();
     void createThenUpdate();
     void savingFailsAndStays();
     void codeRequest();
@@ -836,6 +837,20 @@ void TestWithdrawal::changeEmptiesThePassword()
     QCOMPARE(child<QLineEdit>(page, "lineEdit")->text(), QStringLiteral("13800138000"));
     QCOMPARE(child<QLineEdit>(page, "lineEdit_4")->text(), QStringLiteral("zhangwei@example.com"));
     QCOMPARE(m_service->count(kCreate) + m_service->count(kUpdate), 0);
+}
+
+// The account to change shows from its first letter, however long it is.
+void TestWithdrawal::accountFieldShowsItsStart()
+{
+    const QString payee = QStringLiteral("zhang.wei.of.a.very.long.shop.name@payments.example.com");
+    m_service->setReply(kAccount, account("7001", "13800138000", payee));
+    withdrawal* page = make<withdrawal>();
+    waitForAccount(page);
+    child<QPushButton>(page, "pushButton_2")->click();
+    auto* field = child<QLineEdit>(page, "lineEdit_4");
+    QCOMPARE(field->text(), payee);
+    // The cursor at the start: the field draws from there.
+    QCOMPARE(field->cursorPosition(), 0);
 }
 
 // A company without an account creates one; the page then reads it back, so

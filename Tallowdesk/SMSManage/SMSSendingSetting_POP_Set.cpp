@@ -6,7 +6,6 @@
 #include "HttpBase/requestgate.h"
 #include "SMSManage/smssendingsetting.h"
 #include "control_base/cmessagebox.h"
-#include "public/clock.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -115,7 +114,7 @@ void SMSSendingSetting_POP_Set::GetSMSPOPData(const QJsonObject& reply, const QS
         ui->btn_SendSMS->setToolTip(gui::CMessageBox::plainText(gui::textOf(data, "MSG")));
         ui->btn_SendSMS->setText(QString::fromUtf8(kSending));
         // One timer of the dialog's own: a later message starts the wait anew.
-        m_sendingEnds = currentDateTime().addMSecs(kSendingMs);
+        m_sendingWait.start();
         m_sendingTimer->start(kSendingStepMs);
     } else if (mark == QLatin1String(kSave)) {
         const QString preview = ui->radioButton_label_content->text();
@@ -229,11 +228,10 @@ void SMSSendingSetting_POP_Set::OnBtnClickCancel()
 
 void SMSSendingSetting_POP_Set::timerUpDate()
 {
-    // The wait ends by the program's clock, looked at every step, not by
-    // how long the timer itself has run.
-    const qint64 left = currentDateTime().msecsTo(m_sendingEnds);
-    if (left > 0) {
-        m_sendingTimer->start(static_cast<int>(qMin<qint64>(left, kSendingStepMs)));
+    // The wait counts the program's clock, looked at every step, not how
+    // long the timer itself has run; a clock set back does not lengthen it.
+    if (m_sendingWait.remaining() > 0) {
+        m_sendingTimer->start(kSendingStepMs);
         return;
     }
     if (ui->btn_SendSMS->text() == QString::fromUtf8(kSending))

@@ -2,9 +2,9 @@
 #define SMSSENDINGSETTING_POP_SET_H
 
 #include "control_base/cbasedialog.h"
+#include "public/countdown.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QJsonObject>
 #include <QMap>
 #include <QPointer>
@@ -41,7 +41,7 @@ public:
 
     // How long the send button reads "发送中" after a test message went, and
     // how often the wait looks at the clock.
-    static constexpr int kSendingMs = 5000;
+    static constexpr int kSendingSeconds = 5;
     static constexpr int kSendingStepMs = 250;
 
 signals:
@@ -77,9 +77,10 @@ private:
     ZORVA::gui::RequestGate* m_templateGate = nullptr;
     ZORVA::gui::RequestGate* m_sendGate = nullptr;
     ZORVA::gui::RequestGate* m_saveGate = nullptr;
-    // The send button's "发送中" ends at this time of the program's clock.
+    // The send button's "发送中" lasts kSendingSeconds of the program's
+    // clock; the timer looks at it every kSendingStepMs.
     QTimer* m_sendingTimer = nullptr;
-    QDateTime m_sendingEnds;
+    ZORVA::ClockCountdown m_sendingWait{kSendingSeconds};
 };
 
 #endif

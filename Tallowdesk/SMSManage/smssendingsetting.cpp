@@ -42,6 +42,8 @@ SMSSendingSetting::SMSSendingSetting(QWidget* parent)
     , ui(new Ui_SMSSendingSetting)
 {
     ui->setupUi(this);
+    // The page lists no records: its base's paging bar has no place here.
+    pagingWidget()->hide();
     m_cards = {
         {QStringLiteral("0"), ui->widget, ui->m_pBtnUrgePaymentNew, ui->m_pLabelUrgePayment_Msg,
          ui->m_pBtnUrgePayment_Set, ui->m_pLabelUrgePayment_ico, QStringLiteral(":/images/SMS_urge_payment.png"),

@@ -73,17 +73,18 @@ SetExpressArea::SetExpressArea(QWidget* parent)
     m_areaTree->setSearchWidgets(m_searchEdit, m_searchList, m_searchButton);
     connect(m_areaTree, &gui::RegionTree::linkActivated, this, &SetExpressArea::openTreeWidgetLink);
 
-    auto* toolRow = new QHBoxLayout;
-    toolRow->addWidget(m_batchButton);
-    toolRow->addStretch();
-    toolRow->addWidget(m_searchEdit);
-    toolRow->addWidget(m_searchButton);
-    toolRow->addSpacing(10);
-    // The separator and the tree are sized at each resize: the layout sets
-    // no minimum size from them, or the page could never be made smaller.
+    m_toolRow = new QHBoxLayout;
+    m_toolRow->addWidget(m_batchButton);
+    m_toolRow->addStretch();
+    m_toolRow->addWidget(m_searchEdit);
+    m_toolRow->addWidget(m_searchButton);
+    m_toolRow->addSpacing(10);
+    // The separator and the tree are sized at each resize: neither the
+    // layout nor the page's minimum size hint takes a minimum from them, or
+    // the page, and the tab around it, could never be made smaller.
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->addLayout(toolRow);
+    layout->addLayout(m_toolRow);
     layout->addWidget(m_lineLabel);
     layout->addWidget(m_treeWidget);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -91,6 +92,12 @@ SetExpressArea::SetExpressArea(QWidget* parent)
     m_baseUrl = config::readConfig::GetInstance()->readConfigWebUrl();
     m_http = new Client::CHttpBase(this);
     connect(m_http, &Client::CHttpBase::signReadDatas, this, &SetExpressArea::recvSignReadDatas);
+}
+
+QSize SetExpressArea::minimumSizeHint() const
+{
+    // The tree starts 90 pixels down the page.
+    return QSize(m_toolRow->minimumSize().width(), 90);
 }
 
 void SetExpressArea::resizeEvent(QResizeEvent*)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -32,6 +33,10 @@ public:
 
     void getExpAreaRules();
 
+    // The tool row's room: the separator and the tree take the page's size at
+    // each resize, so they give no minimum.
+    QSize minimumSizeHint() const override;
+
 private slots:
     void setBachExpBtn_clicked();
     void openTreeWidgetLink(const QString& link);
@@ -44,6 +49,7 @@ protected:
 private:
     void parseExpAreaRules(const QJsonObject& data);
 
+    QHBoxLayout* m_toolRow;
     QLabel* m_lineLabel;
     QTreeWidget* m_treeWidget;
     QLineEdit* m_searchEdit;

@@ -41,6 +41,9 @@ public:
     // The area id, "," and its level digit; asks for the area's rates.
     void setAddressIds(const QString& addressIds);
 
+    // The dialog's width until the rates need more.
+    static constexpr int kWidth = 450;
+
 private slots:
     void on_pBtn_save_clicked();
     void on_pBtn_cancle_clicked();
@@ -53,6 +56,7 @@ private:
     void InitExpComboBox();
     void ParseJSONofFreightRate(const QJsonObject& data);
     void InitFreightRateTable();
+    void fitRates();
     void saveSetSingleExp();
 
     Ui_SingleAreaSetExpDlg* ui;

@@ -89,6 +89,9 @@ withdrawal::withdrawal(QWidget* parent)
     // The account's mobile and payee come from the service: shown as they are.
     ui->label_6->setTextFormat(Qt::PlainText);
     ui->label_7->setTextFormat(Qt::PlainText);
+    // The form's 130 pixels cut an address: the field to change the account
+    // is as wide as the account shown above it.
+    ui->lineEdit_4->setFixedWidth(ui->label_7->maximumWidth());
     setEditMode(false);
 
     m_timer = new QTimer(this);
@@ -280,6 +283,8 @@ void withdrawal::showAccount(const QByteArray& data)
     ui->lineEdit->setText(mobile);
     ui->lineEdit_3->clear();
     ui->lineEdit_4->setText(account);
+    // An address longer than the field shows from its start.
+    ui->lineEdit_4->setCursorPosition(0);
     m_accountId = id;
     setEditMode(mobile.isEmpty());
 }

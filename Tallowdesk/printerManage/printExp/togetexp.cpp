@@ -7,8 +7,12 @@
 #include "printerManage/tablecells.h"
 #include "trade/courierchoice.h"
 
+#include <QHeaderView>
 #include <QJsonArray>
+#include <QLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 
 namespace ZORVA {
 namespace printExp {
@@ -24,9 +28,9 @@ togetexp::togetexp(QWidget* parent)
     , ui(new Ui_togetexp)
 {
     ui->setupUi(this);
-    setMinimumSize(520, 0);
-    setMaximumSize(520, QWIDGETSIZE_MAX);
-    resize(520, 443);
+    setMinimumSize(kWidth, 0);
+    setMaximumSize(kWidth, QWIDGETSIZE_MAX);
+    resize(kWidth, 443);
     ui->newBtn->setCursor(Qt::PointingHandCursor);
     ui->expRecord->setHeadCheckable(false);
     ui->expRecord->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -73,6 +77,32 @@ void togetexp::ParseJSONofRecord(const QByteArray& reply)
         for (int column = 0; column < 6; ++column)
             ui->expRecord->setItem(row, column, Print::plainTextCell(gui::textOf(entry, kColumnKeys[column])));
     }
+    fitNotices();
+}
+
+void togetexp::fitNotices()
+{
+    // Each column as wide as its texts, and the dialog as wide as the table
+    // then needs, within the screen: the notices read whole, without scrolling.
+    QTableWidget* table = ui->expRecord;
+    table->resizeColumnsToContents();
+    int need = table->horizontalHeader()->length() + 2 * table->frameWidth();
+    if (!table->verticalHeader()->isHidden())
+        need += table->verticalHeader()->sizeHint().width();
+    if (table->verticalHeader()->length() > table->viewport()->height())
+        need += table->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    const int screenWidth = screen() ? screen()->availableGeometry().width() : kWidth;
+    const int fit = qMax(kWidth, qMin(margins.left() + need + margins.right(), screenWidth));
+    if (fit == width())
+        return;
+    // It grows about its middle.
+    const int before = width();
+    setMinimumWidth(fit);
+    setMaximumWidth(fit);
+    resize(fit, height());
+    if (isVisible())
+        move(x() - (fit - before) / 2, y());
 }
 
 } // namespace printExp

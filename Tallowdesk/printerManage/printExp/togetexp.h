@@ -26,12 +26,17 @@ public:
     // Asks for the day's notices; the table fills when the reply arrives.
     void RequestRecord();
 
+    // The dialog's width until the notices need more.
+    static constexpr int kWidth = 520;
+
 public slots:
     void NewBtn_clicked();
     void SuccNotice();
     void ParseJSONofRecord(const QByteArray& reply);
 
 private:
+    void fitNotices();
+
     Ui_togetexp* ui;
     Client::CHttpBase* m_http = nullptr;
     toaddnotice* m_addNotice = nullptr;
