@@ -1,17 +1,16 @@
 #include "singleareasetexpdlg.h"
+
 #include "ui_singleareasetexpdlg.h"
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/requestgate.h"
+#include "control_base/widentotable.h"
 #include "control_base/cmessagebox.h"
 
 #include <QDebug>
 #include <QHeaderView>
 #include <QJsonArray>
-#include <QLayout>
 #include <QPointer>
-#include <QScreen>
-#include <QScrollBar>
 
 namespace ZORVA {
 namespace baseSet {
@@ -102,30 +101,7 @@ void SingleAreaSetExpDlg::InitFreightRateTable()
             ui->tableWidget->setItem(row, column, item);
         }
     }
-    fitRates();
-}
-
-void SingleAreaSetExpDlg::fitRates()
-{
-    // Each column as wide as its texts, and the dialog as wide as the table
-    // then needs, within the screen: the rates read whole, without scrolling.
-    QTableWidget* table = ui->tableWidget;
-    table->resizeColumnsToContents();
-    int need = table->horizontalHeader()->length() + 2 * table->frameWidth();
-    if (!table->verticalHeader()->isHidden())
-        need += table->verticalHeader()->sizeHint().width();
-    if (table->verticalHeader()->length() > table->viewport()->height())
-        need += table->verticalScrollBar()->sizeHint().width();
-    const QMargins margins = layout()->contentsMargins();
-    const int screenWidth = screen() ? screen()->availableGeometry().width() : kWidth;
-    const int fit = qMax(kWidth, qMin(margins.left() + need + margins.right(), screenWidth));
-    if (fit == width())
-        return;
-    // It grows about its middle.
-    const int before = width();
-    setFixedWidth(fit);
-    if (isVisible())
-        move(x() - (fit - before) / 2, y());
+    gui::widenToTable(this, ui->tableWidget, kWidth);
 }
 
 void SingleAreaSetExpDlg::on_pBtn_save_clicked()

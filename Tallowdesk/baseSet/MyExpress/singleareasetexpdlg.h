@@ -56,7 +56,6 @@ private:
     void InitExpComboBox();
     void ParseJSONofFreightRate(const QJsonObject& data);
     void InitFreightRateTable();
-    void fitRates();
     void saveSetSingleExp();
 
     Ui_SingleAreaSetExpDlg* ui;

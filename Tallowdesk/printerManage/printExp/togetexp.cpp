@@ -1,18 +1,16 @@
 #include "togetexp.h"
+
 #include "ui_togetexp.h"
 
 #include "HttpBase/httpbase.h"
 #include "HttpBase/requestgate.h"
+#include "control_base/widentotable.h"
 #include "printerManage/printExp/toaddnotice.h"
 #include "printerManage/tablecells.h"
 #include "trade/courierchoice.h"
 
-#include <QHeaderView>
 #include <QJsonArray>
-#include <QLayout>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
 
 namespace ZORVA {
 namespace printExp {
@@ -77,32 +75,7 @@ void togetexp::ParseJSONofRecord(const QByteArray& reply)
         for (int column = 0; column < 6; ++column)
             ui->expRecord->setItem(row, column, Print::plainTextCell(gui::textOf(entry, kColumnKeys[column])));
     }
-    fitNotices();
-}
-
-void togetexp::fitNotices()
-{
-    // Each column as wide as its texts, and the dialog as wide as the table
-    // then needs, within the screen: the notices read whole, without scrolling.
-    QTableWidget* table = ui->expRecord;
-    table->resizeColumnsToContents();
-    int need = table->horizontalHeader()->length() + 2 * table->frameWidth();
-    if (!table->verticalHeader()->isHidden())
-        need += table->verticalHeader()->sizeHint().width();
-    if (table->verticalHeader()->length() > table->viewport()->height())
-        need += table->verticalScrollBar()->sizeHint().width();
-    const QMargins margins = layout()->contentsMargins();
-    const int screenWidth = screen() ? screen()->availableGeometry().width() : kWidth;
-    const int fit = qMax(kWidth, qMin(margins.left() + need + margins.right(), screenWidth));
-    if (fit == width())
-        return;
-    // It grows about its middle.
-    const int before = width();
-    setMinimumWidth(fit);
-    setMaximumWidth(fit);
-    resize(fit, height());
-    if (isVisible())
-        move(x() - (fit - before) / 2, y());
+    gui::widenToTable(this, ui->expRecord, kWidth);
 }
 
 } // namespace printExp

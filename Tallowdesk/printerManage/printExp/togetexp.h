@@ -35,8 +35,6 @@ public slots:
     void ParseJSONofRecord(const QByteArray& reply);
 
 private:
-    void fitNotices();
-
     Ui_togetexp* ui;
     Client::CHttpBase* m_http = nullptr;
     toaddnotice* m_addNotice = nullptr;
