@@ -8,7 +8,6 @@
 #include "control_base/cmessagebox.h"
 
 #include <QDebug>
-#include <QHeaderView>
 #include <QJsonArray>
 #include <QPointer>
 
