@@ -209,6 +209,9 @@ void QuireFold::buildWindow()
     m_templateLabel->setObjectName(QStringLiteral("m_templateLabel"));
     m_templateLabel->setGeometry(20, 40, 70, 20);
     m_templateLabel->setStyleSheet(QStringLiteral("color:#717171;"));
+    // Once printing, the template's and the printer's names follow the
+    // captions: names from a reply and from the spooler, shown as they stand.
+    m_templateLabel->setTextFormat(Qt::PlainText);
     m_templateCombo = new QComboBox(this);
     m_templateCombo->setObjectName(QStringLiteral("m_templateCombo"));
     m_templateCombo->setGeometry(90, 38, 150, 24);
@@ -229,6 +232,7 @@ void QuireFold::buildWindow()
     m_printerLabel->setObjectName(QStringLiteral("m_printerLabel"));
     m_printerLabel->setGeometry(20, 80, 70, 20);
     m_printerLabel->setStyleSheet(QStringLiteral("color:#717171;"));
+    m_printerLabel->setTextFormat(Qt::PlainText);
     m_printerCombo = new QComboBox(this);
     m_printerCombo->setObjectName(QStringLiteral("m_printerCombo"));
     m_printerCombo->setGeometry(90, 78, 150, 24);

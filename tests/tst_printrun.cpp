@@ -324,6 +324,7 @@ private slots:
     void handShake_data();
     void handShake();
     void runPrintsEveryRenderedTrade();
+    void runningCaptionNamesTheTemplateAsItStands();
     void runReportsAndCompletes();
     void printedSheetWearsAChineseStamp();
     void packingListRunGoesThroughThePackingEditor();
@@ -836,6 +837,28 @@ void TestPrintRun::handShake()
         QCOMPARE(run.progress(), QStringLiteral("0/2 (已完成0%)"));
         QCOMPARE(testkit::child<QLabel>(&window, "m_printerLabel")->text(), QStringLiteral("选打印机：PDF"));
     }
+}
+
+// Printing, the caption names the template chosen: a name from a reply,
+// shown as it stands.
+void TestPrintRun::runningCaptionNamesTheTemplateAsItStands()
+{
+    const QString name = QStringLiteral("<b>甲</b>&amp;<i>模板</i>");
+    insertWaybillTemplate(name, "中通快递", "0", true, 60);
+    QString courier = QStringLiteral("中通快递");
+    QString pay;
+    QJsonArray batch = trades({"41"});
+    QWidget creator;
+    auto* window = new QuireFold(courier, pay, batch, TitleView::PaperWaybill, &creator);
+    window->setTickInterval(3600 * 1000);
+    Run run;
+    run.attach(window);
+    QTRY_VERIFY(run.startEnabled());
+    testkit::child<QPushButton>(window, "m_startButton")->click();
+    QCOMPARE(run.statesOf(0), QStringList{"41"});
+    QCOMPARE(testkit::labelTextOf(testkit::child<QLabel>(window, "m_templateLabel")),
+             QStringLiteral("快递模板：") + name);
+    QCOMPARE(testkit::labelTextOf(testkit::child<QLabel>(window, "m_printerLabel")), QStringLiteral("选打印机：PDF"));
 }
 
 void TestPrintRun::runPrintsEveryRenderedTrade()
