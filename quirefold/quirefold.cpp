@@ -7,6 +7,7 @@
 #include "printedstamp.h"
 #include "printframe.h"
 
+#include "control_base/cmessagebox.h"
 #include "public/DB/sqloperation.h"
 #include "public/clock.h"
 
@@ -730,9 +731,14 @@ void QuireFold::startPrint(bool start)
     m_startButton->hide();
     m_applyButton->hide();
     m_tipLabel->hide();
-    m_templateLabel->setText((isWaybill() ? tr("快递模板：") : tr("装箱模板："))
-                             + m_templateCombo->currentText());
     m_templateLabel->setGeometry(20, 40, 200, 20);
+    // A long template name is cut at the label's end; the tip gives it whole.
+    const QString caption = (isWaybill() ? tr("快递模板：") : tr("装箱模板：")) + m_templateCombo->currentText();
+    m_templateLabel->ensurePolished();
+    const QString shown =
+        m_templateLabel->fontMetrics().elidedText(caption, Qt::ElideRight, m_templateLabel->contentsRect().width());
+    m_templateLabel->setText(shown);
+    m_templateLabel->setToolTip(shown == caption ? QString() : gui::CMessageBox::plainText(caption));
     m_templateCombo->hide();
     m_printerLabel->setText(tr("选打印机：") + m_printerName);
     m_printerLabel->setGeometry(250, 40, width() - 300, 20);
