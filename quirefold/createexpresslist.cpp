@@ -90,6 +90,8 @@ CreateExpressList::CreateExpressList(QWidget* parent)
     m_nameLabel->setGeometry(225, 80, 695, 25);
     m_nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_nameLabel->setStyleSheet(lineStyle);
+    // A template's name came in a reply: shown as it stands.
+    m_nameLabel->setTextFormat(Qt::PlainText);
     m_previewLabel = new QLabel(this);
     m_previewLabel->setObjectName(QStringLiteral("m_previewLabel"));
     m_previewLabel->setGeometry(225, 105, kPreviewWidth, kPreviewHeight);

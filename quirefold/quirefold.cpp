@@ -7,6 +7,7 @@
 #include "printedstamp.h"
 #include "printframe.h"
 
+#include "control_base/cmessagebox.h"
 #include "public/DB/sqloperation.h"
 #include "public/clock.h"
 
@@ -209,6 +210,9 @@ void QuireFold::buildWindow()
     m_templateLabel->setObjectName(QStringLiteral("m_templateLabel"));
     m_templateLabel->setGeometry(20, 40, 70, 20);
     m_templateLabel->setStyleSheet(QStringLiteral("color:#717171;"));
+    // Once printing, the template's and the printer's names follow the
+    // captions: names from a reply and from the spooler, shown as they stand.
+    m_templateLabel->setTextFormat(Qt::PlainText);
     m_templateCombo = new QComboBox(this);
     m_templateCombo->setObjectName(QStringLiteral("m_templateCombo"));
     m_templateCombo->setGeometry(90, 38, 150, 24);
@@ -229,6 +233,7 @@ void QuireFold::buildWindow()
     m_printerLabel->setObjectName(QStringLiteral("m_printerLabel"));
     m_printerLabel->setGeometry(20, 80, 70, 20);
     m_printerLabel->setStyleSheet(QStringLiteral("color:#717171;"));
+    m_printerLabel->setTextFormat(Qt::PlainText);
     m_printerCombo = new QComboBox(this);
     m_printerCombo->setObjectName(QStringLiteral("m_printerCombo"));
     m_printerCombo->setGeometry(90, 78, 150, 24);
@@ -726,9 +731,14 @@ void QuireFold::startPrint(bool start)
     m_startButton->hide();
     m_applyButton->hide();
     m_tipLabel->hide();
-    m_templateLabel->setText((isWaybill() ? tr("快递模板：") : tr("装箱模板："))
-                             + m_templateCombo->currentText());
     m_templateLabel->setGeometry(20, 40, 200, 20);
+    // A long template name is cut at the label's end; the tip gives it whole.
+    const QString caption = (isWaybill() ? tr("快递模板：") : tr("装箱模板：")) + m_templateCombo->currentText();
+    m_templateLabel->ensurePolished();
+    const QString shown =
+        m_templateLabel->fontMetrics().elidedText(caption, Qt::ElideRight, m_templateLabel->contentsRect().width());
+    m_templateLabel->setText(shown);
+    m_templateLabel->setToolTip(shown == caption ? QString() : gui::CMessageBox::plainText(caption));
     m_templateCombo->hide();
     m_printerLabel->setText(tr("选打印机：") + m_printerName);
     m_printerLabel->setGeometry(250, 40, width() - 300, 20);

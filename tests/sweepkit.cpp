@@ -16,12 +16,21 @@
 #include "commodity/addMaterial_cbs.h"
 #include "commodity/modifybabyinfo.h"
 #include "trade/assignexpress.h"
+#include "public/DB/sqloperation.h"
+#include "quirefold.h"
 
+#include "finders.h"
+#include "testenv.h"
+
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QToolTip>
 
 using ZORVA::gui::PageEntry;
 
@@ -73,6 +82,79 @@ void answerWithSamples(TestKit::FakeService* service)
 }
 
 
+// ---- texts stored from replies
+
+namespace {
+
+const char kSampleCourier[] = "中通快递";
+
+QJsonValue distJson(const char* file)
+{
+    QFile in(TestKit::TestEnv::distDir() + QLatin1Char('/') + QLatin1String(file));
+    if (!in.open(QIODevice::ReadOnly))
+        return QJsonValue();
+    const QJsonDocument document = QJsonDocument::fromJson(in.readAll());
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+// A template as the tables keep it: its JSON, compact, in base 64.
+QString storedTemplate(const QString& name, const char* sample)
+{
+    QJsonObject object = distJson(sample).toObject();
+    object.insert(QStringLiteral("TEMPLATENAME"), name);
+    return QString::fromLatin1(QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64());
+}
+
+void storeWaybillTemplate(const QString& name, bool isDefault)
+{
+    ZORVA::sql::sqlOperation::GetInstance()->insert(
+        QStringLiteral("t_express_template"),
+        QStringList{"template_name", "company_name", "express_type", "default_isnot", "jason_info", "template_type"},
+        QVariantList{name, QString::fromUtf8(kSampleCourier), QStringLiteral("在线支付"),
+                     isDefault ? QStringLiteral("1") : QStringLiteral("0"), storedTemplate(name, "print_express.json"),
+                     QStringLiteral("0")});
+}
+
+} // namespace
+
+void storeTemplatesNamed(const QString& name)
+{
+    ZORVA::sql::sqlOperation* database = ZORVA::sql::sqlOperation::GetInstance();
+    database->insert(QStringLiteral("t_template"),
+                     QStringList{"template_name", "template_id", "template_info", "url_path", "netid", "netname",
+                                 "modified_time", "codmark", "template_type"},
+                     QVariantList{name, QStringLiteral("9901"), storedTemplate(name, "print_express.json"), QString(),
+                                  QStringLiteral("1502"), name, QStringLiteral("2024-05-20 10:00:00"),
+                                  QStringLiteral("0"), QStringLiteral("0")});
+    storeWaybillTemplate(name, true);
+    database->insert(QStringLiteral("t_pack_template"),
+                     QStringList{"template_name", "paper_type", "default_isnot", "jason_info"},
+                     QVariantList{name, QStringLiteral("0"), QStringLiteral("1"),
+                                  storedTemplate(name, "print_packing.json")});
+}
+
+QVector<QPair<QString, QString>> tipsOfChoices(QWidget* window)
+{
+    QVector<QPair<QString, QString>> tips;
+    int budget = 500;
+    QList<QPointer<QComboBox>> boxes;
+    for (QComboBox* box : window->findChildren<QComboBox*>())
+        if (box->isVisible() && box->isEnabled())
+            boxes << box;
+    // A handler may refill the window: each box is looked up again.
+    for (const QPointer<QComboBox>& box : qAsConst(boxes)) {
+        for (int row = 0; box && row < box->count() && budget > 0; ++row, --budget) {
+            const QString before = QToolTip::isVisible() ? QToolTip::text() : QString();
+            // The entry under the pointer in the box's open list.
+            box->view()->setCurrentIndex(box->model()->index(row, box->modelColumn(), box->rootModelIndex()));
+            if (box && QToolTip::isVisible() && QToolTip::text() != before)
+                tips.append({describe(box) + QStringLiteral(" tip"), testkit::autoTextOf(QToolTip::text())});
+        }
+    }
+    QToolTip::hideText();
+    return tips;
+}
+
 const QVector<Swept>& sweptWindows()
 {
     static const QVector<Swept> windows = [] {
@@ -95,16 +177,46 @@ const QVector<Swept>& sweptWindows()
         }
         // The title bar's dialog, which asks for the shop list as it opens.
         out.append({QStringLiteral("SyncTrade"), [] { return new SyncTrade(nullptr); }, ZORVA::gui::NoWiring});
+        // The print library's windows show the templates stored from replies.
         out.append({QStringLiteral("CreateExpressList"), [] { return new ZORVA::Print::CreateExpressList; },
-                    ZORVA::gui::NoWiring});
+                    ZORVA::gui::NoWiring, true});
         out.append({QStringLiteral("ConfigExpressList"),
                     [] {
                         QJsonArray couriers;
                         return new ZORVA::Print::ConfigExpressList(couriers);
                     },
-                    ZORVA::gui::NoWiring});
+                    ZORVA::gui::NoWiring, true});
         out.append({QStringLiteral("ConfigPackingList"), [] { return new ZORVA::Print::ConfigPackingList; },
-                    ZORVA::gui::NoWiring});
+                    ZORVA::gui::NoWiring, true});
+        // The print-run window on a sample trade of the courier's, as a
+        // printing page opens it: its creator answers the printer question
+        // with yes, and the run starts once the batch is rendered. The ticks
+        // that print are far off, so nothing goes to a printer.
+        out.append({QStringLiteral("QuireFold"),
+                    [] {
+                        storeWaybillTemplate(QStringLiteral("样例模板"), false);
+                        QString courier = QString::fromUtf8(kSampleCourier);
+                        QString pay = QStringLiteral("在线支付");
+                        QJsonArray trades{distJson("tradelist.config").toArray().first()};
+                        using ZORVA::Print::QuireFold;
+                        auto* window = new QuireFold(courier, pay, trades, ZORVA::Print::TitleView::PaperWaybill);
+                        window->setTickInterval(24 * 3600 * 1000);
+                        QObject::connect(window, &QuireFold::checkPrinterState, window, [](QWidget* run, QString) {
+                            static_cast<QuireFold*>(run)->startPrint(true);
+                        });
+                        return window;
+                    },
+                    ZORVA::gui::NoWiring, true,
+                    [](QWidget* window) {
+                        auto* start = window->findChild<QPushButton*>(QStringLiteral("m_startButton"));
+                        if (!QTest::qWaitFor([start] { return start->isEnabled(); }, 60000))
+                            return;
+                        // Without a print queue on the machine, one the spooler could name.
+                        auto* printers = window->findChild<QComboBox*>(QStringLiteral("m_printerCombo"));
+                        if (printers->currentText().isEmpty())
+                            printers->addItem(QStringLiteral("sweep"));
+                        start->click();
+                    }});
         // The courier settings page's second tab and its dialogs, each as
         // the page opens it: not modal here, so the answerer leaves it be.
         out.append({QStringLiteral("SetExpressArea"), [] { return new ZORVA::baseSet::SetExpressArea(nullptr); },

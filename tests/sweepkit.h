@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QNetworkReply>
+#include <QPair>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
@@ -56,14 +57,29 @@ void answerWithSamples(TestKit::FakeService* service);
 
 // A window the sweep drives: a page of the main window's page table, a
 // dialog of the program, or a window of the print library, each of which asks
-// the web service for something.
+// the web service for something or shows what other windows stored from it.
 struct Swept
 {
     QString name;
     std::function<QWidget*()> make;
     unsigned wiring;  // PageWiring: how its first show and refresh are sent
+    // It shows texts that came in replies by way of the local databases (the
+    // print library's templates): the markup probe is stored there too.
+    bool showsStoredTexts = false;
+    // What its creator and its user do once it is up, before its buttons are
+    // tried (the print-run window: its batch rendered, its run started).
+    std::function<void(QWidget*)> begin = nullptr;
 };
 const QVector<Swept>& sweptWindows();
+
+// Stores a public template, a waybill template of the sample courier and a
+// packing-list template under this name, each its default, as the template
+// refresh and the template pages store them from replies.
+void storeTemplatesNamed(const QString& name);
+
+// The tips a window shows as a pointer goes down each of its choices' lists,
+// highlighting one entry after another: what each shows, by its box.
+QVector<QPair<QString, QString>> tipsOfChoices(QWidget* window);
 QByteArray databaseDigest(const QString& dir);
 QString describe(QWidget* w);
 
@@ -112,6 +128,16 @@ public:
             for (int i = 0; i < (m_twice ? 2 : 1); ++i) {
                 takeSnapshot();
                 QMetaObject::invokeMethod(m_page, member.constData());
+            }
+            if (!settle(failure))
+                return false;
+        }
+        if (m_window.begin) {
+            takeSnapshot();
+            m_window.begin(m_page);
+            if (!m_page) {
+                *failure = QStringLiteral("the window went as it began");
+                return false;
             }
             if (!settle(failure))
                 return false;

@@ -221,6 +221,7 @@ private slots:
     void changeCourierBody();
     void changeCourierRefused_data();
     void changeCourierRefused();
+    void changeCourierDialogKeptOnce();
     void promptKinds();
 
     // page, list and actions
@@ -813,6 +814,52 @@ void TestCourierChoice::changeCourierRefused()
     QCOMPARE(finished.count(), 0);
     m_boxes->setEnabled(false);
     dialog->close();
+    m_boxes->setEnabled(true);
+}
+
+// "指定快递" chosen again and again keeps one dialog, not one per click; a
+// dialog still waiting for its save hears the answer first, then goes.
+void TestCourierChoice::changeCourierDialogKeptOnce()
+{
+    OnLinePaySelecExpress* page = shownPage({order(1)});
+    child<CTableWidget>(page, "m_tableWidget")->item(0, 0)->setCheckState(Qt::Checked);
+    QAction* byHand = child<QMenu>(page, "courierMenu")->actions().value(0);
+    QCOMPARE(byHand->text(), QStringLiteral("指定快递"));
+    const auto open = [page, byHand] {
+        byHand->trigger();
+        for (selectexp* dialog : page->findChildren<selectexp*>())
+            if (dialog->isVisible())
+                return dialog;
+        return static_cast<selectexp*>(nullptr);
+    };
+    const auto dialogsLeft = [page] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return page->findChildren<selectexp*>().size();
+    };
+    m_boxes->setEnabled(false);
+    for (int round = 0; round < 5; ++round) {
+        selectexp* dialog = open();
+        QVERIFY(dialog);
+        child<QPushButton>(dialog, "cancelbtn")->click();
+    }
+    QCOMPARE(dialogsLeft(), 1);
+
+    // Saving, then put aside: the next one comes, the first still saves.
+    m_service->setReply(kChangeCourier, ScriptedReply::success(QJsonObject{{"MSG", "操作成功"}}).delayed(300));
+    QPointer<selectexp> saving = open();
+    QVERIFY(saving);
+    child<ZORVA::gui::CExpListEdit>(saving, "expedt")->recvSelectExpInfo("中通快递", "1502");
+    child<QPushButton>(saving, "savebtn")->click();
+    child<QPushButton>(saving, "cancelbtn")->click();
+    const int lists = m_service->count(kList);
+    QPointer<selectexp> next = open();
+    QVERIFY(next && next != saving);
+    QVERIFY(saving);
+    QTRY_COMPARE(m_service->count(kList), lists + 1);
+    QTRY_VERIFY(!saving);
+    QVERIFY(next);
+    QCOMPARE(dialogsLeft(), 1);
+    child<QPushButton>(next, "cancelbtn")->click();
     m_boxes->setEnabled(true);
 }
 

@@ -285,6 +285,7 @@ private slots:
     void promptNoticeWaitsForItsReply();
     void promptGoesUnderItsBox();
     void activityDetailShowsTheRecord();
+    void promptKeepsOneActivityDetail();
 
     // the stand-in's sample replies
     void standinRepliesFillThePage();
@@ -1765,6 +1766,38 @@ void TestPrintExpress::activityDetailShowsTheRecord()
     QCOMPARE(child<QLabel>(&detail, "label_money")->text(), QStringLiteral("12.50"));
     QCOMPARE(child<QLabel>(&detail, "label_starTime")->text(), QStringLiteral("2026-12-01"));
     QCOMPARE(child<QLabel>(&detail, "label_endTime")->text(), QStringLiteral("2027-03-31"));
+}
+
+// The prompt's invitation, clicked again and again, brings up one window of
+// the activity's details, not one per click.
+void TestPrintExpress::promptKeepsOneActivityDetail()
+{
+    m_service->setReply(kActivity, ScriptedReply::success(QJsonObject{
+                                       {"LIST", QJsonArray{QJsonObject{{"CONSUME_SERVICE", "3"},
+                                                                       {"CONSUME_MONEY", "12.50"},
+                                                                       {"CONSUME_QUOTA", "100"},
+                                                                       {"EFFECTIVE_START_TIME", "2026-12-01"},
+                                                                       {"EFFECTIVE_END_TIME", "2027-03-31"}}}}}));
+    auto* prompt = new CNotifyExpress_CBS(QStringLiteral("1502"), pickupData(), nullptr);
+    m_widgets.append(prompt);
+    QTRY_COMPARE(m_service->count(kActivity), 1);
+    QTRY_VERIFY(testkit::transfersDone(prompt));
+    auto* invite = child<QLabel>(prompt, "m_inviteLink");
+    QVERIFY(!invite->isHidden());
+    m_boxes->setEnabled(false);
+    for (int click = 0; click < 3; ++click)
+        emit invite->linkActivated(QStringLiteral("aa"));
+    const auto details = prompt->findChildren<ZORVA::HomePage::AddExpActivityDetail*>();
+    QCOMPARE(details.size(), 1);
+    QVERIFY(details.first()->isVisible());
+    QCOMPARE(child<QLabel>(details.first(), "label_money")->text(), QStringLiteral("12.50"));
+    // Closed and asked for again, it comes back.
+    details.first()->close();
+    emit invite->linkActivated(QStringLiteral("aa"));
+    QCOMPARE(prompt->findChildren<ZORVA::HomePage::AddExpActivityDetail*>().size(), 1);
+    QVERIFY(details.first()->isVisible());
+    details.first()->close();
+    m_boxes->setEnabled(true);
 }
 
 // ---------------------------------------------------------------- the stand-in's sample replies

@@ -324,6 +324,8 @@ private slots:
     void handShake_data();
     void handShake();
     void runPrintsEveryRenderedTrade();
+    void runningCaptionNamesTheTemplateAsItStands_data();
+    void runningCaptionNamesTheTemplateAsItStands();
     void runReportsAndCompletes();
     void printedSheetWearsAChineseStamp();
     void packingListRunGoesThroughThePackingEditor();
@@ -836,6 +838,47 @@ void TestPrintRun::handShake()
         QCOMPARE(run.progress(), QStringLiteral("0/2 (已完成0%)"));
         QCOMPARE(testkit::child<QLabel>(&window, "m_printerLabel")->text(), QStringLiteral("选打印机：PDF"));
     }
+}
+
+// Printing, the caption names the template chosen: a name from a reply,
+// shown as it stands, and whole in its tip when the caption cuts it.
+void TestPrintRun::runningCaptionNamesTheTemplateAsItStands_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short") << QStringLiteral("<b>甲</b>&amp;") << false;
+    QTest::newRow("longer than the caption") << QStringLiteral("<b>甲</b>&amp;<i>中通快递标准二联单模板</i>") << true;
+}
+
+void TestPrintRun::runningCaptionNamesTheTemplateAsItStands()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    insertWaybillTemplate(name, "中通快递", "0", true, 60);
+    QString courier = QStringLiteral("中通快递");
+    QString pay;
+    QJsonArray batch = trades({"41"});
+    QWidget creator;
+    auto* window = new QuireFold(courier, pay, batch, TitleView::PaperWaybill, &creator);
+    window->setTickInterval(3600 * 1000);
+    Run run;
+    run.attach(window);
+    QTRY_VERIFY(run.startEnabled());
+    testkit::child<QPushButton>(window, "m_startButton")->click();
+    QCOMPARE(run.statesOf(0), QStringList{"41"});
+    const QString caption = QStringLiteral("快递模板：") + name;
+    auto* label = testkit::child<QLabel>(window, "m_templateLabel");
+    const QString shown = testkit::labelTextOf(label);
+    QCOMPARE(label->fontMetrics().horizontalAdvance(caption) > label->contentsRect().width(), cut);
+    if (!cut) {
+        QCOMPARE(shown, caption);
+        QCOMPARE(label->toolTip(), QString());
+    } else {
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && caption.startsWith(shown.chopped(1)), qPrintable(shown));
+        QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+        QCOMPARE(testkit::autoTextOf(label->toolTip()), caption);
+    }
+    QCOMPARE(testkit::labelTextOf(testkit::child<QLabel>(window, "m_printerLabel")), QStringLiteral("选打印机：PDF"));
 }
 
 void TestPrintRun::runPrintsEveryRenderedTrade()

@@ -258,6 +258,7 @@ private slots:
     void ship_data();
     void ship();
     void longShipResultReadsWhole();
+    void shopTipShowsTheName();
     void shipSendsThePassingTradesTogether();
     void shipNothingChecked();
     void shipWaitsForItsReply_data();
@@ -1807,6 +1808,20 @@ void TestSending::longShipResultReadsWhole()
     QApplication::sendEvent(table->viewport(), &hover);
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(testkit::autoTextOf(QToolTip::text()), whole);
+    QToolTip::hideText();
+}
+
+// A shop in the list, highlighted, names itself in a tip as its name stands.
+void TestSending::shopTipShowsTheName()
+{
+    const QString name = QStringLiteral("<b>乙</b>&amp;店");
+    m_service->setReply(kShops, shopList({shop("3001", "甲店", kLive), shop("3002", name, kLive)}));
+    SendSync* page = makeShipping({});
+    auto* shops = child<QComboBox>(page, "m_shopCombo");
+    QTRY_COMPARE(shops->count(), 3);
+    shops->view()->setCurrentIndex(shops->model()->index(2, 0));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(testkit::autoTextOf(QToolTip::text()), name);
     QToolTip::hideText();
 }
 

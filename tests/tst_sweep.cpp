@@ -4,10 +4,11 @@
 // or hang, must leave no waiting control disabled and no loading picture
 // running, must tell the seller in words when it tells anything, and must
 // write nothing to the local databases on a reply that confirmed nothing.
-// Markup in a reply's texts is shown as it stands, never rendered; a count
-// that lies makes no more rows than the list received; a number that is not
-// finite places no widget out of reason (the sanitizer build also sees it
-// cast to a whole number).
+// Markup in a reply's texts is shown as it stands, never rendered, in the
+// windows and in the tips their choices show, and so is markup stored from a
+// reply (the print library's templates); a count that lies makes no more rows
+// than the list received; a number that is not finite places no widget out
+// of reason (the sanitizer build also sees it cast to a whole number).
 #include "HttpBase/formbody.h"
 #include "HttpBase/securepost.h"
 #include "httpserver.h"
@@ -688,7 +689,11 @@ void TestSweep::badReplies()
     const Swept& swept = sweptWindows().at(window);
     const BadReplyKind& bad = kKinds[kind];
     const Baseline baseline = baselineOf(swept);
-    const QStringList& actions = baseline.actions;
+    // A window that shows texts stored from replies is also run with the
+    // probe stored, every reply its sample: an empty action in the list.
+    QStringList actions = baseline.actions;
+    if (bad.kind == Markup && swept.showsStoredTexts)
+        actions << QString();
     if (actions.isEmpty())
         QSKIP("sends nothing");
 
@@ -696,9 +701,9 @@ void TestSweep::badReplies()
     const QHash<QString, int> sampled = countsRows ? sampleRows(swept) : QHash<QString, int>();
     QStringList faults;
     for (const QString& action : actions) {
-        const QByteArray sample = sampleReply(action);
+        const bool stored = action.isEmpty();
         ScriptedReply reply;
-        if (!badReply(bad.kind, sample, &reply))
+        if (!stored && !badReply(bad.kind, sampleReply(action), &reply))
             continue;
         TestKit::FakeService service;
         TestKit::TestEnv env(service.baseUrl());
@@ -706,7 +711,9 @@ void TestSweep::badReplies()
         answerWithSamples(&service);
         if (countsRows)
             loadSampleShops();
-        if (bad.kind == LateReply)
+        if (stored)
+            storeTemplatesNamed(probeText());
+        else if (bad.kind == LateReply)
             service.queueReply(action, reply);
         else
             service.setReply(action, reply);
@@ -714,8 +721,9 @@ void TestSweep::badReplies()
 
         PageRun run(swept, &service, bad.kind == LateReply);
         QString failure;
-        const QString where = action + QStringLiteral(": ");
-        if (!run.drive(action, &failure, &baseline.buttons)) {
+        const QString where = (stored ? QStringLiteral("stored texts") : action) + QStringLiteral(": ");
+        // With the probe stored, every button is tried, as with the samples.
+        if (!run.drive(action, &failure, stored ? nullptr : &baseline.buttons)) {
             faults << where + failure;
             continue;
         }
@@ -734,8 +742,10 @@ void TestSweep::badReplies()
             faults << where + QStringLiteral("still disabled: ") + waiting.join(QStringLiteral(", "));
         if (run.loadingShown())
             faults << where + QStringLiteral("loading picture still running");
+        // Every button tried with the probe stored opens the windows a user
+        // opens (a template's editor): only a reply's are faults.
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top != run.page() && top->isVisible() && top->isWindow() && top->windowType() == Qt::Dialog)
+            if (!stored && top != run.page() && top->isVisible() && top->isWindow() && top->windowType() == Qt::Dialog)
                 faults << where + QStringLiteral("window left open: ") + describe(top);
         for (const TestKit::ModalAnswerer::Box& box : boxes.boxes())
             if (box.text.trimmed().isEmpty() && box.title.trimmed().isEmpty() && !box.asks)
@@ -744,8 +754,14 @@ void TestSweep::badReplies()
             faults << where + QStringLiteral("the local databases changed");
         if (bad.kind == Markup) {
             QVector<Shown> shown;
-            for (QWidget* w : windowsOf(run.page()))
+            const QList<QWidget*> windows = windowsOf(run.page());
+            for (QWidget* w : windows)
                 shown += shownTexts(w);
+            // The tips its choices show, as the pointer goes down their lists.
+            for (const QPointer<QWidget>& w : QList<QPointer<QWidget>>(windows.begin(), windows.end()))
+                if (w)
+                    for (const auto& tip : tipsOfChoices(w))
+                        shown << Shown{tip.first, tip.second};
             for (const TestKit::ModalAnswerer::Box& box : boxes.boxes())
                 shown << Shown{QStringLiteral("the box \"%1\"").arg(box.title), box.shown};
             for (const Shown& s : qAsConst(shown)) {

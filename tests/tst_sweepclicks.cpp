@@ -1,6 +1,7 @@
-// The click sweep: every swept window's buttons and links are clicked the way
-// a user's double click lands, with every reply held back until both clicks
-// are in, and each window they open is opened and closed again and again.
+// The click sweep: every swept window's buttons, menu entries and links are
+// clicked the way a user's double click lands, with every reply held back
+// until both clicks are in, and each window they open is opened and closed
+// again and again.
 // One click must send each state-changing request once and open one window
 // of a kind; a window closed must not stay behind, nor what it made.
 #include "HttpBase/securepost.h"
@@ -117,7 +118,29 @@ QStringList linksIn(const QString& text)
     return out;
 }
 
-// Every button, link and list cell the window shows, in the order it holds them.
+// The entries of a button's menu, each as a target: chosen once, as a
+// user's double click lands its second press after the menu has closed.
+void addMenuEntries(QAbstractButton* button, QMenu* menu, const QString& prefix, QVector<Target>* out)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+            continue;
+        const QString name = prefix + QStringLiteral(" > \"") + action->text().simplified() + QLatin1Char('"');
+        if (action->menu()) {
+            addMenuEntries(button, action->menu(), name, out);
+            continue;
+        }
+        QPointer<QAction> held(action);
+        out->append({name, button,
+                     [held] {
+                         if (held && held->isEnabled())
+                             held->trigger();
+                     },
+                     [] {}});
+    }
+}
+
+// Every button, menu entry, link and list cell the window shows, in the order it holds them.
 QVector<Target> targetsOf(QWidget* page)
 {
     QVector<Target> out;
@@ -127,10 +150,16 @@ QVector<Target> targetsOf(QWidget* page)
             continue;
         if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b))
             continue;
-        if (auto* push = qobject_cast<QPushButton*>(b); push && push->menu())
+        // A button with a menu only opens it: its entries are what a user chooses.
+        QMenu* menu = nullptr;
+        if (auto* push = qobject_cast<QPushButton*>(b))
+            menu = push->menu();
+        else if (auto* tool = qobject_cast<QToolButton*>(b))
+            menu = tool->menu();
+        if (menu) {
+            addMenuEntries(b, menu, captionOf(b), &out);
             continue;
-        if (auto* tool = qobject_cast<QToolButton*>(b); tool && tool->menu())
-            continue;
+        }
         QPointer<QAbstractButton> button(b);
         const auto click = [button] {
             if (button)

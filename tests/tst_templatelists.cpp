@@ -338,6 +338,7 @@ private slots:
 
     // picker
     void pickerRows();
+    void pickerNamesAsTheyStand();
     void search_data();
     void search();
     void nothingTicked();
@@ -1207,6 +1208,25 @@ void TestTemplateLists::pickerRows()
     CreateExpressList none;
     QCOMPARE(tableOf(&none)->rowCount(), 0);
     QCOMPARE(none.findChild<QLabel*>(QStringLiteral("m_nameLabel"))->text(), QString());
+}
+
+// A public template's name came in a reply: the picker shows it as it
+// stands, first and when its row is ticked.
+void TestTemplateLists::pickerNamesAsTheyStand()
+{
+    TestKit::TestEnv env;
+    const QString first = QStringLiteral("<b>甲</b>&amp;");
+    const QString second = QStringLiteral("乙<img src=\"x.png\">");
+    {
+        Db db;
+        db.addPublic(first, "0", "[]", "");
+        db.addPublic(second, "0", "[]", "");
+    }
+    CreateExpressList picker;
+    auto* name = picker.findChild<QLabel*>(QStringLiteral("m_nameLabel"));
+    QCOMPARE(testkit::labelTextOf(name), QStringLiteral("► ") + first);
+    tick(tableOf(&picker), 1, 1);
+    QCOMPARE(testkit::labelTextOf(name), QStringLiteral("► ") + second);
 }
 
 void TestTemplateLists::search_data()

@@ -74,6 +74,18 @@ QString openText(const QString& time)
 const QString kExpiredTail = QStringLiteral("店铺<font color=red>授权过期，无法同步，请先授权！</font>");
 const QString kUnknownTail = QStringLiteral("店铺<font color=red>由于未知原因，同步失败！</font>");
 
+// A summary as the title bar hands it to the box: marked as rich text.
+QString richBox(const QString& markup)
+{
+    return QStringLiteral("<qt>") + markup + QStringLiteral("</qt>");
+}
+
+// The message a box showed its reader, its title left out.
+QString messageShown(const TestKit::ModalAnswerer::Box& box)
+{
+    return box.shown.section(QLatin1Char('\n'), 1);
+}
+
 QString doneLine(const QString& shop, const QString& rest)
 {
     return shop + QStringLiteral("店铺<font color=#1ab395>同步完成，共同步") + rest + QStringLiteral("</font>");
@@ -159,6 +171,8 @@ private slots:
     void pullFormKeepsValuesApart();
     void summaryTexts_data();
     void summaryTexts();
+    void summaryShowsItsWords_data();
+    void summaryShowsItsWords();
     void quickSyncIgnoredWhileRunOpen();
     void lostPullCountsAsFailure_data();
     void lostPullCountsAsFailure();
@@ -292,8 +306,8 @@ void TitleBarSuite::quickSyncPullsLiveShopsAndLocks()
 
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
-    QCOMPARE(m_boxes->last().text, QStringLiteral("乙店") + kExpiredTail + "<br>" + doneLine("甲店", "3条") + "<br>"
-                                       + doneLine("丙店", "5条"));
+    QCOMPARE(m_boxes->last().text, richBox(QStringLiteral("乙店") + kExpiredTail + "<br>" + doneLine("甲店", "3条")
+                                           + "<br>" + doneLine("丙店", "5条")));
     QCOMPARE(finished.count(), 2);
 
     // Locked for five minutes after the last success, then open again.
@@ -376,7 +390,7 @@ void TitleBarSuite::summaryTexts()
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_service->count("pullTradesOrderProcessMainAction"), replies.size());
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
-    QCOMPARE(m_boxes->last().text, summary);
+    QCOMPARE(m_boxes->last().text, richBox(summary));
     QCOMPARE(finished.count(), refreshes);
     QCOMPARE(syncLabel(title)->text(), refreshes ? lockedText("2015-06-08 10:30:00") : kNeverText);
 
@@ -386,7 +400,42 @@ void TitleBarSuite::summaryTexts()
     m_service->setReply("pullTradesOrderProcessMainAction", pullSuccess("甲店同步了9条"));
     quickSync(title);
     QVERIFY(m_boxes->waitForBoxes(2));
-    QCOMPARE(m_boxes->last().text, doneLine("甲店", "9条"));
+    QCOMPARE(m_boxes->last().text, richBox(doneLine("甲店", "9条")));
+}
+
+void TitleBarSuite::summaryShowsItsWords_data()
+{
+    QTest::addColumn<QList<ScriptedReply>>("replies");  // for 甲店 and then 乙店, in the order they come back
+    QTest::addColumn<QString>("shown");
+    const QByteArray fail("{\"RESULT\":\"fail\",\"DATA\":{\"MSG\":\"?\"}}");
+    QTest::newRow("a lone error message") << QList<ScriptedReply>{ScriptedReply::error("甲店 A&B 授权失败")}
+                                          << "甲店 A&B 授权失败";
+    QTest::newRow("a lone success message without 同步了") << QList<ScriptedReply>{pullSuccess("甲店已是最新")}
+                                                          << "甲店已是最新";
+    QTest::newRow("a lone message over two lines")
+        << QList<ScriptedReply>{pullSuccess("甲店\n同步了<b>1</b>条")} << "甲店 店铺同步完成，共同步<b>1</b>条";
+    QTest::newRow("messages in markup")
+        << QList<ScriptedReply>{pullSuccess("甲店同步了<b>1</b>条"), ScriptedReply::error("乙店 &amp; <i>x</i>").delayed(150)}
+        << "甲店店铺同步完成，共同步<b>1</b>条\n乙店 &amp; <i>x</i>";
+    QTest::newRow("an error, then a shop without a reason")
+        << QList<ScriptedReply>{ScriptedReply::error("甲店 A&B 授权失败"), ScriptedReply::json(fail).delayed(150)}
+        << "甲店 A&B 授权失败\n乙店店铺由于未知原因，同步失败！";
+}
+
+// The summary shows the words of the replies as they stand, whichever
+// message comes first.
+void TitleBarSuite::summaryShowsItsWords()
+{
+    QFETCH(QList<ScriptedReply>, replies);
+    QFETCH(QString, shown);
+    const QJsonArray shops{shop("1", "甲店", kLive), shop("2", "乙店", kLive)};
+    m_service->setReply("queryShopInfo", shopList(replies.size() == 1 ? QJsonArray{shops.first()} : shops));
+    answerPullsByShop(m_service, {{"1", replies.value(0)}, {"2", replies.value(1)}});
+    CTitleWidget* title = makeTitle();
+    quickSync(title);
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QCOMPARE(messageShown(m_boxes->last()), shown);
 }
 
 void TitleBarSuite::quickSyncIgnoredWhileRunOpen()
@@ -403,7 +452,7 @@ void TitleBarSuite::quickSyncIgnoredWhileRunOpen()
     QTRY_COMPARE(syncLabel(title)->text(), openText("2015-06-08 10:30:00"));
     quickSync(title);  // one reply still open
     QVERIFY(m_boxes->waitForBoxes(1));
-    QCOMPARE(m_boxes->last().text, doneLine("甲店", "1条") + "<br>" + doneLine("乙店", "2条"));
+    QCOMPARE(m_boxes->last().text, richBox(doneLine("甲店", "1条") + "<br>" + doneLine("乙店", "2条")));
     QCOMPARE(m_service->count("queryShopInfo"), 1);
     QCOMPARE(m_service->count("pullTradesOrderProcessMainAction"), 2);
 
@@ -435,7 +484,7 @@ void TitleBarSuite::lostPullCountsAsFailure()
 
     quickSync(title);
     QVERIFY(m_boxes->waitForBoxes(clientBoxes + 1));
-    QCOMPARE(m_boxes->last().text, doneLine("甲店", "3条") + "<br>乙店" + kUnknownTail);
+    QCOMPARE(m_boxes->last().text, richBox(doneLine("甲店", "3条") + "<br>乙店" + kUnknownTail));
     QCOMPARE(finished.count(), 1);
 
     m_service->clearReplies();
@@ -447,11 +496,15 @@ void TitleBarSuite::lostPullCountsAsFailure()
 void TitleBarSuite::shopListOutcomes_data()
 {
     QTest::addColumn<ScriptedReply>("reply");
-    QTest::addColumn<QString>("box");  // empty: the client's own box, text not checked
+    QTest::addColumn<QString>("box");  // what it shows; empty: the client's own box, text not checked
+    const QString expired = QStringLiteral("店铺授权过期，无法同步，请先授权！");
     QTest::newRow("empty shop list") << shopList({}) << "当前公司没有绑定店铺！";
     QTest::newRow("all expired") << shopList({shop("1", "甲店", kDead), shop("2", "乙店", kDead)})
-                                 << "甲店、乙店" + kExpiredTail;
-    QTest::newRow("expiry not a time") << shopList({shop("1", "甲店", "")}) << "甲店" + kExpiredTail;
+                                 << "甲店、乙店" + expired;
+    QTest::newRow("expiry not a time") << shopList({shop("1", "甲店", "")}) << "甲店" + expired;
+    // The box reads its text's format from the first line.
+    QTest::newRow("expired name over two lines") << shopList({shop("1", "旧\n<i>店</i>", kDead)})
+                                                 << "旧 <i>店</i>" + expired;
     QTest::newRow("error") << ScriptedReply::error("公司<不存在>") << "公司<不存在>";
     QTest::newRow("other result") << ScriptedReply::json(QByteArray("{\"RESULT\":\"fail\"}")) << "同步失败！";
     QTest::newRow("transfer failed") << ScriptedReply::httpStatus(502) << "";
@@ -469,7 +522,7 @@ void TitleBarSuite::shopListOutcomes()
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     if (!box.isEmpty())
-        QCOMPARE(ZORVA::gui::CMessageBox::plainText(m_boxes->last().text), ZORVA::gui::CMessageBox::plainText(box));
+        QCOMPARE(messageShown(m_boxes->last()), box);
     QTest::qWait(50);
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_service->count("pullTradesOrderProcessMainAction"), 0);

@@ -919,12 +919,14 @@ void WidgetsSuite::clearTableUnchecksHeader()
 
 namespace {
 
-// A table of two text rows and a row of cell widgets: a label with a tool
-// tip, a label without one, and a button.
+// A table of two text rows and two rows of cell widgets: a label with a tool
+// tip, a label without one, and a button; a link whose tip is its markup, as
+// the shipping page's waybill cells have, and a plain tip that reads like an
+// entity.
 void fillCopyTable(CTableWidget* table)
 {
     table->setColumnCount(3);
-    table->setRowCount(3);
+    table->setRowCount(4);
     table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("T20240101001")));
     table->setItem(0, 1, new QTableWidgetItem(QStringLiteral("杭州市西湖区")));
     table->setItem(1, 0, new QTableWidgetItem(QStringLiteral("T20240101002")));
@@ -936,6 +938,12 @@ void fillCopyTable(CTableWidget* table)
     auto* button = new QPushButton(QStringLiteral("按钮"));
     button->setToolTip(QStringLiteral("button tip"));
     table->setCellWidget(2, 2, button);
+    auto* link = new QLabel(QStringLiteral("<a href=3><font color=#079cab>YT&lt;1&gt; &amp;2</font></a>"));
+    link->setToolTip(link->text());
+    table->setCellWidget(3, 0, link);
+    auto* entity = new QLabel(QStringLiteral("查看"));
+    entity->setToolTip(QStringLiteral("A&amp;B"));
+    table->setCellWidget(3, 1, entity);
     table->setColumnWidth(0, 120);
     table->setColumnWidth(1, 120);
 }
@@ -957,6 +965,9 @@ void WidgetsSuite::copyByMenu_data()
     QTest::newRow("item") << 0 << 1 << true << QStringLiteral("杭州市西湖区");
     QTest::newRow("label with tool tip") << 2 << 0 << true << QStringLiteral("SF1234567890");
     QTest::newRow("label without tool tip") << 2 << 1 << false << QStringLiteral("before");
+    // What a person reads, not the markup behind it.
+    QTest::newRow("link whose tip is its markup") << 3 << 0 << true << QStringLiteral("YT<1> &2");
+    QTest::newRow("plain tip like an entity") << 3 << 1 << true << QStringLiteral("A&amp;B");
     QTest::newRow("button") << 2 << 2 << false << QStringLiteral("before");
     QTest::newRow("empty cell") << 1 << 2 << false << QStringLiteral("before");
 }
@@ -1006,6 +1017,7 @@ void WidgetsSuite::copyByKey_data()
     QTest::newRow("first row") << 0 << 0 << QStringLiteral("T20240101001");
     QTest::newRow("second row") << 1 << 1 << QStringLiteral("第二行");
     QTest::newRow("label") << 2 << 0 << QStringLiteral("SF1234567890");
+    QTest::newRow("link whose tip is its markup") << 3 << 0 << QStringLiteral("YT<1> &2");
     QTest::newRow("empty cell") << 1 << 2 << QStringLiteral("before");
     QTest::newRow("below the rows") << 8 << 0 << QStringLiteral("before");
 }

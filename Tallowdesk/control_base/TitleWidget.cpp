@@ -70,6 +70,14 @@ void showInfo(const QString& text)
     box.exec();
 }
 
+// A summary is rich text of ours around escaped names and messages. The box
+// guesses the format from the first line, which may hold no tag of ours (a
+// lone message): marked as rich text, it never shows "&amp;" or "</font>".
+void showRichInfo(const QString& markup)
+{
+    showInfo(QStringLiteral("<qt>") + markup + QStringLiteral("</qt>"));
+}
+
 QJsonObject replyObject(const QByteArray& data)
 {
     return QJsonDocument::fromJson(data).object();
@@ -610,7 +618,7 @@ void CTitleWidget::startShopSync(const QJsonArray& shops)
         const QString text =
             escapedJoin(m_expiredShops) + QStringLiteral("店铺<font color=red>授权过期，无法同步，请先授权！</font>");
         m_expiredShops.clear();
-        showInfo(text);
+        showRichInfo(text);
     }
 }
 
@@ -654,7 +662,7 @@ void CTitleWidget::showSyncSummary()
     m_errorMessages.clear();
     m_expiredShops.clear();
     m_shopNames.clear();
-    showInfo(text);
+    showRichInfo(text);
 }
 
 void CTitleWidget::setSyncLabelOpen()

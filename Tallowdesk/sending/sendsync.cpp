@@ -215,7 +215,8 @@ void SendSync::fillShopCombo()
 
 void SendSync::shopNameComboHighlighted(const QString& text)
 {
-    QToolTip::showText(QCursor::pos(), text, m_shopCombo);
+    // A shop's name from the reply: shown as it stands.
+    QToolTip::showText(QCursor::pos(), CMessageBox::plainText(text), m_shopCombo);
 }
 
 QString SendSync::SearchRow(const QString& query)

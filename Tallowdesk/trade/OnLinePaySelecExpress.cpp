@@ -539,7 +539,12 @@ void OnLinePaySelecExpress::pointExpress()
     qDebug() << "strExpIDs" << ids;
     if (ids.isEmpty())
         return;
+    // One dialog kept, not one per click: the one before goes, once it has
+    // the answer to a save it may still be waiting for.
+    if (m_courierDialog)
+        m_courierDialog->freeWhenAnswered();
     auto* dialog = new selectexp(this);
+    m_courierDialog = dialog;
     dialog->setTradeIDs(ids);
     dialog->setResizable(true);
     dialog->setFixedSize(300, 181);

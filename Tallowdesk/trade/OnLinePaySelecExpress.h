@@ -30,6 +30,7 @@ namespace trade {
 class RichTextDelegate;
 class exhangematerial;
 class expdetail;
+class selectexp;
 class setWeightToolTipDlg;
 
 // Courier choice for online-paid trades: the trades sent on from the pending
@@ -134,6 +135,7 @@ private:
     QHash<Client::CHttpBase*, QPushButton*> m_buttonOf;
     QHash<Client::CHttpBase*, int> m_inFlight;
     QPointer<exhangematerial> m_materialDialog;  // the packing-material dialog last opened
+    QPointer<selectexp> m_courierDialog;         // the change-courier dialog last opened
 };
 
 } // namespace trade

@@ -46,6 +46,21 @@ void selectexp::setTradeIDs(const QString& ids)
     ui->expedt->setExpMap(m_expMap);
 }
 
+void selectexp::freeWhenAnswered()
+{
+    m_freeWhenAnswered = true;
+    if (!m_saving)
+        deleteLater();
+}
+
+void selectexp::saveDone()
+{
+    m_saving = false;
+    ui->savebtn->setEnabled(true);
+    if (m_freeWhenAnswered)
+        deleteLater();
+}
+
 void selectexp::saveBtn_clicked()
 {
     if (ui->expedt->text().isEmpty()) {
@@ -60,6 +75,7 @@ void selectexp::requestSave()
     qDebug() << "requestSave m_strIDs" << m_strIDs;
     // One click saves once: the button waits for the answer.
     ui->savebtn->setEnabled(false);
+    m_saving = true;
     m_saveClient->startRequest(
         actionUrl(QLatin1String(kSaveAction)),
         Client::formBody(courierChangeFields(m_strIDs, ui->expedt->accessibleName(), ui->expedt->text())),
@@ -68,7 +84,7 @@ void selectexp::requestSave()
 
 void selectexp::ParseJSONofSave(const QByteArray& data)
 {
-    ui->savebtn->setEnabled(true);
+    saveDone();
     const ServiceReply reply = ServiceReply::parse(data);
     if (!reply.success()) {
         // Not saved: the dialog stays, so the user can try again or cancel.
@@ -82,7 +98,7 @@ void selectexp::ParseJSONofSave(const QByteArray& data)
 
 void selectexp::saveFailed(QString)
 {
-    ui->savebtn->setEnabled(true);
+    saveDone();
 }
 
 void selectexp::cancelBtn_clicked()

@@ -29,6 +29,10 @@ public:
     // The trades (ids joined with ","); empties the courier field.
     void setTradeIDs(const QString& ids);
 
+    // For the owner, once it has no more use for the dialog: frees it
+    // (deleteLater) at once, or when the save it waits for is answered.
+    void freeWhenAnswered();
+
 signals:
     void finished();
 
@@ -43,8 +47,13 @@ private slots:
 private:
     void requestSave();
 
+    // The save is answered (or failed); frees the dialog when asked to.
+    void saveDone();
+
     QString m_strIDs;
     Client::CHttpBase* m_saveClient = nullptr;
+    bool m_saving = false;
+    bool m_freeWhenAnswered = false;
     // Networks shown disabled in the picker; none are.
     QMap<QString, QPair<QString, QString>> m_expMap;
     Ui_selectexp* ui = nullptr;

@@ -11,9 +11,24 @@
 #include <QDebug>
 #include <QLabel>
 #include <QMenu>
+#include <QTextDocument>
 
 namespace ZORVA {
 namespace gui {
+
+namespace {
+// A cell widget's tool tip as it reads under the pointer: a link's markup
+// (a waybill cell's) is copied as the words it shows.
+QString shownTip(const QWidget* widget)
+{
+    const QString tip = widget->toolTip();
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+} // namespace
 
 CTableWidget::CTableWidget(bool headCheckable, QWidget* parent)
     : QTableWidget(parent)
@@ -186,7 +201,7 @@ void CTableWidget::copyActionTriggered(bool)
                 clipboard->setText(copied->data(Qt::DisplayRole).toString());
         } else if (indexWidget(cell) == widget) {
             // A removed row's widget lives on until its deferred delete.
-            clipboard->setText(widget->toolTip());
+            clipboard->setText(shownTip(widget));
         }
         return;
     }
@@ -196,7 +211,7 @@ void CTableWidget::copyActionTriggered(bool)
     if (const QTableWidgetItem* under = itemAt(pos)) {
         clipboard->setText(under->data(Qt::DisplayRole).toString());
     } else if (QWidget* widget = cellWidget(rowAt(pos.y()), columnAt(pos.x()))) {
-        clipboard->setText(widget->toolTip());
+        clipboard->setText(shownTip(widget));
     }
     m_rememberedItem = QPersistentModelIndex();
     m_rememberedCellWidget = nullptr;

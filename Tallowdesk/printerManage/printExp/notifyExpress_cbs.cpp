@@ -288,9 +288,13 @@ void CNotifyExpress_CBS::noLabel_linkActivated(const QString&)
 
 void CNotifyExpress_CBS::linkLabelActivated(const QString&)
 {
-    auto* detail = new HomePage::AddExpActivityDetail(this);
-    detail->setActivityInfo(m_activityInfo);
-    detail->show();
+    // One window of details, brought up again, not one per click.
+    if (!m_detail)
+        m_detail = new HomePage::AddExpActivityDetail(this);
+    m_detail->setActivityInfo(m_activityInfo);
+    m_detail->show();
+    m_detail->raise();
+    m_detail->activateWindow();
 }
 
 void CNotifyExpress_CBS::requestSiteByPhone()

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,9 @@ class CHttpBase;
 namespace gui {
 class CLineEdit;
 class CTableWidget;
+}
+namespace HomePage {
+class AddExpActivityDetail;
 }
 namespace Print {
 
@@ -81,6 +85,7 @@ private:
     gui::CTableWidget* m_memberTable = nullptr;
     QPushButton* m_notifyButton = nullptr;
     QList<QWidget*> m_entryWidgets;
+    QPointer<HomePage::AddExpActivityDetail> m_detail;  // the activity's details, once opened
     int m_waiting = 0;  // requests sent, not yet answered
     bool m_freeWhenAnswered = false;
 };
