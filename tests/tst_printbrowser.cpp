@@ -321,9 +321,10 @@ void TestPrintBrowser::otherOriginsActNever()
     qInfo() << "refused by the service:" << refusals();
     if (pages)
         QVERIFY2(pages->paths.contains("/offer.html"), "the browser never loaded the page");
-    // The browser asked, by every technique (the navigation, then its icon);
-    // the service carried out nothing and no script read an answer.
-    QVERIFY2(refusals() >= (navigate ? 2 : 9), qPrintable(QString::number(refusals())));
+    // The browser asked, by every technique (the navigation, and its icon
+    // when the browser gets to ask for it before it ends); the service
+    // carried out nothing and no script read an answer.
+    QVERIFY2(refusals() >= (navigate ? 1 : 9), qPrintable(QString::number(refusals())));
     QCOMPARE(m_announced, 0);
     QCOMPARE(editors(), 0);
     if (!navigate) {
