@@ -403,22 +403,14 @@ QByteArray compact(const QJsonObject& object)
 void Widget::slotPrintInfo(QUuid& id, QByteArray str)
 {
     qDebug() << "Widget::slotPrintInfo::uuid =" << id;
-    const Client::FormFields fields = Client::decodeForm(str);
-    qDebug() << "recevice the data contens:" << fields.size() << "fields," << str.size() << "bytes";
-    const auto field = [&fields](const char* key, bool* found = nullptr) {
-        for (const auto& pair : fields) {
-            if (pair.first == QLatin1String(key)) {
-                if (found)
-                    *found = true;
-                return pair.second;
-            }
-        }
-        if (found)
-            *found = false;
-        return QString();
-    };
+    QHash<QString, QString> fields;
+    const Client::FormFields pairs = Client::decodeForm(str);
+    for (const auto& pair : pairs)
+        if (!fields.contains(pair.first))
+            fields.insert(pair.first, pair.second);
+    qDebug() << "recevice the data contens:" << pairs.size() << "fields," << str.size() << "bytes";
 
-    m_strCallBack = field("callback").toUtf8();
+    m_strCallBack = fields.value(QStringLiteral("callback")).toUtf8();
     // Wrapped round the answer and run by the page: a name only.
     if (!m_strCallBack.isEmpty() && !isScriptName(m_strCallBack)) {
         qDebug() << "m_strCallBack: not a script name," << m_strCallBack.size() << "bytes";
@@ -430,20 +422,16 @@ void Widget::slotPrintInfo(QUuid& id, QByteArray str)
 
     // Kept with its key, as the reports pass it on.
     QString strReturnParam;
-    bool hasReturnParam = false;
-    const QString returnValue = field("returnparam", &hasReturnParam);
-    if (hasReturnParam) {
-        strReturnParam = QStringLiteral("returnparam=") + returnValue;
+    if (fields.contains(QStringLiteral("returnparam"))) {
+        strReturnParam = QStringLiteral("returnparam=") + fields.value(QStringLiteral("returnparam"));
         qDebug() << "strReturnParam:" << strReturnParam.size() << "characters";
     }
 
-    bool hasContent = false;
-    const QString content = field("postparam", &hasContent);
-    if (!hasContent) {
+    if (!fields.contains(QStringLiteral("postparam"))) {
         sendProcessResults(id, QStringLiteral("ERROR"), kUndefinedType);
         return;
     }
-    m_strContent = content.toUtf8();
+    m_strContent = fields.value(QStringLiteral("postparam")).toUtf8();
     qDebug() << "m_strContent:" << m_strContent.size() << "bytes";
 
     QJsonObject request = QJsonDocument::fromJson(m_strContent).object();

@@ -1,5 +1,6 @@
 #include "templateitems.h"
 
+#include "HttpBase/replynumber.h"
 #include "codeimagemaker.h"
 #include "diagrampixmapitem.h"
 #include "diagramrectitem.h"
@@ -13,8 +14,6 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTextOption>
-
-#include <cmath>
 
 namespace ZORVA {
 namespace Print {
@@ -72,8 +71,7 @@ QPen penOf(const QJsonObject& entry, const char* widthKey)
 
 qreal ItemReader::finiteOf(const QJsonObject& entry, const char* key)
 {
-    const qreal value = realOf(entry, key);
-    return std::isfinite(value) ? value : 0;
+    return Client::finiteNumber(text(entry, key));
 }
 
 qreal ItemReader::positionOf(const QJsonObject& entry, const char* key)

@@ -137,7 +137,9 @@ private slots:
 private:
     void service();
     QString serviceAddress() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
-    Visit visit(const QString& url, const QStringList& flags = QStringList());
+    Visit visit(const QString& url);
+    // The pages' origin, made the configured web service's.
+    QString webServiceAt(const PageServer& pages, bool tls);
     int editors() const { return testkit::topLevelsOf<Print::ExpressListEdit>().size(); }
     int refusals() const;
 
@@ -210,10 +212,17 @@ int TestPrintBrowser::refusals() const
            + text.count(QStringLiteral("not our host, refused"));
 }
 
+QString TestPrintBrowser::webServiceAt(const PageServer& pages, bool tls)
+{
+    const QString origin = QStringLiteral("%1://127.0.0.1:%2").arg(tls ? "https" : "http").arg(pages.serverPort());
+    m_env->setConfig(QStringLiteral("url"), origin);
+    return origin;
+}
+
 // Loads the address in headless Chromium, a fresh profile each time, and
 // gives back the DOM it ends with. The service answers meanwhile: the event
 // loop runs until the browser has gone.
-Visit TestPrintBrowser::visit(const QString& url, const QStringList& flags)
+Visit TestPrintBrowser::visit(const QString& url)
 {
     Visit result;
     QTemporaryDir profile;
@@ -230,7 +239,10 @@ Visit TestPrintBrowser::visit(const QString& url, const QStringList& flags)
                           QStringLiteral("--user-data-dir=") + profile.path(),
                           QStringLiteral("--virtual-time-budget=10000"),
                           QStringLiteral("--dump-dom")};
-    arguments << flags << url;
+    // The https pages are served with the fixture's own certificate.
+    if (url.startsWith(QLatin1String("https:")))
+        arguments << QStringLiteral("--ignore-certificate-errors");
+    arguments << url;
     QSignalSpy finished(&browser, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
     browser.start(m_browser, arguments);
     if (!browser.waitForStarted(60000))
@@ -355,8 +367,7 @@ void TestPrintBrowser::webServicePageIsServed()
     service();
     PageServer pages(QHostAddress::LocalHost, tls);
     QVERIFY(pages.isListening());
-    const QString origin = QStringLiteral("%1://127.0.0.1:%2").arg(tls ? "https" : "http").arg(pages.serverPort());
-    m_env->setConfig(QStringLiteral("url"), origin);
+    const QString origin = webServiceAt(pages, tls);
     const QByteArray svc = serviceAddress().toLatin1();
     const QByteArray query = "postparam=" + queryValue(kState);
     QByteArray page = "<!doctype html><html><head><title>print</title></head><body><script>\n"
@@ -379,8 +390,7 @@ void TestPrintBrowser::webServicePageIsServed()
             ".then(r => r.text()).then(t => show('post', 'read ' + t), e => show('post', 'failed ' + e));\n"
             "</script></body></html>";
     pages.pages.insert("/print.html", page);
-    const Visit seen = visit(origin + QStringLiteral("/print.html"),
-                             tls ? QStringList{QStringLiteral("--ignore-certificate-errors")} : QStringList());
+    const Visit seen = visit(origin + QStringLiteral("/print.html"));
     QVERIFY(seen.finished);
     QVERIFY2(pages.paths.contains("/print.html"), "the browser never loaded the page");
     const QString dom = QString::fromUtf8(seen.dom);
@@ -429,8 +439,7 @@ void TestPrintBrowser::navigationFromTheWebServiceActsOnce()
     service();
     PageServer pages(QHostAddress::LocalHost, tls);
     QVERIFY(pages.isListening());
-    const QString origin = QStringLiteral("%1://127.0.0.1:%2").arg(tls ? "https" : "http").arg(pages.serverPort());
-    m_env->setConfig(QStringLiteral("url"), origin);
+    const QString origin = webServiceAt(pages, tls);
     const QByteArray meta = policy.isEmpty() ? QByteArray() : "<meta name=\"referrer\" content=\"" + policy + "\">";
     const QByteArray go = form ? "<form id=\"f\" method=\"POST\" action=\"" + serviceAddress().toLatin1()
                                      + "/\"><input type=\"hidden\" name=\"postparam\" value=\""
@@ -440,8 +449,7 @@ void TestPrintBrowser::navigationFromTheWebServiceActsOnce()
                                      + queryValue(kEdit) + "';</script>";
     pages.pages.insert("/go.html",
                        "<!doctype html><html><head><title>go</title>" + meta + "</head><body>" + go + "</body></html>");
-    const Visit seen = visit(origin + QStringLiteral("/go.html"),
-                             tls ? QStringList{QStringLiteral("--ignore-certificate-errors")} : QStringList());
+    const Visit seen = visit(origin + QStringLiteral("/go.html"));
     QVERIFY(seen.finished);
     QVERIFY2(pages.paths.contains("/go.html"), "the browser never loaded the page");
     qInfo().noquote() << "page:" << QString::fromUtf8(seen.dom.left(300)) << "refused:" << refusals();

@@ -161,16 +161,6 @@ QStringList packingLines(const QString& id)
     return lines;
 }
 
-// The texts that come again after their first time.
-QStringList twice(const QStringList& texts)
-{
-    QStringList seen;
-    QStringList again;
-    for (const QString& text : texts)
-        (seen.contains(text) ? again : seen) << text;
-    return again;
-}
-
 // Shows a page again, as the seller returns to it: it asks for its list anew.
 void revisit(QWidget* page)
 {
@@ -364,7 +354,7 @@ void TestRoad::twoTradesFromPendingToShipped()
     printedButton->click();
     QTRY_VERIFY(setOf(columnTexts(printTable, 4)).contains(setOf(tids)));
     QTRY_COMPARE(printTable->rowCount(), printedAtStart + 2);
-    QCOMPARE(twice(columnTexts(printTable, 4)), QStringList());
+    QCOMPARE(testkit::repeated(columnTexts(printTable, 4)), QStringList());
 
     // 打印装箱单 lists them too; their packing lists print, each total the sum of its lines.
     addPackingTemplate();
@@ -374,7 +364,7 @@ void TestRoad::twoTradesFromPendingToShipped()
     packing->show();
     auto* packTable = child<CTableWidget>(packing.get(), "m_table");
     QTRY_VERIFY(setOf(columnTexts(packTable, 4)).contains(setOf(tids)));
-    QCOMPARE(twice(columnTexts(packTable, 4)), QStringList());
+    QCOMPARE(testkit::repeated(columnTexts(packTable, 4)), QStringList());
     tick(packTable, 4, tids);
     child<QPushButton>(packing.get(), "m_printButton")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!packing->findChildren<ZORVA::Print::QuireFold*>().isEmpty(), 10000);
@@ -430,13 +420,13 @@ void TestRoad::twoTradesFromPendingToShipped()
     child<QTabWidget>(scan.get(), "m_tabWidget")->setCurrentIndex(1);
     QTRY_VERIFY(columnTexts(verifiedTable, 1).contains(firstTid));
     QTRY_COMPARE(columnTexts(verifiedTable, 1).size(), verifiedAtStart + 1);
-    QCOMPARE(twice(columnTexts(verifiedTable, 1)), QStringList());
+    QCOMPARE(testkit::repeated(columnTexts(verifiedTable, 1)), QStringList());
 
     // Shipping lists both, weighed or not; 在线下单发货 ships them and they leave the list.
     revisit(shipping.get());
     QTRY_COMPARE(setOf(columnTexts(shippingTable, 2)), setOf(shippingAtStart + tids));
     QTRY_COMPARE(footerTotal(shipping.get()), shippingTotal + 2);
-    QCOMPARE(twice(columnTexts(shippingTable, 2)), QStringList());
+    QCOMPARE(testkit::repeated(columnTexts(shippingTable, 2)), QStringList());
     tick(shippingTable, 2, tids);
     QVERIFY(TestKit::saveScreenshot(shipping.get(), QStringLiteral("road-6-shipping")).size() > 0);
     child<QPushButton>(shipping.get(), "m_SyncBtn")->click();

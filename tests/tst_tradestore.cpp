@@ -2,6 +2,7 @@
 // in each state of a trade, the road's lists with their filters, pages and
 // counts, waybill numbers, print data, and callers that come at once.
 #include "HttpBase/formbody.h"
+#include "finders.h"
 #include "standinservice.h"
 #include "tradestore.h"
 
@@ -439,18 +440,6 @@ void TestTradeStore::aTradeMovesFromListToList()
     QCOMPARE(setOf(scanIds(store, QStringLiteral("pcStatus=0"))), setOf(atScan));
 }
 
-namespace {
-// The texts that come again after their first time.
-QStringList repeated(const QStringList& texts)
-{
-    QStringList seen;
-    QStringList again;
-    for (const QString& text : texts)
-        (seen.contains(text) ? again : seen) << text;
-    return again;
-}
-} // namespace
-
 void TestTradeStore::noTradeListedTwice_data()
 {
     QTest::addColumn<QString>("action");
@@ -488,8 +477,8 @@ void TestTradeStore::noTradeListedTwice()
             ids << v.toObject().value("ID").toString();
             tids << v.toObject().value("TID").toString();
         }
-        QCOMPARE(repeated(ids), QStringList());
-        QCOMPARE(repeated(tids), QStringList());
+        QCOMPARE(testkit::repeated(ids), QStringList());
+        QCOMPARE(testkit::repeated(tids), QStringList());
         QCOMPARE(total(ask(store, action, filter)), list.size());
     };
     check();
@@ -525,7 +514,7 @@ void TestTradeStore::samplesOfOneTradeMakeOneTrade()
     for (const QString& id : store.ids())
         if (!store.record(id).value("EXP_WAYBILL_NUM").toString().isEmpty())
             numbers << store.record(id).value("EXP_WAYBILL_NUM").toString();
-    QCOMPARE(repeated(numbers), QStringList());
+    QCOMPARE(testkit::repeated(numbers), QStringList());
 }
 
 void TestTradeStore::pendingFiltersAndPages()

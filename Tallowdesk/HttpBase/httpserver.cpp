@@ -153,10 +153,7 @@ Origin originOf(const QString& address)
 
 QByteArray headerOf(const HttpRequest* request, const char* name)
 {
-    for (const auto& line : request->headerLines())
-        if (line.first.compare(name, Qt::CaseInsensitive) == 0)
-            return line.second.trimmed();
-    return QByteArray();
+    return headerValue(request->headerLines(), name).trimmed();
 }
 } // namespace
 
@@ -186,13 +183,6 @@ bool HttpServer::fromOurWebPage(const HttpRequest* request) const
     // trust; a request that says nothing of a page is a local tool.
     const QByteArray site = headerOf(request, "sec-fetch-site").toLower();
     return site.isEmpty() || site == "none";
-}
-
-QString HttpServer::originToName(const HttpRequest* request) const
-{
-    // Called for requests fromOurWebPage() let through: an Origin they carry
-    // is the web service's, named back as the browser sent it.
-    return QString::fromLatin1(headerOf(request, "origin"));
 }
 
 void HttpServer::answerPreflight(const HttpRequest* request, HttpResponse* response, const QString& origin)
@@ -237,7 +227,8 @@ void HttpServer::onRequest(HttpRequest* request, HttpResponse* response)
         response->endWithStatus(403);
         return;
     }
-    const QString origin = originToName(request);
+    // Let through, an Origin is the web service's: named back as it came.
+    const QString origin = QString::fromLatin1(headerOf(request, "origin"));
     if (request->method() == QLatin1String("OPTIONS") && !origin.isEmpty()
         && !headerOf(request, "access-control-request-method").isEmpty()) {
         answerPreflight(request, response, origin);

@@ -75,8 +75,6 @@ private:
     // (never this service's own), and a page's request ("Sec-Fetch-Site")
     // names its page; a request that names no page is a local tool.
     bool fromOurWebPage(const HttpRequest* request) const;
-    // The configured web service's origin, when a request's Origin header is it.
-    QString originToName(const HttpRequest* request) const;
     // A CORS preflight of the web service's page.
     void answerPreflight(const HttpRequest* request, HttpResponse* response, const QString& origin);
     void dropConnection(QObject* connection);

@@ -12,12 +12,17 @@
 namespace ZORVA {
 namespace Server {
 
-QByteArray ParsedRequest::header(const QByteArray& name) const
+QByteArray headerValue(const HeaderList& headers, const QByteArray& name)
 {
     for (const auto& h : headers)
         if (h.first.compare(name, Qt::CaseInsensitive) == 0)
             return h.second;
     return QByteArray();
+}
+
+QByteArray ParsedRequest::header(const QByteArray& name) const
+{
+    return headerValue(headers, name);
 }
 
 QString ParsedRequest::field(const QString& key) const

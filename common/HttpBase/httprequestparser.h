@@ -17,6 +17,9 @@ namespace Server {
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
+// The value of the first header of that name, in any letter case; empty when none.
+QByteArray headerValue(const HeaderList& headers, const QByteArray& name);
+
 // One request as it came off the wire.
 struct ParsedRequest
 {

@@ -49,6 +49,15 @@ QString linkOf(const QString& html)
     return QString();
 }
 
+QStringList repeated(const QStringList& texts)
+{
+    QStringList seen;
+    QStringList again;
+    for (const QString& text : texts)
+        (seen.contains(text) ? again : seen) << text;
+    return again;
+}
+
 bool transfersDone(QObject* owner)
 {
     const QList<QNetworkReply*> replies = owner->findChildren<QNetworkReply*>();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -33,6 +34,9 @@ QList<T*> topLevelsOf()
             out << found;
     return out;
 }
+
+// The texts that come again after their first time, in their order.
+QStringList repeated(const QStringList& texts);
 
 // No transfer of the object's own (its children's replies) is still on its way.
 bool transfersDone(QObject* owner);
