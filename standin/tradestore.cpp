@@ -132,24 +132,37 @@ bool isWaybill(const QString& number)
     return form.match(number).hasMatch();
 }
 
-// The waybill numbers of a series: the trailing digits counted on by step,
-// their width kept, whatever stands before them kept as it is.
-bool series(const QString& first, int count, qulonglong step, QStringList* numbers, QString* next)
+// The sum of two runs of decimal digits, however long; the width of the
+// first kept (its leading zeros count), one digit more on a carry out of it.
+QString addDigits(const QString& digits, const QString& step)
 {
-    static const QRegularExpression form(QStringLiteral("^([A-Za-z0-9]*?)([0-9]{1,18})$"));
+    QString sum;
+    int carry = 0;
+    for (int i = digits.size() - 1, j = step.size() - 1; i >= 0 || j >= 0 || carry; --i, --j) {
+        const int d = carry + (i >= 0 ? digits.at(i).digitValue() : 0) + (j >= 0 ? step.at(j).digitValue() : 0);
+        sum.append(QChar(QLatin1Char(char('0' + d % 10))));
+        carry = d / 10;
+    }
+    std::reverse(sum.begin(), sum.end());
+    return sum;
+}
+
+// The waybill numbers of a series: the whole run of trailing digits counted
+// on by step (a run of digits without leading zeros), their width kept,
+// whatever stands before them kept as it is.
+bool series(const QString& first, int count, const QString& step, QStringList* numbers, QString* next)
+{
+    static const QRegularExpression form(QStringLiteral("^([A-Za-z0-9]*?)([0-9]+)$"));
     const auto match = form.match(first);
     if (!match.hasMatch() || first.size() > 30)
         return false;
     const QString prefix = match.captured(1);
-    const QString digits = match.captured(2);
-    const qulonglong start = digits.toULongLong();
-    const qulonglong most = std::numeric_limits<qulonglong>::max() / 4;
-    if (step == 0 || step > most / qulonglong(count + 1) || start > most)
-        return false;
-    const auto make = [&](qulonglong n) { return prefix + QStringLiteral("%1").arg(n, digits.size(), 10, QLatin1Char('0')); };
-    for (int i = 0; i < count; ++i)
-        numbers->append(make(start + qulonglong(i) * step));
-    *next = make(start + qulonglong(count) * step);
+    QString digits = match.captured(2);
+    for (int i = 0; i < count; ++i) {
+        numbers->append(prefix + digits);
+        digits = addDigits(digits, step);
+    }
+    *next = prefix + digits;
     return true;
 }
 
@@ -1073,11 +1086,13 @@ QJsonObject TradeStore::numberSeries(const Fields& fields)
     const int count = value(fields, "count").toInt(&counted);
     if (!counted || count < 1 || count > 1000)
         return refusal(QStringLiteral("快递单号的数目不正确！"));
-    qulonglong step = 1;
+    QString step = QStringLiteral("1");
     if (value(fields, "type") == QLatin1String("1")) {
-        bool ok = false;
-        step = value(fields, "addNum").toULongLong(&ok);
-        if (!ok || step == 0)
+        // A step as long as a waybill number at most, counted as digits.
+        static const QRegularExpression digitsOnly(QStringLiteral("^0*([0-9]{1,30})$"));
+        const auto match = digitsOnly.match(value(fields, "addNum").trimmed());
+        step = match.captured(1);
+        if (!match.hasMatch() || step.count(QLatin1Char('0')) == step.size())
             return refusal(QStringLiteral("递增量不正确！"));
     }
     QStringList numbers;

@@ -195,6 +195,25 @@ QJsonObject collector(const QString& id, const QString& flag, const QString& nam
                        {"EXP_MEMBER_ID", "91" + id}};
 }
 
+// The electronic-waybill subscriptions reply: one courier's branch and
+// address, or none.
+ScriptedReply subscriptionsReply(bool subscribed = true)
+{
+    const QJsonObject subscription{{"CP_CODE", "ZTO"},
+                                   {"BRANCH_ACCOUNT_COLS",
+                                    QJsonObject{{"WAYBILL_BRANCH_ACCOUNT",
+                                                 QJsonArray{QJsonObject{{"BRANCH_CODE", "571"},
+                                                                        {"SHIPP_ADDRESS_COLS",
+                                                                         QJsonObject{{"WAYBILL_ADDRESS",
+                                                                                      QJsonArray{QJsonObject{
+                                                                                          {"PROVINCE", "浙江省"}}}}}}}}}}}};
+    const QJsonArray subscriptions = subscribed ? QJsonArray{subscription} : QJsonArray();
+    return ScriptedReply::success(QJsonObject{
+        {"INFO", QJsonObject{{"WLB_WAYBILL_I_SEARCH_RESPONSE",
+                              QJsonObject{{"SUBSCRIBTIONS", QJsonObject{{"WAYBILL_APPLY_SUBSCRIPTION_INFO",
+                                                                         subscriptions}}}}}}}});
+}
+
 QByteArray sampleTemplate()
 {
     QFile file(TestKit::TestEnv::distDir() + QStringLiteral("/print_express.json"));
@@ -269,6 +288,9 @@ private slots:
     void printRoadFailureGivesTheButtonBack();
     void printRoadEndToEnd();
     void handshakeRefusesAPrinterInUse();
+    void heldTradesKeepTheirNumbers_data();
+    void heldTradesKeepTheirNumbers();
+    void reservationAnsweredAfterAPrintIsRefused();
     void printRecordError();
     void templateLinkKeepsOneList();
     void runsAndPreviewsLeaveNothingBehind();
@@ -791,20 +813,7 @@ void TestPrintExpress::numberSelections()
     answerList(tab, {trade(31), trade(32), trade(33, {{"ELEC_FLAG", "1"}, {"NET_ID", "1001"}, {"NET_NAME", "顺丰速运"}}),
                      trade(34, {{"NET_ID", "1001"}, {"NET_NAME", "顺丰速运"}}),
                      trade(35, {{"SHOP_ID", "3003"}, {"SHOP_NAME", "示例家居馆"}})});
-    const QJsonObject subscription{{"CP_CODE", "ZTO"},
-                                   {"BRANCH_ACCOUNT_COLS",
-                                    QJsonObject{{"WAYBILL_BRANCH_ACCOUNT",
-                                                 QJsonArray{QJsonObject{{"BRANCH_CODE", "571"},
-                                                                        {"SHIPP_ADDRESS_COLS",
-                                                                         QJsonObject{{"WAYBILL_ADDRESS",
-                                                                                      QJsonArray{QJsonObject{
-                                                                                          {"PROVINCE", "浙江省"}}}}}}}}}}}};
-    const QJsonArray subscriptions = rows == QList<int>{2} ? QJsonArray() : QJsonArray{subscription};
-    m_service->setReply(kElecInfo, ScriptedReply::success(QJsonObject{
-                                       {"INFO", QJsonObject{{"WLB_WAYBILL_I_SEARCH_RESPONSE",
-                                                             QJsonObject{{"SUBSCRIBTIONS",
-                                                                          QJsonObject{{"WAYBILL_APPLY_SUBSCRIPTION_INFO",
-                                                                                       subscriptions}}}}}}}}));
+    m_service->setReply(kElecInfo, subscriptionsReply(rows != QList<int>{2}));
     tick(tab, rows);
     m_service->clearRequests();
     m_boxes->clear();
@@ -1391,6 +1400,140 @@ void TestPrintExpress::handshakeRefusesAPrinterInUse()
     QVERIFY(windows.at(2)->m_printerName.isEmpty());
     startOn(windows.at(2), QStringLiteral("Office"));
     QCOMPARE(windows.at(2)->m_printerName, QStringLiteral("Office"));
+}
+
+void TestPrintExpress::heldTradesKeepTheirNumbers_data()
+{
+    QTest::addColumn<QString>("button");
+    // "window": an open print-run window holds the ticked trade 91; "road":
+    // its print is on its way to a window; "other": a window holds trade 92.
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("refusal");  // empty: the action goes on
+    QTest::addColumn<QString>("request");  // what it sends when it goes on
+    QTest::addColumn<QString>("shown");    // the title or text of its first box
+
+    struct Action
+    {
+        const char* button;
+        const char* refusal;
+        const char* request;
+        const char* shown;
+    };
+    const Action actions[] = {
+        {"associateButton", "包含打印中的订单，不能联想单号！", "", "联想快递单号"},
+        {"getElecNumButton", "包含打印中的订单，不能预约电子面单号！", "getElecServiceInfoPrintAction netId=1502&shopId=3001",
+         "预约电子面单"},
+        {"cancelButton", "包含打印中的订单，不能取消电子面单号！", "elecNumCaneclPrintAction ids=91",
+         "电子面单号取消之后，需要重新预约单号才能打印，取消的单号作废！您确定要取消吗？"},
+        {"revokeButton", "包含打印中的订单，无法撤销！", "ableMoveToChangePrintAction ids=91", ""},
+        {"printButton", "包含打印中的订单，不能重复打印！", "getPackageinfoServicePrintAction ids=91", ""},
+    };
+    for (const Action& action : actions) {
+        for (const char* holder : {"window", "road", "other"}) {
+            // The print button itself waits while its road is on its way.
+            if (QByteArray(action.button) == "printButton" && QByteArray(holder) == "road")
+                continue;
+            const bool held = QByteArray(holder) != "other";
+            QTest::addRow("%s, %s", action.button, holder)
+                << action.button << holder << (held ? action.refusal : "") << (held ? "" : action.request)
+                << (held ? action.refusal : action.shown);
+        }
+    }
+}
+
+void TestPrintExpress::heldTradesKeepTheirNumbers()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, holder);
+    QFETCH(QString, refusal);
+    QFETCH(QString, request);
+    QFETCH(QString, shown);
+    IdlePrinters printers;
+    addTemplate(QStringLiteral("中通快递"));
+    PrintExpressBase_CBS* tab = openTab(0);
+    // 92 printed before: a number action would ask about it after the check.
+    answerList(tab, {trade(91), trade(92, {{"EXP_WAYBILLPRINT_MARK", "1"}})});
+    const QString printed = holder == "other" ? QStringLiteral("92") : QStringLiteral("91");
+    bool pressed = false;
+    ScriptedReply printReply = ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData(printed)}}});
+    if (holder == "road")
+        printReply = printReply.heldUntil([&pressed] { return pressed; });
+    m_service->setReply(kPrintData, printReply);
+    m_service->setReply(kPickup, ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}}));
+    tick(tab, {holder == "other" ? 1 : 0});
+    if (holder == "other")
+        m_boxes->answerNext(QStringLiteral("确定"));  // 92 printed before: print again
+    child<QPushButton>(tab, "printButton")->click();
+    if (holder == "road") {
+        QTRY_COMPARE(m_service->count(kPrintData), 1);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 1, 10000);
+        QTRY_VERIFY(tab->findChildren<QuireFold*>().first()->isVisible());
+        QTRY_VERIFY(child<QPushButton>(tab, "printButton")->isEnabled());
+        QTRY_VERIFY(testkit::transfersDone(tab));
+    }
+    // Trade 91, and the printed 92 when no window holds it, are ticked.
+    tick(tab, {0, 1});
+    if (holder == "other")
+        table(tab)->item(1, 0)->setCheckState(Qt::Unchecked);
+    m_service->setReply(kElecInfo, subscriptionsReply());
+    m_service->setReply(kCancel, ScriptedReply::success(QJsonObject()));
+    m_service->setReply(kAbleMove, ScriptedReply::success(QJsonObject{{"DORESULT", "7"}}));
+    m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", QJsonArray()}}));
+    m_service->clearRequests();
+    m_boxes->clear();
+    if (refusal.isEmpty() && button == "cancelButton")
+        m_boxes->answerNext(QStringLiteral("确定"));
+
+    child<QPushButton>(tab, qPrintable(button))->click();
+    pressed = true;
+    QTRY_VERIFY(m_boxes->count() >= (shown.isEmpty() ? 0 : 1));
+    if (!shown.isEmpty()) {
+        const auto box = m_boxes->boxes().first();
+        QVERIFY2(box.title == shown || shownText(box) == shown, qPrintable(box.title + "|" + box.text));
+    }
+    if (!request.isEmpty()) {
+        const QString action = request.section(' ', 0, 0);
+        QTRY_COMPARE(m_service->count(action), 1);
+        QCOMPARE(body(m_service->requests(action).first()), request.section(' ', 1));
+    }
+    // Every transfer ended: whatever was sent has been recorded.
+    if (holder == "road")
+        QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 1, 10000);
+    QTRY_VERIFY(testkit::transfersDone(tab));
+    if (!refusal.isEmpty()) {
+        // Refused with the action's own words, before any question or dialog.
+        QCOMPARE(m_boxes->count(), 1);
+        QStringList sent = actionsOf(m_service->requests());
+        sent.removeAll(QString::fromLatin1(kPrintData));
+        sent.removeAll(QString::fromLatin1(kPickup));
+        QCOMPARE(sent, QStringList());
+    }
+}
+
+void TestPrintExpress::reservationAnsweredAfterAPrintIsRefused()
+{
+    IdlePrinters printers;
+    addTemplate(QStringLiteral("中通快递"));
+    PrintExpressBase_CBS* tab = openTab(0);
+    answerList(tab, {trade(95)});
+    bool printing = false;
+    m_service->setReply(kElecInfo, subscriptionsReply().heldUntil([&printing] { return printing; }));
+    m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData("95")}}}));
+    m_service->setReply(kPickup, ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}}));
+    tick(tab, {0});
+    child<QPushButton>(tab, "getElecNumButton")->click();
+    QTRY_COMPARE(m_service->count(kElecInfo), 1);
+    // The trade goes to print while the subscriptions are asked.
+    child<QPushButton>(tab, "printButton")->click();
+    QTRY_COMPARE(m_service->count(kPrintData), 1);
+    printing = true;
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QCOMPARE(shownText(m_boxes->last()), QStringLiteral("包含打印中的订单，不能预约电子面单号！"));
+    QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 1, 10000);
+    QTRY_VERIFY(testkit::transfersDone(tab));
+    QCOMPARE(m_boxes->count(), 1);
+    QVERIFY(child<QPushButton>(tab, "getElecNumButton")->isEnabled());
 }
 
 void TestPrintExpress::printRecordError()

@@ -160,6 +160,8 @@ private slots:
     void printQueueFiltersAndCounts();
     void scanAndShippingLists();
     void seriesBoundThenListed();
+    void seriesCarriesTheWholeRun_data();
+    void seriesCarriesTheWholeRun();
     void boundNumbersStayUnique();
     void printDataAnswersTheTickedTrades();
     void printLinesCarryUnitPrices_data();
@@ -740,6 +742,68 @@ void TestTradeStore::seriesBoundThenListed()
     QCOMPARE(listed, (QStringList{"880013=731234599008", "880014=731234599009", "880015=731234599010"}));
     for (const QString& id : three)
         QCOMPARE(TradeStore::stateName(store.state(id)), TradeStore::stateName(State::NumberBound));
+}
+
+void TestTradeStore::seriesCarriesTheWholeRun_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("step");  // empty: the courier's rule, by one
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("numbers");  // or the refusal
+    QTest::addColumn<QString>("next");     // empty for a refusal
+
+    QTest::newRow("18 digits") << "199999999999999999" << "" << 2 << "199999999999999999,200000000000000000"
+                               << "200000000000000001";
+    QTest::newRow("18 digits, carried out") << "999999999999999999" << "" << 1 << "999999999999999999"
+                                            << "1000000000000000000";
+    QTest::newRow("19 digits") << "1999999999999999999" << "" << 1 << "1999999999999999999"
+                               << "2000000000000000000";
+    QTest::newRow("20 digits") << "99999999999999999999" << "" << 1 << "99999999999999999999"
+                               << "100000000000000000000";
+    QTest::newRow("20 digits, lettered") << "JT19999999999999999999" << "" << 2
+                                         << "JT19999999999999999999,JT20000000000000000000"
+                                         << "JT20000000000000000001";
+    QTest::newRow("30 digits") << "199999999999999999999999999999" << "" << 1 << "199999999999999999999999999999"
+                               << "200000000000000000000000000000";
+    QTest::newRow("30 characters, lettered") << "JT1999999999999999999999999999" << "" << 1
+                                             << "JT1999999999999999999999999999"
+                                             << "JT2000000000000000000000000000";
+    QTest::newRow("leading zeros") << "0009" << "" << 2 << "0009,0010" << "0011";
+    QTest::newRow("leading zeros, lettered") << "SF00099" << "" << 1 << "SF00099" << "SF00100";
+    QTest::newRow("leading zeros, 21 digits") << "000000000000000000009" << "" << 1 << "000000000000000000009"
+                                              << "000000000000000000010";
+    QTest::newRow("digits among the letters stay") << "A1B99" << "" << 2 << "A1B99,A1B100" << "A1B101";
+    QTest::newRow("step, 20 digits") << "99999999999999999995" << "5" << 2
+                                     << "99999999999999999995,100000000000000000000" << "100000000000000000005";
+    QTest::newRow("step past 64 bits") << "JT000001" << "100000000000000000000" << 2
+                                       << "JT000001,JT100000000000000000001" << "JT200000000000000000001";
+    QTest::newRow("step with leading zeros") << "SF0098" << "005" << 2 << "SF0098,SF0103" << "SF0108";
+    QTest::newRow("step of nothing") << "SF0098" << "000" << 2 << "递增量不正确！" << "";
+    QTest::newRow("step past 30 digits") << "SF0098" << QString(31, QLatin1Char('1')) << 2 << "递增量不正确！" << "";
+    QTest::newRow("first past 30 characters") << QString(31, QLatin1Char('1')) << "" << 1
+                                              << "初始快递单号格式不正确！" << "";
+}
+
+void TestTradeStore::seriesCarriesTheWholeRun()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, step);
+    QFETCH(int, count);
+    QFETCH(QString, numbers);
+    QFETCH(QString, next);
+    TradeStore store(kReplies);
+    const QJsonObject reply = ask(store, "createWaybillNumTemplateAction",
+                                  QStringLiteral("expNetId=1502&waybillNum=%1&count=%2&type=%3&addNum=%4")
+                                      .arg(first)
+                                      .arg(count)
+                                      .arg(step.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"), step));
+    if (next.isEmpty()) {
+        QCOMPARE(message(reply), numbers);
+        return;
+    }
+    QVERIFY(succeeded(reply));
+    QCOMPARE(data(reply).value("NUMARRAY").toString(), numbers);
+    QCOMPARE(data(reply).value("NEXTNUM").toString(), next);
 }
 
 void TestTradeStore::boundNumbersStayUnique()

@@ -39,6 +39,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ZORVA {
 namespace Print {
 
@@ -131,6 +133,15 @@ QString tickedIds(const QTableWidget* table)
         if (item && item->checkState() == Qt::Checked)
             ids << item->data(Qt::UserRole).toString().split(QLatin1Char('+')).value(0);
     }
+    return ids.join(QLatin1Char(','));
+}
+
+// The trade "ID"s of records, joined with ",".
+QString idsOf(const QJsonArray& trades)
+{
+    QStringList ids;
+    for (const QJsonValue& value : trades)
+        ids << gui::textOf(value.toObject(), "ID");
     return ids.join(QLatin1Char(','));
 }
 
@@ -839,10 +850,8 @@ void PrintExpressBase_CBS::revokeBtn_clicked()
         gui::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
-    if (isTradeInPrinting(ids)) {
-        gui::showInformation(QStringLiteral("包含打印中的订单，无法撤销！"), this);
+    if (refuseHeldTrades(ids, QStringLiteral("包含打印中的订单，无法撤销！")))
         return;
-    }
     m_operateIds = ids;
     // The revoke moves trades: its button waits for the last answer.
     m_revokeButton->setEnabled(false);
@@ -936,6 +945,9 @@ bool PrintExpressBase_CBS::chooseTrades(bool associate)
         gui::showInformation(QStringLiteral("请选择相同店铺的订单！"), this);
         return false;
     }
+    if (refuseHeldTrades(idsOf(selection), associate ? QStringLiteral("包含打印中的订单，不能联想单号！")
+                                                     : QStringLiteral("包含打印中的订单，不能预约电子面单号！")))
+        return false;
     m_selectedTrades = selection;
     if (printed) {
         const QString question = associate ? QStringLiteral("选择的交易中包括已打印的交易，如果联想快递单号，<br>"
@@ -987,6 +999,9 @@ void PrintExpressBase_CBS::requestElecServiceInfo(QJsonArray trades)
 
 void PrintExpressBase_CBS::openElecNumDialog(const QJsonObject& data)
 {
+    // A print may have taken the trades while the subscriptions were asked.
+    if (refuseHeldTrades(idsOf(m_selectedTrades), QStringLiteral("包含打印中的订单，不能预约电子面单号！")))
+        return;
     const QJsonArray subscriptions = data.value(QStringLiteral("INFO"))
                                          .toObject()
                                          .value(QStringLiteral("WLB_WAYBILL_I_SEARCH_RESPONSE"))
@@ -1012,6 +1027,8 @@ void PrintExpressBase_CBS::cancelBtn_clicked()
         gui::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
+    if (refuseHeldTrades(ids, QStringLiteral("包含打印中的订单，不能取消电子面单号！")))
+        return;
     m_cancelIds = ids;
     if (!ask(QStringLiteral("电子面单号取消之后，需要重新预约单号才能打印，<br>取消的单号作废！您确定要取消吗？"), this))
         return;
@@ -1023,7 +1040,30 @@ void PrintExpressBase_CBS::cancelBtn_clicked()
 
 bool PrintExpressBase_CBS::isTradeInPrinting(const QString& ids)
 {
-    return tradesWaiting(m_printWindows, ids);
+    if (tradesWaiting(m_printWindows, ids))
+        return true;
+    // A print on its way holds its trades as its window will: the window
+    // prints the numbers its print data was fetched with.
+    const QStringList wanted = ids.split(QLatin1Char(','));
+    for (const QHash<int, PrintAttempt>* road : {&m_printDataAttempts, &m_pickupAttempts}) {
+        for (const PrintAttempt& attempt : *road) {
+            const QStringList held = attempt.ids.split(QLatin1Char(','));
+            if (std::any_of(wanted.cbegin(), wanted.cend(), [&held](const QString& id) { return held.contains(id); }))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A trade of a print run keeps its number, courier and place until the run
+// lets it go: every action that would change, free or move it asks here
+// first, before any question or request, and says no in its own words.
+bool PrintExpressBase_CBS::refuseHeldTrades(const QString& ids, const QString& refusal)
+{
+    if (!isTradeInPrinting(ids))
+        return false;
+    gui::showInformation(refusal, this);
+    return true;
 }
 
 void PrintExpressBase_CBS::printListBtn_clicked()
@@ -1065,10 +1105,8 @@ void PrintExpressBase_CBS::printListBtn_clicked()
         gui::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
-    if (isTradeInPrinting(attempt.ids)) {
-        gui::showInformation(QStringLiteral("包含打印中的订单，不能重复打印！"), this);
+    if (refuseHeldTrades(attempt.ids, QStringLiteral("包含打印中的订单，不能重复打印！")))
         return;
-    }
     if (somePrinted
         && !ask(QStringLiteral("选择的交易中包括已打印的交易，如果继续打印，<br>已打印的快递单将会作废，确定继续吗？"),
                 this))
@@ -1121,11 +1159,17 @@ void PrintExpressBase_CBS::printRoadReplied(const QString& action, const QByteAr
     }
     if (!m_pickupAttempts.contains(serial))
         return;
-    const PrintAttempt attempt = m_pickupAttempts.take(serial);
+    // The attempt holds its trades until its window does, through the
+    // pick-up prompt and any box; the page may be gone after them.
+    const PrintAttempt attempt = m_pickupAttempts.value(serial);
+    QPointer<PrintExpressBase_CBS> self(this);
     if (success)
         createPrintWindow(attempt, payload);
     else if (error)
         gui::showInformation(gui::textOf(payload, "MSG"), this);
+    if (!self)
+        return;
+    m_pickupAttempts.remove(serial);
     m_printButton->setEnabled(true);
 }
 

@@ -128,7 +128,11 @@ private:
         QJsonArray trades;
     };
 
+    // Some of the ids (joined with ",") wait in an open print-run window or
+    // in a print on its way to one.
     bool isTradeInPrinting(const QString& ids);
+    // Shows the refusal and returns true when isTradeInPrinting(ids).
+    bool refuseHeldTrades(const QString& ids, const QString& refusal);
     void requestPrintData(const PrintAttempt& attempt);
     void printRoadReplied(const QString& action, const QByteArray& data, int serial);
     void printRoadFailed(const QString& action, int serial);
