@@ -744,6 +744,24 @@ void addHostilePictureRows()
     QTest::newRow("truncated PNG") << whole.left(whole.size() / 2) << QSize() << false;
     QTest::newRow("PNG at the bound") << monoPng(6000, 6000) << QSize(6000, 6000) << false;
 }
+
+// The one picture item the canvas makes of a download of these bytes,
+// nullptr when it makes none or the download never ends.
+DiagramPixmapItem* downloadedItem(Canvas& c, TestKit::FakeService& service, const QByteArray& body)
+{
+    service.setReply(QStringLiteral("/pics/p.png"), TestKit::ScriptedReply::raw(body, "image/png"));
+    auto* manager = c.scene.findChild<QNetworkAccessManager*>();
+    if (!manager)
+        return nullptr;
+    qRegisterMetaType<QNetworkReply*>();
+    QSignalSpy finished(manager, &QNetworkAccessManager::finished);
+    c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/p.png"), QStringLiteral("PICTURE"));
+    if (!QTest::qWaitFor([&finished] { return finished.count() == 1; }, 20000))
+        return nullptr;
+    QCoreApplication::processEvents();
+    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
+    return pictures.size() == 1 ? pictures.first() : nullptr;
+}
 } // namespace
 
 void TestCanvas::hostilePictures_data()
@@ -782,18 +800,11 @@ void TestCanvas::hostilePictures()
 
     // A download into the canvas: no copy of what does not decode.
     TestKit::FakeService service;
-    service.setReply(QStringLiteral("/pics/p.png"), TestKit::ScriptedReply::raw(body, "image/png"));
     Canvas c;
-    auto* manager = c.scene.findChild<QNetworkAccessManager*>();
-    qRegisterMetaType<QNetworkReply*>();
-    QSignalSpy finished(manager, &QNetworkAccessManager::finished);
-    c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/p.png"), QStringLiteral("PICTURE"));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
-    QCoreApplication::processEvents();
-    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
-    QCOMPARE(pictures.size(), 1);
-    QCOMPARE(pictures.first()->pixmap().size(), shown.isEmpty() ? none : shown);
-    QCOMPARE(pictures.first()->data(0).toString().startsWith(QLatin1String("./source/")), !shown.isEmpty());
+    DiagramPixmapItem* downloaded = downloadedItem(c, service, body);
+    QVERIFY(downloaded);
+    QCOMPARE(downloaded->pixmap().size(), shown.isEmpty() ? none : shown);
+    QCOMPARE(downloaded->data(0).toString().startsWith(QLatin1String("./source/")), !shown.isEmpty());
 }
 
 void TestCanvas::encodedPictureDownloadRefused_data()
@@ -862,19 +873,11 @@ void TestCanvas::downloadCaps()
     QFETCH(QByteArray, body);
     QFETCH(QSize, shown);
     TestKit::FakeService service;
-    service.setReply(QStringLiteral("/pics/p.png"), TestKit::ScriptedReply::raw(body, "image/png"));
     TestKit::TestEnv env;
     Canvas c;
-    auto* manager = c.scene.findChild<QNetworkAccessManager*>();
-    QVERIFY(manager);
-    qRegisterMetaType<QNetworkReply*>();
-    QSignalSpy finished(manager, &QNetworkAccessManager::finished);
-    c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/p.png"), QStringLiteral("PICTURE"));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
-    QCoreApplication::processEvents();
-    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
-    QCOMPARE(pictures.size(), 1);
-    QCOMPARE(pictures.first()->pixmap().size(), shown.isEmpty() ? QSize(0, 0) : shown);
+    DiagramPixmapItem* downloaded = downloadedItem(c, service, body);
+    QVERIFY(downloaded);
+    QCOMPARE(downloaded->pixmap().size(), shown.isEmpty() ? QSize(0, 0) : shown);
     QCOMPARE(c.stack.count(), shown.isEmpty() ? 0 : 1);
 }
 
