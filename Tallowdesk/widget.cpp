@@ -698,7 +698,7 @@ void Widget::sendReport(const QJsonObject& report, const QString& returnParam)
     QUrl url = base;
     url.setQuery(query);
     qDebug() << "report" << type << json.size() << "bytes";
-    m_networkManager->get(Client::secureRequest(url));
+    Client::refuseEncodedReply(m_networkManager->get(Client::secureRequest(url)));
 }
 
 void Widget::slot_replyFinished(QNetworkReply* reply)

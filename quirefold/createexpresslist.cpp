@@ -7,6 +7,7 @@
 #include "public/DB/sqloperation.h"
 #include "public/config/pathsettings.h"
 #include "public/config/roaming.h"
+#include "securerequest.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -194,9 +195,9 @@ void CreateExpressList::showPreview(int row)
         return;
     }
     const QString file = ZORVA::config::roamingFile(m_imagePaths.value(row));
-    const QPixmap picture(file);
-    if (!file.isEmpty() && !picture.isNull())
-        showPicture(picture);
+    const QImage picture = file.isEmpty() ? QImage() : decodePictureFile(file);
+    if (!picture.isNull())
+        showPicture(QPixmap::fromImage(picture));
 }
 
 void CreateExpressList::showName(int row)

@@ -350,7 +350,7 @@ void ExpressListEdit::templateRead(const ItemReader& reader)
     const QString file = backgroundFile();
     QPixmap background;
     if (!file.isEmpty())
-        background.load(file);
+        background = QPixmap::fromImage(decodePictureFile(file));
     if (!background.isNull())
         showBackground(background);
     else if (!m_imagePath.isEmpty())
@@ -608,7 +608,7 @@ void ExpressListEdit::uploadImageBtnClicked()
     // The session goes with the upload only, never with a download.
     Cookie::CookieHolder::GetInstance()->copyInto(m_uploadManager->cookieJar(), address);
     m_uploadButton->setEnabled(false);
-    m_uploadManager->post(request, body);
+    Client::refuseEncodedReply(m_uploadManager->post(request, body));
 }
 
 void ExpressListEdit::post_replyFinished(QNetworkReply* reply)

@@ -505,7 +505,7 @@ void PackingListEdit::fillTable(const QJsonObject& trade)
                 const QString file = ItemReader::pictureFile(value);
                 QPixmap picture;
                 if (!file.isEmpty())
-                    picture.load(file);
+                    picture = QPixmap::fromImage(decodePictureFile(file));
                 if (!picture.isNull())
                     label->setPixmap(picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
                 else if (requestPicture(QUrl(value, QUrl::TolerantMode), QString::fromLatin1(kGoodsPicture), 0, label))

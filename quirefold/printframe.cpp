@@ -3,6 +3,7 @@
 #include "expresslistedit.h"
 #include "packinglistedit.h"
 #include "pageimages.h"
+#include "securerequest.h"
 #include "public/config/roaming.h"
 
 #include <QApplication>
@@ -264,7 +265,8 @@ void showBackground(QGraphicsPixmapItem* item, const QString& imageName)
         item->hide();
         return;
     }
-    const QPixmap picture(backgroundFile(imageName));
+    const QString file = backgroundFile(imageName);
+    const QPixmap picture = file.isEmpty() ? QPixmap() : QPixmap::fromImage(decodePictureFile(file));
     if (!picture.isNull()) {
         item->setPixmap(picture);
         item->show();

@@ -6,6 +6,7 @@
 #include "printerstate.h"
 #include "printedstamp.h"
 #include "printframe.h"
+#include "securerequest.h"
 
 #include "control_base/cmessagebox.h"
 #include "public/DB/sqloperation.h"
@@ -483,7 +484,8 @@ void QuireFold::tipComboHighlighted(const QString& text)
         return;
     const QString imageName = decodeTemplate(rows.first()).value(QStringLiteral("IMAGENAME")).toString();
     const QString path = PrintFrame::backgroundFile(imageName);
-    if (path.isEmpty() || QPixmap(path).isNull())
+    // The tip shows the file itself: only one that decodes within the bounds.
+    if (path.isEmpty() || decodePictureFile(path).isNull())
         return;
     QToolTip::showText(QCursor::pos(), QStringLiteral("<p><img source=\"%1\"></p>").arg(path.toHtmlEscaped()),
                        m_templateCombo);

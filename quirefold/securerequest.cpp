@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDebug>
+#include <QFile>
 #include <QImageReader>
 #include <QNetworkReply>
 #include <QVariant>
@@ -25,6 +26,19 @@ void setRefused(bool* refused, bool value)
 {
     if (refused)
         *refused = value;
+}
+
+// What the SVG decoder would read beyond the document: an entity (expanded
+// by the parser) or another picture (decoded whole, at its own size). A
+// document not in one byte per character (UTF-16) is not looked into.
+bool svgReachesFurther(const QByteArray& bytes)
+{
+    if (bytes.contains('\0'))
+        return true;
+    for (const char* mark : {"<!ENTITY", "<image", ":image"})
+        if (bytes.contains(mark))
+            return true;
+    return false;
 }
 } // namespace
 
@@ -52,12 +66,13 @@ void capDownload(QNetworkReply* reply)
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                      [cutPast](qint64 received, qint64) { cutPast(received); });
+    Client::refuseEncodedReply(reply);
 }
 
 QImage downloadedPicture(QNetworkReply* reply, bool* refused)
 {
     setRefused(refused, false);
-    if (reply->property(kCutProperty).toBool()) {
+    if (reply->property(kCutProperty).toBool() || Client::encodingRefused(reply)) {
         setRefused(refused, true);
         return QImage();
     }
@@ -76,11 +91,23 @@ QImage downloadedPicture(QNetworkReply* reply, bool* refused)
 QImage decodePicture(const QByteArray& bytes, bool* refused)
 {
     setRefused(refused, false);
+    // gzip data (an svgz) would be inflated whole before its header is read.
+    if (bytes.startsWith("\x1f\x8b")) {
+        qDebug() << "picture not decoded: compressed data";
+        setRefused(refused, true);
+        return QImage();
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    // The size is read from the header, before any pixel is decoded.
+    if (reader.format().startsWith("svg") && svgReachesFurther(bytes)) {
+        qDebug() << "picture not decoded: an SVG that names entities or pictures";
+        setRefused(refused, true);
+        return QImage();
+    }
+    // The size is read from the header, before any pixel is decoded; an
+    // SVG's from its width, height or view box.
     const QSize size = reader.size();
     if (!size.isValid())
         return QImage();
@@ -93,6 +120,20 @@ QImage decodePicture(const QByteArray& bytes, bool* refused)
     if (!reader.read(&picture) || !withinPictureCaps(picture.size()))
         return QImage();
     return picture;
+}
+
+QImage decodePictureFile(const QString& path, bool* refused)
+{
+    setRefused(refused, false);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    if (file.size() > kMaxDownloadBytes) {
+        qDebug() << "picture file past" << kMaxDownloadBytes << "bytes not read:" << path;
+        setRefused(refused, true);
+        return QImage();
+    }
+    return decodePicture(file.read(kMaxDownloadBytes + 1), refused);
 }
 
 } // namespace Print

@@ -25,14 +25,22 @@ const qint64 kMaxDownloadBytes = 10 * 1024 * 1024;
 const qint64 kMaxDownloadPixels = 6000 * 6000;
 
 // Ends a picture download as soon as its announced length or the bytes come
-// in pass kMaxDownloadBytes; its finished reply then holds no picture.
+// in pass kMaxDownloadBytes, or its headers show an encoded body; its
+// finished reply then holds no picture.
 QUIREFOLD_EXPORT void capDownload(QNetworkReply* reply);
 // The picture a finished download holds, null when it holds none within the
-// caps. refused, when given, tells a download cut or a picture too large,
-// which a second attempt would only fetch again.
+// caps. refused, when given, tells a download cut or encoded, or a picture
+// too large, which a second attempt would only fetch again.
 QUIREFOLD_EXPORT QImage downloadedPicture(QNetworkReply* reply, bool* refused = nullptr);
-// Decodes a picture whose size, read before decoding, is within the caps.
-QImage decodePicture(const QByteArray& bytes, bool* refused = nullptr);
+// The one decoder of pictures from outside (a reply, a download, a file
+// saved from one): the size is read from the header first, and a picture
+// past the caps, compressed data the decoder would inflate itself (svgz),
+// or an SVG that would decode another picture is refused before any pixel
+// is decoded. refused, when given, tells such a refusal apart from bytes
+// that are no picture.
+QUIREFOLD_EXPORT QImage decodePicture(const QByteArray& bytes, bool* refused = nullptr);
+// The same for a file: one of more than kMaxDownloadBytes is refused unread.
+QUIREFOLD_EXPORT QImage decodePictureFile(const QString& path, bool* refused = nullptr);
 
 } // namespace Print
 } // namespace ZORVA

@@ -6,6 +6,7 @@
 #include "diagramrectitem.h"
 #include "diagramscene.h"
 #include "diagramtextitem.h"
+#include "securerequest.h"
 
 #include <QDebug>
 #include <QDir>
@@ -330,7 +331,7 @@ void ItemReader::readPixmap(const QJsonObject& entry)
         const QString file = pictureFile(source);
         QPixmap picture;
         if (!file.isEmpty())
-            picture.load(file);
+            picture = QPixmap::fromImage(decodePictureFile(file));
         if (!picture.isNull()) {
             if (sized)
                 picture = picture.scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::FastTransformation);

@@ -53,6 +53,21 @@ QWebView* webViewOf(AuthorWeb_CBS* dialog)
     return qobject_cast<QWebView*>(dialog->view());
 }
 
+// A page whose one button, filling its top left corner, runs the script.
+QByteArray clickPage(const QString& onClick, const QString& onLoad = QString())
+{
+    return QStringLiteral("<html><body style=\"margin:0\"><button id=\"b\" style=\"position:absolute;left:0;top:0;"
+                          "width:200px;height:100px\" onclick=\"%1\">open</button><script>%2</script></body></html>")
+        .arg(onClick, onLoad)
+        .toUtf8();
+}
+
+// The user's click on that button.
+void clickTheButton(QWebView* view)
+{
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 50));
+}
+
 // The page's windows opened but not handed on yet.
 int hiddenWindows()
 {
@@ -79,12 +94,18 @@ private slots:
     void scriptResults_data();
     void scriptResults();
     void accountFromChangeUser();
+    void scriptObjectOffersOnlyItsCalls();
+    void nestedLoopRoadLeavesTheProgramWhole();
+    void callsDuringAForwardOrAfterTheDialogAreDropped();
+    void shopNameOnlyWithTheAuthorisationOrigin();
     void loginFilledInChildFramesOnly_data();
     void loginFilledInChildFramesOnly();
     void noObjectForAnotherOrigin_data();
     void noObjectForAnotherOrigin();
     void openedWindows_data();
     void openedWindows();
+    void windowsOnlyOnAClick_data();
+    void windowsOnlyOnAClick();
     void selfSignedPageRefused();
     void sizeAndTitleStrip();
 
@@ -212,7 +233,9 @@ void TestAuthorWeb::scriptResults()
     bool openWhenReported = false;
     connect(dialog, &AuthorWeb_CBS::notifyAuthorResult, this, [&] { openWhenReported = dialog->isVisible(); });
     webViewOf(dialog)->page()->mainFrame()->evaluateJavaScript(script);
-    QCOMPARE(results.count(), 1);
+    // Forwarded from the event loop, never inside the page's script.
+    QCOMPARE(results.count(), 0);
+    QTRY_COMPARE(results.count(), 1);
     QCOMPARE(results.first().at(0).toInt(), type);
     QCOMPARE(results.first().at(1).toString(), shopName);
     QCOMPARE(results.first().at(2).toString(), result);
@@ -224,7 +247,7 @@ void TestAuthorWeb::scriptResults()
     AuthorWeb_CBS* second = openDialog(0, QString());
     QSignalSpy secondInfos(second, &AuthorWeb_CBS::notifyAuthorInfo);
     webViewOf(second)->page()->mainFrame()->evaluateJavaScript("AuthorWeb_CBS.notifyAuthorInfo(0, true)");
-    QCOMPARE(secondInfos.count(), 1);
+    QTRY_COMPARE(secondInfos.count(), 1);
     QCOMPARE(secondInfos.first().at(1).toBool(), true);
 }
 
@@ -235,6 +258,7 @@ void TestAuthorWeb::accountFromChangeUser()
     AuthorWeb_CBS* before = openDialog(1, QStringLiteral("旧名"));
     QSignalSpy first(before, &AuthorWeb_CBS::notifyAuthorResult);
     webViewOf(before)->page()->mainFrame()->evaluateJavaScript("AuthorWeb_CBS.jsInvokAuthorResult('r')");
+    QTRY_COMPARE(first.count(), 1);
     QCOMPARE(first.first().at(1).toString(), QStringLiteral("旧名"));
 
     m_service->setReply(kPage, html("<html><body><div>x</div><p class=\"change_user\">淘宝账户名：<b>seller01</b> "
@@ -244,9 +268,140 @@ void TestAuthorWeb::accountFromChangeUser()
     QTRY_COMPARE(dialog->shopName(), QStringLiteral("seller01"));
     QSignalSpy results(dialog, &AuthorWeb_CBS::notifyAuthorResult);
     webViewOf(dialog)->page()->mainFrame()->evaluateJavaScript("AuthorWeb_CBS.jsInvokAuthorResult('r')");
-    QCOMPARE(results.count(), 1);
+    QTRY_COMPARE(results.count(), 1);
     QCOMPARE(results.first().at(1).toString(), QStringLiteral("seller01"));
     QCOMPARE(results.first().at(2).toString(), QStringLiteral("r"));
+}
+
+// The page finds its calls and nothing else: not the dialog's members, not
+// QObject's own.
+void TestAuthorWeb::scriptObjectOffersOnlyItsCalls()
+{
+    m_service->setReply(kPage, html("<html><body>ok</body></html>"));
+    AuthorWeb_CBS* dialog = openDialog(1, QStringLiteral("x"));
+    QWebFrame* frame = webViewOf(dialog)->page()->mainFrame();
+    const QString names =
+        frame->evaluateJavaScript("var n = []; for (var k in AuthorWeb_CBS) n.push(k); n.sort().join(' ')").toString();
+    QCOMPARE(names, QStringLiteral("jsInvokAuthorResult(QString) jsInvokAuthorResult(QString,QString) "
+                                   "notifyAuthorInfo(int,bool)"));
+    const QStringList absent{"exec",       "deleteLater", "close",      "setStyleSheet", "show",
+                             "showMaximized", "grab",     "objectName", "destroyed",     "objectNameChanged",
+                             "notifyAuthorResult", "addObjectToJs", "setWindowTitle", "parent", "children"};
+    for (const QString& name : absent)
+        QVERIFY2(frame->evaluateJavaScript(QStringLiteral("typeof AuthorWeb_CBS.%1").arg(name)).toString()
+                     == QLatin1String("undefined"),
+                 qPrintable(name));
+    for (const char* name : {"jsInvokAuthorResult", "notifyAuthorInfo"})
+        QCOMPARE(frame->evaluateJavaScript(QStringLiteral("typeof AuthorWeb_CBS.%1").arg(name)).toString(),
+                 QStringLiteral("function"));
+    // Nothing of the dialog changed through it.
+    frame->evaluateJavaScript("try { AuthorWeb_CBS.objectName = 'x'; AuthorWeb_CBS.setStyleSheet('*{}'); } catch (e) {}");
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("授权认证"));
+    QVERIFY(dialog->isVisible());
+}
+
+// The road that once ran the dialog's loop under the page's script: the
+// page asks for exec(), then moves on to a page that reports its result.
+void TestAuthorWeb::nestedLoopRoadLeavesTheProgramWhole()
+{
+    m_service->setReply(kPage, html("<html><body><script>"
+                                    "try { AuthorWeb_CBS.exec(); } catch (e) { document.title = 'refused'; }"
+                                    "location.href = '/done.html';</script></body></html>"));
+    m_service->setReply("/done.html",
+                        html("<html><body><script>AuthorWeb_CBS.jsInvokAuthorResult('r', 's');</script></body></html>"));
+    auto* dialog = new AuthorWeb_CBS(AuthorWeb_CBS::Authorize, QStringLiteral("x"), nullptr);
+    QPointer<AuthorWeb_CBS> guard(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QSignalSpy results(dialog, &AuthorWeb_CBS::notifyAuthorResult);
+    dialog->show();
+    QTRY_COMPARE(results.count(), 1);
+    QCOMPARE(results.first().at(2).toString(), QStringLiteral("r"));
+    // The dialog closed and went; the program goes on.
+    QTRY_VERIFY(guard.isNull());
+    QCOMPARE(m_service->count("/done.html"), 1);
+}
+
+void TestAuthorWeb::callsDuringAForwardOrAfterTheDialogAreDropped()
+{
+    m_service->setReply(kPage, html("<html><body>ok</body></html>"));
+    AuthorWeb_CBS* dialog = openDialog(1, QStringLiteral("x"));
+    QWebFrame* frame = webViewOf(dialog)->page()->mainFrame();
+
+    // A receiver runs a nested loop, in which the page calls again.
+    int infos = 0;
+    connect(dialog, &AuthorWeb_CBS::notifyAuthorInfo, this, [&] {
+        if (++infos > 1)
+            return;
+        frame->evaluateJavaScript("AuthorWeb_CBS.notifyAuthorInfo(0, false)");
+        QEventLoop loop;
+        // Queued after the page's call, so the loop has run it when it ends.
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [frame] { frame->evaluateJavaScript("AuthorWeb_CBS.notifyAuthorInfo(1, false)"); },
+                                  Qt::QueuedConnection);
+        loop.exec();
+    });
+    frame->evaluateJavaScript("AuthorWeb_CBS.notifyAuthorInfo(0, true)");
+    QTRY_COMPARE(infos, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(infos, 1);
+
+    // A result once: the page's second report is dropped.
+    QSignalSpy results(dialog, &AuthorWeb_CBS::notifyAuthorResult);
+    frame->evaluateJavaScript("AuthorWeb_CBS.jsInvokAuthorResult('a'); AuthorWeb_CBS.jsInvokAuthorResult('b');");
+    QTRY_COMPARE(results.count(), 1);
+    QCOMPARE(results.first().at(2).toString(), QStringLiteral("a"));
+    QCoreApplication::processEvents();
+    QCOMPARE(results.count(), 1);
+
+    // A call still on its way when the dialog goes reaches nothing.
+    AuthorWeb_CBS* second = openDialog(1, QStringLiteral("y"));
+    int late = 0;
+    connect(second, &AuthorWeb_CBS::notifyAuthorResult, this, [&late] { ++late; });
+    webViewOf(second)->page()->mainFrame()->evaluateJavaScript("AuthorWeb_CBS.jsInvokAuthorResult('late')");
+    delete second;
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(late, 0);
+}
+
+// The shop name goes into, and comes from, pages of the authorisation's
+// origins only: the service's and the configured marketplace page's.
+void TestAuthorWeb::shopNameOnlyWithTheAuthorisationOrigin()
+{
+    TestKit::FakeService other;
+    QUrl foreign = other.url("/login.html");
+    foreign.setHost(QStringLiteral("localhost"));
+    const QByteArray login = "<html><body><form><input name=\"TPL_username\"></form></body></html>";
+    other.setReply("/login.html", html(login));
+    m_service->setReply("/login.html", html(login));
+    m_service->setReply(kPage, html("<html><body><iframe src=\"/login.html\"></iframe><iframe src=\""
+                                    + foreign.toEncoded() + "\"></iframe><img src=\"/pixel.png\"></body></html>"));
+    m_service->setReply("/pixel.png", ScriptedReply::raw("GIF89a", "image/gif"));
+    AuthorWeb_CBS* dialog = openDialog(1, QStringLiteral("示例商贸"));
+    QWebFrame* main = webViewOf(dialog)->page()->mainFrame();
+    QTRY_COMPARE(main->childFrames().size(), 2);
+    QTRY_COMPARE(other.count("/login.html"), 1);
+    QWebFrame* own = main->childFrames().at(0);
+    QWebFrame* theirs = main->childFrames().at(1);
+    QTRY_COMPARE(own->findFirstElement("input[name=TPL_username]").attribute("value"), QStringLiteral("示例商贸"));
+    QTRY_VERIFY(!theirs->findFirstElement("input[name=TPL_username]").isNull());
+    // Looked at once more when all is there: still not filled.
+    webViewOf(dialog)->reload();
+    QTRY_COMPARE(main->childFrames().size(), 2);
+    QTRY_COMPARE(other.count("/login.html"), 2);
+    QTRY_COMPARE(main->childFrames().at(0)->findFirstElement("input[name=TPL_username]").attribute("value"),
+                 QStringLiteral("示例商贸"));
+    QCOMPARE(main->childFrames().at(1)->findFirstElement("input[name=TPL_username]").attribute("value"), QString());
+
+    // A page of another origin that shows an account gives no shop name.
+    QUrl account = other.url("/account.html");
+    account.setHost(QStringLiteral("localhost"));
+    other.setReply("/account.html", html("<html><body><div>x</div><p class=\"change_user\">淘宝账户名：<b>intruder</b> "
+                                         "<a href=\"#\">换个账户名</a></p></body></html>"));
+    QSignalSpy loaded(webViewOf(dialog), &QWebView::loadFinished);
+    webViewOf(dialog)->load(account);
+    QVERIFY(loaded.wait(5000));
+    QCOMPARE(dialog->shopName(), QStringLiteral("示例商贸"));
 }
 
 void TestAuthorWeb::loginFilledInChildFramesOnly_data()
@@ -330,7 +485,7 @@ void TestAuthorWeb::openedWindows()
 {
     QFETCH(QString, target);
     QFETCH(QString, opened);
-    m_service->setReply(kPage, html("<html><body>ok</body></html>"));
+    m_service->setReply(kPage, html(clickPage(QStringLiteral("window.open('%1')").arg(target))));
     m_service->setReply("/open", ScriptedReply::httpStatus(302).withHeader("Location", m_service->url("/final").toEncoded()));
     m_service->setReply("/final", html("<html><body>final</body></html>"));
     // A window the engine never loads goes after the transfer time-out (short,
@@ -340,7 +495,7 @@ void TestAuthorWeb::openedWindows()
     auto restore = qScopeGuard([savedTimeout] { ZORVA::Client::setTransferTimeout(savedTimeout); });
     AuthorWeb_CBS* dialog = openDialog(1, QStringLiteral("x"));
     const int windowsBefore = QApplication::topLevelWidgets().size();
-    webViewOf(dialog)->page()->mainFrame()->evaluateJavaScript(QStringLiteral("window.open('%1')").arg(target));
+    clickTheButton(webViewOf(dialog));
     if (opened.isEmpty()) {
         // Whatever the engine made of it, no window stays and nothing is opened.
         QTRY_COMPARE(hiddenWindows(), 0);
@@ -353,6 +508,47 @@ void TestAuthorWeb::openedWindows()
         QTRY_COMPARE(hiddenWindows(), 0);
     }
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+}
+
+void TestAuthorWeb::windowsOnlyOnAClick_data()
+{
+    QTest::addColumn<QString>("onClick");
+    QTest::addColumn<QString>("onLoad");
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<int>("windows");
+    const QString loop = QStringLiteral("for (var i = 0; i < 40; ++i) window.open('/final?' + i);");
+    QTest::newRow("a loop at load, no click") << QString() << loop << false << 0;
+    QTest::newRow("a loop, one click") << loop << QString() << true << 1;
+    QTest::newRow("a timer after the click")
+        << QStringLiteral("setTimeout(function () { window.open('/final'); document.title = 'tried'; }, 300);")
+        << QString() << true << 0;
+}
+
+void TestAuthorWeb::windowsOnlyOnAClick()
+{
+    QFETCH(QString, onClick);
+    QFETCH(QString, onLoad);
+    QFETCH(bool, click);
+    QFETCH(int, windows);
+    m_service->setReply(kPage, html(clickPage(onClick, onLoad + QStringLiteral("document.title = 'loaded';"))));
+    m_service->setReply("/final", html("<html><body>final</body></html>"));
+    AuthorWeb_CBS* dialog = openDialog(1, QStringLiteral("x"));
+    QWebView* view = webViewOf(dialog);
+    QCOMPARE(view->title(), QStringLiteral("loaded"));
+    if (click)
+        clickTheButton(view);
+    if (onClick.contains(QLatin1String("tried")))
+        QTRY_COMPARE(view->title(), QStringLiteral("tried"));
+    // A window is made within the call that asks for it.
+    QCOMPARE(hiddenWindows(), windows);
+    if (windows) {
+        QTRY_COMPARE(m_catcher->opened.size(), windows);
+        QTRY_COMPARE(hiddenWindows(), 0);
+    }
+    QCOMPARE(m_catcher->opened.size(), windows);
+    // The script's own calls open nothing either.
+    view->page()->mainFrame()->evaluateJavaScript("window.open('/final')");
+    QCOMPARE(hiddenWindows(), 0);
 }
 
 void TestAuthorWeb::selfSignedPageRefused()
@@ -464,7 +660,7 @@ void TestAuthorWeb::authoriseThroughTheStandinPage()
                  QStringLiteral("示例杂货"));
     QSignalSpy results(dialog, &AuthorWeb_CBS::notifyAuthorResult);
     main->evaluateJavaScript("document.getElementById('grant').click()");
-    QCOMPARE(results.count(), 1);
+    QTRY_COMPARE(results.count(), 1);
     QCOMPARE(results.first().at(1).toString(), QStringLiteral("示例杂货"));
     const QJsonObject result = QJsonDocument::fromJson(results.first().at(2).toString().toUtf8()).object();
     QCOMPARE(result.value("RESULT").toString(), QStringLiteral("success"));

@@ -225,6 +225,10 @@ private slots:
     void pictureFromServiceIsCached();
     void downloadCaps_data();
     void downloadCaps();
+    void hostilePictures_data();
+    void hostilePictures();
+    void encodedPictureDownloadRefused_data();
+    void encodedPictureDownloadRefused();
     void silentPictureServerEndsTheDownload();
     void onlyWebAddressesAreDownloaded_data();
     void onlyWebAddressesAreDownloaded();
@@ -710,6 +714,144 @@ QByteArray monoPng(int w, int h)
     return bytes;
 }
 
+namespace {
+// Pictures that cost far more than their bytes, or are broken.
+void addHostilePictureRows()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QSize>("shown");  // empty: no picture
+    QTest::addColumn<bool>("refused");  // from the header, before any decoding
+    const QByteArray bigSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"12000\" height=\"12000\">"
+                              "<rect width=\"12000\" height=\"12000\" fill=\"red\"/></svg>";
+    QTest::newRow("tiny SVG of 12000 x 12000") << bigSvg << QSize() << true;
+    QTest::newRow("SVG sized by its view box")
+        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 12000 12000\"/>") << QSize() << true;
+    QTest::newRow("small PNG of 12000 x 12000") << monoPng(12000, 12000) << QSize() << true;
+    QTest::newRow("small SVG") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+                                             "<rect width=\"40\" height=\"20\" fill=\"red\"/></svg>")
+                               << QSize(40, 20) << false;
+    QTest::newRow("SVG that draws another picture")
+        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                      "width=\"40\" height=\"20\"><image width=\"40\" height=\"20\" xlink:href=\"data:image/png;base64,"
+                      + monoPng(12000, 12000).toBase64() + "\"/></svg>")
+        << QSize() << true;
+    QTest::newRow("SVG with an entity")
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">]>"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><text>&a;</text></svg>")
+        << QSize() << true;
+    QTest::newRow("compressed SVG") << qCompress(bigSvg).mid(4).prepend("\x1f\x8b\x08\x00") << QSize() << true;
+    const QByteArray whole = pngBytes(filled(300, 200, Qt::green));
+    QTest::newRow("truncated PNG") << whole.left(whole.size() / 2) << QSize() << false;
+    QTest::newRow("PNG at the bound") << monoPng(6000, 6000) << QSize(6000, 6000) << false;
+}
+
+// The one picture item the canvas makes of a download of these bytes,
+// nullptr when it makes none or the download never ends.
+DiagramPixmapItem* downloadedItem(Canvas& c, TestKit::FakeService& service, const QByteArray& body)
+{
+    service.setReply(QStringLiteral("/pics/p.png"), TestKit::ScriptedReply::raw(body, "image/png"));
+    auto* manager = c.scene.findChild<QNetworkAccessManager*>();
+    if (!manager)
+        return nullptr;
+    qRegisterMetaType<QNetworkReply*>();
+    QSignalSpy finished(manager, &QNetworkAccessManager::finished);
+    c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/p.png"), QStringLiteral("PICTURE"));
+    if (!QTest::qWaitFor([&finished] { return finished.count() == 1; }, 20000))
+        return nullptr;
+    QCoreApplication::processEvents();
+    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
+    return pictures.size() == 1 ? pictures.first() : nullptr;
+}
+} // namespace
+
+void TestCanvas::hostilePictures_data()
+{
+    addHostilePictureRows();
+}
+
+// Through the one decoder, as bytes and as a file saved from a download, and
+// through the roads that read pictures: a template's picture file, and a
+// picture downloaded into the canvas, whose copy is written only when it
+// decodes.
+void TestCanvas::hostilePictures()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QSize, shown);
+    QFETCH(bool, refused);
+    bool wasRefused = !refused;
+    const QSize none(0, 0);
+    QCOMPARE(decodePicture(body, &wasRefused).size(), shown.isEmpty() ? none : shown);
+    QCOMPARE(wasRefused, refused);
+
+    TestKit::TestEnv env;
+    env.writeFile("pics/p.bin", body);
+    wasRefused = !refused;
+    QCOMPARE(decodePictureFile(env.path("pics/p.bin"), &wasRefused).size(), shown.isEmpty() ? none : shown);
+    QCOMPARE(wasRefused, refused);
+
+    // A template's picture in the working folder.
+    BarCode barCode;
+    const CodeImageMaker codes(&barCode, 96, 96 / 2.54);
+    DiagramScene scene;
+    ItemReader reader(&scene, &codes, 0);
+    QVERIFY(reader.readItem(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"}, {"DESC", "./pics/p.bin"}}));
+    auto* item = static_cast<DiagramPixmapItem*>(scene.items().constFirst());
+    QCOMPARE(item->pixmap().size(), shown.isEmpty() ? none : shown);
+
+    // A download into the canvas: no copy of what does not decode.
+    TestKit::FakeService service;
+    Canvas c;
+    DiagramPixmapItem* downloaded = downloadedItem(c, service, body);
+    QVERIFY(downloaded);
+    QCOMPARE(downloaded->pixmap().size(), shown.isEmpty() ? none : shown);
+    QCOMPARE(downloaded->data(0).toString().startsWith(QLatin1String("./source/")), !shown.isEmpty());
+}
+
+void TestCanvas::encodedPictureDownloadRefused_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("gzip") << QByteArray("gzip") << false;
+    QTest::newRow("deflate") << QByteArray("deflate") << false;
+    QTest::newRow("br, in capitals") << QByteArray("BR") << false;
+    QTest::newRow("identity") << QByteArray("identity") << true;
+}
+
+// Every picture download asks for the bytes as they are; a reply encoded all
+// the same is refused at its headers, never inflated.
+void TestCanvas::encodedPictureDownloadRefused()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(bool, shown);
+    // 30 MB of zeros in 30 KB: what Qt would have inflated whole.
+    const QByteArray packed = qCompress(QByteArray(30 * 1024 * 1024, '\0'), 9).mid(4);
+    const QByteArray body = shown ? pngBytes(filled(30, 20, Qt::green)) : packed;
+    TestKit::FakeService service;
+    service.setReply(QStringLiteral("/pics/p.png"),
+                     TestKit::ScriptedReply::raw(body, "image/png").withHeader("Content-Encoding", encoding));
+    TestKit::TestEnv env;
+    Canvas c;
+    auto* manager = c.scene.findChild<QNetworkAccessManager*>();
+    // Looked at as the scene has handled it, before it goes.
+    int finished = 0;
+    bool failed = false;
+    bool refused = false;
+    QObject::connect(manager, &QNetworkAccessManager::finished, &c.scene, [&](QNetworkReply* reply) {
+        ++finished;
+        failed = reply->error() != QNetworkReply::NoError;
+        refused = ZORVA::Client::encodingRefused(reply);
+    });
+    c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/p.png"), QStringLiteral("PICTURE"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished, 1, 20000);
+    QCOMPARE(failed, !shown);
+    QCOMPARE(refused, !shown);
+    QCOMPARE(service.last().header("accept-encoding"), QByteArray("identity"));
+    QCoreApplication::processEvents();
+    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures.first()->pixmap().size(), shown ? QSize(30, 20) : QSize(0, 0));
+}
+
 void TestCanvas::downloadCaps_data()
 {
     QTest::addColumn<QByteArray>("body");
@@ -731,19 +873,11 @@ void TestCanvas::downloadCaps()
     QFETCH(QByteArray, body);
     QFETCH(QSize, shown);
     TestKit::FakeService service;
-    service.setReply(QStringLiteral("/pics/p.png"), TestKit::ScriptedReply::raw(body, "image/png"));
     TestKit::TestEnv env;
     Canvas c;
-    auto* manager = c.scene.findChild<QNetworkAccessManager*>();
-    QVERIFY(manager);
-    qRegisterMetaType<QNetworkReply*>();
-    QSignalSpy finished(manager, &QNetworkAccessManager::finished);
-    c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/p.png"), QStringLiteral("PICTURE"));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
-    QCoreApplication::processEvents();
-    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
-    QCOMPARE(pictures.size(), 1);
-    QCOMPARE(pictures.first()->pixmap().size(), shown.isEmpty() ? QSize(0, 0) : shown);
+    DiagramPixmapItem* downloaded = downloadedItem(c, service, body);
+    QVERIFY(downloaded);
+    QCOMPARE(downloaded->pixmap().size(), shown.isEmpty() ? QSize(0, 0) : shown);
     QCOMPARE(c.stack.count(), shown.isEmpty() ? 0 : 1);
 }
 

@@ -129,6 +129,8 @@ private slots:
     void authorisationThroughTheStandinPage();
     void pagesOpenedByScripts_data();
     void pagesOpenedByScripts();
+    void tokenOnlyFromTheAuthorisationOrigin_data();
+    void tokenOnlyFromTheAuthorisationOrigin();
     void viewGoesWhileItsPageLoads();
     void selfSignedPageRefused();
     void dragByTheTitleStrip_data();
@@ -288,7 +290,15 @@ void TestFirstGenPages::pagesOpenedByScripts()
 {
     QFETCH(QString, target);
     QFETCH(bool, opened);
-    m_service->setReply("/oauth/authorize", ScriptedReply::raw("<html><body>ok</body></html>", "text/html"));
+    const QString address = target.startsWith('/') ? m_service->url(target).toString() : target;
+    // Opened by the user's click on the page's button.
+    m_service->setReply("/oauth/authorize",
+                        ScriptedReply::raw(QStringLiteral("<html><body style=\"margin:0\"><button style=\"position:absolute;"
+                                                          "left:0;top:0;width:200px;height:100px\" "
+                                                          "onclick=\"window.open('%1')\">open</button></body></html>")
+                                               .arg(address)
+                                               .toUtf8(),
+                                           "text/html"));
     m_service->setReply("/final", ScriptedReply::raw("<html><body>final</body></html>", "text/html"));
     const int savedTimeout = ZORVA::Client::transferTimeout();
     // A page that is refused is given up after the time-out; one that is
@@ -296,8 +306,7 @@ void TestFirstGenPages::pagesOpenedByScripts()
     ZORVA::Client::setTransferTimeout(opened ? 20000 : 300);
     auto restore = qScopeGuard([savedTimeout] { ZORVA::Client::setTransferTimeout(savedTimeout); });
     AuthorWeb* window = openAuthorWeb(AuthorWeb::AddShop);
-    const QString address = target.startsWith('/') ? m_service->url(target).toString() : target;
-    webViewOf(window)->page()->mainFrame()->evaluateJavaScript(QStringLiteral("window.open('%1')").arg(address));
+    QTest::mouseClick(webViewOf(window), Qt::LeftButton, Qt::NoModifier, QPoint(100, 50));
     auto hidden = [] {
         int count = 0;
         for (QWidget* widget : QApplication::allWidgets())
@@ -314,6 +323,42 @@ void TestFirstGenPages::pagesOpenedByScripts()
         QTest::qWait(200);
         QCOMPARE(m_catcher->opened, QList<QUrl>());
     }
+}
+
+void TestFirstGenPages::tokenOnlyFromTheAuthorisationOrigin_data()
+{
+    QTest::addColumn<QString>("host");  // of the address the page sends the view to
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("the authorisation host") << "127.0.0.1" << true;
+    // The same machine, but not the authorisation page's origin.
+    QTest::newRow("another host") << "localhost" << false;
+}
+
+// A page sends the view to an address whose fragment carries a token: the
+// shop list takes it only from the authorisation page's own origin.
+void TestFirstGenPages::tokenOnlyFromTheAuthorisationOrigin()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, taken);
+    QVERIFY(FirstGen::exec("insert into tao_session(taobao_user_id,access_token) values ('41','OLD')"));
+    m_service->setReply("/oauth/authorize", ScriptedReply::raw("<html><body>ok</body></html>", "text/html"));
+    m_service->setReply("/oauth/callback", ScriptedReply::raw("<html><body>done</body></html>", "text/html"));
+    StoreInfo page(nullptr);
+    AuthorWeb* window = openAuthorWeb(AuthorWeb::Reauthorise);
+    connect(window, &AuthorWeb::notifyAuthorInfo, &page, &StoreInfo::recvAuthorInfo);
+    QSignalSpy infos(window, &AuthorWeb::notifyAuthorInfo);
+    QUrl callback = m_service->url("/oauth/callback");
+    callback.setHost(host);
+    callback.setFragment(QStringLiteral("access_token=NEW&expires_in=86400&taobao_user_id=41"));
+    QSignalSpy loaded(webViewOf(window), &QWebView::loadFinished);
+    webViewOf(window)->page()->mainFrame()->evaluateJavaScript(
+        QStringLiteral("location.href = '%1'").arg(callback.toString()));
+    QVERIFY(loaded.wait(5000));
+    QTRY_COMPARE(m_service->count("/oauth/callback"), 1);
+    QCOMPARE(infos.count(), taken ? 1 : 0);
+    const QList<QVariantMap> rows = FirstGen::rows("tao_session");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value("access_token").toString(), taken ? QStringLiteral("NEW") : QStringLiteral("OLD"));
 }
 
 void TestFirstGenPages::viewGoesWhileItsPageLoads()

@@ -74,6 +74,8 @@ private slots:
     void pcOutOnRefusedPort();
     void transferFailureShowsBoxAndSignals_data();
     void transferFailureShowsBoxAndSignals();
+    void encodedReplyRefused_data();
+    void encodedReplyRefused();
     void silentServerTimesOut_data();
     void silentServerTimesOut();
     void expireShowsMessageAndDeliversNothing_data();
@@ -390,6 +392,54 @@ void TestWebClient::transferFailureShowsBoxAndSignals()
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QCOMPARE(data.count(), 0);
     QVERIFY(!QFile::exists(CHttpBase::errorLogPath()));
+}
+
+void TestWebClient::encodedReplyRefused_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::newRow("form post, gzip") << "post" << QByteArray("gzip");
+    QTest::newRow("form post, deflate") << "post" << QByteArray("deflate");
+    QTest::newRow("photo upload, gzip") << "upload" << QByteArray("gzip");
+    QTest::newRow("secure post of a form's own manager, gzip") << "direct" << QByteArray("gzip");
+}
+
+// Every request asks for the body as it is; a reply encoded all the same
+// (300 MB of JSON in 300 KB) is refused as a failed transfer, not inflated.
+void TestWebClient::encodedReplyRefused()
+{
+    QFETCH(QString, road);
+    QFETCH(QByteArray, encoding);
+    const QByteArray packed = qCompress(QByteArray(300 * 1024 * 1024, ' '), 9).mid(4);
+    m_service->setReply("act", ScriptedReply::json(packed).withHeader("Content-Encoding", encoding));
+    const QString refusal = QStringLiteral("服务器的回复无法识别，请稍后重试！");
+    if (road == QLatin1String("direct")) {
+        QNetworkAccessManager manager;
+        QNetworkReply* reply = Client::postForm(&manager, m_service->url("act"), "x=1");
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(5000));
+        QVERIFY(reply->error() != QNetworkReply::NoError);
+        QVERIFY(Client::encodingRefused(reply));
+        QCOMPARE(Client::transferFailureText(reply), refusal);
+        QCOMPARE(m_service->last().header("accept-encoding"), QByteArray("identity"));
+        delete reply;
+        return;
+    }
+    CHttpBase client;
+    QSignalSpy data(&client, &CHttpBase::signReadDatas);
+    QSignalSpy failed(&client, &CHttpBase::signRequestFailed);
+    if (road == QLatin1String("upload")) {
+        m_env->writeFile("pics/a.jpg", "jpeg");
+        client.uploadFileRequest(m_service->url("act"), m_env->path("pics/a.jpg"), "act");
+    } else {
+        client.startRequest(m_service->url("act"), "x=1", "act");
+    }
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().at(0).toString(), QStringLiteral("act"));
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().text, refusal);
+    QCOMPARE(data.count(), 0);
+    QCOMPARE(m_service->last().header("accept-encoding"), QByteArray("identity"));
 }
 
 void TestWebClient::silentServerTimesOut_data()

@@ -113,7 +113,7 @@ void CHttpBase::uploadFileRequest(QUrl url, QString filePath, QString mark)
     request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multipartBoundary());
     request.setRawHeader("Content-Length", QByteArray::number(body.size()));
     Cookie::CookieHolder::GetInstance()->copyInto(m_manager->cookieJar(), url);
-    m_manager->post(request, body);
+    refuseEncodedReply(m_manager->post(request, body));
 }
 
 void CHttpBase::SendLogToTaobaoByThread(QUrl url)

@@ -1,5 +1,6 @@
 #include "authorWeb.h"
 
+#include "HttpBase/baseurl.h"
 #include "HttpBase/formbody.h"
 #include "baseSet/authorbrowser.h"
 #include "control_base/sharedstyle.h"
@@ -116,11 +117,20 @@ void AuthorWeb::loadFinished(bool ok)
     webview::AuthorView* view = m_browser ? m_browser->view() : nullptr;
     if (!ok || !view)
         return;
-    const QString address = view->mainFrameUrl().toString();
+    const QUrl page = view->mainFrameUrl();
+    const QString address = page.toString();
     // The fragment carries the token: the log sees its secrets as "***".
     qDebug() << Client::maskSecretText(address);
-    if (address.contains(QLatin1String("expires_in")))
-        emit notifyAuthorInfo(m_type, address);
+    if (!address.contains(QLatin1String("expires_in")))
+        return;
+    // A token counts only from the authorisation page's own origin: any
+    // page could send the view to an address of its making.
+    if (!Client::sameOrigin(page, m_url)) {
+        qWarning() << "authorisation address refused: not on the authorisation page's origin" << page.scheme()
+                   << page.host() << page.port();
+        return;
+    }
+    emit notifyAuthorInfo(m_type, address);
 }
 
 void AuthorWeb::mousePressEvent(QMouseEvent* event)

@@ -16,7 +16,8 @@ class AuthorBrowser;
 
 // The window "授权认证" of the first shop list: the marketplace's
 // authorisation page in an embedded browser. The address the page finally
-// arrives at, whose fragment carries the token, goes to the shop list.
+// arrives at, whose fragment carries the token, goes to the shop list when
+// it is on the authorisation page's own origin.
 class AuthorWeb : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "authorWeb_cbs.h"
 
+#include "HttpBase/baseurl.h"
 #include "HttpBase/networkcookie.h"
 #include "baseSet/authorbrowser.h"
 #include "control_base/sharedstyle.h"
@@ -22,11 +23,6 @@ const char kChangeUser[] = "change_user";
 const char kAccountLabel[] = "淘宝账户名：";
 const char kChangeLink[] = "换个账户名";
 
-int defaultPort(const QUrl& url)
-{
-    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
-}
-
 // The account name between the label and the link of a "change_user"
 // paragraph; empty when either is missing.
 QString accountNameOf(const QString& text)
@@ -39,6 +35,82 @@ QString accountNameOf(const QString& text)
     return text.mid(from + label.size(), to - from - label.size()).trimmed();
 }
 } // namespace
+
+void AuthorPageCalls::jsInvokAuthorResult(QString result, QString shopName)
+{
+    object->forwardResult(result, &shopName);
+}
+
+void AuthorPageCalls::jsInvokAuthorResult(QString result)
+{
+    object->forwardResult(result, nullptr);
+}
+
+void AuthorPageCalls::notifyAuthorInfo(int type, bool ok)
+{
+    object->forwardInfo(type, ok);
+}
+
+AuthorPageObject::AuthorPageObject(AuthorWeb_CBS* dialog)
+    : QObject(dialog)
+    , m_dialog(dialog)
+{
+    m_calls.object = this;
+}
+
+const QMetaObject* AuthorPageObject::metaObject() const
+{
+    return &AuthorPageCalls::staticMetaObject;
+}
+
+void* AuthorPageObject::qt_metacast(const char* name)
+{
+    return QObject::qt_metacast(name);
+}
+
+int AuthorPageObject::qt_metacall(QMetaObject::Call call, int id, void** args)
+{
+    // Only the calls' own methods, numbered from 0 as their meta-object is.
+    const QMetaObject& calls = AuthorPageCalls::staticMetaObject;
+    if (call == QMetaObject::InvokeMetaMethod && id >= 0 && id < calls.methodCount())
+        calls.d.static_metacall(reinterpret_cast<QObject*>(&m_calls), call, id, args);
+    return -1;
+}
+
+void AuthorPageObject::forwardResult(const QString& result, const QString* shopName)
+{
+    if (!shopName) {
+        forward([result](AuthorWeb_CBS* dialog) { dialog->jsInvokAuthorResult(result); }, true);
+        return;
+    }
+    const QString shop = *shopName;
+    forward([result, shop](AuthorWeb_CBS* dialog) { dialog->jsInvokAuthorResult(result, shop); }, true);
+}
+
+void AuthorPageObject::forwardInfo(int type, bool ok)
+{
+    forward([type, ok](AuthorWeb_CBS* dialog) { emit dialog->notifyAuthorInfo(type, ok); }, false);
+}
+
+void AuthorPageObject::forward(const std::function<void(AuthorWeb_CBS*)>& call, bool result)
+{
+    if (m_forwarding || (result && m_resultGiven))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, call, result] {
+            if (!m_dialog || m_forwarding || (result && m_resultGiven))
+                return;
+            m_resultGiven = m_resultGiven || result;
+            // The receivers may free the dialog, and this object with it.
+            const QPointer<AuthorPageObject> self(this);
+            m_forwarding = true;
+            call(m_dialog);
+            if (self)
+                m_forwarding = false;
+        },
+        Qt::QueuedConnection);
+}
 
 AuthorWeb_CBS::AuthorWeb_CBS(ModelType type, QString shop, QWidget* parent)
     : CBaseDialog(parent)
@@ -55,6 +127,8 @@ AuthorWeb_CBS::AuthorWeb_CBS(ModelType type, QString shop, QWidget* parent)
 
     const QString base = config::readConfig::GetInstance()->readConfigWebUrl();
     m_base = QUrl(base);
+    m_oauth = QUrl(config::readConfig::GetInstance()->readOAuthUrl(), QUrl::TolerantMode);
+    m_pageObject = new AuthorPageObject(this);
     // The shop text is one value of the query, whatever it holds.
     QUrlQuery query;
     if (type == BindShop) {
@@ -94,8 +168,12 @@ QWidget* AuthorWeb_CBS::view() const
 
 bool AuthorWeb_CBS::isServicePage(const QUrl& url) const
 {
-    return m_base.isValid() && !m_base.host().isEmpty() && url.scheme() == m_base.scheme()
-           && url.host().compare(m_base.host(), Qt::CaseInsensitive) == 0 && defaultPort(url) == defaultPort(m_base);
+    return Client::sameOrigin(url, m_base);
+}
+
+bool AuthorWeb_CBS::isAuthorisationPage(const QUrl& url) const
+{
+    return isServicePage(url) || Client::sameOrigin(url, m_oauth);
 }
 
 void AuthorWeb_CBS::addObjectToJs()
@@ -108,7 +186,7 @@ void AuthorWeb_CBS::addObjectToJs()
         qDebug() << "AuthorWeb_CBS: no object for" << page.scheme() << page.host() << page.port();
         return;
     }
-    view->addWindowObject(QLatin1String(kObjectName), this);
+    view->addWindowObject(QLatin1String(kObjectName), m_pageObject);
 }
 
 void AuthorWeb_CBS::jsInvokAuthorResult(QString result, QString shopName)
@@ -134,7 +212,7 @@ void AuthorWeb_CBS::lookAtPage()
     if (!view)
         return;
     const QString changeUser = QLatin1String(kChangeUser);
-    if (view->mainFrameMarkup().indexOf(changeUser) > 0) {
+    if (isAuthorisationPage(view->mainFrameUrl()) && view->mainFrameMarkup().indexOf(changeUser) > 0) {
         // The marketplace shows the account that is logged in: that is the shop.
         const QStringList texts = view->mainFrameTexts(QStringLiteral("p[class=change_user]"));
         for (const QString& text : texts) {
@@ -143,8 +221,8 @@ void AuthorWeb_CBS::lookAtPage()
                 m_shopName = name;
         }
     } else if (!m_shopName.isEmpty()) {
-        view->setChildFrameAttribute(QStringLiteral("input[name=TPL_username]"), QStringLiteral("value"),
-                                          m_shopName);
+        view->setChildFrameAttribute(QStringLiteral("input[name=TPL_username]"), QStringLiteral("value"), m_shopName,
+                                     [this](const QUrl& frame) { return isAuthorisationPage(frame); });
     }
 }
 

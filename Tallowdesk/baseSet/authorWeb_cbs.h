@@ -3,8 +3,11 @@
 
 #include "control_base/cbasedialog.h"
 
+#include <QPointer>
 #include <QString>
 #include <QUrl>
+
+#include <functional>
 
 class QNetworkReply;
 
@@ -12,11 +15,53 @@ namespace ZORVA {
 namespace web {
 
 class AuthorBrowser;
+class AuthorPageObject;
+class AuthorWeb_CBS;
+
+// The calls the authorisation page's script makes, and all it finds of its
+// object: the page's bridge lists the methods of this meta-object, which
+// has no base, so nothing of QObject or of the dialog is there.
+class AuthorPageCalls
+{
+    Q_GADGET
+public:
+    Q_INVOKABLE void jsInvokAuthorResult(QString result, QString shopName);
+    Q_INVOKABLE void jsInvokAuthorResult(QString result);
+    Q_INVOKABLE void notifyAuthorInfo(int type, bool ok);
+
+    AuthorPageObject* object = nullptr;
+};
+
+// The object "AuthorWeb_CBS" in the page's window: it shows the page the
+// calls above and forwards each to the dialog from the event loop, never
+// inside the page's script. A call that comes while an earlier one is
+// being handled (its receivers may run a nested loop), a result after the
+// first, or a call after the dialog went, is dropped.
+class AuthorPageObject : public QObject
+{
+public:
+    explicit AuthorPageObject(AuthorWeb_CBS* dialog);
+
+    const QMetaObject* metaObject() const override;
+    void* qt_metacast(const char* name) override;
+    int qt_metacall(QMetaObject::Call call, int id, void** args) override;
+
+    void forwardResult(const QString& result, const QString* shopName);
+    void forwardInfo(int type, bool ok);
+
+private:
+    void forward(const std::function<void(AuthorWeb_CBS*)>& call, bool result);
+
+    AuthorPageCalls m_calls;
+    QPointer<AuthorWeb_CBS> m_dialog;
+    bool m_forwarding = false;
+    bool m_resultGiven = false;
+};
 
 // The dialog "授权认证": the web service's shop-authorisation page in an
 // embedded browser with the login's cookies. The page's script reports its
-// result through this object, "AuthorWeb_CBS" in its window; the object is
-// given only to pages of the web service itself.
+// result through its own object (AuthorPageObject), "AuthorWeb_CBS" in its
+// window, given only to pages of the web service itself.
 class AuthorWeb_CBS : public gui::CBaseDialog
 {
     Q_OBJECT
@@ -53,6 +98,9 @@ private slots:
 
 private:
     bool isServicePage(const QUrl& url) const;
+    // The web service's pages, and the marketplace's authorisation pages as
+    // configured: the only ones whose frames get or give the shop name.
+    bool isAuthorisationPage(const QUrl& url) const;
     // Takes the account the marketplace shows, or fills it into the login
     // form of the page's frames.
     void lookAtPage();
@@ -62,6 +110,8 @@ private:
     QUrl m_url;
     QString m_shopName;
     QUrl m_base;  // the web service's address, whose pages get the object
+    QUrl m_oauth;  // the marketplace's authorisation page, as configured
+    AuthorPageObject* m_pageObject = nullptr;
 };
 
 } // namespace web

@@ -20,7 +20,9 @@ WebView::WebView(int mode, QWidget* parent)
     , m_mode(mode)
 {
     setWindowIcon(QIcon(QStringLiteral(":/images/ico.ico")));
-    settings()->setAttribute(QWebSettings::JavascriptCanOpenWindows, true);
+    // Scripts open windows only while the user's gesture is handled;
+    // createWindow allows one per click.
+    settings()->setAttribute(QWebSettings::JavascriptCanOpenWindows, false);
     connect(this, &QWebView::loadFinished, this, &WebView::loadWebFinished);
     connect(this, &QWebView::titleChanged, this, &WebView::webTitleChanged);
 }
@@ -33,8 +35,14 @@ WebView::~WebView()
     page()->disconnect(this);
 }
 
-QWebView* WebView::createWindow(QWebPage::WebWindowType)
+QWebView* WebView::createWindow(QWebPage::WebWindowType type)
 {
+    // A modal window would hold the page's script in a loop of its own.
+    if (!m_clickOpensWindow || type == QWebPage::WebModalDialog) {
+        qWarning() << "window not opened: not in answer to a click";
+        return nullptr;
+    }
+    m_clickOpensWindow = false;
     // A hidden child; one whose load never ends (an address the engine
     // refuses to load) goes after the time-out, or with this view.
     auto* window = new WebView(kOpenedWindow, this);
@@ -46,6 +54,19 @@ QWebView* WebView::createWindow(QWebPage::WebWindowType)
         window->deleteLater();
     });
     return window;
+}
+
+void WebView::mousePressEvent(QMouseEvent* event)
+{
+    m_clickOpensWindow = true;
+    QWebView::mousePressEvent(event);
+}
+
+void WebView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWebView::mouseReleaseEvent(event);
+    // What the click started right away may still open its window; nothing later.
+    QTimer::singleShot(0, this, [this] { m_clickOpensWindow = false; });
 }
 
 void WebView::loadWebFinished(bool bFlag)

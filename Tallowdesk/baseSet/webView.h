@@ -7,9 +7,10 @@
 namespace ZORVA {
 namespace web {
 
-// The browser of the shop authorisations. A window that one of its pages
-// opens is never shown: it loads hidden, hands its final address to the
-// desktop's browser (web addresses only) and goes.
+// The browser of the shop authorisations. A page opens a window only in
+// answer to the user's click in the view, one at most per click; the window
+// is never shown: it loads hidden, hands its final address to the desktop's
+// browser (web addresses only) and goes.
 class WebView : public QWebView
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
 
 protected:
     QWebView* createWindow(QWebPage::WebWindowType type) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private slots:
     void loadWebFinished(bool bFlag);
@@ -32,6 +35,7 @@ private slots:
 private:
     int m_mode;
     int m_windowTimeout = 30000;
+    bool m_clickOpensWindow = false;  // a click is being handled, no window opened for it yet
 };
 
 } // namespace web

@@ -2,6 +2,7 @@
 
 #include <QWebElement>
 #include <QWebFrame>
+#include <QWebSecurityOrigin>
 #include <QWebSettings>
 
 namespace ZORVA {
@@ -62,10 +63,20 @@ QStringList WebView_CBS::mainFrameTexts(const QString& selector) const
     return texts;
 }
 
-void WebView_CBS::setChildFrameAttribute(const QString& selector, const QString& attribute, const QString& value)
+void WebView_CBS::setChildFrameAttribute(const QString& selector, const QString& attribute, const QString& value,
+                                         const std::function<bool(const QUrl&)>& frameAllowed)
 {
     const QList<QWebFrame*> frames = page()->mainFrame()->childFrames();
     for (QWebFrame* frame : frames) {
+        // The origin of the document itself: a child frame's url() is empty.
+        const QWebSecurityOrigin origin = frame->securityOrigin();
+        QUrl address;
+        address.setScheme(origin.scheme());
+        address.setHost(origin.host());
+        if (origin.port() > 0)
+            address.setPort(origin.port());
+        if (!frameAllowed(address))
+            continue;
         QWebElementCollection elements = frame->findAllElements(selector);
         for (QWebElement element : elements)
             element.setAttribute(attribute, value);

@@ -23,7 +23,8 @@ public:
     void addWindowObject(const QString& name, QObject* object) override;
     QString mainFrameMarkup() const override;
     QStringList mainFrameTexts(const QString& selector) const override;
-    void setChildFrameAttribute(const QString& selector, const QString& attribute, const QString& value) override;
+    void setChildFrameAttribute(const QString& selector, const QString& attribute, const QString& value,
+                                const std::function<bool(const QUrl&)>& frameAllowed) override;
     void setOpenedWindowTimeout(int msecs) override;
 };
 

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 class QDialog;
 class QNetworkAccessManager;
 class QObject;
@@ -43,9 +45,11 @@ public:
     virtual QString mainFrameMarkup() const = 0;
     // The plain texts of the main frame's elements that match the selector.
     virtual QStringList mainFrameTexts(const QString& selector) const = 0;
-    // Sets the attribute of every matching element in the main frame's
-    // child frames; the main frame itself is left alone.
-    virtual void setChildFrameAttribute(const QString& selector, const QString& attribute, const QString& value) = 0;
+    // Sets the attribute of every matching element in those of the main
+    // frame's child frames whose address frameAllowed takes; the main frame
+    // itself is left alone.
+    virtual void setChildFrameAttribute(const QString& selector, const QString& attribute, const QString& value,
+                                        const std::function<bool(const QUrl&)>& frameAllowed) = 0;
     // How long a window a page opened may take to load before it goes.
     virtual void setOpenedWindowTimeout(int msecs) = 0;
 

@@ -29,12 +29,17 @@ QUrl urlOnBase(const QString& base, const QString& reference)
         relative.remove(0, 1);
 
     const QUrl target = root.resolved(QUrl(relative, QUrl::TolerantMode));
-    const QString scheme = root.scheme();
-    if (!target.isValid() || target.scheme() != scheme || target.host() != root.host()
-        || target.port(defaultPort(scheme)) != root.port(defaultPort(scheme))
-        || target.userInfo() != root.userInfo())
+    if (!target.isValid() || !sameOrigin(target, root) || target.userInfo() != root.userInfo())
         return QUrl();
     return target;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    const QString scheme = a.scheme().toLower();
+    return isWebScheme(scheme) && scheme == b.scheme().toLower() && !a.host().isEmpty()
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+           && a.port(defaultPort(scheme)) == b.port(defaultPort(scheme));
 }
 
 } // namespace Client

@@ -13,6 +13,10 @@ namespace Client {
 // user, or a scheme other than http and https.
 QUrl urlOnBase(const QString& base, const QString& reference);
 
+// Whether two web addresses (http or https) share their origin: scheme, host
+// and port, a missing port read as the scheme's own.
+bool sameOrigin(const QUrl& a, const QUrl& b);
+
 } // namespace Client
 } // namespace ZORVA
 

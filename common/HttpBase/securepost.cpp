@@ -14,7 +14,8 @@ namespace Client {
 
 namespace {
 std::atomic<int> g_transferTimeout{30000};
-}
+const char kEncodedProperty[] = "encodingRefused";
+} // namespace
 
 int transferTimeout()
 {
@@ -30,6 +31,8 @@ QString transferFailureText(const QNetworkReply* reply)
 {
     // The time-out ends the transfer with an abort; only a request that
     // carries one can have timed out.
+    if (encodingRefused(reply))
+        return QStringLiteral("服务器的回复无法识别，请稍后重试！");
     if (reply->error() == QNetworkReply::OperationCanceledError && reply->request().transferTimeout() > 0)
         return QStringLiteral("服务器响应超时，请稍后重试！");
     return reply->errorString();
@@ -43,7 +46,26 @@ QNetworkRequest secureRequest(const QUrl& url)
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
     request.setTransferTimeout(transferTimeout());
+    // Set by hand, the header also keeps Qt from inflating a reply itself.
+    request.setRawHeader("Accept-Encoding", "identity");
     return request;
+}
+
+void refuseEncodedReply(QNetworkReply* reply)
+{
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (encoding.isEmpty() || encoding == "identity" || reply->property(kEncodedProperty).toBool())
+            return;
+        qDebug() << "encoded reply refused:" << encoding << maskSecretText(reply->url().toString());
+        reply->setProperty(kEncodedProperty, true);
+        reply->abort();
+    });
+}
+
+bool encodingRefused(const QNetworkReply* reply)
+{
+    return reply->property(kEncodedProperty).toBool();
 }
 
 QNetworkReply* postForm(QNetworkAccessManager* manager, const QUrl& url, const QString& content, const QString& mark,
@@ -60,7 +82,9 @@ QNetworkReply* postForm(QNetworkAccessManager* manager, const QUrl& url, const Q
         qDebug() << "content:" << body.size() << "bytes";
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    return manager->post(request, body);
+    QNetworkReply* reply = manager->post(request, body);
+    refuseEncodedReply(reply);
+    return reply;
 }
 
 } // namespace Client
