@@ -1141,24 +1141,35 @@ void TestPacking::goodsNumbersNotFinite_data()
         QTest::newRow(bad) << QString::fromLatin1(bad);
 }
 
-// A count or a price that is no finite number reads as 0 in the rows' totals.
-void TestPacking::goodsNumbersNotFinite()
+namespace {
+// The totals row of a packing list of one trade with these goods lines:
+// its count and its amount as printed.
+QStringList goodsTotals(const QJsonArray& lines)
 {
-    QFETCH(QString, bad);
     TestKit::TestEnv env;
     PackingListEdit editor(kRender);
     QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
     QJsonObject trade = tradeWith("33", 0);
-    trade.insert("ORDERLIST", QJsonArray{QJsonObject{{"PRODUCTNAME", "衬衫"}, {"PRODUCTCOUNT", "2"}, {"TRANSACTIONPRICE", "10"}},
-                                         QJsonObject{{"PRODUCTNAME", "袜子"}, {"PRODUCTCOUNT", bad}, {"TRANSACTIONPRICE", "5"}},
-                                         QJsonObject{{"PRODUCTNAME", "帽子"}, {"PRODUCTCOUNT", "1"}, {"TRANSACTIONPRICE", bad}}});
+    trade.insert("ORDERLIST", lines);
     QJsonArray trades = {trade};
     QJsonObject templateObject = goodsTemplate();
     editor.loadJsonObject(templateObject, trades);
-    QCOMPARE(finished.count(), 1);
+    if (finished.count() != 1)
+        return {};
     QTableWidget* table = editor.tableWidget;
-    QCOMPARE(table->item(3, 1)->text(), QStringLiteral("总数量：3"));
-    QCOMPARE(table->item(3, (table->columnCount() - 1) / 2 + 1)->text(), QStringLiteral("总成交金额：20.00"));
+    const int totals = table->rowCount() - 1;
+    return {table->item(totals, 1)->text(), table->item(totals, (table->columnCount() - 1) / 2 + 1)->text()};
+}
+} // namespace
+
+// A count or a price that is no finite number reads as 0 in the rows' totals.
+void TestPacking::goodsNumbersNotFinite()
+{
+    QFETCH(QString, bad);
+    const QJsonArray lines{QJsonObject{{"PRODUCTNAME", "衬衫"}, {"PRODUCTCOUNT", "2"}, {"TRANSACTIONPRICE", "10"}},
+                           QJsonObject{{"PRODUCTNAME", "袜子"}, {"PRODUCTCOUNT", bad}, {"TRANSACTIONPRICE", "5"}},
+                           QJsonObject{{"PRODUCTNAME", "帽子"}, {"PRODUCTCOUNT", "1"}, {"TRANSACTIONPRICE", bad}}};
+    QCOMPARE(goodsTotals(lines), (QStringList{"总数量：3", "总成交金额：20.00"}));
 }
 
 void TestPacking::goodsTotalsStayFinite_data()
@@ -1184,19 +1195,9 @@ void TestPacking::goodsTotalsStayFinite()
     QFETCH(QString, price);
     QFETCH(QString, totalCount);
     QFETCH(QString, totalAmount);
-    TestKit::TestEnv env;
-    PackingListEdit editor(kRender);
-    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
-    QJsonObject trade = tradeWith("34", 0);
-    trade.insert("ORDERLIST", QJsonArray{QJsonObject{{"PRODUCTNAME", "衬衫"}, {"PRODUCTCOUNT", "2"}, {"TRANSACTIONPRICE", "10"}},
-                                         QJsonObject{{"PRODUCTNAME", "袜子"}, {"PRODUCTCOUNT", count}, {"TRANSACTIONPRICE", price}}});
-    QJsonArray trades = {trade};
-    QJsonObject templateObject = goodsTemplate();
-    editor.loadJsonObject(templateObject, trades);
-    QCOMPARE(finished.count(), 1);
-    QTableWidget* table = editor.tableWidget;
-    QCOMPARE(table->item(2, 1)->text(), totalCount);
-    QCOMPARE(table->item(2, (table->columnCount() - 1) / 2 + 1)->text(), totalAmount);
+    const QJsonArray lines{QJsonObject{{"PRODUCTNAME", "衬衫"}, {"PRODUCTCOUNT", "2"}, {"TRANSACTIONPRICE", "10"}},
+                           QJsonObject{{"PRODUCTNAME", "袜子"}, {"PRODUCTCOUNT", count}, {"TRANSACTIONPRICE", price}}};
+    QCOMPARE(goodsTotals(lines), (QStringList{totalCount, totalAmount}));
 }
 
 void TestPacking::emptyOrderList()
