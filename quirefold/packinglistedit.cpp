@@ -514,12 +514,12 @@ void PackingListEdit::fillTable(const QJsonObject& trade)
             } else {
                 table->setItem(r, c, centredItem(value));
                 if (key == QLatin1String("PRODUCTCOUNT")) {
-                    count = Client::finiteNumber(value);
+                    count = TradeFill::goodsNumber(value);
                     table->resizeColumnToContents(c);
                     if (table->columnWidth(c) <= 29)
                         table->setColumnWidth(c, 30);
                 } else if (key == QLatin1String("TRANSACTIONPRICE")) {
-                    price = Client::finiteNumber(value);
+                    price = TradeFill::goodsNumber(value);
                     table->resizeColumnToContents(c);
                     if (table->columnWidth(c) <= 59)
                         table->setColumnWidth(c, 60);
@@ -547,7 +547,7 @@ void PackingListEdit::fillTable(const QJsonObject& trade)
         table->setSpan(totals, 1, 1, half);
     if (table->columnCount() - half - 1 > 1)
         table->setSpan(totals, half + 1, 1, table->columnCount() - half - 1);
-    table->setItem(totals, 1, centredItem(tr("总数量：%1").arg(QString::number(m_totalCount))));
+    table->setItem(totals, 1, centredItem(tr("总数量：%1").arg(QString::number(m_totalCount, 'g', 15))));
     if (half + 1 < table->columnCount())
         table->setItem(totals, half + 1, centredItem(tr("总成交金额：%1").arg(TradeFill::totalText(m_totalAmount))));
     table->resizeRowToContents(totals);

@@ -791,11 +791,8 @@ void QuireFold::printTimerOut()
         return;
     const int count = m_tradeIdList.size();
     if (m_printedCount >= count) {
-        if (count == m_tradeCount) {
-            m_stateLabel->setText(tr("打印完成"));
-            m_printTimer->stop();
-            m_isPrinting = false;
-        }
+        if (everyTradeHandedOver())
+            completeRun();
         return;
     }
     // The queue the creator agreed to; the printer object falls back to the
@@ -921,8 +918,24 @@ void QuireFold::stopStateLabelClick(QString)
     close();
 }
 
+bool QuireFold::everyTradeHandedOver() const
+{
+    const int count = m_tradeIdList.size();
+    return m_inFlightId.isEmpty() && m_printedCount >= count && count == m_tradeCount;
+}
+
+void QuireFold::completeRun()
+{
+    m_stateLabel->setText(tr("打印完成"));
+    m_printTimer->stop();
+    m_isPrinting = false;
+}
+
 void QuireFold::closeEvent(QCloseEvent* event)
 {
+    // A run with nothing left to print is done, whether or not its tick has said so.
+    if (m_isPrinting && everyTradeHandedOver())
+        completeRun();
     if (!m_isPrinting) {
         m_printTimer->stop();
         m_printedCount = 0;

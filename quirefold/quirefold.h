@@ -128,6 +128,10 @@ private:
     QPrinter* runPrinter();
     void createMessageBox(QString title, QString text);
     void openExitDialog();
+    // Every trade of the run has come back from the printer (printed or
+    // passed over): nothing is left to print.
+    bool everyTradeHandedOver() const;
+    void completeRun();
     bool deleteDirectory(const QString& path);
     bool isWaybill() const;
     // The batch's trade records, owner-only, below "~temp" while the window

@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonValue>
 
+#include <cmath>
+
 namespace ZORVA {
 namespace Print {
 
@@ -30,7 +32,7 @@ TradeGoods TradeGoods::read(const QJsonObject& trade)
         goods.outerIds.append(TradeFill::value(line, QStringLiteral("OUTERID")));
         goods.wareUnits.append(TradeFill::value(line, QStringLiteral("WAREUNIT")));
         goods.total +=
-            Client::finiteNumber(TradeFill::value(line, QStringLiteral("PRODUCTPRICE"))) * Client::finiteNumber(count);
+            TradeFill::goodsNumber(TradeFill::value(line, QStringLiteral("PRODUCTPRICE"))) * TradeFill::goodsNumber(count);
     }
     return goods;
 }
@@ -112,6 +114,15 @@ QString TradeFill::compositeText(const QString& key, const QJsonObject& trade)
 QString TradeFill::totalText(double total)
 {
     return QString::number(total, 'f', 2);
+}
+
+double TradeFill::goodsNumber(const QString& text)
+{
+    // A thousand million pieces on one line, or yuan for one piece: far above
+    // any trade, and far below where a product or a sum of lines overflows.
+    constexpr double kLimit = 1e9;
+    const double number = Client::finiteNumber(text);
+    return std::abs(number) <= kLimit ? number : 0.0;
 }
 
 void TradeFill::fillScene(QGraphicsScene* scene, const QJsonObject& trade, const TradeGoods& goods,

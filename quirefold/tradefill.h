@@ -49,6 +49,9 @@ public:
     // Keys joined by "+": their values, "<br>" between them when the key holds "-".
     static QString compositeText(const QString& key, const QJsonObject& trade);
     static QString totalText(double total);
+    // A goods line's count or price. Beyond what a trade can hold it reads as
+    // 0, as a number that is not finite does, so products and sums stay finite.
+    static double goodsNumber(const QString& text);
 
     // Fills every field and code item of the scene, hides the guide lines.
     static void fillScene(QGraphicsScene* scene, const QJsonObject& trade, const TradeGoods& goods,

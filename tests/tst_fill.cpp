@@ -240,6 +240,12 @@ void TestFill::goodsTotal_data()
         << "3.00" << 2;
     QTest::newRow("text not a number") << R"({"ORDERLIST":[{"PRODUCTPRICE":"abc","PRODUCTCOUNT":"2"}]})" << "0.00" << 1;
     QTest::newRow("no order list") << R"({"ID":"1"})" << "0.00" << 0;
+    QTest::newRow("1e308 x 1e308 reads as 0")
+        << R"({"ORDERLIST":[{"PRODUCTPRICE":"1e308","PRODUCTCOUNT":"1e308"},{"PRODUCTPRICE":"3","PRODUCTCOUNT":"1"}]})"
+        << "3.00" << 2;
+    QTest::newRow("1e308 x 10.00 reads as 0")
+        << R"({"ORDERLIST":[{"PRODUCTPRICE":"10.00","PRODUCTCOUNT":"1e308"},{"PRODUCTPRICE":"3","PRODUCTCOUNT":"1"}]})"
+        << "3.00" << 2;
 }
 
 void TestFill::goodsTotal()

@@ -20,6 +20,8 @@
 #include "login/login.h"
 #include "printerManage/printExp/togetexp.h"
 #include "sending/sendscan.h"
+#include "trade/OnLinePaySelecExpress.h"
+#include "trade/pendingTradeDetail_cbs.h"
 
 #include "fakeservice.h"
 #include "finders.h"
@@ -29,6 +31,7 @@
 #include "testenv.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,9 +47,13 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStyleOptionMenuItem>
+#include <QStyleOptionViewItem>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -79,6 +86,11 @@ QStringList cutTexts(QWidget* root)
         // Text in a frame keeps off it.
         if (label->frameShape() != QFrame::NoFrame)
             room.adjust(3, 0, -3, 0);
+        // A text the program shortened to its room is cut all the same.
+        if (text.contains(QChar(0x2026))) {
+            cuts << QStringLiteral("%1: %2 (shortened)").arg(label->objectName(), text);
+            continue;
+        }
         int need = 0;
         const QStringList lines = text.split(QLatin1Char('\n'));
         for (const QString& line : lines)
@@ -102,6 +114,48 @@ QStringList cutTexts(QWidget* root)
             const int need = box->fontMetrics().horizontalAdvance(box->itemText(i));
             if (need > room)
                 cuts << QStringLiteral("%1: %2 (%3 in %4)").arg(box->objectName(), box->itemText(i)).arg(need).arg(room);
+        }
+    }
+    // A cell of a list or table, a choice list open among them, shows its whole text.
+    for (QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || !view->model())
+            continue;
+        const QAbstractItemModel* model = view->model();
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        for (int row = 0; row < qMin(model->rowCount(view->rootIndex()), 200); ++row) {
+            for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+                const QModelIndex index = model->index(row, column, view->rootIndex());
+                const QString text = index.data(Qt::DisplayRole).toString();
+                // What shows of the cell: an open choice list is narrower than its rows think.
+                const QRect room = view->visualRect(index).intersected(view->viewport()->rect());
+                if (text.isEmpty() || room.isEmpty())
+                    continue;
+                // The room the cell's painter asks for: text, margins, a check box or a menu's mark.
+                int need = view->itemDelegate(index)->sizeHint(option, index).width();
+                // An open choice list paints its rows as menu entries: what a menu needs for the text.
+                if (auto* box = qobject_cast<QComboBox*>(view->parentWidget() ? view->parentWidget()->parentWidget()
+                                                                               : nullptr)) {
+                    QStyleOptionMenuItem entry;
+                    entry.initFrom(box);
+                    entry.menuItemType = QStyleOptionMenuItem::Normal;
+                    entry.checkType = QStyleOptionMenuItem::NonExclusive;
+                    entry.text = text;
+                    entry.maxIconWidth = option.decorationSize.width() + 4;
+                    entry.font = box->font();
+                    entry.fontMetrics = QFontMetrics(entry.font);
+                    const QSize textSize(entry.fontMetrics.horizontalAdvance(text), entry.fontMetrics.height());
+                    need = box->style()->sizeFromContents(QStyle::CT_MenuItem, &entry, textSize, box).width();
+                }
+                if (need > room.width())
+                    cuts << QStringLiteral("%1 row %2 column %3: %4 (%5 in %6)")
+                                .arg(view->objectName())
+                                .arg(row)
+                                .arg(column)
+                                .arg(text)
+                                .arg(need)
+                                .arg(room.width());
+            }
         }
     }
     // A field shows its whole text, from its start.
@@ -436,6 +490,13 @@ void TestLook::captionsFit_data()
         page->resize(1200, 800);
         return page;
     }) << Step() << "look-sms-rules";
+    // The weight's and the cost's choices, their list open.
+    for (const char* box : {"m_weightCombo", "m_costCombo"})
+        QTest::newRow(qPrintable(QStringLiteral("scan page choices %1").arg(QLatin1String(box)))) << Builder([] {
+            auto* page = new ZORVA::gui::SendScan(nullptr);
+            page->resize(1300, 800);
+            return page;
+        }) << Step([box](QWidget* page) { child<QComboBox>(page, box)->showPopup(); }) << "look-sendscan-choices";
     standinWindowRows(true);
 }
 
@@ -467,6 +528,31 @@ void TestLook::standinWindowRows(bool everyOne)
             page->resize(1800, 1000);
             return page;
         }) << Step() << "look-sms-cards";
+    if (everyOne) {
+        QTest::newRow("courier choice list") << Builder([standin] {
+            standin();
+            auto* page = new ZORVA::trade::OnLinePaySelecExpress(nullptr);
+            page->resize(1200, 700);
+            return page;
+        }) << Step([](QWidget* page) {
+            auto* table = child<QTableWidget>(page, "m_tableWidget");
+            if (!QTest::qWaitFor([table] { return table->rowCount() > 0; }))
+                qWarning("no trades at courier choice");
+        }) << "look-courier-choice";
+        // The road's trade in the pending trades' detail panel, its trade tab and its goods tab.
+        for (int tab : {0, 1})
+            QTest::newRow(qPrintable(QStringLiteral("pending trade detail tab %1").arg(tab))) << Builder([standin] {
+                standin();
+                auto* panel = new ZORVA::trade::PendingTradeDetail_CBS(nullptr);
+                panel->queryTradeDetail(QStringLiteral("880013"), QStringLiteral("2024-05-20 10:46:00"));
+                return panel;
+            }) << Step([tab](QWidget* panel) {
+                child<QTabWidget>(panel, "m_tabWidget")->setCurrentIndex(tab);
+                auto* goods = child<QTableWidget>(panel, "m_goodsTable");
+                if (!QTest::qWaitFor([goods] { return goods->rowCount() > 0; }))
+                    qWarning("no goods in the detail");
+            }) << QStringLiteral("look-pending-detail-%1").arg(tab);
+    }
     QTest::newRow("courier of one area") << Builder([standin, modeless] {
         standin();
         auto* dialog = new ZORVA::baseSet::SingleAreaSetExpDlg(nullptr, QStringLiteral("默认快递(浙江省)"));

@@ -455,6 +455,8 @@ private slots:
     void goodsRowsAndTotals();
     void goodsNumbersNotFinite_data();
     void goodsNumbersNotFinite();
+    void goodsTotalsStayFinite_data();
+    void goodsTotalsStayFinite();
     void emptyOrderList();
     void goodsPictures_data();
     void goodsPictures();
@@ -1135,28 +1137,67 @@ void TestPacking::goodsRowsAndTotals()
 void TestPacking::goodsNumbersNotFinite_data()
 {
     QTest::addColumn<QString>("bad");
-    for (const char* bad : {"inf", "-inf", "nan", "1e999"})
+    for (const char* bad : {"inf", "-inf", "nan", "1e999", "1e308"})
         QTest::newRow(bad) << QString::fromLatin1(bad);
 }
+
+namespace {
+// The totals row of a packing list of one trade with these goods lines:
+// its count and its amount as printed.
+QStringList goodsTotals(const QJsonArray& lines)
+{
+    TestKit::TestEnv env;
+    PackingListEdit editor(kRender);
+    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
+    QJsonObject trade = tradeWith("33", 0);
+    trade.insert("ORDERLIST", lines);
+    QJsonArray trades = {trade};
+    QJsonObject templateObject = goodsTemplate();
+    editor.loadJsonObject(templateObject, trades);
+    if (finished.count() != 1)
+        return {};
+    QTableWidget* table = editor.tableWidget;
+    const int totals = table->rowCount() - 1;
+    return {table->item(totals, 1)->text(), table->item(totals, (table->columnCount() - 1) / 2 + 1)->text()};
+}
+} // namespace
 
 // A count or a price that is no finite number reads as 0 in the rows' totals.
 void TestPacking::goodsNumbersNotFinite()
 {
     QFETCH(QString, bad);
-    TestKit::TestEnv env;
-    PackingListEdit editor(kRender);
-    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
-    QJsonObject trade = tradeWith("33", 0);
-    trade.insert("ORDERLIST", QJsonArray{QJsonObject{{"PRODUCTNAME", "衬衫"}, {"PRODUCTCOUNT", "2"}, {"TRANSACTIONPRICE", "10"}},
-                                         QJsonObject{{"PRODUCTNAME", "袜子"}, {"PRODUCTCOUNT", bad}, {"TRANSACTIONPRICE", "5"}},
-                                         QJsonObject{{"PRODUCTNAME", "帽子"}, {"PRODUCTCOUNT", "1"}, {"TRANSACTIONPRICE", bad}}});
-    QJsonArray trades = {trade};
-    QJsonObject templateObject = goodsTemplate();
-    editor.loadJsonObject(templateObject, trades);
-    QCOMPARE(finished.count(), 1);
-    QTableWidget* table = editor.tableWidget;
-    QCOMPARE(table->item(3, 1)->text(), QStringLiteral("总数量：3"));
-    QCOMPARE(table->item(3, (table->columnCount() - 1) / 2 + 1)->text(), QStringLiteral("总成交金额：20.00"));
+    const QJsonArray lines{QJsonObject{{"PRODUCTNAME", "衬衫"}, {"PRODUCTCOUNT", "2"}, {"TRANSACTIONPRICE", "10"}},
+                           QJsonObject{{"PRODUCTNAME", "袜子"}, {"PRODUCTCOUNT", bad}, {"TRANSACTIONPRICE", "5"}},
+                           QJsonObject{{"PRODUCTNAME", "帽子"}, {"PRODUCTCOUNT", "1"}, {"TRANSACTIONPRICE", bad}}};
+    QCOMPARE(goodsTotals(lines), (QStringList{"总数量：3", "总成交金额：20.00"}));
+}
+
+void TestPacking::goodsTotalsStayFinite_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("totalCount");
+    QTest::addColumn<QString>("totalAmount");
+    QTest::newRow("1e308 x 1e308") << "1e308" << "1e308" << "总数量：2" << "总成交金额：20.00";
+    QTest::newRow("1e308 x 10.00") << "1e308" << "10.00" << "总数量：2" << "总成交金额：20.00";
+    QTest::newRow("3 x 1e308") << "3" << "1e308" << "总数量：5" << "总成交金额：20.00";
+    QTest::newRow("-1e308 x 10.00") << "-1e308" << "10.00" << "总数量：2" << "总成交金额：20.00";
+    QTest::newRow("at the bound") << "1000000000" << "1" << "总数量：1000000002" << "总成交金额：1000000020.00";
+    QTest::newRow("just beyond") << "1000000001" << "1" << "总数量：2" << "总成交金额：20.00";
+    QTest::newRow("many pieces, all digits") << "1234567" << "0.01" << "总数量：1234569" << "总成交金额：12365.67";
+}
+
+// A count or a price no trade holds (its product or the sum would not be
+// finite) reads as 0, as a number that is not finite does.
+void TestPacking::goodsTotalsStayFinite()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, price);
+    QFETCH(QString, totalCount);
+    QFETCH(QString, totalAmount);
+    const QJsonArray lines{QJsonObject{{"PRODUCTNAME", "衬衫"}, {"PRODUCTCOUNT", "2"}, {"TRANSACTIONPRICE", "10"}},
+                           QJsonObject{{"PRODUCTNAME", "袜子"}, {"PRODUCTCOUNT", count}, {"TRANSACTIONPRICE", price}}};
+    QCOMPARE(goodsTotals(lines), (QStringList{totalCount, totalAmount}));
 }
 
 void TestPacking::emptyOrderList()

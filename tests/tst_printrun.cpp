@@ -338,6 +338,8 @@ private slots:
     void pauseAndResume();
     void exitQuestion_data();
     void exitQuestion();
+    void closingAfterTheLastTradeCameBack_data();
+    void closingAfterTheLastTradeCameBack();
     void closingStopsATradeStillInTheEditor_data();
     void closingStopsATradeStillInTheEditor();
     void closingStillReportsAPrintedTrade();
@@ -1220,6 +1222,73 @@ void TestPrintRun::exitQuestion()
         QVERIFY(!QFile::exists("~temp/81"));
         QVERIFY(!QFile::exists("~temp/82"));
     }
+}
+
+void TestPrintRun::closingAfterTheLastTradeCameBack_data()
+{
+    const QString refused = ZORVA::Print::TemplateEditor::sizeRefusalText();
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QList<bool>>("outcomes");
+    QTest::addColumn<QString>("failReason");
+    QTest::addColumn<bool>("held");  // the last trade's report has not come yet
+    QTest::addColumn<bool>("asks");
+    const QStringList one{"91"};
+    const QStringList two{"91", "92"};
+    QTest::newRow("1/1 printed, before the tick") << one << 1 << QList<bool>{} << "" << false << false;
+    QTest::newRow("3/3 printed, before the tick") << QStringList{"91", "92", "93"} << 3 << QList<bool>{} << "" << false
+                                                  << false;
+    QTest::newRow("2/2, the last passed over") << two << 2 << QList<bool>{true, false} << refused << false << false;
+    QTest::newRow("1/2 printed") << two << 1 << QList<bool>{} << "" << false << true;
+    QTest::newRow("1/2, the second failed") << two << 2 << QList<bool>{true, false} << "no paper" << false << true;
+    QTest::newRow("the last still at the printer") << one << 1 << QList<bool>{} << "" << true << true;
+}
+
+// A run whose every trade came back from the printer is done before its next
+// tick says so: closing asks nothing and ends as a completed run. A trade still
+// to print, or still at the printer, keeps the question.
+void TestPrintRun::closingAfterTheLastTradeCameBack()
+{
+    QFETCH(QStringList, ids);
+    QFETCH(int, ticks);
+    QFETCH(QList<bool>, outcomes);
+    QFETCH(QString, failReason);
+    QFETCH(bool, held);
+    QFETCH(bool, asks);
+    Run run;
+    QuireFold& window = run.open(ids);
+    QVERIFY(run.startEnabled());
+    window.show();
+    run.outcomes = outcomes;
+    if (!failReason.isEmpty())
+        run.failReason = failReason;
+    run.holdReports = held;
+    TestKit::ModalAnswerer answerer;
+    window.startPrint(true);
+    for (int tick = 0; tick < ticks; ++tick)
+        window.printTimerOut();
+    QCOMPARE(run.handedOver.size(), ticks);
+    auto* timer = testkit::child<QTimer>(&window, "m_printTimer");
+    QVERIFY(timer->isActive());
+    const int boxesBefore = answerer.count();
+    answerer.answerNext(QStringLiteral("取消"));
+    window.close();
+    const QString question = QStringLiteral("还有交易尚未打印，确定要结束打印吗？");
+    if (asks) {
+        QVERIFY(answerer.waitForBoxes(boxesBefore + 1));
+        QCOMPARE(answerer.last().text, question);
+        QVERIFY(window.isVisible());
+        QCOMPARE(run.closes, 0);
+        return;
+    }
+    QVERIFY(!window.isVisible());
+    QCOMPARE(run.closes, 1);
+    QCOMPARE(answerer.count(), boxesBefore);
+    QVERIFY(!timer->isActive());
+    QCOMPARE(run.stateText(), QStringLiteral("打印完成"));
+    QCOMPARE(window.m_printerName, QString());
+    for (const QString& id : ids)
+        QVERIFY(!QFile::exists("~temp/" + id));
 }
 
 namespace {

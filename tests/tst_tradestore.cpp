@@ -4,11 +4,15 @@
 #include "HttpBase/formbody.h"
 #include "finders.h"
 #include "standinservice.h"
+#include "testenv.h"
 #include "tradestore.h"
 
 #include <QAtomicInt>
 #include <QBuffer>
 #include <QDate>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -155,6 +159,10 @@ private slots:
     void noTradeListedTwice_data();
     void noTradeListedTwice();
     void samplesOfOneTradeMakeOneTrade();
+    void sampleTradesAgreeWithTheirGoods();
+    void printRecordsAgreeWithTheirGoods();
+    void sampleAreasBelongTogether();
+    void sampleTimesReadAsTimes();
     void pendingFiltersAndPages();
     void courierFilters();
     void printQueueFiltersAndCounts();
@@ -517,6 +525,231 @@ void TestTradeStore::samplesOfOneTradeMakeOneTrade()
         if (!store.record(id).value("EXP_WAYBILL_NUM").toString().isEmpty())
             numbers << store.record(id).value("EXP_WAYBILL_NUM").toString();
     QCOMPARE(testkit::repeated(numbers), QStringList());
+}
+
+// ---------------------------------------------------------------- the samples agree
+
+namespace {
+
+// Every JSON object of the sample replies, with the file it is in.
+QList<QPair<QString, QJsonObject>> sampleObjects()
+{
+    QList<QPair<QString, QJsonObject>> objects;
+    QDirIterator files(kReplies, {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = QDir(kReplies).relativeFilePath(path);
+        std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& value) {
+            if (value.isObject()) {
+                const QJsonObject object = value.toObject();
+                objects.append({name, object});
+                for (const QJsonValue& v : object)
+                    walk(v);
+            } else if (value.isArray()) {
+                for (const QJsonValue& v : value.toArray())
+                    walk(v);
+            }
+        };
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+        walk(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
+    }
+    return objects;
+}
+
+// An amount in cents; a text that is no number reads as 0.
+qint64 cents(const QJsonObject& object, const char* key)
+{
+    return qRound64(object.value(QLatin1String(key)).toString().toDouble() * 100);
+}
+
+QString yuan(qint64 cents)
+{
+    return QString::number(cents / 100.0, 'f', 2);
+}
+
+// What a goods line costs: its price times its count, less its discount.
+qint64 lineCents(const QJsonObject& line)
+{
+    return qRound64(line.value(QStringLiteral("PRICE")).toString().toDouble()
+                    * line.value(QStringLiteral("NUM")).toString().toDouble() * 100)
+           - cents(line, "DISCOUNT_FEE");
+}
+
+// The detail reply of a trade: its record and its goods lines.
+QJsonObject detailOf(const QString& id)
+{
+    QFile file(kReplies + QStringLiteral("/getTradeAndItemDetailOrderProcessMainAction/") + id + ".json");
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return data(QJsonDocument::fromJson(file.readAll()).object());
+}
+
+} // namespace
+
+// A trade's goods come to its total, and its payment is that total and its
+// freight, in every sample that shows the trade.
+void TestTradeStore::sampleTradesAgreeWithTheirGoods()
+{
+    QStringList faults;
+    int trades = 0;
+    for (const auto& sample : sampleObjects()) {
+        const QJsonObject& o = sample.second;
+        const QString where = sample.first + ' ' + o.value("ID").toString();
+        if (o.contains("PRICE") && o.contains("NUM") && o.contains("PAYMENT") && lineCents(o) != cents(o, "PAYMENT"))
+            faults << where + " goods line " + o.value("TITLE").toString() + " pays " + o.value("PAYMENT").toString();
+        if (o.value("ID").toString().isEmpty() || !(o.contains("PAYMENT") || o.contains("TOTAL_FEE")))
+            continue;
+        ++trades;
+        const QJsonObject detail = detailOf(o.value("ID").toString());
+        const QJsonArray lines = detail.value("ITEMLIST").toArray();
+        if (lines.isEmpty()) {
+            faults << where + " has no goods lines";
+            continue;
+        }
+        qint64 goods = 0;
+        for (const QJsonValue& line : lines)
+            goods += cents(line.toObject(), "PAYMENT");
+        const QJsonObject own = detail.value("ORDERLIST").toArray().first().toObject();
+        const qint64 freight = cents(o.contains("POST_FEE") ? o : own, "POST_FEE");
+        if (o.contains("TOTAL_FEE") && cents(o, "TOTAL_FEE") != goods)
+            faults << where + " TOTAL_FEE " + o.value("TOTAL_FEE").toString() + ", goods " + yuan(goods);
+        if (o.contains("PAYMENT") && cents(o, "PAYMENT") != goods + freight)
+            faults << where + " PAYMENT " + o.value("PAYMENT").toString() + ", goods " + yuan(goods) + " and freight "
+                          + yuan(freight);
+    }
+    QVERIFY(trades > 100);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+// What the store prints of a trade, from a print sample or from its goods,
+// adds up: its lines to the goods total, with the freight to the payment.
+void TestTradeStore::printRecordsAgreeWithTheirGoods()
+{
+    TradeStore store(kReplies);
+    QStringList faults;
+    int printed = 0;
+    for (const QString& id : store.ids()) {
+        if (store.state(id) == State::Pending && !reach(store, id, State::NumberBound, "7312346" + id))
+            continue;
+        const QJsonObject reply = ask(store, "getPackageinfoServicePrintAction", "ids=" + id);
+        if (!succeeded(reply))
+            continue;
+        ++printed;
+        const QJsonObject r = data(reply).value("LIST").toArray().first().toObject();
+        qint64 lines = 0;
+        int count = 0;
+        for (const QJsonValue& v : r.value("ORDERLIST").toArray()) {
+            const QJsonObject line = v.toObject();
+            lines += qRound64(line.value("TRANSACTIONPRICE").toString().toDouble()
+                              * line.value("PRODUCTCOUNT").toString().toDouble() * 100);
+            count += line.value("PRODUCTCOUNT").toString().toInt();
+        }
+        if (lines != cents(r, "TOTALAMOUNT"))
+            faults << id + " TOTALAMOUNT " + r.value("TOTALAMOUNT").toString() + ", lines " + yuan(lines);
+        if (cents(r, "TOTALPRICE") != cents(r, "TOTALAMOUNT") + cents(r, "POSTFEE"))
+            faults << id + " TOTALPRICE " + r.value("TOTALPRICE").toString() + ", TOTALAMOUNT "
+                          + r.value("TOTALAMOUNT").toString() + " and POSTFEE " + r.value("POSTFEE").toString();
+        if (r.value("QUANTITY").toString().toInt() != count)
+            faults << id + " QUANTITY " + r.value("QUANTITY").toString() + ", lines " + QString::number(count);
+    }
+    QVERIFY(printed > 100);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+// A receiver's or sender's province, city and district are one place of
+// the region data (a municipality's city is the municipality itself).
+void TestTradeStore::sampleAreasBelongTogether()
+{
+    QFile sql(TestKit::TestEnv::distDir() + QStringLiteral("/DB/regions.sql"));
+    QVERIFY(sql.open(QIODevice::ReadOnly | QIODevice::Text));
+    static const QRegularExpression row(QStringLiteral(
+        R"(VALUES \('(\d+)', '(-?\d+)', '([^']*)', '(\d)', '[^']*', '([^']*)'\))"));
+    QHash<QString, QString> parentOf;
+    QMultiHash<QString, QString> idsByName;  // "level:name" -> id
+    for (const QString& line : QString::fromUtf8(sql.readAll()).split('\n')) {
+        const auto m = row.match(line);
+        if (!m.hasMatch())
+            continue;
+        parentOf.insert(m.captured(1), m.captured(2));
+        idsByName.insert(m.captured(4) + ':' + m.captured(3), m.captured(1));
+        if (!m.captured(5).isEmpty())
+            idsByName.insert(m.captured(4) + ':' + m.captured(5), m.captured(1));  // "浙江" for 浙江省
+    }
+    QVERIFY(idsByName.size() > 3000);
+    const auto belong = [&](const QString& state, const QString& city, const QString& district) {
+        for (const QString& province : idsByName.values("2:" + state)) {
+            QStringList cities;
+            for (const QString& c : idsByName.values("3:" + city))
+                if (parentOf.value(c) == province)
+                    cities << c;
+            if (idsByName.values("2:" + city).contains(province))
+                cities << province;
+            for (const QString& c : qAsConst(cities)) {
+                if (district.isEmpty())
+                    return true;
+                for (const QString& d : idsByName.values("4:" + district))
+                    if (parentOf.value(d) == c)
+                        return true;
+            }
+        }
+        return false;
+    };
+    const QList<QStringList> triples{{"RECEIVER_STATE", "RECEIVER_CITY", "RECEIVER_DISTRICT"},
+                                     {"RECEIVERSTATE", "CITYNAME", "RECEIVERDISTRICT"},
+                                     {"SENDSTATE", "SENCITYNAME", "SENDDISTRICT"},
+                                     {"PROVINCE_NAME", "CITY_NAME", "COUNTY_NAME"},
+                                     {"PROVINCE", "CITY", "DISTRICT"},
+                                     {"province", "city", "country"},
+                                     {"receiver_state", "receiver_city", "receiver_district"}};
+    QStringList faults;
+    int places = 0;
+    for (const auto& sample : sampleObjects()) {
+        for (const QStringList& keys : triples) {
+            const QJsonObject& o = sample.second;
+            if (!o.contains(keys.at(0)) || !o.contains(keys.at(1)))
+                continue;
+            const QString state = o.value(keys.at(0)).toString();
+            const QString city = o.value(keys.at(1)).toString();
+            const QString district = o.value(keys.at(2)).toString();
+            if (state.isEmpty() && city.isEmpty() && district.isEmpty())
+                continue;
+            ++places;
+            if (!belong(state, city, district))
+                faults << sample.first + ' ' + o.value("ID").toString() + ' ' + state + ' ' + city + ' ' + district;
+        }
+    }
+    QVERIFY(places > 300);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+// A time in a sample is a date and time, or a time of day, that exists.
+void TestTradeStore::sampleTimesReadAsTimes()
+{
+    static const QRegularExpression timeKey(QStringLiteral("TIME|^CREATED$|^MODIFIED$|_date$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    // Lengths of time and a format: no times.
+    const QStringList notTimes{"AVEARRIVALTIME", "JUJINTIME", "TIMEFORMSET"};
+    QStringList faults;
+    int times = 0;
+    for (const auto& sample : sampleObjects()) {
+        for (auto it = sample.second.begin(); it != sample.second.end(); ++it) {
+            if (!it.value().isString() || !timeKey.match(it.key()).hasMatch() || notTimes.contains(it.key()))
+                continue;
+            const QString text = it.value().toString();
+            if (text.isEmpty())
+                continue;
+            ++times;
+            const bool dateTime = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid();
+            const bool timeOfDay = QTime::fromString(text, QStringLiteral("HH:mm")).isValid();
+            if (!dateTime && !timeOfDay)
+                faults << sample.first + ' ' + it.key() + ' ' + text;
+        }
+    }
+    QVERIFY(times > 1000);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
 void TestTradeStore::pendingFiltersAndPages()

@@ -22,6 +22,8 @@
 #include <QRegExpValidator>
 #include <QHeaderView>
 #include <QTabWidget>
+#include <QAbstractItemView>
+#include <QStyleOptionMenuItem>
 #include <QTableWidgetItem>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -44,6 +46,20 @@ QComboBox* modeBox(QWidget* parent, const char* name)
     box->setMinimumWidth(120);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The open list paints its choices as menu entries, which take more room
+    // than the box's own text: it is made as wide as the longest one needs.
+    box->ensurePolished();
+    const QString longest = box->itemText(kEstimateIndex);
+    QStyleOptionMenuItem entry;
+    entry.initFrom(box);
+    entry.menuItemType = QStyleOptionMenuItem::Normal;
+    entry.checkType = QStyleOptionMenuItem::NonExclusive;
+    entry.text = longest;
+    entry.maxIconWidth = box->iconSize().width() + 4;
+    entry.font = box->font();
+    entry.fontMetrics = box->fontMetrics();
+    const QSize textSize(entry.fontMetrics.horizontalAdvance(longest), entry.fontMetrics.height());
+    box->view()->setMinimumWidth(box->style()->sizeFromContents(QStyle::CT_MenuItem, &entry, textSize, box).width());
     return box;
 }
 

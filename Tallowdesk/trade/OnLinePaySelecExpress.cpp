@@ -22,11 +22,15 @@
 #include <QSet>
 #include <QShowEvent>
 
+#include <iterator>
+
 namespace ZORVA {
 namespace trade {
 
 namespace {
 const char kListAction[] = "expressOnlineChooseExpressAction";
+// The list's columns, at the least.
+const int kColumnWidths[] = {25, 100, 150, 150, 100, 80, 100, 100, 100, 60, 110};
 const char kAreaAction[] = "selectExpByAreaChooseExpressAction";
 const char kCheckAction[] = "expressCheckChooseExpressAction";
 const char kMatchAction[] = "autoMatchExpChooseExpressAction";
@@ -141,11 +145,10 @@ void OnLinePaySelecExpress::setUpWidgets()
                                QStringLiteral("收派员"),
                                QStringLiteral("快递成本"),
                                QStringLiteral("店铺")};
-    const int widths[] = {25, 100, 150, 150, 100, 80, 100, 100, 100, 60, 110};
     m_tableWidget->setColumnCount(captions.size());
     m_tableWidget->setHorizontalHeaderLabels(captions);
     for (int column = 0; column < captions.size(); ++column)
-        m_tableWidget->setColumnWidth(column, widths[column]);
+        m_tableWidget->setColumnWidth(column, kColumnWidths[column]);
     // Badges are drawn from rich text, with no label widget per row.
     m_cellDelegate = new RichTextDelegate(m_tableWidget);
     m_tableWidget->setItemDelegateForColumn(1, m_cellDelegate);
@@ -273,6 +276,12 @@ void OnLinePaySelecExpress::loadList(const QJsonObject& data)
                                 text("SHOP_NAME")};
         for (int column = 0; column < cells.size(); ++column)
             m_tableWidget->setItem(row, column + 2, tradeCell(cells.at(column), left));
+    }
+    // A column grows to its longest text (a courier's man and his phone), never below its own width.
+    for (int column = 2; column < m_tableWidget->columnCount() && column < int(std::size(kColumnWidths)); ++column) {
+        m_tableWidget->resizeColumnToContents(column);
+        if (m_tableWidget->columnWidth(column) < kColumnWidths[column])
+            m_tableWidget->setColumnWidth(column, kColumnWidths[column]);
     }
     m_tableWidget->setUpdatesEnabled(true);
     // No courier may be given from the panel to a trade the list no longer shows.

@@ -196,19 +196,23 @@ void PendingTradeDetail_CBS::initTradeInfoTab(QWidget* page)
     auto* layout = new QVBoxLayout(page);
     layout->setSpacing(0);
 
-    auto* firstRow = new QHBoxLayout;
     m_shopLabel = plainLabel(QStringLiteral("店铺:"), page);
     m_tidLabel = plainLabel(QStringLiteral("订单编号:"), page);
     m_createdLabel = plainLabel(QStringLiteral("下单时间:"), page);
     m_payTimeLabel = plainLabel(QStringLiteral("付款时间:"), page);
-    for (QLabel* label : {m_shopLabel, m_tidLabel, m_createdLabel, m_payTimeLabel}) {
-        label->setFixedWidth(110);
-        firstRow->addSpacing(10);
-        firstRow->addWidget(label);
+    // Two to a row: a trade number and a date and time read whole.
+    const QList<QPair<QLabel*, QLabel*>> pairs{{m_shopLabel, m_tidLabel}, {m_createdLabel, m_payTimeLabel}};
+    for (const auto& pair : pairs) {
+        auto* row = new QHBoxLayout;
+        for (QLabel* label : {pair.first, pair.second}) {
+            label->setFixedWidth((w - 40) / 2);
+            row->addSpacing(10);
+            row->addWidget(label);
+        }
+        row->addStretch();
+        layout->addLayout(row);
     }
-    firstRow->addStretch();
-    layout->addLayout(firstRow);
-    layout->addSpacing(20);
+    layout->addSpacing(10);
 
     const auto valueRow = [&](const QString& caption, const char* captionStyle, QLabel* value,
                               const char* valueStyle) {
@@ -266,7 +270,8 @@ void PendingTradeDetail_CBS::initGoodsTab(QWidget* page)
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(fixedLabel(QStringLiteral("宝贝信息"), QSize(100, 30), kTitleStyle, page));
 
-    m_goodsTable = detailTable(goodsHeaders(), {100, 75, 75, 74, 75, 75}, page);
+    // The goods' names take the room the figures do not need.
+    m_goodsTable = detailTable(goodsHeaders(), {190, 70, 55, 40, 50, 69}, page);
     m_goodsTable->setObjectName(QStringLiteral("m_goodsTable"));
     m_goodsTable->setFixedWidth(w - 20);
     layout->addWidget(m_goodsTable);
