@@ -4,6 +4,7 @@
 #include "HttpBase/httpbase.h"
 #include "HttpBase/networkcookie.h"
 #include "HttpBase/securepost.h"
+#include "login/Login_POP_SafeVerified.h"
 #include "login/credentialstore.h"
 #include "login/login.h"
 #include "login/logincontrol.h"
@@ -274,6 +275,15 @@ QList<Widget*> mainWindows()
     return testkit::topLevelsOf<Widget>();
 }
 
+Login_POP_SafeVerified* safetyCheck()
+{
+    const auto dialogs = testkit::topLevelsOf<Login_POP_SafeVerified>();
+    for (Login_POP_SafeVerified* dialog : dialogs)
+        if (dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
 // The account the title bar shows, masked as it shows it.
 bool showsAccount(Widget* window, const QString& masked)
 {
@@ -357,6 +367,8 @@ private slots:
     void loginRoadReachesTheMainWindow();
     void silentReLoginReachesTheCompanysRights();
     void reLoginAfterLogOffIsDropped();
+    void passwordAfterTheSession_data();
+    void passwordAfterTheSession();
     void dragByTheTitleStrip_data();
     void dragByTheTitleStrip();
     void standInAccounts_data();
@@ -674,7 +686,9 @@ void TestLogin::rememberedPasswordLivesInTheStore()
         Login form;
         LoginForm login(&form);
         loginWith(login, QStringLiteral("13800138000"), QStringLiteral("p&ss+1%"), tick);
-        QCOMPARE(login.password->text(), QStringLiteral("p&ss+1%"));
+        // The form shows what was remembered, not what was typed.
+        QTRY_COMPARE(login.password->text(), shown);
+        QCOMPARE(login.remember->isChecked(), !shown.isEmpty());
     }
     const QList<QSqlRecord> rows = sellerRows();
     QCOMPARE(columnOf(rows, "PHONE"), QStringList{"13800138000"});
@@ -1292,6 +1306,70 @@ void TestLogin::reLoginAfterLogOffIsDropped()
     QCOMPARE(m_service->count(QStringLiteral("getCompUserInfoBs")), 1);
 }
 
+void TestLogin::passwordAfterTheSession_data()
+{
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<bool>("store");
+    QTest::addColumn<bool>("logOff");  // else back from the company choice
+    QTest::addColumn<QString>("shown");
+    for (const bool logOff : {true, false}) {
+        const char* road = logOff ? "log off" : "back from the company choice";
+        QTest::addRow("not ticked, %s", road) << false << true << logOff << "";
+        QTest::addRow("ticked, %s", road) << true << true << logOff << "Pw-hG-7731x";
+        QTest::addRow("ticked, no credential store, %s", road) << true << false << logOff << "";
+    }
+}
+
+// Back on the login face after a session, the next person at the desk finds
+// the account and only a password the user asked to remember.
+void TestLogin::passwordAfterTheSession()
+{
+    QFETCH(bool, tick);
+    QFETCH(bool, store);
+    QFETCH(bool, logOff);
+    QFETCH(QString, shown);
+    m_store.available = store;
+    m_store.later = true;
+    insertSeller(QStringLiteral("13800000007"), QStringLiteral("0"), QStringLiteral("0"));
+    m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess(kOneCompany));
+    m_service->setReply(QStringLiteral("getCompUserInfoBs"), rightsReply({"100"}, "A"));
+    LoginView view;
+    LoginControl* card = view.findChild<LoginControl*>();
+    LoginForm login(faceOf<Login>(card));
+    auto* choice = faceOf<SeleteCompany>(card);
+    loginWith(login, QStringLiteral("13800138000"), QStringLiteral("Pw-hG-7731x"), tick);
+    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; }));
+    if (logOff) {
+        buttonWithText(choice, QStringLiteral("确 定"))->click();
+        QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }));
+        Widget* window = mainWindow();
+        QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, 15000));
+        auto* menu = window->findChild<QDialog*>(QStringLiteral("accountMenu"));
+        QVERIFY(menu);
+        buttonWithText(menu, QStringLiteral("退出登录"))->click();
+        QVERIFY(view.isVisible());
+    } else {
+        buttonWithText(choice, QStringLiteral("返回登录"))->click();
+    }
+    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"Login"}; }));
+    // The store answers on a later turn; it holds nothing that could come
+    // later for an empty field (below).
+    QTRY_COMPARE(login.password->text(), shown);
+    QCOMPARE(login.remember->isChecked(), !shown.isEmpty());
+    QCOMPARE(login.phone->currentText(), QStringLiteral("13800138000"));
+    QCOMPARE(login.numbers(), (QStringList{"13800138000", "13800000007"}));
+    QCOMPARE(m_store.passwords.value(QStringLiteral("13800138000")), tick && store ? shown : QString());
+
+    // One click on "登 录" no longer logs anyone in without the password.
+    const int logins = m_service->count(QStringLiteral("loginSystemBs"));
+    if (shown.isEmpty()) {
+        login.button->click();
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCOMPARE(m_boxes->last().text, QStringLiteral("请输入密码！"));
+        QCOMPARE(m_service->count(QStringLiteral("loginSystemBs")), logins);
+    }
+}
+
 void TestLogin::dragByTheTitleStrip_data()
 {
     QTest::addColumn<qreal>("y");
@@ -1335,7 +1413,7 @@ void TestLogin::standInAccounts_data()
     QTest::addColumn<bool>("risky");
     QTest::newRow("demo account") << "13800138000" << QStringList{"示例商贸有限公司"} << false;
     QTest::newRow("two companies") << "13900139000" << QStringList{"东篱电子商务有限公司", "南山日用品商行"} << false;
-    QTest::newRow("risky login") << "13700137000" << QStringList() << true;
+    QTest::newRow("risky login") << "13700137000" << QStringList{"北岸贸易有限公司"} << true;
 }
 
 void TestLogin::standInAccounts()
@@ -1354,10 +1432,24 @@ void TestLogin::standInAccounts()
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().text, QStringLiteral("账号或密码错误！"));
 
-    loginWith(login, phone, QStringLiteral("demo1234"));
-    QCOMPARE(announced.count(), risky ? 0 : 1);
-    if (risky)
-        return;
+    if (risky) {
+        // The safety check is a modal dialog; the code is the stand-in's.
+        m_boxes->setEnabled(false);
+        loginWith(login, phone, QStringLiteral("demo1234"));
+        QCOMPARE(announced.count(), 0);
+        QTRY_VERIFY(safetyCheck());
+        QPointer<Login_POP_SafeVerified> dialog = safetyCheck();
+        m_boxes->leaveOpen(dialog);
+        m_boxes->setEnabled(true);
+        buttonWithText(dialog, QStringLiteral("发送验证码"))->click();
+        dialog->findChild<QLineEdit*>()->setText(QStringLiteral("123456"));
+        buttonWithText(dialog, QStringLiteral("确定"))->click();
+        QTRY_VERIFY(dialog.isNull() || !dialog->isVisible());
+    } else {
+        loginWith(login, phone, QStringLiteral("demo1234"));
+    }
+    QTRY_COMPARE(announced.count(), 1);
+    QCOMPARE(m_boxes->count(), 1);
     auto* combo = choice.findChild<QComboBox*>();
     QStringList names;
     for (int i = 0; i < combo->count(); ++i)
