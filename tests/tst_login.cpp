@@ -46,6 +46,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace ZORVA;
 using gui::Login;
 using gui::LoginControl;
@@ -369,6 +371,7 @@ private slots:
     void reLoginAfterLogOffIsDropped();
     void passwordAfterTheSession_data();
     void passwordAfterTheSession();
+    void firstRunFilesAreTheUsersAlone();
     void dragByTheTitleStrip_data();
     void dragByTheTitleStrip();
     void standInAccounts_data();
@@ -1368,6 +1371,90 @@ void TestLogin::passwordAfterTheSession()
         QCOMPARE(m_boxes->last().text, QStringLiteral("请输入密码！"));
         QCOMPARE(m_service->count(QStringLiteral("loginSystemBs")), logins);
     }
+}
+
+namespace {
+// A file's or folder's mode in octal, "644"; empty when it is not there.
+QString modeOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    return QString::number(st.st_mode & 07777, 8);
+}
+
+// Every folder and file below root, by its path below home ("/" ending a
+// folder's), with its mode.
+QMap<QString, QString> modesBelow(const QString& home, const QString& root)
+{
+    QMap<QString, QString> modes;
+    QStringList paths{root};
+    QDirIterator walk(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        paths << walk.next();
+    for (const QString& path : qAsConst(paths)) {
+        const QString kind = QFileInfo(path).isDir() ? QStringLiteral("/") : QString();
+        modes.insert(QDir(home).relativeFilePath(path) + kind, modeOf(path));
+    }
+    return modes;
+}
+} // namespace
+
+// A first run with a fresh home and the usual umask, from the login to the
+// main window and its template refresh: everything it makes below the home
+// is the user's alone; the installation's files keep their modes.
+void TestLogin::firstRunFilesAreTheUsersAlone()
+{
+    const mode_t keptMask = ::umask(022);
+    const auto restoreMask = qScopeGuard([keptMask] { ::umask(keptMask); });
+    const QString home = m_env->homeDir();
+    QVERIFY(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    const QStringList installed{QStringLiteral("config.ini"), QStringLiteral("DB/user.data"),
+                                QStringLiteral("DB/brova.db")};
+    for (const QString& file : installed) {
+        QVERIFY(QFile::setPermissions(m_env->path(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                             | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QCOMPARE(modeOf(m_env->path(file)), QStringLiteral("644"));
+    }
+    // A refused request of the refresh writes the error log.
+    m_service->setReply(QStringLiteral("queryExpNetList"), ScriptedReply::error(QStringLiteral("快递列表暂不可用")));
+
+    LoginView view;
+    LoginControl* card = view.findChild<LoginControl*>();
+    LoginForm login(faceOf<Login>(card));
+    loginWith(login, QStringLiteral("13800138000"), QStringLiteral("demo1234"));
+    buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("确 定"))->click();
+    QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }));
+    Widget* window = mainWindow();
+    QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, 15000));
+    // The public templates' pictures come in the background: every one asked
+    // for is saved.
+    const QString pictures = m_env->roamingDir() + QStringLiteral("/templateimg");
+    auto picturesAskedFor = [this] {
+        QSet<QString> paths;
+        const auto requests = m_service->requests();
+        for (const TestKit::RecordedRequest& request : requests)
+            if (request.path.startsWith(QLatin1String("/templateimg/")))
+                paths.insert(request.path);
+        return paths.size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(picturesAskedFor() > 0
+                                 && QDir(pictures).entryList(QDir::Files).size() == picturesAskedFor(),
+                             20000);
+    QTRY_VERIFY(QFileInfo::exists(Client::CHttpBase::errorLogPath()));
+
+    const QMap<QString, QString> modes = modesBelow(home, home + QStringLiteral("/AppData"));
+    for (auto it = modes.constBegin(); it != modes.constEnd(); ++it) {
+        qInfo("%s %s", qPrintable(it.value()), qPrintable(it.key()));
+        QCOMPARE(it.value(), it.key().endsWith(QLatin1Char('/')) ? QStringLiteral("700") : QStringLiteral("600"));
+    }
+    for (const char* made : {"AppData/", "AppData/Roaming/", "AppData/Roaming/Zorva/",
+                                "AppData/Roaming/Zorva/LOG/", "AppData/Roaming/Zorva/LOG/error.log",
+                                "AppData/Roaming/Zorva/templateimg/"})
+        QVERIFY2(modes.contains(QLatin1String(made)), made);
+    for (const QString& file : installed)
+        QCOMPARE(modeOf(m_env->path(file)), QStringLiteral("644"));
 }
 
 void TestLogin::dragByTheTitleStrip_data()
