@@ -944,7 +944,7 @@ void AccountSuite::registrationCompanyCheck()
     QTRY_VERIFY(f.submit->isEnabled());
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_service->count(QStringLiteral("checkCompNameExist")), postsOf(reply));
-    QCOMPARE(m_service->count(QStringLiteral("saveOptionPromotionAction")), 1);
+    QTRY_COMPARE(m_service->count(QStringLiteral("saveOptionPromotionAction")), 1);
 }
 
 void AccountSuite::registrationNumberCheck_data()
