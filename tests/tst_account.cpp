@@ -1054,6 +1054,16 @@ Login_POP_SafeVerified* openSafetyCheck()
     return nullptr;
 }
 
+// The stand-in's account whose login is risky, typed into the login form.
+void typeRiskyAccount(gui::Login& form)
+{
+    form.findChild<QComboBox*>()->setCurrentText(QStringLiteral("13700137000"));
+    const auto edits = form.findChildren<QLineEdit*>();
+    for (QLineEdit* edit : edits)
+        if (edit->echoMode() == QLineEdit::Password)
+            edit->setText(QStringLiteral("demo1234"));
+}
+
 QStringList rememberedPhones()
 {
     QList<QSqlRecord> rows;
@@ -1112,11 +1122,7 @@ void AccountSuite::riskyRoadEndToEnd()
     gui::Login form;
     form.show();
     QSignalSpy announced(&form, &gui::Login::loginSignal);
-    form.findChild<QComboBox*>()->setCurrentText(QStringLiteral("13700137000"));
-    const auto edits = form.findChildren<QLineEdit*>();
-    for (QLineEdit* edit : edits)
-        if (edit->echoMode() == QLineEdit::Password)
-            edit->setText(QStringLiteral("demo1234"));
+    typeRiskyAccount(form);
     form.findChild<QCheckBox*>()->setChecked(true);
     // The dialog is modal; the answerer would close it.
     m_boxes->setEnabled(false);
@@ -1200,11 +1206,7 @@ void AccountSuite::riskySessionWaitsForItsCheck()
     auto clearHolder = qScopeGuard([holder] { holder->clearCookies(); });
     gui::Login form;
     QSignalSpy announced(&form, &gui::Login::loginSignal);
-    form.findChild<QComboBox*>()->setCurrentText(QStringLiteral("13700137000"));
-    const auto edits = form.findChildren<QLineEdit*>();
-    for (QLineEdit* edit : edits)
-        if (edit->echoMode() == QLineEdit::Password)
-            edit->setText(QStringLiteral("demo1234"));
+    typeRiskyAccount(form);
     m_boxes->setEnabled(false);
     buttonWithText(&form, QStringLiteral("登 录"))->click();
     QTRY_VERIFY(openSafetyCheck());
@@ -1282,11 +1284,7 @@ void AccountSuite::tokenReplies()
     m_service->setReply(QStringLiteral("/getVerifyToken"), reply);
     gui::Login form;
     QSignalSpy announced(&form, &gui::Login::loginSignal);
-    form.findChild<QComboBox*>()->setCurrentText(QStringLiteral("13700137000"));
-    const auto edits = form.findChildren<QLineEdit*>();
-    for (QLineEdit* edit : edits)
-        if (edit->echoMode() == QLineEdit::Password)
-            edit->setText(QStringLiteral("demo1234"));
+    typeRiskyAccount(form);
     buttonWithText(&form, QStringLiteral("登 录"))->click();
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().text, message);
@@ -1319,11 +1317,7 @@ void AccountSuite::riskyLoginWithoutVerifyAddress()
     }
     gui::Login form;
     QSignalSpy announced(&form, &gui::Login::loginSignal);
-    form.findChild<QComboBox*>()->setCurrentText(QStringLiteral("13700137000"));
-    const auto edits = form.findChildren<QLineEdit*>();
-    for (QLineEdit* edit : edits)
-        if (edit->echoMode() == QLineEdit::Password)
-            edit->setText(QStringLiteral("demo1234"));
+    typeRiskyAccount(form);
     QPushButton* login = buttonWithText(&form, QStringLiteral("登 录"));
     login->click();
     QVERIFY(m_boxes->waitForBoxes(1));

@@ -268,15 +268,6 @@ void TestInstallation::sampleFiles()
 }
 
 namespace {
-// A file's or folder's mode in octal, "644"; empty when it is not there.
-QString modeOf(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return QString();
-    return QString::number(st.st_mode & 07777, 8);
-}
-
 void setMode(const QString& path, mode_t mode)
 {
     ::chmod(QFile::encodeName(path).constData(), mode);
@@ -354,12 +345,12 @@ void TestInstallation::userFilesAreTheUsersAlone()
     }
     write(env);
     QVERIFY2(QFileInfo(path).size() > 0, qPrintable(path));
-    QCOMPARE(modeOf(path), fileAfter);
-    QCOMPARE(modeOf(folder), folderAfter);
+    QCOMPARE(TestKit::fileMode(path), fileAfter);
+    QCOMPARE(TestKit::fileMode(folder), folderAfter);
     // Every folder of the roaming path, made or met, is the user's alone.
     if (file.startsWith(QLatin1Char('~'))) {
         for (QString up = folder; up != env.homeDir(); up = QFileInfo(up).path())
-            QCOMPARE(modeOf(up), QStringLiteral("700"));
+            QCOMPARE(TestKit::fileMode(up), QStringLiteral("700"));
     }
 }
 

@@ -380,6 +380,9 @@ private slots:
 private:
     void loginWith(LoginForm& form, const QString& phone, const QString& password, bool remember = false,
                    bool connectionDropped = false);
+    // Logs in on the window's login face and confirms the company chosen;
+    // the main window then made, or nullptr.
+    Widget* enterMainWindow(LoginView& view, const QString& phone, const QString& password);
 
     TestKit::FakeService* m_service = nullptr;
     TestKit::TestEnv* m_env = nullptr;
@@ -444,6 +447,17 @@ void TestLogin::loginWith(LoginForm& form, const QString& phone, const QString& 
     else
         QCOMPARE(sent, 1);
     QVERIFY(QTest::qWaitFor([&form] { return form.button->isEnabled(); }));
+}
+
+Widget* TestLogin::enterMainWindow(LoginView& view, const QString& phone, const QString& password)
+{
+    LoginControl* card = view.findChild<LoginControl*>();
+    LoginForm login(faceOf<Login>(card));
+    loginWith(login, phone, password);
+    if (QTest::currentTestFailed())
+        return nullptr;
+    buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("确 定"))->click();
+    return QTest::qWaitFor([] { return mainWindow() != nullptr; }) ? mainWindow() : nullptr;
 }
 
 // --- Login form -------------------------------------------------------------
@@ -1255,12 +1269,8 @@ void TestLogin::silentReLoginReachesTheCompanysRights()
     m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess({chosen}));
     m_service->setReply(QStringLiteral("getCompUserInfoBs"), rightsReply({"100", "200"}, "A"));
     LoginView view;
-    LoginControl* card = view.findChild<LoginControl*>();
-    LoginForm login(faceOf<Login>(card));
-    loginWith(login, QStringLiteral("13800138000"), QStringLiteral("demo1234"));
-    buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("确 定"))->click();
-    QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }));
-    Widget* window = mainWindow();
+    Widget* window = enterMainWindow(view, QStringLiteral("13800138000"), QStringLiteral("demo1234"));
+    QVERIFY(window);
 
     // The title bar's password change reaches the login window through the
     // main window; the re-login sends the account as typed at login.
@@ -1294,11 +1304,7 @@ void TestLogin::reLoginAfterLogOffIsDropped()
     m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess(kOneCompany));
     m_service->setReply(QStringLiteral("getCompUserInfoBs"), rightsReply({"100"}, "A"));
     LoginView view;
-    LoginControl* card = view.findChild<LoginControl*>();
-    LoginForm login(faceOf<Login>(card));
-    loginWith(login, QStringLiteral("13800138000"), QStringLiteral("demo1234"));
-    buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("确 定"))->click();
-    QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }));
+    QVERIFY(enterMainWindow(view, QStringLiteral("13800138000"), QStringLiteral("demo1234")));
 
     m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess(kOneCompany, "ZSESSION=late").delayed(200));
     view.recvPasswordModified(QStringLiteral("new"));
@@ -1374,15 +1380,6 @@ void TestLogin::passwordAfterTheSession()
 }
 
 namespace {
-// A file's or folder's mode in octal, "644"; empty when it is not there.
-QString modeOf(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return QString();
-    return QString::number(st.st_mode & 07777, 8);
-}
-
 // Every folder and file below root, by its path below home ("/" ending a
 // folder's), with its mode.
 QMap<QString, QString> modesBelow(const QString& home, const QString& root)
@@ -1395,7 +1392,7 @@ QMap<QString, QString> modesBelow(const QString& home, const QString& root)
         paths << walk.next();
     for (const QString& path : qAsConst(paths)) {
         const QString kind = QFileInfo(path).isDir() ? QStringLiteral("/") : QString();
-        modes.insert(QDir(home).relativeFilePath(path) + kind, modeOf(path));
+        modes.insert(QDir(home).relativeFilePath(path) + kind, TestKit::fileMode(path));
     }
     return modes;
 }
@@ -1415,18 +1412,14 @@ void TestLogin::firstRunFilesAreTheUsersAlone()
     for (const QString& file : installed) {
         QVERIFY(QFile::setPermissions(m_env->path(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                              | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        QCOMPARE(modeOf(m_env->path(file)), QStringLiteral("644"));
+        QCOMPARE(TestKit::fileMode(m_env->path(file)), QStringLiteral("644"));
     }
     // A refused request of the refresh writes the error log.
     m_service->setReply(QStringLiteral("queryExpNetList"), ScriptedReply::error(QStringLiteral("快递列表暂不可用")));
 
     LoginView view;
-    LoginControl* card = view.findChild<LoginControl*>();
-    LoginForm login(faceOf<Login>(card));
-    loginWith(login, QStringLiteral("13800138000"), QStringLiteral("demo1234"));
-    buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("确 定"))->click();
-    QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }));
-    Widget* window = mainWindow();
+    Widget* window = enterMainWindow(view, QStringLiteral("13800138000"), QStringLiteral("demo1234"));
+    QVERIFY(window);
     QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, 15000));
     // The public templates' pictures come in the background: every one asked
     // for is saved.
@@ -1454,7 +1447,7 @@ void TestLogin::firstRunFilesAreTheUsersAlone()
                                 "AppData/Roaming/Zorva/templateimg/"})
         QVERIFY2(modes.contains(QLatin1String(made)), made);
     for (const QString& file : installed)
-        QCOMPARE(modeOf(m_env->path(file)), QStringLiteral("644"));
+        QCOMPARE(TestKit::fileMode(m_env->path(file)), QStringLiteral("644"));
 }
 
 void TestLogin::dragByTheTitleStrip_data()
