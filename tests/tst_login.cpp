@@ -1440,7 +1440,8 @@ void TestLogin::firstRunFilesAreTheUsersAlone()
     const QMap<QString, QString> modes = modesBelow(home, home + QStringLiteral("/AppData"));
     for (auto it = modes.constBegin(); it != modes.constEnd(); ++it) {
         qInfo("%s %s", qPrintable(it.value()), qPrintable(it.key()));
-        QCOMPARE(it.value(), it.key().endsWith(QLatin1Char('/')) ? QStringLiteral("700") : QStringLiteral("600"));
+        const QString wanted = it.key().endsWith(QLatin1Char('/')) ? QStringLiteral("700") : QStringLiteral("600");
+        QVERIFY2(it.value() == wanted, qPrintable(it.key() + QStringLiteral(" is ") + it.value()));
     }
     for (const char* made : {"AppData/", "AppData/Roaming/", "AppData/Roaming/Zorva/",
                                 "AppData/Roaming/Zorva/LOG/", "AppData/Roaming/Zorva/LOG/error.log",
