@@ -663,8 +663,7 @@ void ExpressListEdit::slot_replyFinished(QNetworkReply* reply)
         } else if (kind == QLatin1String(kExpressImage)) {
             const QString file = backgroundFile();
             if (!file.isEmpty()) {
-                QDir().mkpath(QFileInfo(file).path());
-                if (image.save(file))
+                if (ZORVA::config::savePrivateImage(image, file))
                     m_backgroundEdit->setText(file);
             }
             if (reply->request().attribute(kResizeAttribute).toBool())

@@ -3,6 +3,7 @@
 // the safety check of a risky login.
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/networkcookie.h"
 #include "HttpBase/securepost.h"
 #include "control_base/modifypassword.h"
 #include "login/Login_POP_SafeVerified.h"
@@ -173,6 +174,8 @@ private slots:
     void registrationReportFailure();
 
     void riskyRoadEndToEnd();
+    void riskySessionWaitsForItsCheck_data();
+    void riskySessionWaitsForItsCheck();
     void riskyLoginWithoutVerifyAddress_data();
     void riskyLoginWithoutVerifyAddress();
     void tokenReplies_data();
@@ -941,7 +944,7 @@ void AccountSuite::registrationCompanyCheck()
     QTRY_VERIFY(f.submit->isEnabled());
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_service->count(QStringLiteral("checkCompNameExist")), postsOf(reply));
-    QCOMPARE(m_service->count(QStringLiteral("saveOptionPromotionAction")), 1);
+    QTRY_COMPARE(m_service->count(QStringLiteral("saveOptionPromotionAction")), 1);
 }
 
 void AccountSuite::registrationNumberCheck_data()
@@ -1051,6 +1054,16 @@ Login_POP_SafeVerified* openSafetyCheck()
     return nullptr;
 }
 
+// The stand-in's account whose login is risky, typed into the login form.
+void typeRiskyAccount(gui::Login& form)
+{
+    form.findChild<QComboBox*>()->setCurrentText(QStringLiteral("13700137000"));
+    const auto edits = form.findChildren<QLineEdit*>();
+    for (QLineEdit* edit : edits)
+        if (edit->echoMode() == QLineEdit::Password)
+            edit->setText(QStringLiteral("demo1234"));
+}
+
 QStringList rememberedPhones()
 {
     QList<QSqlRecord> rows;
@@ -1109,11 +1122,7 @@ void AccountSuite::riskyRoadEndToEnd()
     gui::Login form;
     form.show();
     QSignalSpy announced(&form, &gui::Login::loginSignal);
-    form.findChild<QComboBox*>()->setCurrentText(QStringLiteral("13700137000"));
-    const auto edits = form.findChildren<QLineEdit*>();
-    for (QLineEdit* edit : edits)
-        if (edit->echoMode() == QLineEdit::Password)
-            edit->setText(QStringLiteral("demo1234"));
+    typeRiskyAccount(form);
     form.findChild<QCheckBox*>()->setChecked(true);
     // The dialog is modal; the answerer would close it.
     m_boxes->setEnabled(false);
@@ -1174,6 +1183,88 @@ void AccountSuite::riskyRoadEndToEnd()
     QVERIFY(!logged.contains(sent.field("sign")));
 }
 
+void AccountSuite::riskySessionWaitsForItsCheck_data()
+{
+    QTest::addColumn<QStringList>("codes");  // typed and confirmed one after another
+    QTest::addColumn<bool>("passes");        // else "取消" ends the check
+    QTest::newRow("code 123456") << QStringList{"123456"} << true;
+    QTest::newRow("wrong code, then 123456") << QStringList{"654321", "123456"} << true;
+    QTest::newRow("cancelled") << QStringList() << false;
+    QTest::newRow("wrong code, then cancelled") << QStringList{"654321"} << false;
+}
+
+// The stand-in gives the session at the password step: it reaches the
+// process-wide holder only once the check has passed, and a check that ends
+// otherwise drops it.
+void AccountSuite::riskySessionWaitsForItsCheck()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(bool, passes);
+    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
+    Cookie::CookieHolder* holder = Cookie::CookieHolder::GetInstance();
+    holder->clearCookies();
+    auto clearHolder = qScopeGuard([holder] { holder->clearCookies(); });
+    gui::Login form;
+    QSignalSpy announced(&form, &gui::Login::loginSignal);
+    typeRiskyAccount(form);
+    m_boxes->setEnabled(false);
+    buttonWithText(&form, QStringLiteral("登 录"))->click();
+    QTRY_VERIFY(openSafetyCheck());
+    QPointer<Login_POP_SafeVerified> dialog = openSafetyCheck();
+    m_boxes->leaveOpen(dialog);
+    m_boxes->setEnabled(true);
+    QVERIFY(holder->allCookies().isEmpty());
+    // What the service answers a request for the company's rights, which
+    // needs the session.
+    auto rightsResult = [this] {
+        Client::CHttpBase client;
+        QSignalSpy replied(&client, &Client::CHttpBase::signReadDatas);
+        client.startRequest(m_service->url(QStringLiteral("getCompUserInfoBs")),
+                            QStringLiteral("accId=10003&compId=2201&userPhone=13700137000"), QStringLiteral("rights"));
+        if (!replied.wait())
+            return QString();
+        return QJsonDocument::fromJson(replied.first().at(0).toByteArray()).object().value("RESULT").toString();
+    };
+
+    buttonWithText(dialog, QStringLiteral("发送验证码"))->click();
+    QTRY_COMPARE(m_service->count(QStringLiteral("/sendVerifyCode")), 1);
+    // A request sent meanwhile carries no session, and the service refuses it.
+    QCOMPARE(rightsResult(), QStringLiteral("error"));
+    QVERIFY(m_service->last().cookies.isEmpty());
+    for (const QString& code : qAsConst(codes)) {
+        const int checks = m_service->count(QStringLiteral("/checkVerifyCode"));
+        dialog->findChild<QLineEdit*>()->setText(code);
+        buttonWithText(dialog, QStringLiteral("确定"))->click();
+        QTRY_COMPARE(m_service->count(QStringLiteral("/checkVerifyCode")), checks + 1);
+        if (code != QLatin1String("123456")) {
+            QVERIFY(m_boxes->waitForBoxes(1));
+            QCOMPARE(m_boxes->last().text, QStringLiteral("短信验证码错误，请重新输入！"));
+            m_boxes->clear();
+            QVERIFY(dialog->isVisible());
+            QVERIFY(holder->allCookies().isEmpty());
+        }
+    }
+    if (passes) {
+        QTRY_COMPARE(announced.count(), 1);
+        QTRY_VERIFY(dialog.isNull() || !dialog->isVisible());
+        const auto cookies = holder->allCookies();
+        QCOMPARE(cookies.size(), 1);
+        QVERIFY(!cookies.first().value().isEmpty());
+        // It is the login's session: the company's rights come with it.
+        QCOMPARE(rightsResult(), QStringLiteral("success"));
+    } else {
+        buttonWithText(dialog, QStringLiteral("取消"))->click();
+        QTRY_VERIFY(dialog.isNull());
+        QCOMPARE(announced.count(), 0);
+        QVERIFY(rememberedPhones().isEmpty());
+        QVERIFY(holder->allCookies().isEmpty());
+        // Nothing of it is left for a later pass either.
+        form.recvSafeVerifySignal(QStringLiteral("13700137000"), QByteArray());
+        QVERIFY(holder->allCookies().isEmpty());
+    }
+    QCOMPARE(m_boxes->count(), 0);
+}
+
 void AccountSuite::tokenReplies_data()
 {
     QTest::addColumn<ScriptedReply>("reply");
@@ -1193,11 +1284,7 @@ void AccountSuite::tokenReplies()
     m_service->setReply(QStringLiteral("/getVerifyToken"), reply);
     gui::Login form;
     QSignalSpy announced(&form, &gui::Login::loginSignal);
-    form.findChild<QComboBox*>()->setCurrentText(QStringLiteral("13700137000"));
-    const auto edits = form.findChildren<QLineEdit*>();
-    for (QLineEdit* edit : edits)
-        if (edit->echoMode() == QLineEdit::Password)
-            edit->setText(QStringLiteral("demo1234"));
+    typeRiskyAccount(form);
     buttonWithText(&form, QStringLiteral("登 录"))->click();
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().text, message);
@@ -1230,11 +1317,7 @@ void AccountSuite::riskyLoginWithoutVerifyAddress()
     }
     gui::Login form;
     QSignalSpy announced(&form, &gui::Login::loginSignal);
-    form.findChild<QComboBox*>()->setCurrentText(QStringLiteral("13700137000"));
-    const auto edits = form.findChildren<QLineEdit*>();
-    for (QLineEdit* edit : edits)
-        if (edit->echoMode() == QLineEdit::Password)
-            edit->setText(QStringLiteral("demo1234"));
+    typeRiskyAccount(form);
     QPushButton* login = buttonWithText(&form, QStringLiteral("登 录"));
     login->click();
     QVERIFY(m_boxes->waitForBoxes(1));

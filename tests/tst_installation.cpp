@@ -1,4 +1,8 @@
-// The files that come with the installation, as the build lays them out.
+// The files that come with the installation, as the build lays them out, and
+// the modes of the files the program makes beside them and below the home.
+#include "HttpBase/httpbase.h"
+#include "public/config/roaming.h"
+#include "public/log/debuglog.h"
 #include "testenv.h"
 
 #include <QDomDocument>
@@ -11,7 +15,15 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QImage>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+using namespace ZORVA;
 
 class TestInstallation : public QObject
 {
@@ -29,6 +41,9 @@ private slots:
     void packBaseTemplates();
     void configHasEveryKey();
     void sampleFiles();
+    void userFilesAreTheUsersAlone_data();
+    void userFilesAreTheUsersAlone();
+    void failedPictureLeavesNoFile();
 
 private:
     QSqlDatabase open(const QString& file);
@@ -250,6 +265,105 @@ void TestInstallation::sampleFiles()
     const QDomElement first = numbers.documentElement().firstChildElement("ExpNets");
     QVERIFY(!first.firstChildElement("ExpNetID").text().isEmpty());
     QVERIFY(!first.firstChildElement("Number").text().isEmpty());
+}
+
+namespace {
+void setMode(const QString& path, mode_t mode)
+{
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+using Writer = std::function<void(const TestKit::TestEnv&)>;
+
+void writeBelowWorkDir(const TestKit::TestEnv& env)
+{
+    QFile file(env.path(QStringLiteral("LOG/kept.txt")));
+    if (config::openPrivateFile(file, QIODevice::WriteOnly | QIODevice::Append))
+        file.write("line\n");
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Writer)
+
+void TestInstallation::userFilesAreTheUsersAlone_data()
+{
+    QTest::addColumn<Writer>("write");
+    QTest::addColumn<QString>("file");          // "~/..." below the home, else below the working folder
+    QTest::addColumn<QString>("folderBefore");  // its folder's mode before; empty: not there
+    QTest::addColumn<QString>("fileBefore");
+    QTest::addColumn<QString>("folderAfter");
+    QTest::addColumn<QString>("fileAfter");
+    const Writer errorLog = [](const TestKit::TestEnv&) { Client::CHttpBase::appendErrorLine(QStringLiteral("x")); };
+    const Writer debugLog = [](const TestKit::TestEnv&) {
+        ZORVA::debugLogHandler(QtInfoMsg, QMessageLogContext(), QStringLiteral("x"));
+    };
+    const Writer picture = [](const TestKit::TestEnv&) {
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        config::savePrivateImage(image, config::templateFile(QStringLiteral("/a.png")));
+    };
+    const QString log = QStringLiteral("~/AppData/Roaming/Zorva/LOG/error.log");
+    QTest::newRow("error log, first") << errorLog << log << "" << "" << "700" << "600";
+    // What an earlier version made is narrowed at its next write.
+    QTest::newRow("error log of an earlier version") << errorLog << log << "755" << "644" << "700" << "600";
+    QTest::newRow("debug log") << debugLog << "~/AppData/Roaming/Zorva/LOG/qDebug.log" << "" << "" << "700"
+                               << "600";
+    QTest::newRow("template picture") << picture << "~/AppData/Roaming/Zorva/template/a.png" << "" << ""
+                                      << "700" << "600";
+    QTest::newRow("template picture over an earlier one")
+        << picture << "~/AppData/Roaming/Zorva/template/a.png" << "775" << "664" << "700" << "600";
+    // Outside the roaming path only what is made new is narrowed.
+    QTest::newRow("new file beside the installation") << Writer(writeBelowWorkDir) << "LOG/kept.txt" << "755" << ""
+                                                      << "755" << "600";
+    QTest::newRow("file of the installation") << Writer(writeBelowWorkDir) << "LOG/kept.txt" << "755" << "644"
+                                              << "755" << "644";
+}
+
+void TestInstallation::userFilesAreTheUsersAlone()
+{
+    QFETCH(Writer, write);
+    QFETCH(QString, file);
+    QFETCH(QString, folderBefore);
+    QFETCH(QString, fileBefore);
+    QFETCH(QString, folderAfter);
+    QFETCH(QString, fileAfter);
+    // The widest umask: the modes must not come from it.
+    const mode_t keptMask = ::umask(0);
+    const auto restoreMask = qScopeGuard([keptMask] { ::umask(keptMask); });
+    TestKit::TestEnv env;
+    const QString path = file.startsWith(QLatin1Char('~')) ? env.homeDir() + file.mid(1) : env.path(file);
+    const QString folder = QFileInfo(path).path();
+    if (!folderBefore.isEmpty()) {
+        QVERIFY(QDir().mkpath(folder));
+        setMode(folder, folderBefore.toUInt(nullptr, 8));
+    }
+    if (!fileBefore.isEmpty()) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        setMode(path, fileBefore.toUInt(nullptr, 8));
+    }
+    write(env);
+    QVERIFY2(QFileInfo(path).size() > 0, qPrintable(path));
+    QCOMPARE(TestKit::fileMode(path), fileAfter);
+    QCOMPARE(TestKit::fileMode(folder), folderAfter);
+    // Every folder of the roaming path, made or met, is the user's alone.
+    if (file.startsWith(QLatin1Char('~'))) {
+        for (QString up = folder; up != env.homeDir(); up = QFileInfo(up).path())
+            QCOMPARE(TestKit::fileMode(up), QStringLiteral("700"));
+    }
+}
+
+void TestInstallation::failedPictureLeavesNoFile()
+{
+    TestKit::TestEnv env;
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QString file = config::templateFile(QStringLiteral("/a.unknownformat"));
+    QVERIFY(!config::savePrivateImage(image, file));
+    QVERIFY(!QFileInfo::exists(file));
+    QVERIFY(!config::savePrivateImage(QImage(), config::templateFile(QStringLiteral("/b.png"))));
+    QVERIFY(!QFileInfo::exists(config::templateFile(QStringLiteral("/b.png"))));
 }
 
 QTEST_MAIN(TestInstallation)

@@ -4,6 +4,7 @@
 #include "HttpBase/httpbase.h"
 #include "HttpBase/networkcookie.h"
 #include "HttpBase/securepost.h"
+#include "login/Login_POP_SafeVerified.h"
 #include "login/credentialstore.h"
 #include "login/login.h"
 #include "login/logincontrol.h"
@@ -44,6 +45,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace ZORVA;
 using gui::Login;
@@ -274,6 +277,15 @@ QList<Widget*> mainWindows()
     return testkit::topLevelsOf<Widget>();
 }
 
+Login_POP_SafeVerified* safetyCheck()
+{
+    const auto dialogs = testkit::topLevelsOf<Login_POP_SafeVerified>();
+    for (Login_POP_SafeVerified* dialog : dialogs)
+        if (dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
 // The account the title bar shows, masked as it shows it.
 bool showsAccount(Widget* window, const QString& masked)
 {
@@ -357,6 +369,9 @@ private slots:
     void loginRoadReachesTheMainWindow();
     void silentReLoginReachesTheCompanysRights();
     void reLoginAfterLogOffIsDropped();
+    void passwordAfterTheSession_data();
+    void passwordAfterTheSession();
+    void firstRunFilesAreTheUsersAlone();
     void dragByTheTitleStrip_data();
     void dragByTheTitleStrip();
     void standInAccounts_data();
@@ -365,6 +380,9 @@ private slots:
 private:
     void loginWith(LoginForm& form, const QString& phone, const QString& password, bool remember = false,
                    bool connectionDropped = false);
+    // Logs in on the window's login face and confirms the company chosen;
+    // the main window then made, or nullptr.
+    Widget* enterMainWindow(LoginView& view, const QString& phone, const QString& password);
 
     TestKit::FakeService* m_service = nullptr;
     TestKit::TestEnv* m_env = nullptr;
@@ -429,6 +447,17 @@ void TestLogin::loginWith(LoginForm& form, const QString& phone, const QString& 
     else
         QCOMPARE(sent, 1);
     QVERIFY(QTest::qWaitFor([&form] { return form.button->isEnabled(); }));
+}
+
+Widget* TestLogin::enterMainWindow(LoginView& view, const QString& phone, const QString& password)
+{
+    LoginControl* card = view.findChild<LoginControl*>();
+    LoginForm login(faceOf<Login>(card));
+    loginWith(login, phone, password);
+    if (QTest::currentTestFailed())
+        return nullptr;
+    buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("确 定"))->click();
+    return QTest::qWaitFor([] { return mainWindow() != nullptr; }) ? mainWindow() : nullptr;
 }
 
 // --- Login form -------------------------------------------------------------
@@ -674,7 +703,9 @@ void TestLogin::rememberedPasswordLivesInTheStore()
         Login form;
         LoginForm login(&form);
         loginWith(login, QStringLiteral("13800138000"), QStringLiteral("p&ss+1%"), tick);
-        QCOMPARE(login.password->text(), QStringLiteral("p&ss+1%"));
+        // The form shows what was remembered, not what was typed.
+        QTRY_COMPARE(login.password->text(), shown);
+        QCOMPARE(login.remember->isChecked(), !shown.isEmpty());
     }
     const QList<QSqlRecord> rows = sellerRows();
     QCOMPARE(columnOf(rows, "PHONE"), QStringList{"13800138000"});
@@ -1238,12 +1269,8 @@ void TestLogin::silentReLoginReachesTheCompanysRights()
     m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess({chosen}));
     m_service->setReply(QStringLiteral("getCompUserInfoBs"), rightsReply({"100", "200"}, "A"));
     LoginView view;
-    LoginControl* card = view.findChild<LoginControl*>();
-    LoginForm login(faceOf<Login>(card));
-    loginWith(login, QStringLiteral("13800138000"), QStringLiteral("demo1234"));
-    buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("确 定"))->click();
-    QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }));
-    Widget* window = mainWindow();
+    Widget* window = enterMainWindow(view, QStringLiteral("13800138000"), QStringLiteral("demo1234"));
+    QVERIFY(window);
 
     // The title bar's password change reaches the login window through the
     // main window; the re-login sends the account as typed at login.
@@ -1277,11 +1304,7 @@ void TestLogin::reLoginAfterLogOffIsDropped()
     m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess(kOneCompany));
     m_service->setReply(QStringLiteral("getCompUserInfoBs"), rightsReply({"100"}, "A"));
     LoginView view;
-    LoginControl* card = view.findChild<LoginControl*>();
-    LoginForm login(faceOf<Login>(card));
-    loginWith(login, QStringLiteral("13800138000"), QStringLiteral("demo1234"));
-    buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("确 定"))->click();
-    QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }));
+    QVERIFY(enterMainWindow(view, QStringLiteral("13800138000"), QStringLiteral("demo1234")));
 
     m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess(kOneCompany, "ZSESSION=late").delayed(200));
     view.recvPasswordModified(QStringLiteral("new"));
@@ -1290,6 +1313,142 @@ void TestLogin::reLoginAfterLogOffIsDropped()
     // The logged-off user's session does not come back with the late reply.
     QVERIFY(holderCookies().isEmpty());
     QCOMPARE(m_service->count(QStringLiteral("getCompUserInfoBs")), 1);
+}
+
+void TestLogin::passwordAfterTheSession_data()
+{
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<bool>("store");
+    QTest::addColumn<bool>("logOff");  // else back from the company choice
+    QTest::addColumn<QString>("shown");
+    for (const bool logOff : {true, false}) {
+        const char* road = logOff ? "log off" : "back from the company choice";
+        QTest::addRow("not ticked, %s", road) << false << true << logOff << "";
+        QTest::addRow("ticked, %s", road) << true << true << logOff << "Pw-hG-7731x";
+        QTest::addRow("ticked, no credential store, %s", road) << true << false << logOff << "";
+    }
+}
+
+// Back on the login face after a session, the next person at the desk finds
+// the account and only a password the user asked to remember.
+void TestLogin::passwordAfterTheSession()
+{
+    QFETCH(bool, tick);
+    QFETCH(bool, store);
+    QFETCH(bool, logOff);
+    QFETCH(QString, shown);
+    m_store.available = store;
+    m_store.later = true;
+    insertSeller(QStringLiteral("13800000007"), QStringLiteral("0"), QStringLiteral("0"));
+    m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess(kOneCompany));
+    m_service->setReply(QStringLiteral("getCompUserInfoBs"), rightsReply({"100"}, "A"));
+    LoginView view;
+    LoginControl* card = view.findChild<LoginControl*>();
+    LoginForm login(faceOf<Login>(card));
+    auto* choice = faceOf<SeleteCompany>(card);
+    loginWith(login, QStringLiteral("13800138000"), QStringLiteral("Pw-hG-7731x"), tick);
+    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; }));
+    if (logOff) {
+        buttonWithText(choice, QStringLiteral("确 定"))->click();
+        QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }));
+        Widget* window = mainWindow();
+        QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, 15000));
+        auto* menu = window->findChild<QDialog*>(QStringLiteral("accountMenu"));
+        QVERIFY(menu);
+        buttonWithText(menu, QStringLiteral("退出登录"))->click();
+        QVERIFY(view.isVisible());
+    } else {
+        buttonWithText(choice, QStringLiteral("返回登录"))->click();
+    }
+    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"Login"}; }));
+    // The store answers on a later turn; it holds nothing that could come
+    // later for an empty field (below).
+    QTRY_COMPARE(login.password->text(), shown);
+    QCOMPARE(login.remember->isChecked(), !shown.isEmpty());
+    QCOMPARE(login.phone->currentText(), QStringLiteral("13800138000"));
+    QCOMPARE(login.numbers(), (QStringList{"13800138000", "13800000007"}));
+    QCOMPARE(m_store.passwords.value(QStringLiteral("13800138000")), tick && store ? shown : QString());
+
+    // One click on "登 录" no longer logs anyone in without the password.
+    const int logins = m_service->count(QStringLiteral("loginSystemBs"));
+    if (shown.isEmpty()) {
+        login.button->click();
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCOMPARE(m_boxes->last().text, QStringLiteral("请输入密码！"));
+        QCOMPARE(m_service->count(QStringLiteral("loginSystemBs")), logins);
+    }
+}
+
+namespace {
+// Every folder and file below root, by its path below home ("/" ending a
+// folder's), with its mode.
+QMap<QString, QString> modesBelow(const QString& home, const QString& root)
+{
+    QMap<QString, QString> modes;
+    QStringList paths{root};
+    QDirIterator walk(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        paths << walk.next();
+    for (const QString& path : qAsConst(paths)) {
+        const QString kind = QFileInfo(path).isDir() ? QStringLiteral("/") : QString();
+        modes.insert(QDir(home).relativeFilePath(path) + kind, TestKit::fileMode(path));
+    }
+    return modes;
+}
+} // namespace
+
+// A first run with a fresh home and the usual umask, from the login to the
+// main window and its template refresh: everything it makes below the home
+// is the user's alone; the installation's files keep their modes.
+void TestLogin::firstRunFilesAreTheUsersAlone()
+{
+    const mode_t keptMask = ::umask(022);
+    const auto restoreMask = qScopeGuard([keptMask] { ::umask(keptMask); });
+    const QString home = m_env->homeDir();
+    QVERIFY(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    const QStringList installed{QStringLiteral("config.ini"), QStringLiteral("DB/user.data"),
+                                QStringLiteral("DB/brova.db")};
+    for (const QString& file : installed) {
+        QVERIFY(QFile::setPermissions(m_env->path(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                             | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QCOMPARE(TestKit::fileMode(m_env->path(file)), QStringLiteral("644"));
+    }
+    // A refused request of the refresh writes the error log.
+    m_service->setReply(QStringLiteral("queryExpNetList"), ScriptedReply::error(QStringLiteral("快递列表暂不可用")));
+
+    LoginView view;
+    Widget* window = enterMainWindow(view, QStringLiteral("13800138000"), QStringLiteral("demo1234"));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, 15000));
+    // The public templates' pictures come in the background: every one asked
+    // for is saved.
+    const QString pictures = m_env->roamingDir() + QStringLiteral("/templateimg");
+    auto picturesAskedFor = [this] {
+        QSet<QString> paths;
+        const auto requests = m_service->requests();
+        for (const TestKit::RecordedRequest& request : requests)
+            if (request.path.startsWith(QLatin1String("/templateimg/")))
+                paths.insert(request.path);
+        return paths.size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(picturesAskedFor() > 0
+                                 && QDir(pictures).entryList(QDir::Files).size() == picturesAskedFor(),
+                             20000);
+    QTRY_VERIFY(QFileInfo::exists(Client::CHttpBase::errorLogPath()));
+
+    const QMap<QString, QString> modes = modesBelow(home, home + QStringLiteral("/AppData"));
+    for (auto it = modes.constBegin(); it != modes.constEnd(); ++it) {
+        qInfo("%s %s", qPrintable(it.value()), qPrintable(it.key()));
+        const QString wanted = it.key().endsWith(QLatin1Char('/')) ? QStringLiteral("700") : QStringLiteral("600");
+        QVERIFY2(it.value() == wanted, qPrintable(it.key() + QStringLiteral(" is ") + it.value()));
+    }
+    for (const char* made : {"AppData/", "AppData/Roaming/", "AppData/Roaming/Zorva/",
+                                "AppData/Roaming/Zorva/LOG/", "AppData/Roaming/Zorva/LOG/error.log",
+                                "AppData/Roaming/Zorva/templateimg/"})
+        QVERIFY2(modes.contains(QLatin1String(made)), made);
+    for (const QString& file : installed)
+        QCOMPARE(TestKit::fileMode(m_env->path(file)), QStringLiteral("644"));
 }
 
 void TestLogin::dragByTheTitleStrip_data()
@@ -1335,7 +1494,7 @@ void TestLogin::standInAccounts_data()
     QTest::addColumn<bool>("risky");
     QTest::newRow("demo account") << "13800138000" << QStringList{"示例商贸有限公司"} << false;
     QTest::newRow("two companies") << "13900139000" << QStringList{"东篱电子商务有限公司", "南山日用品商行"} << false;
-    QTest::newRow("risky login") << "13700137000" << QStringList() << true;
+    QTest::newRow("risky login") << "13700137000" << QStringList{"北岸贸易有限公司"} << true;
 }
 
 void TestLogin::standInAccounts()
@@ -1354,10 +1513,24 @@ void TestLogin::standInAccounts()
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().text, QStringLiteral("账号或密码错误！"));
 
-    loginWith(login, phone, QStringLiteral("demo1234"));
-    QCOMPARE(announced.count(), risky ? 0 : 1);
-    if (risky)
-        return;
+    if (risky) {
+        // The safety check is a modal dialog; the code is the stand-in's.
+        m_boxes->setEnabled(false);
+        loginWith(login, phone, QStringLiteral("demo1234"));
+        QCOMPARE(announced.count(), 0);
+        QTRY_VERIFY(safetyCheck());
+        QPointer<Login_POP_SafeVerified> dialog = safetyCheck();
+        m_boxes->leaveOpen(dialog);
+        m_boxes->setEnabled(true);
+        buttonWithText(dialog, QStringLiteral("发送验证码"))->click();
+        dialog->findChild<QLineEdit*>()->setText(QStringLiteral("123456"));
+        buttonWithText(dialog, QStringLiteral("确定"))->click();
+        QTRY_VERIFY(dialog.isNull() || !dialog->isVisible());
+    } else {
+        loginWith(login, phone, QStringLiteral("demo1234"));
+    }
+    QTRY_COMPARE(announced.count(), 1);
+    QCOMPARE(m_boxes->count(), 1);
     auto* combo = choice.findChild<QComboBox*>();
     QStringList names;
     for (int i = 0; i < combo->count(); ++i)

@@ -6,6 +6,7 @@
 #include "control_base/cmessagebox.h"
 #include "login/ReportActionToToTaoBao.h"
 #include "public/clock.h"
+#include "public/config/roaming.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -173,9 +174,8 @@ void writeErrorLog(const QByteArray& bytes)
 {
     QMutexLocker lock(&g_logLock);
     const QString path = CHttpBase::errorLogPath();
-    QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (config::openPrivateFile(file, QIODevice::WriteOnly | QIODevice::Append))
         file.write(bytes);
 }
 

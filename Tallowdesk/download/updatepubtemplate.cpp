@@ -218,7 +218,7 @@ void UpdatePubTemplate::savePubTempImage(const QString& path, const QByteArray& 
     const QString file = picturePath(path);
     if (!image.isNull() && !file.isEmpty()) {
         QDir().mkpath(QFileInfo(file).path());
-        if (!image.save(file, nullptr, -1))
+        if (!config::savePrivateImage(image, file))
             qWarning() << "template picture not saved:" << file;
     }
     --m_imageRequests;

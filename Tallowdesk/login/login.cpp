@@ -175,6 +175,10 @@ Login::Login(QWidget* parent)
     m_http = new Client::CHttpBase(this);
     connect(this, &Login::sendSignAtiTopAppKeyParam, m_http, &Client::CHttpBase::RecvSignAtiTopAppKey);
     connect(m_http, &Client::CHttpBase::signReadDatas, this, &Login::recvInterfaceData);
+    connect(m_http, &Client::CHttpBase::signRequestFailed, this, [this](const QString& mark) {
+        if (mark == QLatin1String("getVerifyToken") && !m_verifyDialog)
+            dropSafetyCheck();
+    });
 
     GetSafeSessionId();
     // Told once the login window is on the screen, rather than having it wait
@@ -186,6 +190,7 @@ Login::Login(QWidget* parent)
 Login::~Login()
 {
     qDebug() << "Login::~Login";
+    dropSafetyCheck();
     delete m_manager;
     m_manager = nullptr;
 }
@@ -287,6 +292,15 @@ void Login::recvBackLoadSignal(QString phone)
     m_rememberBox->setChecked(false);
 }
 
+void Login::showRememberedPassword()
+{
+    m_password.clear();
+    m_pwdEdit->clear();
+    m_rememberBox->setChecked(false);
+    // The account's own look-up fills in what is remembered.
+    currentTextChanged(m_phoneCombo->currentText());
+}
+
 void Login::openRegisteredLink()
 {
     qDebug() << "Login::openRegisteredLink";
@@ -329,7 +343,9 @@ void Login::loginButton_clicked()
 
 void Login::startRequest(QUrl url, QString content)
 {
-    // The jar then holds exactly what the login reply sets.
+    // The jar then holds exactly what the login reply sets; a check still
+    // open belongs to the login before.
+    dropSafetyCheck();
     m_cookieJar->deleteAllCookies();
     // One click, one login: the button waits for the reply.
     m_loginButton->setEnabled(false);
@@ -354,7 +370,10 @@ void Login::slot_replyFinished(QNetworkReply* reply)
 
     Cookie::CookieHolder* holder = Cookie::CookieHolder::GetInstance();
     holder->clearCookies();
-    holder->setAllCookies(m_cookieJar->allCookies());
+    // The session leaves the login's own jar; it reaches the holder below,
+    // or, for a risky login, once the safety check has passed.
+    const QList<QNetworkCookie> session = m_cookieJar->allCookies();
+    m_cookieJar->deleteAllCookies();
 
     m_loginData = object.value(QStringLiteral("DATA")).toObject();
     auto text = [this](const char* key) { return m_loginData.value(QLatin1String(key)).toString(); };
@@ -372,9 +391,11 @@ void Login::slot_replyFinished(QNetworkReply* reply)
     report->start(QThread::InheritPriority);
 
     if (m_risk == QLatin1String("true")) {
+        m_heldSession = session;
         RickControlOperator();
         return;
     }
+    holder->setAllCookies(session);
     emit loginSignal(m_userPhone, body);
     saveAccountInfo();
 }
@@ -399,8 +420,10 @@ bool Login::RickControlOperator()
     namespace Verify = platform::VerifyService;
     // Without the service's address the session and the account go nowhere.
     const QString base = verifyServiceBase();
-    if (base.isEmpty())
+    if (base.isEmpty()) {
+        m_heldSession.clear();
         return true;
+    }
     // The service's "time" is eight hours behind UTC milliseconds.
     const QString time = QString::number(currentDateTime().toMSecsSinceEpoch() - 28800000);
     const Verify::Params params{{QStringLiteral("appKey"), m_appKey},    {QStringLiteral("appName"), m_appName},
@@ -408,6 +431,7 @@ bool Login::RickControlOperator()
                                 {QStringLiteral("sessionId"), m_sessionId}, {QStringLiteral("time"), time},
                                 {QStringLiteral("topAppKey"), m_topAppKey}, {QStringLiteral("userId"), m_accId},
                                 {QStringLiteral("userIp"), GetLocalIPAddress()}};
+    m_tokenAwaited = true;
     m_http->startRequest(Verify::requestUrl(base, QStringLiteral("/getVerifyToken")),
                          Verify::signedContent(params, m_secret), QStringLiteral("getVerifyToken"));
     return true;
@@ -421,7 +445,12 @@ void Login::recvInterfaceData(const QByteArray& data, const QString& mark)
         result = reply.value(QStringLiteral("result")).toString();
     if (result == QLatin1String("success")) {
         showSafeVerifyDialog(reply, mark);
-    } else if (result == QLatin1String("error")) {
+        return;
+    }
+    // No token, no check: the risky login ends here, its session unused.
+    if (mark == QLatin1String("getVerifyToken") && !m_verifyDialog)
+        dropSafetyCheck();
+    if (result == QLatin1String("error")) {
         showInformation(replyMessage(reply), nullptr);
     } else if (reply.value(QStringLiteral("result")).toString() == QLatin1String("fail")) {
         const QString message = reply.value(QStringLiteral("errMsg")).toString();
@@ -433,16 +462,51 @@ void Login::showSafeVerifyDialog(const QJsonObject& reply, const QString& mark)
 {
     if (mark != QLatin1String("getVerifyToken"))
         return;
+    // A token that no login waits for (a new login has begun) opens nothing;
+    // one login opens one check.
+    if (!m_tokenAwaited || m_verifyDialog)
+        return;
+    m_tokenAwaited = false;
     m_token = reply.value(QStringLiteral("token")).toString();
     auto* dialog = new Login_POP_SafeVerified(m_appKey, m_secret, m_ati, m_userPhone, m_token, nullptr);
+    m_verifyDialog = dialog;
     // A closed dialog is not shown again; it goes once it has closed.
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &Login_POP_SafeVerified::loginSafeVerifySignal, this, &Login::recvSafeVerifySignal);
+    connect(dialog, &Login_POP_SafeVerified::loginSafeVerifySignal, this,
+            [this, dialog](QString account, QByteArray passed) {
+                if (dialog == m_verifyDialog)
+                    recvSafeVerifySignal(account, passed);
+            });
+    // Closed without passing (cancelled, or given up after a failed code):
+    // the session is dropped unused.
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (dialog != m_verifyDialog)
+            return;
+        m_verifyDialog = nullptr;
+        m_heldSession.clear();
+        m_password.clear();
+    });
     dialog->show();
+}
+
+void Login::dropSafetyCheck()
+{
+    m_tokenAwaited = false;
+    m_heldSession.clear();
+    if (!m_verifyDialog)
+        return;
+    Login_POP_SafeVerified* dialog = m_verifyDialog;
+    m_verifyDialog = nullptr;
+    disconnect(dialog, nullptr, this, nullptr);
+    dialog->close();
 }
 
 void Login::recvSafeVerifySignal(QString, QByteArray reply)
 {
+    // The check has passed: only now does the login's session count.
+    if (!m_heldSession.isEmpty())
+        Cookie::CookieHolder::GetInstance()->setAllCookies(m_heldSession);
+    m_heldSession.clear();
     emit loginSignal(m_userPhone, reply);
     saveAccountInfo();
 }
@@ -485,7 +549,7 @@ void Login::saveAccountInfo()
         m_phoneCombo->addItem(phone);
     }
     m_phoneCombo->setCurrentText(m_userPhone);
-    m_pwdEdit->setText(m_password);
+    showRememberedPassword();
 }
 
 } // namespace gui

@@ -3,6 +3,9 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
+#include <QNetworkCookie>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -13,6 +16,7 @@ class QLineEdit;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QPushButton;
+class Login_POP_SafeVerified;
 
 namespace ZORVA {
 namespace Client {
@@ -26,8 +30,9 @@ namespace gui {
 
 // The "登录" face of the login card: the mobile number (the last five
 // accounts are remembered), the password and the login to the web service.
-// A successful login hands its session cookies to the process-wide holder,
-// reports the "login" action and announces itself with the reply.
+// A successful login hands its session cookies to the process-wide holder
+// (a risky one only once its safety check has passed), reports the "login"
+// action and announces itself with the reply.
 class Login : public QWidget
 {
     Q_OBJECT
@@ -54,6 +59,10 @@ signals:
 
 public slots:
     void recvBackLoadSignal(QString phone);
+    // After a login, a log off or a return from the company choice: the form
+    // keeps the account and shows only a password the user asked to
+    // remember, as at start.
+    void showRememberedPassword();
     void loginButton_clicked();
     void openRegisteredLink();
     void openForgetPWDLink();
@@ -69,6 +78,8 @@ protected:
 private:
     void fillPhoneList();
     void showSafeVerifyDialog(const QJsonObject& reply, const QString& mark);
+    // Ends a safety check under way; its session goes with it.
+    void dropSafetyCheck();
 
     QString m_userPhone;
     QString m_password;
@@ -89,6 +100,9 @@ private:
     QString m_appKey;
     QString m_accId;
     QString m_token;
+    QPointer<Login_POP_SafeVerified> m_verifyDialog;
+    QList<QNetworkCookie> m_heldSession;  // a risky login's, until its check passes
+    bool m_tokenAwaited = false;          // the check's token asked for, no dialog yet
     int m_lookup = 0;  // counts the password look-ups, so a late answer is known
 };
 

@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 namespace TestKit {
 
 QString TestEnv::appDir()
@@ -103,6 +105,14 @@ void TestEnv::writeFile(const QString& relative, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("TestEnv: cannot write %s", qPrintable(file));
     f.write(bytes);
+}
+
+QString fileMode(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    return QString::number(st.st_mode & 07777, 8);
 }
 
 QString saveScreenshot(QWidget* widget, const QString& name)

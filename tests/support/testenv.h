@@ -42,6 +42,9 @@ private:
     QByteArray m_oldTmpDir;
 };
 
+// A file's or folder's mode in octal ("644"); empty when it is not there.
+QString fileMode(const QString& path);
+
 // Writes the widget's picture to "<build>/screens/<name>.png"; returns the path.
 QString saveScreenshot(QWidget* widget, const QString& name);
 

@@ -59,9 +59,8 @@ void debugLogHandler(QtMsgType type, const QMessageLogContext& context, const QS
         if (!t_inHandler) {
             t_inHandler = true;
             const QString path = debugLogPath();
-            QDir().mkpath(QFileInfo(path).path());
             QFile file(path);
-            if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            if (config::openPrivateFile(file, QIODevice::WriteOnly | QIODevice::Append)) {
                 file.write(line);
                 file.write("\n");
             }

@@ -1,8 +1,17 @@
 #include "roaming.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ZORVA {
 namespace config {
@@ -26,7 +35,7 @@ QString templateFolder()
     if (home().isEmpty())
         return QDir::currentPath() + QStringLiteral("/template/");
     const QString folder = roamingFolder() + QStringLiteral("/template/");
-    QDir().mkpath(folder);
+    makePrivateFolder(folder);
     return folder;
 }
 
@@ -59,6 +68,105 @@ QString roamingFile(QString urlPath)
 QString templateFile(QString imageName)
 {
     return fileBelow(templateFolder(), withoutLeadingSlashes(imageName));
+}
+
+namespace {
+const mode_t kFolderMode = 0700;
+const mode_t kFileMode = 0600;
+
+// The roaming path and everything below it: "<home>/AppData" down. Nothing
+// when no home is known, as then the roaming folder is the working folder.
+bool onRoamingPath(const QString& cleanPath)
+{
+    const QString h = home();
+    if (h.isEmpty())
+        return false;
+    const QString top = QDir::cleanPath(h + QStringLiteral("/AppData"));
+    return cleanPath == top || cleanPath.startsWith(top + QLatin1Char('/'));
+}
+
+// Narrows an existing folder or file to mode; a wider one is an earlier
+// version's, or was made by a plain mkpath.
+void narrow(const QString& cleanPath, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(cleanPath);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && (st.st_mode & 07777) != mode)
+        ::chmod(name.constData(), mode);
+}
+} // namespace
+
+bool makePrivateFolder(const QString& folder)
+{
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    QStringList missing;  // innermost first
+    for (QString p = path; !QFileInfo::exists(p);) {
+        missing << p;
+        const QString up = QFileInfo(p).path();
+        if (up == p)
+            break;
+        p = up;
+    }
+    for (int i = missing.size() - 1; i >= 0; --i) {
+        const QByteArray name = QFile::encodeName(missing.at(i));
+        if (::mkdir(name.constData(), kFolderMode) == 0)
+            ::chmod(name.constData(), kFolderMode);  // the umask may have taken bits away
+        else if (errno != EEXIST)
+            return false;
+    }
+    for (QString p = path; onRoamingPath(p); p = QFileInfo(p).path())
+        narrow(p, kFolderMode);
+    return QFileInfo(path).isDir();
+}
+
+bool openPrivateFile(QFile& file, QIODevice::OpenMode mode)
+{
+    if (!(mode & (QIODevice::WriteOnly | QIODevice::Append)))
+        return file.open(mode);
+    const QString path = QDir::cleanPath(QFileInfo(file.fileName()).absoluteFilePath());
+    if (file.fileName().isEmpty() || !makePrivateFolder(QFileInfo(path).path()))
+        return false;
+    // As QFile::open: writing alone, not appending, empties the file.
+    int flags = ((mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY) | O_CLOEXEC;
+    if (mode & QIODevice::Append)
+        flags |= O_APPEND;
+    else if ((mode & QIODevice::Truncate) || !(mode & QIODevice::ReadOnly))
+        flags |= O_TRUNC;
+    // Made with its mode, so no one else can open it before it is narrowed.
+    const QByteArray name = QFile::encodeName(path);
+    bool created = true;
+    int fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, kFileMode);
+    if (fd < 0 && errno == EEXIST) {
+        created = false;
+        fd = ::open(name.constData(), flags);
+    }
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if ((created || onRoamingPath(path)) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+        && (st.st_mode & 07777) != kFileMode)
+        ::fchmod(fd, kFileMode);
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool savePrivateImage(const QImage& image, const QString& file, const char* format, int quality)
+{
+    if (image.isNull())
+        return false;
+    // A file opened from its handle has no name to take the format from.
+    const QByteArray type = format ? QByteArray(format) : QFileInfo(file).suffix().toLower().toLatin1();
+    QFile out(file);
+    if (!openPrivateFile(out, QIODevice::WriteOnly))
+        return false;
+    const bool saved = image.save(&out, type.isEmpty() ? nullptr : type.constData(), quality) && out.flush();
+    out.close();
+    if (!saved)
+        QFile::remove(file);
+    return saved;
 }
 
 } // namespace config

@@ -1,7 +1,11 @@
 #ifndef ZORVA_ROAMING_H
 #define ZORVA_ROAMING_H
 
+#include <QIODevice>
 #include <QString>
+
+class QFile;
+class QImage;
 
 namespace ZORVA {
 namespace config {
@@ -22,6 +26,21 @@ QString roamingFile(QString urlPath);
 // public-template picker stores "/<name>" (the service path without its
 // "template"), so leading slashes mean the template folder itself.
 QString templateFile(QString imageName);
+
+// What the program writes below the user's home (logs, pictures) is the
+// user's alone, whatever the umask: folders 0700, files 0600. Folders and
+// files of the roaming path that were there already (an earlier version's)
+// are narrowed too; anything else that exists keeps its mode, so without a
+// home the installation's files stay as they are.
+
+// Makes folder and the folders missing above it; false when it is no folder.
+bool makePrivateFolder(const QString& folder);
+// Opens file (its name set) as QFile::open would, creating it 0600 and its
+// folder as makePrivateFolder does.
+bool openPrivateFile(QFile& file, QIODevice::OpenMode mode);
+// QImage::save into a file opened by openPrivateFile; the format from the
+// file's suffix when none is given. A failed save leaves no file.
+bool savePrivateImage(const QImage& image, const QString& file, const char* format = nullptr, int quality = -1);
 
 } // namespace config
 } // namespace ZORVA
