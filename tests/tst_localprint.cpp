@@ -623,6 +623,7 @@ void TestLocalPrint::transactionPrice_data()
     QTest::newRow("no count") << "5" << "" << "0.00";
     QTest::newRow("count not a number") << "5" << "x" << "0.00";
     QTest::newRow("no total") << "" << "2" << "0.00";
+    QTest::newRow("tiny count overflows") << "1e10" << "1e-300" << "0.00";
 }
 
 void TestLocalPrint::transactionPrice()

@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QSqlRecord>
 
+#include <cmath>
+
 namespace ZORVA {
 namespace printJsonUse {
 
@@ -66,12 +68,14 @@ const KeyColumn kSenderKeys[] = {
     {"SENZIPCODE", "zip_code"},   {"SENNAME", "contact_name"}, {"SENCITYNAME", "city"},
     {"SENADDRESSID", "contact_id"}, {"SENCMPNAME", "seller_company"}};
 
-// The unit price of a goods line; a count that is no number, or 0, gives 0.
+// The unit price of a goods line; a count that is no number, or 0, gives 0,
+// and so does a quotient past what a double holds (a tiny count).
 QString unitPrice(const QString& totalFee, const QString& count)
 {
     const double num = Client::finiteNumber(count);
     const double total = Client::finiteNumber(totalFee);
-    return QString::number(num == 0.0 ? 0.0 : total / num, 'f', 2);
+    const double price = num == 0.0 ? 0.0 : total / num;
+    return QString::number(std::isfinite(price) ? price : 0.0, 'f', 2);
 }
 
 void noDefaultSender(const QString& shopName)
