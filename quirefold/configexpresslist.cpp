@@ -319,7 +319,7 @@ bool confirmed(const QString& text, QWidget* over)
     bool yes = false;
     QObject::connect(box.data(), QOverload<QWidget*, QString>::of(&gui::CMessageBox::buttonClicked), box.data(),
                      [&yes](QWidget* clicked, const QString& caption) {
-                         yes = caption == QLatin1String("确定");
+                         yes = caption == QStringLiteral("确定");
                          if (clicked)
                              clicked->close();
                      });
