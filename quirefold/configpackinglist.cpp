@@ -71,15 +71,12 @@ PackingListEdit* ConfigPackingList::openEditor(const QSqlRecord* stored)
 {
     auto* editor = new PackingListEdit(TemplateEditor::EditMode, this);
     keepWindow(editor);
-    if (!stored) {
-        connect(editor, &PackingListEdit::notifySaveModel, this, &ConfigPackingList::savePrintTemplate);
-        return editor;
-    }
-    // The save goes over the row the editor read, and only as it was read.
-    const ReadTemplate read = readTemplate(*stored);
+    // An edit's save goes over the row the editor read, and only as it was read.
+    const bool edit = stored != nullptr;
+    const ReadTemplate read = edit ? readTemplate(*stored) : ReadTemplate();
     const QPointer<PackingListEdit> guarded(editor);
-    connect(editor, &PackingListEdit::notifySaveModel, this, [this, read, guarded](QString data) {
-        if (!storePackingTemplate(data, &read, guarded) && guarded)
+    connect(editor, &PackingListEdit::notifySaveModel, this, [this, edit, read, guarded](QString data) {
+        if (!storePackingTemplate(data, edit ? &read : nullptr, guarded) && guarded)
             guarded->saveNotStored();
     });
     return editor;

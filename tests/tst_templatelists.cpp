@@ -1487,6 +1487,16 @@ void TestTemplateLists::packingRefusingDatabase()
     QCOMPARE(m_answerer.boxes().at(0).text, QStringLiteral("模板保存失败！"));
     QCOMPARE(m_answerer.boxes().at(1).text, QStringLiteral("模板删除失败！"));
     QCOMPARE(tableOf(&list)->rowCount(), 1);
+
+    // A new template the database refused stays in its editor.
+    buttonOf(&list, QStringLiteral("新建"))->click();
+    const QList<PackingListEdit*> editors = visibleChildren<PackingListEdit>(&list);
+    QCOMPARE(editors.size(), 1);
+    editors.first()->findChild<QLineEdit*>(QStringLiteral("templateNameEdit"))->setText(QStringLiteral("N2"));
+    QMetaObject::invokeMethod(editors.first(), "saveButtonClicked", Qt::DirectConnection);
+    QCOMPARE(m_answerer.count(), 3);
+    QCOMPARE(m_answerer.last().text, QStringLiteral("模板保存失败！"));
+    QVERIFY(editors.first()->isVisible());
 }
 
 // ---------------------------------------------------------------- picker
