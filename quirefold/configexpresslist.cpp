@@ -9,6 +9,7 @@
 #include "printpreview.h"
 #include "public/DB/sqloperation.h"
 #include "public/config/roaming.h"
+#include "securerequest.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,6 +36,8 @@ namespace {
 const char kTable[] = "t_express_template";
 const char kPublicTable[] = "t_template";
 const char kSaveFailed[] = "模板保存失败！";
+const char kNoPicture[] = "模板底图尚未下载成功，未能添加：%1。下次登录时将重新下载底图。";
+const char kChangedQuestion[] = "该模板在打开编辑后已被修改或删除，继续保存将覆盖这些修改，确定继续吗？";
 
 sql::sqlOperation* database()
 {
@@ -264,6 +267,25 @@ void showMessage(QWidget* parent, const QString& text)
     box.exec();
 }
 
+// The column a list reads each row's identity into.
+const char kRowId[] = "template_rowid";
+
+// Every column of a template table with the row's identity in front.
+QString selectWithRowId(const QString& dbTable, const QString& condition)
+{
+    QString sql = QStringLiteral("select rowid as %1, * from %2").arg(QLatin1String(kRowId), dbTable);
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    return sql;
+}
+
+qint64 rowIdOfItem(const QTableWidgetItem* box)
+{
+    return box ? box->data(Qt::UserRole).toLongLong() : 0;
+}
+
+// Deletes the ticked rows, each by its identity while it still holds the
+// name shown: a namesake, or a row that took a freed identity, stays.
 int deleteTicked(gui::CTableWidget* table, int nameColumn, const QString& dbTable)
 {
     int deleted = 0;
@@ -271,8 +293,8 @@ int deleteTicked(gui::CTableWidget* table, int nameColumn, const QString& dbTabl
         const QTableWidgetItem* box = table->item(i, 0);
         if (box && box->checkState() == Qt::Checked) {
             const QTableWidgetItem* name = table->item(i, nameColumn);
-            if (database()->delet(dbTable, QStringLiteral("template_name=?"),
-                                  QVariantList{name ? name->text() : QString()})
+            if (database()->delet(dbTable, QStringLiteral("rowid=? and template_name=?"),
+                                  QVariantList{rowIdOfItem(box), name ? name->text() : QString()})
                 < 0)
                 return -1;
             table->removeRow(i);
@@ -285,6 +307,70 @@ int deleteTicked(gui::CTableWidget* table, int nameColumn, const QString& dbTabl
     }
     table->setHeadChecked(false);
     return deleted;
+}
+
+// A question with "确定" and "取消"; true for "确定". False too when the
+// window it stands over went while it was open.
+bool confirmed(const QString& text, QWidget* over)
+{
+    const QPointer<QWidget> alive(over);
+    QPointer<gui::CMessageBox> box = new gui::CMessageBox(
+        QStringLiteral("信息提示"), text, QStringList{QStringLiteral("确定"), QStringLiteral("取消")}, 0, over);
+    bool yes = false;
+    QObject::connect(box.data(), QOverload<QWidget*, QString>::of(&gui::CMessageBox::buttonClicked), box.data(),
+                     [&yes](QWidget* clicked, const QString& caption) {
+                         yes = caption == QStringLiteral("确定");
+                         if (clicked)
+                             clicked->close();
+                     });
+    box->exec();
+    delete box.data();
+    return yes && (!over || alive);
+}
+
+// What a save finds in the table before it writes: the row it read as it is
+// now, and the other rows of the name it stores.
+struct StoredState
+{
+    bool readThere = false;
+    QString readName;
+    QString readJson;
+    QList<qint64> namesakes;
+
+    bool operator==(const StoredState& other) const
+    {
+        return readThere == other.readThere && readName == other.readName && readJson == other.readJson
+            && namesakes == other.namesakes;
+    }
+    bool operator!=(const StoredState& other) const { return !(*this == other); }
+};
+
+bool lookAt(sql::StatementRunner& runner, const QString& dbTable, const QString& name, qint64 readRowId,
+            StoredState* state)
+{
+    QList<QSqlRecord> rows;
+    if (readRowId > 0) {
+        if (runner.run({QStringLiteral("select template_name, jason_info from %1 where rowid=?").arg(dbTable),
+                        {readRowId}},
+                       rows)
+            < 0)
+            return false;
+        state->readThere = !rows.isEmpty();
+        if (state->readThere) {
+            state->readName = recordText(rows.first(), "template_name");
+            state->readJson = recordText(rows.first(), "jason_info");
+        }
+        rows.clear();
+    }
+    if (runner.run({QStringLiteral("select rowid from %1 where template_name=? and rowid<>? order by rowid")
+                        .arg(dbTable),
+                    {name, readRowId}},
+                   rows)
+        < 0)
+        return false;
+    for (const QSqlRecord& row : rows)
+        state->namesakes << row.value(0).toLongLong();
+    return true;
 }
 
 void closeVisible(const QList<QPointer<QWidget>>& windows)
@@ -319,13 +405,19 @@ void TemplateListWindow::fillTable()
 {
     resetTable(m_table, m_headers);
     QList<QSqlRecord> rows;
-    database()->select(m_dbTable, QString(), rows);
+    database()->exec(selectWithRowId(m_dbTable, QString()), QVariantList(), rows);
     m_table->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         showRecord(r, rows[r]);
         addRowWidgets(r, rows[r].value(QStringLiteral("default_isnot")).toInt() == 1);
+        m_table->item(r, 0)->setData(Qt::UserRole, rows[r].value(QLatin1String(kRowId)).toLongLong());
     }
     m_table->selectRow(0);
+}
+
+qint64 TemplateListWindow::rowIdOf(int row) const
+{
+    return rowIdOfItem(m_table->item(row, 0));
 }
 
 void TemplateListWindow::addRowWidgets(int row, bool isDefault)
@@ -335,31 +427,14 @@ void TemplateListWindow::addRowWidgets(int row, bool isDefault)
     connect(label, &QLabel::linkActivated, this, &TemplateListWindow::openLink);
 }
 
-int TemplateListWindow::appendRow()
-{
-    const int row = m_table->rowCount();
-    m_table->setRowCount(row + 1);
-    addRowWidgets(row, false);
-    return row;
-}
-
-int TemplateListWindow::findRow(const QString& name) const
-{
-    for (int r = 0; r < m_table->rowCount(); ++r) {
-        const QTableWidgetItem* nameItem = m_table->item(r, m_nameColumn);
-        if (nameItem && nameItem->text() == name)
-            return r;
-    }
-    return -1;
-}
-
 bool TemplateListWindow::storedTemplate(int row, QSqlRecord* record)
 {
     const QTableWidgetItem* nameItem = m_table->item(row, m_nameColumn);
     if (!nameItem || nameItem->text().isEmpty())
         return false;
     QList<QSqlRecord> rows;
-    database()->select(m_dbTable, QStringLiteral("template_name=?"), QVariantList{nameItem->text()}, rows);
+    database()->exec(selectWithRowId(m_dbTable, QStringLiteral("rowid=? and template_name=?")),
+                     QVariantList{rowIdOf(row), nameItem->text()}, rows);
     if (rows.isEmpty()) {
         showMessage(this, QStringLiteral("模板不存在！"));
         return false;
@@ -415,6 +490,91 @@ bool TemplateListWindow::written(int result, const QString& failure)
     showMessage(this, failure);
     fillTable();
     return false;
+}
+
+TemplateListWindow::ReadTemplate TemplateListWindow::readTemplate(const QSqlRecord& record)
+{
+    ReadTemplate read;
+    read.rowId = record.value(QLatin1String(kRowId)).toLongLong();
+    read.name = recordText(record, "template_name");
+    read.json = recordText(record, "jason_info");
+    return read;
+}
+
+bool TemplateListWindow::storeTemplate(const TemplateWrite& write, const ReadTemplate* read, QWidget* askOver)
+{
+    const QPointer<TemplateListWindow> self(this);
+    const QString failure = QString::fromUtf8(kSaveFailed);
+    const qint64 readRowId = read ? read->rowId : 0;
+    auto look = [&](StoredState* state) {
+        return database()->holder()->runInTransaction([&](sql::StatementRunner& runner) {
+            return lookAt(runner, m_dbTable, write.name, readRowId, state);
+        });
+    };
+    // A few rounds at most: another writer changed the table between a look and the write.
+    for (int round = 0; round < 3; ++round) {
+        StoredState seen;
+        if (look(&seen) < 0)
+            return written(-1, failure);
+        if (read && (!seen.readThere || seen.readName != read->name || seen.readJson != read->json)) {
+            if (!confirmed(QString::fromUtf8(kChangedQuestion), askOver ? askOver : this) || !self)
+                return false;
+        }
+        if (read && !seen.namesakes.isEmpty()) {
+            if (!confirmed(TemplateEditor::namesakeQuestion(), askOver ? askOver : this) || !self)
+                return false;
+        }
+
+        const qint64 target =
+            !seen.namesakes.isEmpty() ? seen.namesakes.first() : (seen.readThere ? readRowId : qint64(0));
+        bool changedMeanwhile = false;
+        const int result = database()->holder()->runInTransaction([&](sql::StatementRunner& runner) {
+            StoredState now;
+            if (!lookAt(runner, m_dbTable, write.name, readRowId, &now))
+                return false;
+            if (now != seen) {
+                changedMeanwhile = true;
+                return false;
+            }
+            if (target == 0) {
+                QStringList columns{QStringLiteral("template_name"), QStringLiteral("default_isnot")};
+                QVariantList values{write.name, QStringLiteral("0")};
+                return runner.write(sql::sqlOperation::insertStatement(m_dbTable, columns + write.columns,
+                                                                       values + write.values))
+                    >= 0;
+            }
+            QString assignments = QStringLiteral("template_name=?");
+            QVariantList values{write.name};
+            for (int i = 0; i < write.columns.size(); ++i) {
+                assignments += QLatin1Char(',') + write.columns.at(i) + QStringLiteral("=?");
+                values << write.values.value(i);
+                // A default stays within its group, never passes to another.
+                if (write.columns.at(i) == write.groupColumn) {
+                    assignments += QStringLiteral(",default_isnot=(case when %1 is ? then default_isnot else '0' end)")
+                                       .arg(write.groupColumn);
+                    values << write.values.value(i);
+                }
+            }
+            values << target;
+            if (runner.write(sql::sqlOperation::updateStatement(m_dbTable, assignments, QStringLiteral("rowid=?"),
+                                                                values))
+                < 0)
+                return false;
+            // Stored over a namesake: the row the editor read goes.
+            if (target != readRowId && seen.readThere)
+                return runner.write(sql::sqlOperation::deleteStatement(m_dbTable, QStringLiteral("rowid=?"),
+                                                                       {readRowId}))
+                    >= 0;
+            return true;
+        });
+        if (changedMeanwhile)
+            continue;
+        if (!written(result, failure))
+            return false;
+        fillTable();
+        return true;
+    }
+    return written(-1, failure);
 }
 
 void TemplateListWindow::showEvent(QShowEvent* event)
@@ -504,29 +664,24 @@ QString ConfigExpressList::expressType(int mark) const
 
 void ConfigExpressList::showRecord(int row, const QSqlRecord& record)
 {
-    setRowTexts(row, recordText(record, "company_name"), recordText(record, "express_type"));
+    setGreyText(m_table, row, 1, recordText(record, "company_name"));
+    setGreyText(m_table, row, 2, recordText(record, "express_type"));
     setGreyText(m_table, row, 3, recordText(record, "template_name"));
-}
-
-void ConfigExpressList::setRowTexts(int row, const QString& company, const QString& type)
-{
-    setGreyText(m_table, row, 1, company);
-    setGreyText(m_table, row, 2, type);
 }
 
 void ConfigExpressList::setDefaultTemplate(int row)
 {
-    const QTableWidgetItem* companyItem = m_table->item(row, 1);
     const QTableWidgetItem* nameItem = m_table->item(row, 3);
-    if (!companyItem || !nameItem)
+    if (!nameItem)
         return;
-    const QString name = nameItem->text();
-    // One statement: the company never has two defaults, nor none while the chosen row exists.
+    const qint64 rowId = rowIdOf(row);
+    // One statement: the company never has two defaults, nor none while the
+    // chosen row (by its identity, still under the name shown) exists.
     const int result = database()->update(
-        QString::fromLatin1(kTable), QStringLiteral("default_isnot=(case when template_name=? then '1' else '0' end)"),
-        QStringLiteral("(company_name=? or template_name=?) and exists "
-                       "(select 1 from t_express_template where template_name=?)"),
-        QVariantList{name, companyItem->text(), name, name});
+        QString::fromLatin1(kTable), QStringLiteral("default_isnot=(case when rowid=? then '1' else '0' end)"),
+        QStringLiteral("company_name is (select company_name from t_express_template where rowid=?) and exists "
+                       "(select 1 from t_express_template where rowid=? and template_name=?)"),
+        QVariantList{rowId, rowId, rowId, nameItem->text()});
     if (written(result, QString::fromUtf8(kSaveFailed)))
         showDefault(row, 1);
 }
@@ -557,7 +712,15 @@ void ConfigExpressList::editTemplate(int row)
                                        this);
     connect(this, &ConfigExpressList::notifyUpdateExpressInfo, m_editEditor, &ExpressListEdit::recvUpdateExpressInfo);
     keepWindow(m_editEditor);
-    connect(m_editEditor, &ExpressListEdit::notifySaveModel, this, &ConfigExpressList::savePrintTemplate);
+    // The save goes over the row the editor read, and only as it was read.
+    const ReadTemplate read = readTemplate(stored);
+    const QPointer<ExpressListEdit> editor(m_editEditor);
+    connect(m_editEditor, &ExpressListEdit::notifySaveModel, this, [this, read, editor](QString data, int type) {
+        if (storeExpressTemplate(data, type, &read, editor))
+            emit notifySaveTemplate(data, type);
+        else if (editor)
+            editor->saveNotStored();
+    });
     m_editEditor->loadModelInfo(couriers, templateObject);
     m_editEditor->show();
     m_editEditor->raise();
@@ -589,55 +752,50 @@ void ConfigExpressList::recvUpdateExpressInfo(QJsonArray& jaExpressList)
 
 void ConfigExpressList::savePrintTemplate(QString data, int type)
 {
-    if (storeTemplate(data, type))
+    if (storeExpressTemplate(data, type, nullptr, nullptr))
         emit notifySaveTemplate(data, type);
 }
 
-bool ConfigExpressList::storeTemplate(const QString& data, int type)
+bool ConfigExpressList::storeExpressTemplate(const QString& data, int type, const ReadTemplate* read,
+                                             QWidget* askOver)
 {
     const QJsonObject object = QJsonDocument::fromJson(data.toUtf8()).object();
-    const QString name = jsonText(object, "TEMPLATENAME");
-    const QString company = jsonText(object, "EXPNETNAME");
     bool numeric = false;
     const int mark = jsonText(object, "CODMARK").toInt(&numeric);
-    const QString waybillType = expressType(numeric ? mark : 0);
-    const QString encoded = QString::fromLatin1(data.toUtf8().toBase64());
-    const QString typeText = QString::number(type);
+    TemplateWrite write;
+    write.name = jsonText(object, "TEMPLATENAME");
+    write.columns = QStringList{QStringLiteral("jason_info"), QStringLiteral("express_type"),
+                                QStringLiteral("company_name"), QStringLiteral("template_type")};
+    write.values = QVariantList{QString::fromLatin1(data.toUtf8().toBase64()), expressType(numeric ? mark : 0),
+                                jsonText(object, "EXPNETNAME"), QString::number(type)};
+    // A company's default never passes to another company.
+    write.groupColumn = QStringLiteral("company_name");
+    return storeTemplate(write, read, askOver);
+}
 
-    const int found = findRow(name);
-    if (found >= 0) {
-        const QTableWidgetItem* companyItem = m_table->item(found, 1);
-        // A company's default never passes to another company.
-        const bool companyChanged = companyItem && companyItem->text() != company;
-        QString assignments = QStringLiteral("jason_info=?,express_type=?,company_name=?");
-        if (companyChanged)
-            assignments += QStringLiteral(",default_isnot='0'");
-        assignments += QStringLiteral(",template_type=?");
-        const int result = database()->update(QString::fromLatin1(kTable), assignments,
-                                              QStringLiteral("template_name=?"),
-                                              QVariantList{encoded, waybillType, company, typeText, name});
-        if (!written(result, QString::fromUtf8(kSaveFailed)))
-            return false;
-        setRowTexts(found, company, waybillType);
-        if (companyChanged) {
-            if (auto* label = qobject_cast<QLabel*>(m_table->cellWidget(found, 4)))
-                label->setText(linkText(found, false));
-        }
-        return true;
-    }
-
-    const int result = database()->insert(
-        QString::fromLatin1(kTable),
-        QStringList{"template_name", "company_name", "express_type", "default_isnot", "jason_info", "template_type"},
-        QVariantList{name, company, waybillType, QStringLiteral("0"), encoded, typeText});
-    qDebug() << "ret=" << result;
-    if (!written(result, QString::fromUtf8(kSaveFailed)))
+namespace {
+// The size in millimetres of a public template's picture saved below the
+// roaming folder, decoded within the print library's bounds; false when it
+// is missing, unreadable or refused.
+bool publicPictureSize(const QString& urlPath, QSize* size)
+{
+    const QString pictureFile = ZORVA::config::roamingFile(urlPath);
+    QFile file(pictureFile);
+    if (pictureFile.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
-    const int row = appendRow();
-    setRowTexts(row, company, waybillType);
-    setGreyText(m_table, row, 3, name);
+    const QByteArray bytes = file.read(kMaxDownloadBytes + 1);
+    if (bytes.size() > kMaxDownloadBytes) {
+        qDebug() << "template picture past" << kMaxDownloadBytes << "bytes not read:" << pictureFile;
+        return false;
+    }
+    const QImage picture = decodePicture(bytes);
+    if (picture.isNull() || picture.dotsPerMeterX() <= 0 || picture.dotsPerMeterY() <= 0)
+        return false;
+    *size = QSize(qRound(picture.width() * 1000.0 / picture.dotsPerMeterX()),
+                  qRound(picture.height() * 1000.0 / picture.dotsPerMeterY()));
     return true;
 }
+} // namespace
 
 QString ConfigExpressList::publicTemplateJson(const QSqlRecord& row, const QString& name)
 {
@@ -645,15 +803,12 @@ QString ConfigExpressList::publicTemplateJson(const QSqlRecord& row, const QStri
     QString imageName = urlPath;
     imageName.remove(QStringLiteral("template"));
 
-    QString width = QStringLiteral("0");
-    QString height = QStringLiteral("0");
-    const QString pictureFile = ZORVA::config::roamingFile(urlPath);
-    QImage picture;
-    if (!pictureFile.isEmpty() && picture.load(pictureFile) && picture.dotsPerMeterX() > 0
-        && picture.dotsPerMeterY() > 0) {
-        width = QString::number(qRound(picture.width() * 1000.0 / picture.dotsPerMeterX()));
-        height = QString::number(qRound(picture.height() * 1000.0 / picture.dotsPerMeterY()));
-    }
+    // A template that names a picture takes its size from it: never stored 0 x 0.
+    QSize size(0, 0);
+    if (!urlPath.isEmpty() && !publicPictureSize(urlPath, &size))
+        return QString();
+    const QString width = QString::number(size.width());
+    const QString height = QString::number(size.height());
 
     QJsonObject object;
     object.insert(QStringLiteral("ID"), recordText(row, "template_id"));
@@ -685,6 +840,8 @@ QString TemplateLists::storedTemplateName(const QString& publicName)
 
 void ConfigExpressList::createNewTemplate(QStringList& templateList)
 {
+    const QPointer<ConfigExpressList> self(this);
+    QStringList withoutPicture;
     for (const QString& name : templateList) {
         QList<QSqlRecord> rows;
         database()->select(QString::fromLatin1(kPublicTable), QStringLiteral("template_name=?"), QVariantList{name},
@@ -692,13 +849,23 @@ void ConfigExpressList::createNewTemplate(QStringList& templateList)
         if (rows.isEmpty())
             continue;
         const QSqlRecord& row = rows.first();
-        if (recordText(row, "template_type") == QLatin1String("1"))
+        if (recordText(row, "template_type") == QLatin1String("1")) {
             savePrintTemplate(
                 QString::fromUtf8(QByteArray::fromBase64(recordText(row, "template_info").toLatin1())),
                 ExpressListEdit::PublicTemplate);
-        else
-            savePrintTemplate(publicTemplateJson(row, name), ExpressListEdit::UserTemplate);
+        } else {
+            const QString json = publicTemplateJson(row, name);
+            if (json.isEmpty())
+                withoutPicture << name;
+            else
+                savePrintTemplate(json, ExpressListEdit::UserTemplate);
+        }
+        // A refusal told in a box may have closed the list.
+        if (!self)
+            return;
     }
+    if (!withoutPicture.isEmpty())
+        gui::showInformation(QString::fromUtf8(kNoPicture).arg(withoutPicture.join(QStringLiteral("、"))), this);
 }
 
 } // namespace Print

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class QLabel;
 class QPushButton;
@@ -49,7 +50,26 @@ public slots:
     void openLink(QString link);
 
 protected:
-    // nameColumn: the table column of the template name, the key of every statement.
+    // What an editor read of a stored row: the row's identity and the texts a
+    // later save must find unchanged.
+    struct ReadTemplate
+    {
+        qint64 rowId = 0;
+        QString name;
+        QString json;
+    };
+    // One template to store: its name and the other columns a save writes.
+    // groupColumn, one of columns: a row moved to another value of it loses
+    // its default mark.
+    struct TemplateWrite
+    {
+        QString name;
+        QStringList columns;
+        QVariantList values;
+        QString groupColumn;
+    };
+
+    // nameColumn: the table column of the template name.
     TemplateListWindow(const QString& title, const QStringList& headers, const QString& dbTable, int nameColumn,
                        QWidget* parent);
 
@@ -57,12 +77,20 @@ protected:
     void fillTable();
     // The texts of one table row from its stored record.
     virtual void showRecord(int row, const QSqlRecord& record) = 0;
-    // A new last row with its box and the plain links; its index.
-    int appendRow();
-    // The first row showing that name, or -1.
-    int findRow(const QString& name) const;
-    // The stored record of a row's template; "模板不存在！" when it has gone.
+    // The stored record of a row's template, found by the row's identity and
+    // still under the name shown; "模板不存在！" when it has gone.
     bool storedTemplate(int row, QSqlRecord* record);
+    // A row's identity in the database table; 0 when none.
+    qint64 rowIdOf(int row) const;
+    static ReadTemplate readTemplate(const QSqlRecord& record);
+    // Stores a template and shows the table as stored. With read (an edit),
+    // over that row: asked first when the row changed since it was read, and
+    // when another row holds the name ("确定" stores over that row and the
+    // read one goes). Without read (a new template, whose namesake question
+    // its window asked), over the first row of that name, else as a new row.
+    // False when nothing was stored: the seller said no, the database
+    // refused (told), or the list went while a question was open.
+    bool storeTemplate(const TemplateWrite& write, const ReadTemplate* read, QWidget* askOver);
     // The print preview of a row's template with the sample trades.
     void openPreview(int row, TitleView::ModelType type);
     // The row shows the default text; any other row showing it whose text in
@@ -123,14 +151,14 @@ private slots:
     void createButtonClicked() override;
 
 private:
-    // The template JSON made from a public template that holds only its items.
+    // The template JSON made from a public template that holds only its
+    // items; empty when the picture that gives its size is missing or refused.
     static QString publicTemplateJson(const QSqlRecord& row, const QString& name);
     void showRecord(int row, const QSqlRecord& record) override;
     // The waybill-type text of a payment mark; empty outside the list.
     QString expressType(int mark) const;
-    void setRowTexts(int row, const QString& company, const QString& type);
-    // Stores one template JSON; false when the database refused it.
-    bool storeTemplate(const QString& data, int type);
+    // Stores one template JSON (see TemplateListWindow::storeTemplate).
+    bool storeExpressTemplate(const QString& data, int type, const ReadTemplate* read, QWidget* askOver);
 
     QStringList m_expressTypes;
     QJsonArray m_expressNetList;

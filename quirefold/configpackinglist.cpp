@@ -5,6 +5,7 @@
 #include "public/DB/sqloperation.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlRecord>
@@ -50,11 +51,13 @@ void ConfigPackingList::setDefaultTemplate(int row)
     const QTableWidgetItem* nameItem = m_table->item(row, 1);
     if (!nameItem)
         return;
-    const QString name = nameItem->text();
-    // One statement: never two defaults, nor none while the chosen row exists.
+    const qint64 rowId = rowIdOf(row);
+    // One statement: never two defaults, nor none while the chosen row (by
+    // its identity, still under the name shown) exists.
     const int result = database()->update(
-        QString::fromLatin1(kTable), QStringLiteral("default_isnot=(case when template_name=? then '1' else '0' end)"),
-        QStringLiteral("exists (select 1 from t_pack_template where template_name=?)"), QVariantList{name, name});
+        QString::fromLatin1(kTable), QStringLiteral("default_isnot=(case when rowid=? then '1' else '0' end)"),
+        QStringLiteral("exists (select 1 from t_pack_template where rowid=? and template_name=?)"),
+        QVariantList{rowId, rowId, nameItem->text()});
     if (written(result, QStringLiteral("模板保存失败！")))
         showDefault(row, -1);
 }
@@ -64,11 +67,18 @@ void ConfigPackingList::previewTemplate(int row)
     openPreview(row, TitleView::PackingList);
 }
 
-PackingListEdit* ConfigPackingList::openEditor()
+PackingListEdit* ConfigPackingList::openEditor(const QSqlRecord* stored)
 {
     auto* editor = new PackingListEdit(TemplateEditor::EditMode, this);
     keepWindow(editor);
-    connect(editor, &PackingListEdit::notifySaveModel, this, &ConfigPackingList::savePrintTemplate);
+    // An edit's save goes over the row the editor read, and only as it was read.
+    const bool edit = stored != nullptr;
+    const ReadTemplate read = edit ? readTemplate(*stored) : ReadTemplate();
+    const QPointer<PackingListEdit> guarded(editor);
+    connect(editor, &PackingListEdit::notifySaveModel, this, [this, edit, read, guarded](QString data) {
+        if (!storePackingTemplate(data, edit ? &read : nullptr, guarded) && guarded)
+            guarded->saveNotStored();
+    });
     return editor;
 }
 
@@ -87,7 +97,7 @@ void ConfigPackingList::editTemplate(int row)
         if (old && !old->isVisible())
             old->deleteLater();
     }
-    m_editEditor = openEditor();
+    m_editEditor = openEditor(&stored);
     m_editEditor->loadJsonObject(templateObject, trades);
     m_editEditor->show();
     m_editEditor->raise();
@@ -104,7 +114,7 @@ void ConfigPackingList::createButtonClicked()
     // The editor closed before goes: one per list, not one kept per click.
     if (m_newEditor)
         m_newEditor->deleteLater();
-    m_newEditor = openEditor();
+    m_newEditor = openEditor(nullptr);
     m_newEditor->show();
     QJsonObject empty;
     QJsonArray trades;
@@ -113,31 +123,19 @@ void ConfigPackingList::createButtonClicked()
 
 void ConfigPackingList::savePrintTemplate(QString data)
 {
-    const QJsonObject object = QJsonDocument::fromJson(data.toUtf8()).object();
-    const QString name = object.value(QStringLiteral("TEMPLATENAME")).toString();
-    const int paperType = object.value(QStringLiteral("PAGERTYPE")).toString().toInt();
-    const QString encoded = QString::fromLatin1(data.toUtf8().toBase64());
-    const QString failure = QStringLiteral("模板保存失败！");
+    storePackingTemplate(data, nullptr, nullptr);
+}
 
-    int row = findRow(name);
-    if (row >= 0) {
-        // The default mark stays as it is.
-        if (!written(database()->update(QString::fromLatin1(kTable), QStringLiteral("jason_info=?,paper_type=?"),
-                                         QStringLiteral("template_name=?"),
-                                         QVariantList{encoded, QString::number(paperType), name}),
-                     failure))
-            return;
-    } else {
-        const int result = database()->insert(
-            QString::fromLatin1(kTable), QStringList{"template_name", "paper_type", "default_isnot", "jason_info"},
-            QVariantList{name, QString::number(paperType), QStringLiteral("0"), encoded});
-        qDebug() << "ret=" << result;
-        if (!written(result, failure))
-            return;
-        row = appendRow();
-        setGreyText(m_table, row, 1, name);
-    }
-    setGreyText(m_table, row, 2, paperName(paperType));
+bool ConfigPackingList::storePackingTemplate(const QString& data, const ReadTemplate* read, QWidget* askOver)
+{
+    const QJsonObject object = QJsonDocument::fromJson(data.toUtf8()).object();
+    TemplateWrite write;
+    write.name = object.value(QStringLiteral("TEMPLATENAME")).toString();
+    write.columns = QStringList{QStringLiteral("jason_info"), QStringLiteral("paper_type")};
+    write.values = QVariantList{QString::fromLatin1(data.toUtf8().toBase64()),
+                                QString::number(object.value(QStringLiteral("PAGERTYPE")).toString().toInt())};
+    // The default mark stays as it is.
+    return storeTemplate(write, read, askOver);
 }
 
 } // namespace Print

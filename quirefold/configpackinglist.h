@@ -34,8 +34,11 @@ private:
     void showRecord(int row, const QSqlRecord& record) override;
     // The paper name of a paper type; empty outside the list.
     QString paperName(int paperType) const;
-    // A new editor of the list's, in mode 0, whose saves come to the list.
-    PackingListEdit* openEditor();
+    // A new editor of the list's, in mode 0, whose saves come to the list:
+    // over the stored row it was opened on, or as a new template.
+    PackingListEdit* openEditor(const QSqlRecord* stored);
+    // Stores one template JSON (see TemplateListWindow::storeTemplate).
+    bool storePackingTemplate(const QString& data, const ReadTemplate* read, QWidget* askOver);
 
     QStringList m_paperTypes;
     PackingListEdit* m_editEditor = nullptr;

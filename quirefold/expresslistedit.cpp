@@ -273,8 +273,9 @@ void ExpressListEdit::saveButtonClicked()
         }
     } else {
         QPointer<ExpressListEdit> self = this;
+        m_saveNotStored = false;
         emit notifySaveModel(QString::fromUtf8(json), m_templateType);
-        if (!self)
+        if (!self || m_saveNotStored)
             return;
     }
     close();

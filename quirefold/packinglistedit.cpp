@@ -796,10 +796,8 @@ void PackingListEdit::saveButtonClicked()
         saveTemplate();
         return;
     }
-    QPointer<gui::CMessageBox> box = new gui::CMessageBox(
-        tr("信息提示"),
-        tr("新建模板与已建模板重名，请修改模板名称后再进行保存。如果点击确定按钮，将会覆盖原来的模板，确定继续吗？"),
-        QStringList{tr("确定"), tr("取消")}, 0, this);
+    QPointer<gui::CMessageBox> box =
+        new gui::CMessageBox(tr("信息提示"), namesakeQuestion(), QStringList{tr("确定"), tr("取消")}, 0, this);
     connect(box.data(), QOverload<QWidget*, QString>::of(&gui::CMessageBox::buttonClicked), this,
             &PackingListEdit::saveBoxBtnClicked);
     box->exec();
@@ -819,8 +817,9 @@ void PackingListEdit::saveTemplate()
     const QByteArray json = encJsonObject();
     if (m_mode != NewMode) {
         QPointer<PackingListEdit> self = this;
+        m_saveNotStored = false;
         emit notifySaveModel(QString::fromUtf8(json));
-        if (self)
+        if (self && !m_saveNotStored)
             close();
         return;
     }
@@ -840,10 +839,13 @@ void PackingListEdit::saveTemplate()
                                            QStringLiteral("default_isnot"), QStringLiteral("jason_info")},
                                QVariantList{name, paper, QStringLiteral("0"), encoded});
     } else {
-        // The answer to the question was to overwrite: the stored row takes
-        // the template and its paper type and keeps whether it is the default.
-        ret = database->update(QStringLiteral("t_pack_template"), QStringLiteral("paper_type=?,jason_info=?"),
-                               QStringLiteral("template_name=?"), QVariantList{paper, encoded, name});
+        // The answer to the question was to overwrite: the first stored row
+        // of the name (by identity, not every namesake) takes the template
+        // and its paper type and keeps whether it is the default.
+        ret = database->update(
+            QStringLiteral("t_pack_template"), QStringLiteral("paper_type=?,jason_info=?"),
+            QStringLiteral("rowid=(select min(rowid) from t_pack_template where template_name=?)"),
+            QVariantList{paper, encoded, name});
     }
     qDebug() << "ret=" << ret;
     if (ret < 0) {

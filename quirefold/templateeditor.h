@@ -76,6 +76,13 @@ public:
     // What the editor and a run's report say of a refused size; the print-run
     // window knows a trade passed over for it by this text.
     static QString sizeRefusalText();
+    // The question before a template is stored over another of the same name.
+    static QString namesakeQuestion();
+
+    // Called by a receiver of the editor's save that did not store the
+    // template (the seller said no, or the database refused): the editor
+    // stays open with the seller's work in it.
+    void saveNotStored() { m_saveNotStored = true; }
 
 signals:
     void imageInserted(QString text, QString kind);
@@ -287,6 +294,7 @@ protected:
     BarCode* m_barCode;
     std::unique_ptr<CodeImageMaker> m_codeImages;
     QPointer<EditPreView> m_preview;  // the last one opened, until it closes
+    bool m_saveNotStored = false;     // set by saveNotStored() while a save is handed on
 
 private:
     void createActions();

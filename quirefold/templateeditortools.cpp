@@ -526,6 +526,11 @@ QString TemplateEditor::sizeRefusalText()
     return tr("模板宽高不能超过%1mm！").arg(kMaxTemplateSideMm);
 }
 
+QString TemplateEditor::namesakeQuestion()
+{
+    return tr("新建模板与已建模板重名，请修改模板名称后再进行保存。如果点击确定按钮，将会覆盖原来的模板，确定继续吗？");
+}
+
 void TemplateEditor::tellSizeRefused()
 {
     // A run has no one to ask: it skips the template's pages and reports each trade.

@@ -3,7 +3,9 @@
 #include "HttpBase/networkcookie.h"
 #include "HttpBase/securepost.h"
 #include "download/updatepubtemplate.h"
+#include "debugcapture.h"
 #include "fakeservice.h"
+#include "hostilepictures.h"
 #include "modalanswerer.h"
 #include "public/DB/sqloperation.h"
 #include "testenv.h"
@@ -112,6 +114,8 @@ private slots:
     void pictureRequestsStayOnTheService();
     void requestsCarryTheSession();
     void listWaitsForOpenPictures();
+    void timeStoredOnlyWithThePicture_data();
+    void timeStoredOnlyWithThePicture();
     void threadDeliversOnceAndEndsPromptly();
     void threadEndsWithoutAListThatNeverComes();
     void stoppedThreadEnds();
@@ -215,6 +219,8 @@ void TestRefresh::outdatedAndNewTemplates()
                                                       {"6", "2026-02-01 00:00:00"}}));
     m_service->setReply("pubTemplates", templates({entry("1", "2026-02-01 00:00:00"), entry("3", "2026-02-01 00:00:00"),
                                                    entry("6", "2026-02-01 00:00:00")}));
+    for (const char* id : {"1", "3", "6"})
+        m_service->setReply(QStringLiteral("/pics/%1.png").arg(id), ScriptedReply::raw(png(Qt::red), "image/png"));
     QCOMPARE(runRefresh(), kNets);
 
     const TestKit::RecordedRequest modified = m_service->requests().first();
@@ -474,6 +480,54 @@ void TestRefresh::listWaitsForOpenPictures()
     QVERIFY(!QFileInfo::exists(m_env->roamingDir() + "/pics/1.png"));
     QVERIFY(QFileInfo::exists(m_env->roamingDir() + "/pics/2.png"));
     QVERIFY(!QFileInfo::exists(m_env->roamingDir() + "/pics/3.png"));
+}
+
+void TestRefresh::timeStoredOnlyWithThePicture_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<bool>("headerRefused");
+    QTest::addColumn<QSize>("saved");  // the picture written; invalid for none
+
+    const QByteArray whole = png(Qt::red);
+    QTest::newRow("a picture") << "1.png" << ScriptedReply::raw(whole, "image/png") << false << QSize(40, 20);
+    QTest::newRow("not found") << "1.png" << ScriptedReply::httpStatus(404) << false << QSize();
+    QTest::newRow("SVG of 12000 x 12000")
+        << "1.svg" << ScriptedReply::raw(TestKit::compactSvg(QSize(12000, 12000)), "image/svg+xml") << true << QSize();
+    QTest::newRow("PNG of 12000 x 12000")
+        << "1.png" << ScriptedReply::raw(TestKit::compactPng(QSize(12000, 12000)), "image/png") << true << QSize();
+    QTest::newRow("truncated") << "1.png" << ScriptedReply::raw(whole.left(whole.size() / 2), "image/png") << false
+                               << QSize();
+    QTest::newRow("at the bound") << "1.png"
+                                  << ScriptedReply::raw(TestKit::compactPng(QSize(6000, 6000)), "image/png") << false
+                                  << QSize(6000, 6000);
+}
+
+void TestRefresh::timeStoredOnlyWithThePicture()
+{
+    QFETCH(QString, image);
+    QFETCH(ScriptedReply, reply);
+    QFETCH(bool, headerRefused);
+    QFETCH(QSize, saved);
+    m_service->setReply("pubTemplates", templates({entry("1", "2026-01-01 00:00:00", image)}));
+    m_service->setReply("/pics/" + image, reply);
+    TestKit::DebugCapture debug;
+    QCOMPARE(runRefresh(), kNets);
+
+    // A picture too large is refused from its header, before any decoding.
+    QCOMPARE(debug.text().contains(QStringLiteral("picture not decoded, too large")), headerRefused);
+    const QString file = m_env->roamingDir() + "/pics/" + image;
+    QCOMPARE(QFileInfo::exists(file), saved.isValid());
+    if (saved.isValid())
+        QCOMPARE(QImage(file).size(), saved);
+    // The row is kept; its time only with its picture, so the next refresh asks again.
+    QCOMPARE(rowsById().value("1").name, QStringLiteral("模板1"));
+    QCOMPARE(rowsById().value("1").time, saved.isValid() ? QStringLiteral("2026-01-01 00:00:00") : QString());
+
+    m_service->clearRequests();
+    m_service->setReply("pubModified", modifications({{"1", "2026-01-01 00:00:00"}}));
+    QCOMPARE(runRefresh(), kNets);
+    QCOMPARE(m_service->requests("pubTemplates").size(), saved.isValid() ? 0 : 1);
 }
 
 void TestRefresh::threadDeliversOnceAndEndsPromptly()

@@ -12,7 +12,9 @@
 #include "mouse.h"
 #include "packinglistedit.h"
 #include "printpreview.h"
+#include "debugcapture.h"
 #include "finders.h"
+#include "hostilepictures.h"
 #include "testenv.h"
 #include "urlcatcher.h"
 
@@ -111,6 +113,14 @@ public:
                                  {"TEMPLATEHEIGHT", "148.5"}, {"ITEMS", QJsonArray()}};
         exec(QStringLiteral("insert into t_pack_template values (?,?,?,?)"),
              {name, paperType, isDefault ? "1" : "0", base64(object)});
+    }
+    // A packing-list template of paper type "3" (its own size).
+    void addSizedPacking(const QString& name, bool isDefault, const QString& width, const QString& height)
+    {
+        const QJsonObject object{{"TEMPLATENAME", name}, {"PAGERTYPE", "3"}, {"TEMPLATEWIDTH", width},
+                                 {"TEMPLATEHEIGHT", height}, {"ITEMS", QJsonArray()}};
+        exec(QStringLiteral("insert into t_pack_template values (?,?,?,?)"),
+             {name, QStringLiteral("3"), isDefault ? "1" : "0", base64(object)});
     }
     void addPublic(const QString& name, const QString& type, const QByteArray& info, const QString& urlPath,
                    const QString& id = QStringLiteral("501"))
@@ -327,6 +337,12 @@ private slots:
     void createSkipsUnknownNames();
     void refusingDatabase_data();
     void refusingDatabase();
+    void storedByIdentity_data();
+    void storedByIdentity();
+    void publicPictureRefused_data();
+    void publicPictureRefused();
+    void missingPictureFetchedAgain_data();
+    void missingPictureFetchedAgain();
 
     // packing list
     void packingDefault();
@@ -916,13 +932,6 @@ void TestTemplateLists::createNewTemplate_data()
                        {"UPOFFSET", "0"}, {"TIMEFORMSET", "yyyy-MM-dd HH:mm:ss"},
                        {"ITEMS", QJsonDocument::fromJson(items).array()}}
         << 2;
-    QTest::newRow("picture missing") << "公共3" << "0" << items << "/templateimg/none.png" << "" << "公共3"
-                                     << QJsonObject{{"IMAGENAME", "/img/none.png"}, {"TEMPLATEWIDTH", "0"},
-                                                    {"TEMPLATEHEIGHT", "0"}}
-                                     << 2;
-    QTest::newRow("picture outside the roaming folder")
-        << "公共4" << "0" << items << "../../../../outside.png" << "outside.png" << "公共4"
-        << QJsonObject{{"TEMPLATEWIDTH", "0"}, {"TEMPLATEHEIGHT", "0"}} << 2;
     QTest::newRow("items not an array") << "公共5" << "0" << QByteArray("{\"a\":1}") << "" << "" << "公共5"
                                         << QJsonObject{{"ITEMS", QJsonArray()}} << 2;
 }
@@ -1033,6 +1042,302 @@ void TestTemplateLists::refusingDatabase()
     QCOMPARE(textAt(table, 0, 1), QStringLiteral("A"));
     QCOMPARE(linkStates(table), (QStringList{"default:0", "plain:1"}));
     QCOMPARE(table->item(0, 0)->checkState(), Qt::Unchecked);
+}
+
+// ---------------------------------------------------------------- saves and deletes by identity
+
+namespace {
+const QString kChangedQuestion = QStringLiteral("该模板在打开编辑后已被修改或删除，继续保存将覆盖这些修改，确定继续吗？");
+
+// A stored template as "name|default|width|height", from "name|default|width|height".
+void addSized(Db& db, bool waybill, const QString& row)
+{
+    const QStringList parts = row.split(QLatin1Char('|'));
+    if (waybill) {
+        QJsonObject json = waybillJson(parts.at(0), QStringLiteral("中通快递"));
+        json.insert(QStringLiteral("TEMPLATEWIDTH"), parts.at(2));
+        json.insert(QStringLiteral("TEMPLATEHEIGHT"), parts.at(3));
+        db.addWaybill(parts.at(0), QStringLiteral("中通快递"), parts.at(1) == QLatin1String("1"), json);
+    } else {
+        db.addSizedPacking(parts.at(0), parts.at(1) == QLatin1String("1"), parts.at(2), parts.at(3));
+    }
+}
+
+QStringList storedSized(Db& db, bool waybill)
+{
+    QStringList out;
+    const QString table = waybill ? QStringLiteral("t_express_template") : QStringLiteral("t_pack_template");
+    for (const QVariantMap& row : db.rows("select * from " + table + " order by rowid")) {
+        const QJsonObject json = decoded(row.value("jason_info"));
+        out << QStringList{row.value("template_name").toString(), row.value("default_isnot").toString(),
+                           json.value("TEMPLATEWIDTH").toString(), json.value("TEMPLATEHEIGHT").toString()}
+                   .join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QDialog* newList(bool waybill)
+{
+    QJsonArray couriers{QJsonObject{{"NET_ID", "1502"}, {"NET_NAME", "中通快递"}}};
+    if (waybill)
+        return new ConfigExpressList(couriers);
+    return new ConfigPackingList;
+}
+
+// The editor a list's "编辑" of that row opened.
+TemplateEditor* openEditor(QDialog* list, int row)
+{
+    emit linkOf(tableOf(list), row)->linkActivated(QStringLiteral("%1+3").arg(row));
+    const QList<TemplateEditor*> editors = visibleChildren<TemplateEditor>(list);
+    return editors.size() == 1 ? editors.first() : nullptr;
+}
+
+void setField(TemplateEditor* editor, const char* name, const QString& text)
+{
+    editor->findChild<QLineEdit*>(QLatin1String(name))->setText(text);
+}
+
+void pressSave(TemplateEditor* editor)
+{
+    QMetaObject::invokeMethod(editor, "saveButtonClicked", Qt::DirectConnection);
+}
+} // namespace
+
+void TestTemplateLists::storedByIdentity_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("before");   // stored before the list is shown
+    QTest::addColumn<QStringList>("later");    // stored after it is shown
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<bool>("editorOpen");
+
+    const QString namesake = TemplateEditor::namesakeQuestion();
+    const QStringList workAndOther{"Work|0|222|180", "Other|1|111|180"};
+    for (const QString kind : {"waybill", "packing"}) {
+        const QByteArray k = kind.toLatin1() + ": ";
+        QTest::newRow(k + "rename onto a namesake, yes")
+            << kind << workAndOther << QStringList() << "rename Other" << "确定" << QStringList{namesake}
+            << QStringList{"Other|1|222|180"} << false;
+        QTest::newRow(k + "rename onto a namesake, no")
+            << kind << workAndOther << QStringList() << "rename Other" << "取消" << QStringList{namesake}
+            << workAndOther << true;
+        QTest::newRow(k + "rename onto a free name")
+            << kind << workAndOther << QStringList() << "rename Work2" << "" << QStringList()
+            << QStringList{"Work2|0|222|180", "Other|1|111|180"} << false;
+        QTest::newRow(k + "namesake stored after the list was shown")
+            << kind << QStringList{"Work|0|222|180"} << QStringList{"Other|1|111|180"} << "rename Other" << "确定"
+            << QStringList{namesake} << QStringList{"Other|1|222|180"} << false;
+        QTest::newRow(k + "delete one of two namesakes")
+            << kind << QStringList{"Other|0|111|180", "Other|0|333|180"} << QStringList() << "delete 1" << ""
+            << QStringList() << QStringList{"Other|0|111|180"} << false;
+        QTest::newRow(k + "namesake deleted, its twin stored after the list was shown")
+            << kind << QStringList{"Other|0|111|180"} << QStringList{"Other|0|333|180"} << "delete 0" << ""
+            << QStringList() << QStringList{"Other|0|333|180"} << false;
+        QTest::newRow(k + "two editors on one template, yes")
+            << kind << QStringList{"T|0|100|180"} << QStringList() << "two editors" << "确定"
+            << QStringList{kChangedQuestion} << QStringList{"T|0|100|90"} << false;
+        QTest::newRow(k + "two editors on one template, no")
+            << kind << QStringList{"T|0|100|180"} << QStringList() << "two editors" << "取消"
+            << QStringList{kChangedQuestion} << QStringList{"T|0|150|180"} << true;
+        QTest::newRow(k + "template deleted while edited, yes")
+            << kind << QStringList{"T|0|100|180"} << QStringList() << "deleted while edited" << "确定"
+            << QStringList{kChangedQuestion} << QStringList{"T|0|150|180"} << false;
+    }
+}
+
+void TestTemplateLists::storedByIdentity()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, later);
+    QFETCH(QString, action);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, stored);
+    QFETCH(bool, editorOpen);
+    const bool waybill = kind == QLatin1String("waybill");
+    TestKit::TestEnv env;
+    Db db;
+    for (const QString& row : before)
+        addSized(db, waybill, row);
+    std::unique_ptr<QDialog> list(newList(waybill));
+    list->show();
+    for (const QString& row : later)
+        addSized(db, waybill, row);
+    m_answerer.clear();
+
+    QPointer<TemplateEditor> editor;
+    if (action.startsWith(QLatin1String("rename "))) {
+        editor = openEditor(list.get(), 0);
+        QVERIFY(editor);
+        setField(editor, "templateNameEdit", action.mid(7));
+        if (!answer.isEmpty())
+            m_answerer.answerNext(answer);
+        pressSave(editor);
+    } else if (action.startsWith(QLatin1String("delete "))) {
+        tick(tableOf(list.get()), action.mid(7).toInt(), 0);
+        buttonOf(list.get(), QStringLiteral("删除"))->click();
+    } else {
+        // The program's two list windows of one kind, each with an editor on the template.
+        std::unique_ptr<QDialog> other(newList(waybill));
+        other->show();
+        QPointer<TemplateEditor> first = openEditor(other.get(), 0);
+        editor = openEditor(list.get(), 0);
+        QVERIFY(first && editor);
+        setField(first, "templateWidthEdit", QStringLiteral("150"));
+        if (action == QLatin1String("deleted while edited")) {
+            // The first list deletes the template; the second editor saves its width.
+            first->close();
+            tick(tableOf(other.get()), 0, 0);
+            buttonOf(other.get(), QStringLiteral("删除"))->click();
+            editor->findChild<QLineEdit*>(QStringLiteral("templateWidthEdit"))->setText(QStringLiteral("150"));
+        } else {
+            pressSave(first);
+            QVERIFY(!first || !first->isVisible());
+            setField(editor, "templateHeightEdit", QStringLiteral("90"));
+        }
+        m_answerer.answerNext(answer);
+        pressSave(editor);
+    }
+
+    QCOMPARE(m_answerer.texts(), asked);
+    QCOMPARE(storedSized(db, waybill), stored);
+    QCOMPARE(editor && editor->isVisible(), editorOpen);
+    // The list shows what is stored.
+    const int nameColumn = waybill ? 3 : 1;
+    QStringList shown;
+    for (int r = 0; r < tableOf(list.get())->rowCount(); ++r)
+        shown << textAt(tableOf(list.get()), r, nameColumn);
+    QStringList storedNames;
+    for (const QString& row : storedSized(db, waybill))
+        storedNames << row.section(QLatin1Char('|'), 0, 0);
+    if (!action.startsWith(QLatin1String("delete")) && !editorOpen)
+        QCOMPARE(shown, storedNames);
+}
+
+// ---------------------------------------------------------------- pictures of public templates
+
+void TestTemplateLists::publicPictureRefused_data()
+{
+    QTest::addColumn<QString>("urlPath");
+    QTest::addColumn<QByteArray>("picture");  // the saved file; null for none
+    QTest::addColumn<bool>("headerRefused");
+    QTest::addColumn<QString>("size");        // "width x height" stored; empty when nothing is
+
+    const QByteArray whole = TestKit::compactPng(QSize(1000, 200), 3937);
+    QTest::newRow("never fetched") << "template/none.png" << QByteArray() << false << "";
+    QTest::newRow("outside the roaming folder") << "../../../../outside.png" << whole << false << "";
+    QTest::newRow("SVG of 12000 x 12000") << "template/big.svg" << TestKit::compactSvg(QSize(12000, 12000)) << true
+                                          << "";
+    QTest::newRow("PNG of 12000 x 12000") << "template/big.png" << TestKit::compactPng(QSize(12000, 12000), 3937)
+                                          << true << "";
+    QTest::newRow("truncated") << "template/cut.png" << whole.left(whole.size() / 2) << false << "";
+    QTest::newRow("at the bound") << "template/bound.png" << TestKit::compactPng(QSize(6000, 6000), 3937) << false
+                                  << "1524 x 1524";
+}
+
+void TestTemplateLists::publicPictureRefused()
+{
+    QFETCH(QString, urlPath);
+    QFETCH(QByteArray, picture);
+    QFETCH(bool, headerRefused);
+    QFETCH(QString, size);
+    TestKit::TestEnv env;
+    QDir().mkpath(env.roamingDir());
+    if (!picture.isNull())
+        env.writeFile(urlPath.startsWith(QLatin1String("..")) ? QStringLiteral("outside.png")
+                                                              : "home/AppData/Roaming/Zorva/" + urlPath,
+                      picture);
+    Db db;
+    db.addPublic("公共", "0", "[]", urlPath);
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.show();
+    QSignalSpy saved(&list, &ConfigExpressList::notifySaveTemplate);
+    TestKit::DebugCapture debug;
+
+    QVERIFY(invokeCreate(&list, {"公共"}));
+
+    QCOMPARE(debug.text().contains(QStringLiteral("picture not decoded, too large")), headerRefused);
+    const QList<QVariantMap> rows = db.rows("select jason_info from t_express_template");
+    if (size.isEmpty()) {
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(rows.size(), 0);
+        QCOMPARE(m_answerer.texts(),
+                 QStringList{QStringLiteral("模板底图尚未下载成功，未能添加：公共。下次登录时将重新下载底图。")});
+    } else {
+        QCOMPARE(rows.size(), 1);
+        const QJsonObject json = decoded(rows.first().value("jason_info"));
+        QCOMPARE(json.value("TEMPLATEWIDTH").toString() + " x " + json.value("TEMPLATEHEIGHT").toString(), size);
+        QCOMPARE(m_answerer.count(), 0);
+    }
+}
+
+void TestTemplateLists::missingPictureFetchedAgain_data()
+{
+    QTest::addColumn<bool>("failedOnce");  // else fetched, then its file removed
+    QTest::newRow("failed once") << true;
+    QTest::newRow("file removed") << false;
+}
+
+void TestTemplateLists::missingPictureFetchedAgain()
+{
+    QFETCH(bool, failedOnce);
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    env.setConfig("publicTemplate", "pubTemplates.aspx");
+    env.setConfig("pubtemplmodified", "pubModified.aspx");
+    env.setConfig("expressList", "nets.aspx");
+    const QString time = QStringLiteral("2026-01-01 00:00:00");
+    const QJsonObject entry{{"TEMPLATENAME", "公共7"}, {"ID", "7"}, {"IMAGE", "7.png"}, {"NETID", "1502"},
+                            {"NETNAME", "中通快递"}, {"MODIFIEDTIME", time}, {"CODMARK", "1"}, {"ELECFLAG", "0"},
+                            {"ITEMS", QJsonArray()}};
+    service.setReply("pubTemplates", TestKit::ScriptedReply::success(
+                                         QJsonObject{{"IMAGEPATH", "/pics"}, {"TEMPLATELIST", QJsonArray{entry}}}));
+    service.setReply("pubModified", TestKit::ScriptedReply::success(QJsonObject{
+                                        {"TEMPLATELIST", QJsonArray{QJsonObject{{"ID", "7"}, {"MODIFIEDTIME", time}}}}}));
+    service.setReply("nets", TestKit::ScriptedReply::success(QJsonObject{{"LISTNET", QJsonArray()}}));
+    const QByteArray picture = png(QSize(1000, 200), 3937);  // 254 x 51 mm
+    service.setReply("/pics/7.png", failedOnce ? TestKit::ScriptedReply::httpStatus(404)
+                                               : TestKit::ScriptedReply::raw(picture, "image/png"));
+    const QString file = env.roamingDir() + QStringLiteral("/pics/7.png");
+    auto refresh = [] {
+        ZORVA::Update::UpdatePubTemplate run;
+        QSignalSpy delivered(&run, &ZORVA::Update::UpdatePubTemplate::notifyExpressList);
+        return delivered.wait(10000);
+    };
+    QVERIFY(refresh());
+    Db db;
+    if (failedOnce) {
+        // No time without the picture.
+        QCOMPARE(db.rows("select modified_time from t_template").first().value("modified_time").toString(), QString());
+    } else {
+        QVERIFY(QFile::remove(file));
+    }
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.show();
+    // Not added while its picture is missing, and said so.
+    QVERIFY(invokeCreate(&list, {"公共7"}));
+    QCOMPARE(m_answerer.count(), 1);
+    QCOMPARE(db.rows("select * from t_express_template").size(), 0);
+
+    service.setReply("/pics/7.png", TestKit::ScriptedReply::raw(picture, "image/png"));
+    QVERIFY(refresh());
+    QCOMPARE(service.requests("/pics/7.png").size(), 2);
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(db.rows("select modified_time from t_template").first().value("modified_time").toString(), time);
+
+    QVERIFY(invokeCreate(&list, {"公共7"}));
+    const QList<QVariantMap> rows = db.rows("select jason_info from t_express_template");
+    QCOMPARE(rows.size(), 1);
+    const QJsonObject json = decoded(rows.first().value("jason_info"));
+    QCOMPARE(json.value("TEMPLATEWIDTH").toString(), QStringLiteral("254"));
+    QCOMPARE(json.value("TEMPLATEHEIGHT").toString(), QStringLiteral("51"));
+    QCOMPARE(m_answerer.count(), 1);
 }
 
 // ---------------------------------------------------------------- packing list
@@ -1182,6 +1487,16 @@ void TestTemplateLists::packingRefusingDatabase()
     QCOMPARE(m_answerer.boxes().at(0).text, QStringLiteral("模板保存失败！"));
     QCOMPARE(m_answerer.boxes().at(1).text, QStringLiteral("模板删除失败！"));
     QCOMPARE(tableOf(&list)->rowCount(), 1);
+
+    // A new template the database refused stays in its editor.
+    buttonOf(&list, QStringLiteral("新建"))->click();
+    const QList<PackingListEdit*> editors = visibleChildren<PackingListEdit>(&list);
+    QCOMPARE(editors.size(), 1);
+    editors.first()->findChild<QLineEdit*>(QStringLiteral("templateNameEdit"))->setText(QStringLiteral("N2"));
+    QMetaObject::invokeMethod(editors.first(), "saveButtonClicked", Qt::DirectConnection);
+    QCOMPARE(m_answerer.count(), 3);
+    QCOMPARE(m_answerer.last().text, QStringLiteral("模板保存失败！"));
+    QVERIFY(editors.first()->isVisible());
 }
 
 // ---------------------------------------------------------------- picker

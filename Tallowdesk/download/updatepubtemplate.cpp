@@ -8,6 +8,7 @@
 #include "public/DB/sqloperation.h"
 #include "readconfiginfo.h"
 #include "public/config/roaming.h"
+#include "securerequest.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -32,7 +33,6 @@ const char kImage[] = "GETPUBTEMPIMAGE";
 const char kExpress[] = "GETEXPRESSINFO";
 const char kTable[] = "t_template";
 const char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
-const QNetworkRequest::Attribute kUrlPathAttribute = QNetworkRequest::User;
 
 config::ReadConfigInfo* addresses()
 {
@@ -42,6 +42,15 @@ config::ReadConfigInfo* addresses()
 QString text(const QJsonObject& object, const char* key)
 {
     return object.value(QLatin1String(key)).toString();
+}
+
+// The address of a template's picture on the service; empty when the picture
+// is not fetched (another host, or a path that would leave the roaming folder).
+QUrl pictureAddress(const QString& base, const QString& urlPath)
+{
+    if (UpdatePubTemplate::picturePath(urlPath).isEmpty())
+        return QUrl();
+    return Client::urlOnBase(base, urlPath);
 }
 
 } // namespace
@@ -78,29 +87,26 @@ QString UpdatePubTemplate::picturePath(const QString& urlPath)
     return config::roamingFile(urlPath);
 }
 
-void UpdatePubTemplate::getWithSession(const QUrl& address, const QString& mark, const QString& urlPath)
+QNetworkReply* UpdatePubTemplate::getWithSession(const QUrl& address, const QString& mark)
 {
     QNetworkRequest request = Client::secureRequest(address);
     request.setAttribute(QNetworkRequest::CustomVerbAttribute, mark);
-    request.setAttribute(kUrlPathAttribute, urlPath);
     Cookie::CookieHolder::GetInstance()->copyInto(m_manager->cookieJar(), address);
-    m_manager->get(request);
+    return m_manager->get(request);
 }
 
 void UpdatePubTemplate::slot_replyFinished(QNetworkReply* reply)
 {
     qDebug() << "UpdatePubTemplate::slot_replyFinished";
-    const QByteArray body = reply->readAll();
     const QString mark = reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toString();
-    const QString urlPath = reply->request().attribute(kUrlPathAttribute).toString();
     const bool failed = reply->error() != QNetworkReply::NoError;
     reply->deleteLater();
     qDebug() << "strMark::" << mark;
     if (mark == QLatin1String(kModified)) {
         // A failed list reads as an empty one: nothing to fetch.
-        checkModifiedTemplates(failed ? QByteArray() : body);
+        checkModifiedTemplates(failed ? QByteArray() : reply->readAll());
     } else if (mark == QLatin1String(kImage)) {
-        savePubTempImage(urlPath, failed ? QByteArray() : body);
+        savePubTempImage(m_pictures.take(reply), failed ? nullptr : reply);
     }
 }
 
@@ -130,6 +136,7 @@ void UpdatePubTemplate::checkModifiedTemplates(const QByteArray& body)
                                 .toObject()
                                 .value(QStringLiteral("TEMPLATELIST"))
                                 .toArray();
+    const QString base = addresses()->readConfigWebUrl();
     Client::FormFields ids;
     for (const QJsonValue& value : list) {
         const QJsonObject entry = value.toObject();
@@ -144,8 +151,12 @@ void UpdatePubTemplate::checkModifiedTemplates(const QByteArray& body)
         const QDateTime stored = QDateTime::fromString(rows.first().value(QStringLiteral("modified_time")).toString(),
                                                        QString::fromLatin1(kTimeFormat));
         const QDateTime listed = QDateTime::fromString(text(entry, "MODIFIEDTIME"), QString::fromLatin1(kTimeFormat));
+        // A picture that never came, or was removed since, is fetched again.
+        const QString urlPath = rows.first().value(QStringLiteral("url_path")).toString();
+        const bool pictureMissing =
+            !pictureAddress(base, urlPath).isEmpty() && !QFileInfo::exists(picturePath(urlPath));
         // An unreadable stored time counts as old; an unreadable listed one changes nothing.
-        if (listed.isValid() && (!stored.isValid() || stored < listed))
+        if (pictureMissing || (listed.isValid() && (!stored.isValid() || stored < listed)))
             ids.append({QStringLiteral("id"), id});
     }
     if (!ids.isEmpty()) {
@@ -181,23 +192,27 @@ void UpdatePubTemplate::downloadPubTemplate(QByteArray& body)
                 QJsonDocument(items.first().toObject()).toJson(QJsonDocument::Compact).toBase64());
         const QString urlPath = imagePath + QLatin1Char('/') + text(entry, "IMAGE");
         const QString id = text(entry, "ID");
+        const QString modified = text(entry, "MODIFIEDTIME");
+        // Outside text: the picture must come from the service itself and
+        // land below the roaming folder. A refused one counts as handled.
+        const QUrl address = pictureAddress(base, urlPath);
+        if (address.isEmpty())
+            qWarning() << "template picture path refused:" << urlPath;
+        // The time is stored only with the picture in place, so a picture
+        // that does not come is asked for again at the next refresh.
         const QVariantList values{text(entry, "TEMPLATENAME"), id, info, urlPath, text(entry, "NETID"),
-                                  text(entry, "NETNAME"), text(entry, "MODIFIEDTIME"), text(entry, "CODMARK"),
-                                  electronic};
+                                  text(entry, "NETNAME"), address.isEmpty() ? modified : QString(),
+                                  text(entry, "CODMARK"), electronic};
         // The old copy goes only together with the arrival of the new one.
         sql::sqlOperation::GetInstance()->transaction(
             {sql::BoundStatement{QStringLiteral("delete from t_template where template_id=?"), {id}},
              sql::sqlOperation::insertStatement(QString::fromLatin1(kTable), columns, values)});
-
-        // Outside text: the picture must come from the service itself and
-        // land below the roaming folder. A refused one counts as handled.
-        const QUrl address = Client::urlOnBase(base, urlPath);
-        if (address.isEmpty() || picturePath(urlPath).isEmpty()) {
-            qWarning() << "template picture path refused:" << urlPath;
+        if (address.isEmpty())
             continue;
-        }
         ++m_imageRequests;
-        getWithSession(address, QString::fromLatin1(kImage), urlPath);
+        QNetworkReply* reply = getWithSession(address, QString::fromLatin1(kImage));
+        Print::capDownload(reply);
+        m_pictures.insert(reply, PictureFetch{urlPath, id, modified});
     }
     templateRequestDone();
 }
@@ -212,14 +227,23 @@ void UpdatePubTemplate::templateRequestDone()
     }
 }
 
-void UpdatePubTemplate::savePubTempImage(const QString& path, const QByteArray& data)
+void UpdatePubTemplate::savePubTempImage(const PictureFetch& fetch, QNetworkReply* reply)
 {
-    const QImage image = QImage::fromData(data);
-    const QString file = picturePath(path);
+    // Decoded only within the print library's bounds, its size read first.
+    bool refused = false;
+    const QImage image = reply ? Print::downloadedPicture(reply, &refused) : QImage();
+    if (refused)
+        qWarning() << "template picture refused:" << fetch.urlPath;
+    const QString file = picturePath(fetch.urlPath);
     if (!image.isNull() && !file.isEmpty()) {
         QDir().mkpath(QFileInfo(file).path());
-        if (!config::savePrivateImage(image, file))
+        if (config::savePrivateImage(image, file)) {
+            sql::sqlOperation::GetInstance()->update(QString::fromLatin1(kTable), QStringLiteral("modified_time=?"),
+                                                     QStringLiteral("template_id=? and url_path=?"),
+                                                     QVariantList{fetch.modified, fetch.id, fetch.urlPath});
+        } else {
             qWarning() << "template picture not saved:" << file;
+        }
     }
     --m_imageRequests;
     deliverWhenComplete();

@@ -4,6 +4,7 @@
 #include "public/thread/zorvathread.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QObject>
 #include <QSet>
@@ -45,9 +46,17 @@ private:
     void checkModifiedTemplates(const QByteArray& body);
     void downloadPubTemplate(QByteArray& body);
     void saveExpressInfo(QByteArray& body);
-    void savePubTempImage(const QString& path, const QByteArray& data);
+    // A picture asked for: where it goes, and the row and time it completes.
+    struct PictureFetch
+    {
+        QString urlPath;
+        QString id;
+        QString modified;
+    };
+    // reply: null when the download failed.
+    void savePubTempImage(const PictureFetch& fetch, QNetworkReply* reply);
 
-    void getWithSession(const QUrl& address, const QString& mark, const QString& urlPath = QString());
+    QNetworkReply* getWithSession(const QUrl& address, const QString& mark);
     void templateRequestDone();
     void listArrived(const QJsonArray& list);
     void deliverWhenComplete();
@@ -56,6 +65,7 @@ private:
     int m_templateRequests = 0;
     int m_imageRequests = 0;
     QJsonArray m_expressList;
+    QHash<QNetworkReply*, PictureFetch> m_pictures;
     QNetworkAccessManager* m_manager;
     Client::CHttpBase* m_webClient;
     bool m_delivered = false;
