@@ -11,8 +11,8 @@
 #include "download/cgetshopinfo.h"
 #include "download/updatepubtemplate.h"
 #include "expresslistedit.h"
-#include "HttpBase/formbody.h"
 #include "HttpBase/httpserver.h"
+#include "HttpBase/requestpolicy.h"
 #include "HttpBase/securepost.h"
 #include "packinglistedit.h"
 #include "pagetable.h"
@@ -370,20 +370,6 @@ quint16 Widget::startPrintServer(quint16 port)
 namespace {
 const char kUndefinedType[] = "{\"TYPE\":\"UNDEFINEDTYPE\"}";
 
-// A name a page's script can call and nothing else: letters, digits, "_",
-// "$" and ".", not too long.
-bool isScriptName(const QByteArray& name)
-{
-    if (name.isEmpty() || name.size() > 128)
-        return false;
-    for (const char c : name) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'
-              || c == '.'))
-            return false;
-    }
-    return true;
-}
-
 // A number sent as text: 0 for anything else.
 int numberOf(const QJsonObject& data, const char* key)
 {
@@ -397,41 +383,33 @@ QByteArray compact(const QJsonObject& object)
 } // namespace
 
 // The local print service's intake: the request's own parameters (its
-// query and its form body, as one form text), read by the form decoder; the
-// first of each name counts. Trades and templates reach the debug stream as
-// sizes only.
+// query and its form body, as one form text), read by the request policy.
+// Trades and templates reach the debug stream as sizes only.
 void Widget::slotPrintInfo(QUuid& id, QByteArray str)
 {
     qDebug() << "Widget::slotPrintInfo::uuid =" << id;
-    QHash<QString, QString> fields;
-    const Client::FormFields pairs = Client::decodeForm(str);
-    for (const auto& pair : pairs)
-        if (!fields.contains(pair.first))
-            fields.insert(pair.first, pair.second);
-    qDebug() << "recevice the data contens:" << pairs.size() << "fields," << str.size() << "bytes";
+    const Server::RequestPolicy::Parameters parameters = Server::RequestPolicy::parameters(str);
+    qDebug() << "recevice the data contens:" << str.size() << "bytes";
 
-    m_strCallBack = fields.value(QStringLiteral("callback")).toUtf8();
     // Wrapped round the answer and run by the page: a name only.
-    if (!m_strCallBack.isEmpty() && !isScriptName(m_strCallBack)) {
-        qDebug() << "m_strCallBack: not a script name," << m_strCallBack.size() << "bytes";
-        m_strCallBack.clear();
+    m_strCallBack = parameters.callback;
+    if (parameters.callbackRefused) {
+        qDebug() << "m_strCallBack: not a script name";
         sendProcessResults(id, QStringLiteral("ERROR"), kUndefinedType);
         return;
     }
     qDebug() << "m_strCallBack:" << m_strCallBack;
 
     // Kept with its key, as the reports pass it on.
-    QString strReturnParam;
-    if (fields.contains(QStringLiteral("returnparam"))) {
-        strReturnParam = QStringLiteral("returnparam=") + fields.value(QStringLiteral("returnparam"));
+    QString strReturnParam = parameters.returnParam;
+    if (!strReturnParam.isEmpty())
         qDebug() << "strReturnParam:" << strReturnParam.size() << "characters";
-    }
 
-    if (!fields.contains(QStringLiteral("postparam"))) {
+    if (!parameters.hasPost) {
         sendProcessResults(id, QStringLiteral("ERROR"), kUndefinedType);
         return;
     }
-    m_strContent = fields.value(QStringLiteral("postparam")).toUtf8();
+    m_strContent = parameters.post;
     qDebug() << "m_strContent:" << m_strContent.size() << "bytes";
 
     QJsonObject request = QJsonDocument::fromJson(m_strContent).object();

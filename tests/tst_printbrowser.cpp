@@ -1,7 +1,9 @@
 // The local print service against a real browser: headless Chromium loads
 // pages of other origins and the web service's own page, and the service's
 // side counts what acted. From another origin nothing acts, whatever the
-// technique; from the web service's origin a JSONP callback runs, a fetch
+// technique; nor does what the browser asks on its own (a speculation
+// prefetch or prerender), a typed address or a redirect after a link opened
+// from outside; from the web service's origin a JSONP callback runs, a fetch
 // reads its answer and a navigation acts once; a reply's markup never runs
 // as a page.
 #include "HttpBase/httpserver.h"
@@ -53,8 +55,9 @@ public:
         listen(address, 0);
     }
 
-    QHash<QByteArray, QByteArray> pages;  // path to HTML
-    QByteArrayList paths;                 // every path asked for
+    QHash<QByteArray, QByteArray> pages;      // path to HTML
+    QHash<QByteArray, QByteArray> redirects;  // path to the address it sends the browser on to
+    QByteArrayList paths;                     // every path asked for
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -71,8 +74,11 @@ protected:
                 return;
             const QByteArray path = in.split(' ').value(1);
             paths << path;
-            const QByteArray page = pages.value(path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?')));
-            const QByteArray head = page.isEmpty() ? "HTTP/1.1 404 Not Found\r\n" : "HTTP/1.1 200 OK\r\n";
+            const QByteArray bare = path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?'));
+            const QByteArray page = pages.value(bare);
+            QByteArray head = page.isEmpty() ? "HTTP/1.1 404 Not Found\r\n" : "HTTP/1.1 200 OK\r\n";
+            if (redirects.contains(bare))
+                head = "HTTP/1.1 302 Found\r\nLocation: " + redirects.value(bare) + "\r\n";
             socket->write(head + "Content-Type: text/html; charset=utf-8\r\nContent-Length: "
                           + QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
             socket->disconnectFromHost();
@@ -124,6 +130,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void otherOriginsActNever_data();
     void otherOriginsActNever();
@@ -133,6 +140,8 @@ private slots:
     void navigationFromTheWebServiceActsOnce();
     void replyMarkupNeverRuns_data();
     void replyMarkupNeverRuns();
+    void pagesNamedByNoOneActNever_data();
+    void pagesNamedByNoOneActNever();
 
 private:
     void service();
@@ -142,6 +151,11 @@ private:
     QString webServiceAt(const PageServer& pages, bool tls);
     int editors() const { return testkit::topLevelsOf<Print::ExpressListEdit>().size(); }
     int refusals() const;
+    // The service's refusals, each "why status path".
+    QStringList refused() const;
+    // After a navigation: waits, within a bound, for the browser's request
+    // for the icon of the page the service answered.
+    void awaitIcon();
 
     QString m_browser;
     TestKit::FakeService* m_web = nullptr;
@@ -151,6 +165,7 @@ private:
     quint16 m_port = 0;
     int m_announced = 0;
     TestKit::DebugCapture* m_debug = nullptr;  // the service's refusals
+    int m_iconsSeen = 0;                       // navigation rows whose icon request came
 };
 
 void TestPrintBrowser::initTestCase()
@@ -205,11 +220,36 @@ void TestPrintBrowser::service()
             Qt::DirectConnection);
 }
 
+QStringList TestPrintBrowser::refused() const
+{
+    const QString mark = QStringLiteral("HttpServer: refused, ");
+    QStringList lines;
+    for (const QString& line : m_debug->text().split(QLatin1Char('\n')))
+        if (line.startsWith(mark))
+            lines << line.mid(mark.size());
+    return lines;
+}
+
 int TestPrintBrowser::refusals() const
 {
-    const QString text = m_debug->text();
-    return text.count(QStringLiteral("not the web service's page, refused"))
-           + text.count(QStringLiteral("not our host, refused"));
+    return refused().size();
+}
+
+void TestPrintBrowser::awaitIcon()
+{
+    const bool asked = QTest::qWaitFor([this] { return refused().filter(QStringLiteral(" /favicon.ico")).size() > 0; },
+                                       10000);
+    qInfo() << "icon request seen:" << asked;
+    if (asked)
+        ++m_iconsSeen;
+}
+
+// The browser asks for a page's icon most of the time, not every time: a
+// run in which no navigation saw it has not shown what its rows are for.
+void TestPrintBrowser::cleanupTestCase()
+{
+    qInfo() << "navigation rows whose icon request came:" << m_iconsSeen;
+    QVERIFY2(m_iconsSeen > 0, "no navigation row saw the browser ask for the icon");
 }
 
 QString TestPrintBrowser::webServiceAt(const PageServer& pages, bool tls)
@@ -333,6 +373,8 @@ void TestPrintBrowser::otherOriginsActNever()
     qInfo() << "refused by the service:" << refusals();
     if (pages)
         QVERIFY2(pages->paths.contains("/offer.html"), "the browser never loaded the page");
+    if (navigate)
+        awaitIcon();
     // The browser asked, by every technique (the navigation, and its icon
     // when the browser gets to ask for it before it ends); the service
     // carried out nothing and no script read an answer.
@@ -452,7 +494,8 @@ void TestPrintBrowser::navigationFromTheWebServiceActsOnce()
     const Visit seen = visit(origin + QStringLiteral("/go.html"));
     QVERIFY(seen.finished);
     QVERIFY2(pages.paths.contains("/go.html"), "the browser never loaded the page");
-    qInfo().noquote() << "page:" << QString::fromUtf8(seen.dom.left(300)) << "refused:" << refusals();
+    awaitIcon();
+    qInfo().noquote() << "page:" << QString::fromUtf8(seen.dom.left(300)) << "refused:" << refused().join(QLatin1String("; "));
     QCOMPARE(m_announced, acts);
     QCOMPARE(editors(), acts);
     if (acts)
@@ -466,31 +509,82 @@ void TestPrintBrowser::replyMarkupNeverRuns_data()
     QTest::newRow("JSONP") << QByteArray("cb");
 }
 
-// A link from outside the browser to the service with markup in a trade id:
-// the answer shows the markup as text and runs none of it.
+// The web service's page sends the browser to the service with markup in a
+// trade id: the answer shows the markup as text and runs none of it.
 void TestPrintBrowser::replyMarkupNeverRuns()
 {
     QFETCH(QByteArray, callback);
     service();
-    const QString web = m_web->baseUrl();
+    PageServer pages(QHostAddress::LocalHost, false);
+    QVERIFY(pages.isListening());
+    const QString origin = webServiceAt(pages, false);
     const QString markup = QStringLiteral("<img src=x onerror=\"fetch('%1/ran-img')\"><script>fetch('%1/ran-script')</script>"
                                           "<b id=\"bold\">bold</b>")
-                               .arg(web);
+                               .arg(origin);
     const QByteArray state = compact(QJsonObject{{"TYPE", "CHECKPRINTSTATE"}, {"DATA", QJsonArray{QJsonObject{{"TRADEID", markup}}}}});
     QByteArray query = "postparam=" + queryValue(state) + "&returnparam=r";
     if (!callback.isEmpty())
         query = "callback=" + callback + "&" + query;
-    const Visit seen = visit(serviceAddress() + QStringLiteral("/?") + QString::fromLatin1(query));
+    pages.pages.insert("/go.html", "<!doctype html><title>go</title><script>location.href = '" + serviceAddress().toLatin1()
+                                       + "/?" + query + "';</script>");
+    const Visit seen = visit(origin + QStringLiteral("/go.html"));
     QVERIFY(seen.finished);
+    awaitIcon();
     qInfo().noquote() << "page:" << QString::fromUtf8(seen.dom.left(600));
-    // Asked as a local tool (no page named it): answered, as text.
     QCOMPARE(m_announced, 1);
     QVERIFY(seen.dom.contains("NOTIFYPRINTSTATE"));
     QVERIFY(seen.dom.contains("&lt;img src=x"));
     QVERIFY(!seen.dom.contains("<img"));
     QVERIFY(!seen.dom.contains("<b id="));
-    QCOMPARE(m_web->count(QStringLiteral("/ran-img")), 0);
-    QCOMPARE(m_web->count(QStringLiteral("/ran-script")), 0);
+    QVERIFY(!pages.paths.contains("/ran-img"));
+    QVERIFY(!pages.paths.contains("/ran-script"));
+}
+
+void TestPrintBrowser::pagesNamedByNoOneActNever_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("why");  // the service's reason for the request itself
+
+    QTest::newRow("a speculation prefetch") << "prefetch" << "asked by the browser on its own";
+    QTest::newRow("a speculation prerender") << "prerender" << "asked by the browser on its own";
+    QTest::newRow("a redirect after a link opened from outside") << "redirect" << "no page named";
+    QTest::newRow("a typed address") << "typed" << "no page named";
+}
+
+// Requests that name no page: what the browser asks on its own for a page of
+// another site (its referrer withheld), a link to another site opened from
+// the command line whose answer sends the browser on to the service, and
+// the service's address typed. The service refuses each, nothing acts.
+void TestPrintBrowser::pagesNamedByNoOneActNever()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, why);
+    service();
+    const QByteArray target = serviceAddress().toLatin1() + "/?postparam=" + queryValue(kEdit) + "&returnparam=r&t=" + road.toLatin1();
+    PageServer pages(QHostAddress(QStringLiteral("127.0.0.2")), false);
+    QVERIFY(pages.isListening());
+    const QString site = QStringLiteral("http://127.0.0.2:%1").arg(pages.serverPort());
+    QString url = QString::fromLatin1(target);
+    if (road == QLatin1String("redirect")) {
+        pages.redirects.insert("/out", target);
+        url = site + QStringLiteral("/out");
+    } else if (road != QLatin1String("typed")) {
+        pages.pages.insert("/offer.html", "<!doctype html><html><head><title>offer</title></head><body><p>offer</p>"
+                                          "<script type=\"speculationrules\">{\"" + road.toLatin1()
+                                              + "\": [{\"source\": \"list\", \"urls\": [\"" + target
+                                              + "\"], \"referrer_policy\": \"no-referrer\"}]}</script></body></html>");
+        url = site + QStringLiteral("/offer.html");
+    }
+    const Visit seen = visit(url);
+    QVERIFY(seen.finished);
+    if (road == QLatin1String("redirect") || road == QLatin1String("typed"))
+        awaitIcon();
+    qInfo().noquote() << "answered:" << refused().join(QLatin1String("; "));
+    // The browser did ask the service (counted on its side), and the
+    // service refused the request itself for the reason the road gives.
+    QVERIFY2(refused().contains(why + QStringLiteral(" 403 /")), qPrintable(refused().join(QLatin1String("; "))));
+    QCOMPARE(m_announced, 0);
+    QCOMPARE(editors(), 0);
 }
 
 QTEST_MAIN(TestPrintBrowser)

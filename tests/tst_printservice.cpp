@@ -21,6 +21,7 @@
 #include "public/DB/sqloperation.h"
 #include "public/clock.h"
 #include "quirefold.h"
+#include "httpserver.h"  // the stand-in's
 #include "standinservice.h"
 #include "testenv.h"
 #include "widget.h"
@@ -173,6 +174,16 @@ QByteArray hostLine(quint16 port)
     return "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
 }
 
+// The origin of the configured web service ("Path/url"), set for each test.
+QByteArray s_webOrigin;
+
+// The line by which the web service's page names itself, as a browser sends
+// it for the page's fetch or form post; a local program asks the same way.
+QByteArray pageLine()
+{
+    return "Origin: " + s_webOrigin + "\r\n";
+}
+
 QByteArray encoded(const QJsonObject& object)
 {
     return QUrl::toPercentEncoding(QJsonDocument(object).toJson(QJsonDocument::Compact));
@@ -181,13 +192,13 @@ QByteArray encoded(const QJsonObject& object)
 // A page's JSONP call: the parameters in the query of a GET.
 QByteArray getRequest(quint16 port, const QByteArray& query, const QByteArray& path = "/")
 {
-    return "GET " + path + "?" + query + " HTTP/1.1\r\n" + hostLine(port) + "\r\n";
+    return "GET " + path + "?" + query + " HTTP/1.1\r\n" + hostLine(port) + pageLine() + "\r\n";
 }
 
 // A page's form post.
 QByteArray postRequest(quint16 port, const QByteArray& body)
 {
-    return "POST / HTTP/1.1\r\n" + hostLine(port)
+    return "POST / HTTP/1.1\r\n" + hostLine(port) + pageLine()
            + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + QByteArray::number(body.size())
            + "\r\n\r\n" + body;
 }
@@ -363,7 +374,7 @@ struct ConnectionProbe
     QTcpServer listener;
     QObject owner;
     QList<QPointer<HttpConnection>> connections;
-    QStringList announced;  // method, path, version, sorted headers, raw
+    QStringList announced;  // method, path, version, sorted header lines
     QList<bool> keepAlive;
     QByteArrayList parameters;
     QByteArrayList data;
@@ -382,15 +393,13 @@ struct ConnectionProbe
                 QObject::connect(connection, &HttpConnection::newRequest, &owner,
                                  [this](HttpRequest* request, HttpResponse* response) {
                                      QStringList headers;
-                                     for (auto it = request->headers().constBegin();
-                                          it != request->headers().constEnd(); ++it)
-                                         headers << it.key() + QLatin1Char('=') + it.value();
+                                     for (const auto& line : request->headerLines())
+                                         headers << QString::fromLatin1(line.first.toLower() + '=' + line.second);
                                      headers.sort();
                                      announced << request->method() + QLatin1Char(' ')
                                                       + request->url().toString() + QLatin1Char(' ')
                                                       + request->version() + QLatin1Char(' ')
-                                                      + headers.join(QLatin1Char(';')) + QStringLiteral(" | ")
-                                                      + QString::fromLatin1(request->rawBytes());
+                                                      + headers.join(QLatin1Char(';'));
                                      keepAlive << response->keepAlive();
                                      parameters << request->parameters();
                                      QObject::connect(request, &HttpRequest::data, &owner,
@@ -429,6 +438,8 @@ private slots:
     void parametersComeFromTheRequestAlone_data();
     void parametersComeFromTheRequestAlone();
     void requestsGoWithTheirConnection();
+    void keepAliveIsDecidedAlike_data();
+    void keepAliveIsDecidedAlike();
 
     // Writing
     void responseBytes_data();
@@ -445,10 +456,13 @@ private slots:
     void hostileRequests_data();
     void hostileRequests();
     void webServicePageIsServed();
+    void ownAddressIsNeverThePage_data();
+    void ownAddressIsNeverThePage();
+    void refusedBodyIsNeverRead();
     void oversizedBodyIsNotRead();
     void silentClientIsClosed();
     void connectionsOverTheLimit();
-    void clientsBeingServedKeepTheirPlace();
+    void requestsInTheIntakeKeepTheirPlace();
     void followUpNeverReplaysAPrint();
     void clientGoneDuringThePrint();
     void unreadAnswersStopTheReading();
@@ -509,6 +523,7 @@ void TestPrintService::init()
     m_web = new TestKit::FakeService;
     m_web->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
     m_env = new TestKit::TestEnv(m_web->baseUrl());
+    s_webOrigin = m_web->baseUrl().toLatin1();
     m_boxes = new TestKit::ModalAnswerer;
     m_printers = platform::FakePrinterState();
     m_printers.printerNames = QStringList{"PDF", "Office"};
@@ -689,39 +704,33 @@ void TestPrintService::connectionAnnouncesRequests_data()
     const QByteArray a = "GET /a/b?postparam=1#f HTTP/1.1\r\nHost: 127.0.0.1:8080\r\nX-One: 1\r\n\r\n";
     const QByteArray b = "POST /%25x HTTP/1.1\r\nhost: localhost:9\r\nContent-Length: 3\r\n\r\nabc";
     QTest::newRow("query and fragment stay out of the address")
-        << QByteArrayList{a}
-        << QStringList{"GET http://127.0.0.1:8080/a/b 1.1 host=127.0.0.1:8080;x-one=1 | " + QString::fromLatin1(a)}
+        << QByteArrayList{a} << QStringList{"GET http://127.0.0.1:8080/a/b 1.1 host=127.0.0.1:8080;x-one=1"}
         << QList<bool>{true};
-    QTest::newRow("two pipelined in one read, each with its own bytes")
+    QTest::newRow("two pipelined in one read")
         << QByteArrayList{a + b}
-        << QStringList{"GET http://127.0.0.1:8080/a/b 1.1 host=127.0.0.1:8080;x-one=1 | " + QString::fromLatin1(a),
-                       "POST http://localhost:9/%25x 1.1 content-length=3;host=localhost:9 | " + QString::fromLatin1(b)}
+        << QStringList{"GET http://127.0.0.1:8080/a/b 1.1 host=127.0.0.1:8080;x-one=1",
+                       "POST http://localhost:9/%25x 1.1 content-length=3;host=localhost:9"}
         << QList<bool>{true, true};
     QTest::newRow("a request line split over two reads")
         << QByteArrayList{"GET /fi", "rst/second HTTP/1.1\r\nHost: 127.0.0.1:1\r\n\r\n"}
-        << QStringList{"GET http://127.0.0.1:1/first/second 1.1 host=127.0.0.1:1 | GET /first/second HTTP/1.1\r\n"
-                       "Host: 127.0.0.1:1\r\n\r\n"}
-        << QList<bool>{true};
-    QTest::newRow("a repeated header keeps its last value, names in lower case")
-        << QByteArrayList{"GET / HTTP/1.1\r\nX-A: 1\r\nx-a: 2\r\n\r\n"}
-        << QStringList{"GET http://localhost/ 1.1 x-a=2 | GET / HTTP/1.1\r\nX-A: 1\r\nx-a: 2\r\n\r\n"}
+        << QStringList{"GET http://127.0.0.1:1/first/second 1.1 host=127.0.0.1:1"} << QList<bool>{true};
+    QTest::newRow("a repeated header keeps every line, names in lower case")
+        << QByteArrayList{"GET / HTTP/1.1\r\nX-A: 1\r\nx-a: 2\r\n\r\n"} << QStringList{"GET http://localhost/ 1.1 x-a=1;x-a=2"}
         << QList<bool>{true};
     QTest::newRow("a header with an empty value is a header")
         << QByteArrayList{"GET / HTTP/1.1\r\nX-Empty:\r\nX-B: 2\r\n\r\n"}
-        << QStringList{"GET http://localhost/ 1.1 x-b=2;x-empty= | GET / HTTP/1.1\r\nX-Empty:\r\nX-B: 2\r\n\r\n"}
-        << QList<bool>{true};
+        << QStringList{"GET http://localhost/ 1.1 x-b=2;x-empty="} << QList<bool>{true};
     QTest::newRow("HTTP/1.0 ends its connection")
-        << QByteArrayList{"GET / HTTP/1.0\r\n\r\n"} << QStringList{"GET http://localhost/ 1.0  | GET / HTTP/1.0\r\n\r\n"}
-        << QList<bool>{false};
+        << QByteArrayList{"GET / HTTP/1.0\r\n\r\n"} << QStringList{"GET http://localhost/ 1.0 "} << QList<bool>{false};
+    QTest::newRow("HTTP/1.0 with Connection: keep-alive ends its connection")
+        << QByteArrayList{"GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"}
+        << QStringList{"GET http://localhost/ 1.0 connection=keep-alive"} << QList<bool>{false};
     QTest::newRow("HTTP/1.1 with Connection: close ends its connection")
         << QByteArrayList{"GET / HTTP/1.1\r\nConnection: close\r\n\r\n"}
-        << QStringList{"GET http://localhost/ 1.1 connection=close | GET / HTTP/1.1\r\nConnection: close\r\n\r\n"}
-        << QList<bool>{false};
+        << QStringList{"GET http://localhost/ 1.1 connection=close"} << QList<bool>{false};
     QTest::newRow("absolute address: its path only")
         << QByteArrayList{"GET http://evil.example/x HTTP/1.1\r\nHost: 127.0.0.1:5\r\n\r\n"}
-        << QStringList{"GET http://127.0.0.1:5/x 1.1 host=127.0.0.1:5 | GET http://evil.example/x HTTP/1.1\r\n"
-                       "Host: 127.0.0.1:5\r\n\r\n"}
-        << QList<bool>{true};
+        << QStringList{"GET http://127.0.0.1:5/x 1.1 host=127.0.0.1:5"} << QList<bool>{true};
 }
 
 void TestPrintService::connectionAnnouncesRequests()
@@ -812,6 +821,49 @@ void TestPrintService::requestsGoWithTheirConnection()
     QVERIFY(!probe.held.at(1)->connection());
     probe.held.at(1)->end(QByteArray("two"));
     QTRY_VERIFY(probe.held.at(1).isNull());
+}
+
+void TestPrintService::keepAliveIsDecidedAlike_data()
+{
+    QTest::addColumn<QByteArray>("head");  // request line and headers but the last blank line
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("HTTP/1.1") << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n") << true;
+    QTest::newRow("HTTP/1.1, Connection: keep-alive")
+        << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n") << true;
+    QTest::newRow("HTTP/1.1, Connection: close")
+        << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n") << false;
+    QTest::newRow("HTTP/1.0") << QByteArray("GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n") << false;
+    QTest::newRow("HTTP/1.0, Connection: keep-alive")
+        << QByteArray("GET / HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n") << false;
+}
+
+// The stand-in and the print service keep or end a connection by one rule.
+void TestPrintService::keepAliveIsDecidedAlike()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(bool, kept);
+    ConnectionProbe probe;
+    Standin::HttpServer standin;
+    QVERIFY(standin.listen());
+    standin.setHandler([](const Server::ParsedRequest&, const Standin::Responder& responder) {
+        Standin::HttpResponse response;
+        response.body = "ok";
+        responder.send(response);
+    });
+    for (const quint16 port : {probe.port(), standin.port()}) {
+        PageClient client(port);
+        client.send(head + "\r\n");
+        const Answer answer = client.next();
+        QCOMPARE(answer.body, QByteArray("ok"));
+        QCOMPARE(answer.header("Connection"), kept ? QByteArray("keep-alive") : QByteArray("close"));
+        if (kept) {
+            client.send(head + "\r\n");
+            QCOMPARE(client.next().body, QByteArray("ok"));
+        } else {
+            QVERIFY(client.waitClosed());
+        }
+    }
 }
 
 // --- Writing ----------------------------------------------------------------
@@ -986,7 +1038,7 @@ void TestPrintService::serverAnnouncesEachRequestWithItsOwnParameters()
         bytes << str;
         server.sendRespById(id, "answer " + QByteArray::number(ids.size()));
     }, Qt::DirectConnection);
-    const QByteArray host = hostLine(server.serverPort());
+    const QByteArray host = hostLine(server.serverPort()) + pageLine();
     const QByteArray first = "POST / HTTP/1.1\r\n" + host
                              + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 11\r\n\r\npostparam=1";
     const QByteArray second = "GET /?callback=cb HTTP/1.1\r\n" + host + "\r\n";
@@ -1065,6 +1117,8 @@ void TestPrintService::hostileRequests_data()
     QTest::addColumn<QByteArray>("allow");
 
     const QByteArray host = "Host: 127.0.0.1:PORT\r\n";
+    const QByteArray page = "Origin: http://127.0.0.1:WEB\r\n";
+    s_webOrigin = "http://127.0.0.1:WEB";  // in the rows built by getRequest()
     const QByteArray lists = encoded(QJsonObject{{"TYPE", "CONFIGPACKINGLIST"}});
     const QByteArray state = encoded(QJsonObject{{"TYPE", "CHECKPRINTSTATE"}, {"DATA", QJsonArray{QJsonObject{{"TRADEID", "t1"}}}}});
     const QByteArray stateAnswer =
@@ -1080,24 +1134,24 @@ void TestPrintService::hostileRequests_data()
         << "GET /?postparam=" + lists + " HTTP/1.1\r\n" + host + "X-Pad: " + QByteArray(70000, 'p') + "\r\n\r\n"
         << 413 << QByteArray("Request Entity Too Large\n") << true << QByteArray();
     QTest::newRow("body over its limit, announced")
-        << "POST / HTTP/1.1\r\n" + host + "Content-Length: 70000\r\n\r\npostparam=" + lists << 413 << QByteArray()
+        << "POST / HTTP/1.1\r\n" + host + page + "Content-Length: 70000\r\n\r\npostparam=" + lists << 413 << QByteArray()
         << true << QByteArray();
     QTest::newRow("body over its limit, sent chunked")
-        << "POST / HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n11171\r\npostparam=" + lists
+        << "POST / HTTP/1.1\r\n" + host + page + "Transfer-Encoding: chunked\r\n\r\n11171\r\npostparam=" + lists
                + QByteArray(70000, '&') + "\r\n0\r\n\r\n"
         << 413 << QByteArray() << true << QByteArray();
     QTest::newRow("Content-Length with chunked encoding")
-        << "POST / HTTP/1.1\r\n" + host + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"
+        << "POST / HTTP/1.1\r\n" + host + page + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"
         << 400 << QByteArray() << true << QByteArray();
     for (const char* method : {"PUT", "DELETE", "HEAD", "OPTIONS", "TRACE"})
-        QTest::newRow(method) << QByteArray(method) + " /?postparam=" + lists + " HTTP/1.1\r\n" + host
+        QTest::newRow(method) << QByteArray(method) + " /?postparam=" + lists + " HTTP/1.1\r\n" + host + page
                                      + "Content-Length: 0\r\n\r\n"
                               << 405 << QByteArray() << true << QByteArray("GET, POST");
-    QTest::newRow("CONNECT") << "CONNECT 127.0.0.1:PORT HTTP/1.1\r\n" + host + "\r\n" << 405 << QByteArray() << true
+    QTest::newRow("CONNECT") << "CONNECT 127.0.0.1:PORT HTTP/1.1\r\n" + host + page + "\r\n" << 405 << QByteArray() << true
                              << QByteArray("GET, POST");
     for (const char* path : {"/../../config.ini", "/%2e%2e/", "http://evil.example/x", "//x", "/a%00b"})
         QTest::newRow(path) << "GET " + QByteArray(path) + "?postparam=" + state + "&returnparam=r HTTP/1.1\r\n" + host
-                                   + "\r\n"
+                                   + page + "\r\n"
                             << 200 << stateAnswer << false << QByteArray();
     QTest::newRow("Host: a rebound name") << getRequest(0, "postparam=" + lists).replace("127.0.0.1:0", "evil.example:PORT")
                                           << 403 << QByteArray("Forbidden\n") << true << QByteArray();
@@ -1125,6 +1179,42 @@ void TestPrintService::hostileRequests_data()
         << QByteArray();
     QTest::newRow("Sec-Fetch-Site: cross-site, no page named")
         << asked + "Sec-Fetch-Site: cross-site\r\n\r\n" << 403 << QByteArray() << true << QByteArray();
+    // A request that names no page never acts, whatever the browser says of
+    // it: a typed address, a link opened from outside, a redirect after one.
+    QTest::newRow("no page named, no Sec-Fetch-Site") << asked + "\r\n" << 403 << QByteArray("Forbidden\n") << true
+                                                      << QByteArray();
+    QTest::newRow("no page named, Sec-Fetch-Site: none")
+        << asked + "Sec-Fetch-Site: none\r\nSec-Fetch-Mode: navigate\r\n\r\n" << 403 << QByteArray() << true
+        << QByteArray();
+    QTest::newRow("no page named, Sec-Fetch-Site: none, Sec-Fetch-User: ?1")
+        << asked + "Sec-Fetch-Site: none\r\nSec-Fetch-Mode: navigate\r\nSec-Fetch-User: ?1\r\nSec-Fetch-Dest: document\r\n\r\n"
+        << 403 << QByteArray() << true << QByteArray();
+    QTest::newRow("no page named, a form post")
+        << "POST / HTTP/1.1\r\n" + host + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+               + QByteArray::number(10 + lists.size()) + "\r\n\r\npostparam=" + lists
+        << 403 << QByteArray() << true << QByteArray();
+    // The browser's own requests: a speculation prefetch or prerender.
+    QTest::newRow("Sec-Purpose: prefetch, no page named")
+        << asked + "Sec-Purpose: prefetch\r\nSec-Fetch-Site: none\r\nSec-Fetch-Mode: navigate\r\n\r\n" << 403
+        << QByteArray() << true << QByteArray();
+    QTest::newRow("Sec-Purpose: prefetch;prerender, no page named")
+        << asked + "Sec-Purpose: prefetch;prerender\r\nSec-Fetch-Site: none\r\n\r\n" << 403 << QByteArray() << true
+        << QByteArray();
+    QTest::newRow("Sec-Purpose: prefetch from the web service's page")
+        << asked + page + "Referer: http://127.0.0.1:WEB/print.aspx\r\nSec-Purpose: prefetch\r\n\r\n" << 403
+        << QByteArray() << true << QByteArray();
+    // One convention for a repeated header: the request is refused.
+    QTest::newRow("two Origin headers, both the web service's")
+        << asked + page + page + "\r\n" << 403 << QByteArray() << true << QByteArray();
+    QTest::newRow("two Referer headers, both the web service's")
+        << asked + "Referer: http://127.0.0.1:WEB/a\r\nReferer: http://127.0.0.1:WEB/b\r\n\r\n" << 403 << QByteArray()
+        << true << QByteArray();
+    QTest::newRow("two Host headers, both ours") << asked + host + page + "\r\n" << 403 << QByteArray() << true
+                                                 << QByteArray();
+    QTest::newRow("the web service's page named by its Referer alone")
+        << "GET /?postparam=" + state + "&returnparam=r HTTP/1.1\r\n" + host
+               + "Referer: http://127.0.0.1:WEB/print.aspx\r\n\r\n"
+        << 200 << stateAnswer << false << QByteArray();
     QTest::newRow("the web service's page")
         << "GET /?postparam=" + state + "&returnparam=r HTTP/1.1\r\n" + host
                + "Origin: http://127.0.0.1:WEB\r\nReferer: http://127.0.0.1:WEB/print.aspx\r\nSec-Fetch-Site: same-site\r\n\r\n"
@@ -1148,14 +1238,14 @@ void TestPrintService::hostileRequests_data()
         << 403 << QByteArray() << true << QByteArray();
     // Parameters anywhere but the request's own query and form body are not read.
     QTest::newRow("parameters in a header only")
-        << "GET /favicon.ico HTTP/1.1\r\n" + host + "X-Anything: callback=cb&postparam=" + lists + "\r\n\r\n" << 200
+        << "GET /favicon.ico HTTP/1.1\r\n" + host + page + "X-Anything: callback=cb&postparam=" + lists + "\r\n\r\n" << 200
         << kUndefined << false << QByteArray();
     QTest::newRow("parameters in a body of another type")
-        << "POST / HTTP/1.1\r\n" + host + "Content-Type: text/plain\r\nContent-Length: "
+        << "POST / HTTP/1.1\r\n" + host + page + "Content-Type: text/plain\r\nContent-Length: "
                + QByteArray::number(10 + lists.size()) + "\r\n\r\npostparam=" + lists
         << 200 << kUndefined << false << QByteArray();
     QTest::newRow("Connection: close is honoured")
-        << "GET /?postparam=" + state + "&returnparam=r HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n" << 200
+        << "GET /?postparam=" + state + "&returnparam=r HTTP/1.1\r\n" + host + page + "Connection: close\r\n\r\n" << 200
         << stateAnswer << true << QByteArray();
     QTest::newRow("a WebSocket upgrade")
         << asked + "Connection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
@@ -1163,10 +1253,10 @@ void TestPrintService::hostileRequests_data()
         << 403 << QByteArray("Forbidden\n") << true << QByteArray();
     // Framing bytes past head, body and allowance; a head trickled in past its deadline.
     QTest::newRow("chunk extension past the limit")
-        << "POST / HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n5;" + QByteArray(200000, 'e') << 413
+        << "POST / HTTP/1.1\r\n" + host + page + "Transfer-Encoding: chunked\r\n\r\n5;" + QByteArray(200000, 'e') << 413
         << QByteArray("Request Entity Too Large\n") << true << QByteArray();
     QTest::newRow("a chunk announced past the body's limit")
-        << "POST / HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n7FFFFFFF\r\npostparam=" + lists << 413
+        << "POST / HTTP/1.1\r\n" + host + page + "Transfer-Encoding: chunked\r\n\r\n7FFFFFFF\r\npostparam=" + lists << 413
         << QByteArray("Request Entity Too Large\n") << true << QByteArray();
     QTest::newRow("blank lines before a request line past the limit")
         << QByteArray(40000 * 2, '\n').replace("\n\n", "\r\n") + asked + "\r\n" << 413 << QByteArray() << true
@@ -1174,7 +1264,7 @@ void TestPrintService::hostileRequests_data()
     QTest::newRow("a trickled head") << asked + "<trickle>X-Slow: 1\r\n" << 408 << QByteArray("Request Time-out\n")
                                      << true << QByteArray();
     QTest::newRow("a trickled body")
-        << "POST / HTTP/1.1\r\n" + host + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 1000\r\n\r\n"
+        << "POST / HTTP/1.1\r\n" + host + page + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 1000\r\n\r\n"
                "postparam=" + lists + "<trickle>&"
         << 408 << QByteArray("Request Time-out\n") << true << QByteArray();
     QTest::newRow("callback alert(1)//") << getRequest(0, "callback=alert(1)//&postparam=" + lists)
@@ -1203,7 +1293,7 @@ void TestPrintService::hostileRequests()
     const QByteArray webOrigin = "http://127.0.0.1:" + QByteArray::number(QUrl(m_web->baseUrl()).port());
     request.replace("http://127.0.0.1:WEB", webOrigin);
     request.replace("WEB", webOrigin.mid(17));
-    request.replace("127.0.0.1:0", hostLine(m_port).mid(6, hostLine(m_port).size() - 8));
+    request.replace("127.0.0.1:0", "127.0.0.1:" + QByteArray::number(m_port));
     PageClient client(m_port);
     // "<trickle>": from there on what follows it, again and again, each
     // well within the idle time, until the answer comes.
@@ -1295,6 +1385,61 @@ void TestPrintService::webServicePageIsServed()
     QCOMPARE(script.header("Access-Control-Allow-Origin"), QByteArray());
 }
 
+void TestPrintService::ownAddressIsNeverThePage_data()
+{
+    QTest::addColumn<QString>("webService");  // "PORT": the print service's own
+    QTest::addColumn<QByteArray>("named");    // the header naming the page
+
+    QTest::newRow("127.0.0.1, by Origin") << "http://127.0.0.1:PORT" << QByteArray("Origin: http://127.0.0.1:PORT");
+    QTest::newRow("127.0.0.1 with a path, by Referer")
+        << "http://127.0.0.1:PORT/print/" << QByteArray("Referer: http://127.0.0.1:PORT/print/go.html");
+    QTest::newRow("localhost, by Origin") << "http://localhost:PORT" << QByteArray("Origin: http://localhost:PORT");
+    QTest::newRow("LocalHost, by Referer") << "http://LocalHost:PORT/" << QByteArray("Referer: http://localhost:PORT/");
+}
+
+// "Path/url" set to the service's own address does not make its own pages
+// (a page it answered, its icon) the web service's.
+void TestPrintService::ownAddressIsNeverThePage()
+{
+    QFETCH(QString, webService);
+    QFETCH(QByteArray, named);
+    service();
+    const QByteArray port = QByteArray::number(m_port);
+    m_env->setConfig(QStringLiteral("url"), webService.replace(QStringLiteral("PORT"), QString::fromLatin1(port)));
+    const QByteArray lists = encoded(QJsonObject{{"TYPE", "CONFIGPACKINGLIST"}});
+    const Answer answer = ask("GET /?postparam=" + lists + " HTTP/1.1\r\n" + hostLine(m_port)
+                              + named.replace("PORT", port) + "\r\n\r\n");
+    QCOMPARE(answer.status(), 403);
+    QVERIFY(testkit::topLevelsOf<Print::ConfigPackingList>().isEmpty());
+}
+
+// A request refused by its head is answered at once; its body is never
+// read, only a little thrown away so the client reads its answer.
+void TestPrintService::refusedBodyIsNeverRead()
+{
+    HttpLimits limits;
+    limits.closeGraceMs = 500;
+    service(limits);
+    auto* server = m_window->findChild<HttpServer*>();
+    PageClient client(m_port);
+    QTRY_VERIFY(server->findChild<HttpConnection*>());
+    qint64 read = 0;
+    connect(server->findChild<HttpConnection*>(), &HttpConnection::SendReceviedInfo, this,
+            [&read](QByteArray bytes) { read += bytes.size(); });
+    const QByteArray body = "postparam=" + encoded(QJsonObject{{"TYPE", "CONFIGPACKINGLIST"}}) + "&pad="
+                            + QByteArray(4 * 1024 * 1024, 'p');
+    client.send("POST / HTTP/1.1\r\n" + hostLine(m_port) + "Referer: http://evil.example/\r\n"
+                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    const Answer answer = client.next();
+    QCOMPARE(answer.status(), 403);
+    QCOMPARE(answer.header("Connection"), QByteArray("close"));
+    QVERIFY(client.waitClosed(15000));
+    qInfo("read of a refused request of %d bytes: %lld bytes", body.size(), read);
+    QVERIFY2(read <= 256 * 1024, qPrintable(QString::number(read)));
+    QVERIFY(testkit::topLevelsOf<Print::ConfigPackingList>().isEmpty());
+}
+
 void TestPrintService::oversizedBodyIsNotRead()
 {
     HttpLimits limits;
@@ -1302,7 +1447,7 @@ void TestPrintService::oversizedBodyIsNotRead()
     service(limits);
     PageClient client(m_port);
     // The head alone: the answer comes without waiting for the body.
-    client.send("POST / HTTP/1.1\r\n" + hostLine(m_port) + "Content-Length: 100000000\r\n\r\n");
+    client.send("POST / HTTP/1.1\r\n" + hostLine(m_port) + pageLine() + "Content-Length: 100000000\r\n\r\n");
     const Answer answer = client.next();
     QCOMPARE(answer.status(), 413);
     QVERIFY(client.waitClosed());
@@ -1353,35 +1498,50 @@ void TestPrintService::connectionsOverTheLimit()
     QCOMPARE(third.next().body, kUndefined);
 }
 
-// A client whose request waits for its answer keeps its place; with every
-// place so held a new client is closed at once.
-void TestPrintService::clientsBeingServedKeepTheirPlace()
+// Every place held by a request in the intake: newcomers wait, nobody gives
+// way; once the answers are out the clients at rest make room, so every
+// request that acted gets its answer and the newcomers are served in turn.
+void TestPrintService::requestsInTheIntakeKeepTheirPlace()
 {
     HttpServer server;
     HttpLimits limits;
-    limits.maxConnections = 2;
+    limits.maxConnections = 3;
     server.setLimits(limits);
     QVERIFY(server.listen(0));
-    QList<QUuid> ids;
-    connect(&server, &HttpServer::sendPrintInfo, this, [&](QUuid& id, QByteArray) { ids << id; },
-            Qt::DirectConnection);
     const quint16 port = server.serverPort();
-    PageClient waiting(port);
-    waiting.send(getRequest(port, "postparam=1"));
-    QTRY_COMPARE(ids.size(), 1);
-    PageClient idle(port);
-    QTRY_COMPARE(server.connectionCount(), 2);
-    PageClient second(port);
-    QVERIFY(idle.waitClosed());
-    second.send(getRequest(port, "postparam=2"));
-    QTRY_COMPARE(ids.size(), 2);
-    PageClient refused(port);
-    QVERIFY(refused.waitClosed());
-    QVERIFY(refused.rest().isEmpty());
-    server.sendRespById(ids.at(0), "first");
-    server.sendRespById(ids.at(1), "second");
-    QCOMPARE(waiting.next().body, QByteArray("first"));
-    QCOMPARE(second.next().body, QByteArray("second"));
+    QHash<QByteArray, QUuid> ids;  // by the request's parameters
+    bool hold = true;
+    connect(&server, &HttpServer::sendPrintInfo, this, [&](QUuid& id, QByteArray str) {
+        ids.insert(str, id);
+        if (!hold)
+            server.sendRespById(id, "answer to " + str);
+    }, Qt::DirectConnection);
+    std::vector<std::unique_ptr<PageClient>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.emplace_back(new PageClient(port));
+        clients.back()->send(getRequest(port, "postparam=" + QByteArray::number(i)));
+    }
+    QTRY_COMPARE(ids.size(), 3);
+    // Newcomers, one silent, the others asking at once.
+    for (int i = 3; i < 8; ++i) {
+        clients.emplace_back(new PageClient(port));
+        if (i > 3)
+            clients.back()->send(getRequest(port, "postparam=" + QByteArray::number(i)));
+    }
+    QCOMPARE(server.connectionCount(), 3);
+    QCOMPARE(ids.size(), 3);
+    // The held ones answered, each on its own connection.
+    hold = false;
+    for (int i = 0; i < 3; ++i)
+        server.sendRespById(ids.value("postparam=" + QByteArray::number(i)), "answer to postparam=" + QByteArray::number(i));
+    for (int i = 0; i < 8; ++i) {
+        if (i == 3)
+            continue;
+        const Answer answer = clients.at(size_t(i))->next();
+        QCOMPARE(answer.body, "answer to postparam=" + QByteArray::number(i));
+    }
+    QCOMPARE(ids.size(), 7);
+    QVERIFY(server.connectionCount() <= 3);
 }
 
 void TestPrintService::followUpNeverReplaysAPrint()
@@ -1396,12 +1556,12 @@ void TestPrintService::followUpNeverReplaysAPrint()
     QCOMPARE(client.next().body, QByteArray(R"(cb({"RESULT":"SUCCESS"}))"));
     QCOMPARE(openRunWindows().size(), 1);
     // The same connection asks again without a post parameter...
-    client.send("GET /?callback=cb&_=2 HTTP/1.1\r\n" + hostLine(m_port) + "\r\n");
+    client.send("GET /?callback=cb&_=2 HTTP/1.1\r\n" + hostLine(m_port) + pageLine() + "\r\n");
     QCOMPARE(client.next().body, QByteArray("cb(" + kUndefined + ")"));
     QCOMPARE(runWindows().size(), 1);
     // ...and twice more in one go, the print's parameters in a header.
-    client.send("GET /?callback=cb&_=3 HTTP/1.1\r\n" + hostLine(m_port) + "\r\n" + "GET /?callback=cb2 HTTP/1.1\r\n"
-                + hostLine(m_port) + "X-Again: postparam=" + encoded(print) + "\r\n\r\n");
+    client.send("GET /?callback=cb&_=3 HTTP/1.1\r\n" + hostLine(m_port) + pageLine() + "\r\n"
+                + "GET /?callback=cb2 HTTP/1.1\r\n" + hostLine(m_port) + pageLine() + "X-Again: postparam=" + encoded(print) + "\r\n\r\n");
     QCOMPARE(client.next().body, QByteArray("cb(" + kUndefined + ")"));
     QCOMPARE(client.next().body, QByteArray("cb2(" + kUndefined + ")"));
     QCOMPARE(runWindows().size(), 1);
@@ -2251,7 +2411,7 @@ void TestPrintService::benchBodyAtTheLimit()
     // The whole road: read, announced, cut, parsed, answered.
     service();
     QByteArray ours = raw;
-    ours.replace("Host: 127.0.0.1:1", "Host: 127.0.0.1:" + QByteArray::number(m_port));
+    ours.replace("Host: 127.0.0.1:1\r\n", hostLine(m_port) + pageLine());
     QElapsedTimer road;
     road.start();
     const Answer answer = ask(ours);

@@ -937,6 +937,7 @@ void TestSweep::requestParser()
             for (bool more = true; more;) {
                 switch (parser.next(request)) {
                 case ZORVA::Server::HttpRequestParser::NeedMore:
+                case ZORVA::Server::HttpRequestParser::Head:  // heads are not asked for here
                     more = false;
                     break;
                 case ZORVA::Server::HttpRequestParser::Error:

@@ -18,8 +18,9 @@ HttpRequest::HttpRequest(HttpConnection* connection, QObject* parent)
 
 HttpRequest::~HttpRequest() = default;
 
-HttpConnection::HttpConnection(QTcpSocket* socket, QObject* parent, const HttpLimits& limits)
+HttpConnection::HttpConnection(QTcpSocket* socket, QObject* parent, const HttpLimits& limits, Judge judge)
     : RequestConnection(socket, limits, parent)
+    , m_judge(std::move(judge))
 {
     // The parameters are taken as form text (parameters()), not as fields.
     parser().setDecodeFields(false);
@@ -34,6 +35,18 @@ void HttpConnection::received(const QByteArray& bytes)
     emit SendReceviedInfo(bytes);
 }
 
+int HttpConnection::judgeHead(const ParsedRequest& head)
+{
+    m_verdict = RequestPolicy::Verdict();
+    m_verdict.action = RequestPolicy::Act;
+    if (m_judge)
+        m_verdict = m_judge(head);
+    if (m_verdict.action != RequestPolicy::Refuse)
+        return 0;
+    qDebug().noquote() << "HttpServer: refused," << m_verdict.why << m_verdict.status << head.path.left(100);
+    return m_verdict.status;
+}
+
 void HttpConnection::serve(const ParsedRequest& parsed)
 {
     qDebug() << "HttpConnection::MessageComplete:";
@@ -41,24 +54,15 @@ void HttpConnection::serve(const ParsedRequest& parsed)
     request->m_method = QString::fromLatin1(parsed.method);
     request->m_version = QString::fromLatin1(parsed.version);
     request->m_headerLines = parsed.headers;
-    for (const auto& line : parsed.headers)
-        request->m_headers.insert(QString::fromLocal8Bit(line.first).toLower(), QString::fromLocal8Bit(line.second));
     request->m_url.setPath(parsed.path, QUrl::DecodedMode);
-    const QString host = request->m_headers.value(QStringLiteral("host"));
+    const QByteArray host = headerValue(parsed.headers, "host").trimmed();
     if (!host.isEmpty())
-        request->m_url.setAuthority(host, QUrl::TolerantMode);
-    request->m_remoteAddress = socket()->peerAddress().toString();
-    request->m_remotePort = socket()->peerPort();
-    request->m_raw = parsed.raw;
+        request->m_url.setAuthority(QString::fromLatin1(host), QUrl::TolerantMode);
+    request->m_verdict = m_verdict;
     request->m_parameters = parsed.formText();
 
     auto* response = new HttpResponse(this);
-    // HTTP/1.0 ends its connection after the answer, and so does a client
-    // that says "Connection: close"; an upgrade's bytes after its head are
-    // not HTTP.
-    if (parsed.version.startsWith("0.") || parsed.version.endsWith(".0") || !parser().keepAlive()
-        || parser().upgrade())
-        response->setKeepAlive(false);
+    response->setKeepAlive(RequestPolicy::keepsConnection(m_verdict, parser().keepAlive()));
     connect(response, &HttpResponse::done, this, &HttpConnection::responseDone);
     m_answering = response;
 
@@ -85,6 +89,8 @@ void HttpConnection::refuse(int status)
     qDebug() << "HttpConnection: request refused," << status;
     auto* response = new HttpResponse(this);
     response->setHeader(QStringLiteral("Connection"), QStringLiteral("close"));
+    if (status == 405)
+        response->setHeader(QStringLiteral("Allow"), QString::fromLatin1(RequestPolicy::allowedMethods()));
     connect(response, &HttpResponse::done, this, &HttpConnection::responseDone);
     m_answering = response;
     response->endWithStatus(status);

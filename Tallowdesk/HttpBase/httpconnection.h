@@ -3,13 +3,15 @@
 
 #include "HttpBase/httprequestparser.h"
 #include "HttpBase/requestconnection.h"
+#include "requestpolicy.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+
+#include <functional>
 
 class QTcpSocket;
 
@@ -19,25 +21,9 @@ namespace Server {
 class HttpConnection;
 class HttpResponse;
 
-// What a client may make the local print service hold: the head and the
-// body of one request, how long a connection may stay silent and how long
-// a head may take (the rules every server here keeps), the connections open
-// at once, and the windows and editors its requests keep open. The head has
-// room for a batch of 500 trades in the query, the body for the same batch
-// posted.
-struct HttpLimits : ConnectionLimits
-{
-    HttpLimits()
-    {
-        maxHead = 4 * 1024 * 1024;
-        maxBody = 8 * 1024 * 1024;
-    }
-    int maxConnections = 16;
-    int maxWindows = 8;
-};
-
-// What the request line and the headers of one request said, its own
-// bytes and its own parameters. It belongs to its connection and goes once it has ended.
+// What the request line and the headers of one request said, what the
+// request policy made of its head, and its own parameters. It belongs to its
+// connection and goes once it has ended.
 class HttpRequest : public QObject
 {
     Q_OBJECT
@@ -46,17 +32,13 @@ public:
     ~HttpRequest() override;
 
     HttpConnection* connection() const { return m_connection; }
-    // Header names in lower case, each with its last value.
-    const QHash<QString, QString>& headers() const { return m_headers; }
-    // Every header line in order, names as sent.
+    // Every header line in order, names as sent; headerValue() gives the
+    // first of a name.
     const HeaderList& headerLines() const { return m_headerLines; }
     QString method() const { return m_method; }
     QUrl url() const { return m_url; }
     QString version() const { return m_version; }
-    QString remoteAddress() const { return m_remoteAddress; }
-    quint16 remotePort() const { return m_remotePort; }
-    // The request exactly as the client sent it: request line, headers, body.
-    QByteArray rawBytes() const { return m_raw; }
+    const RequestPolicy::Verdict& verdict() const { return m_verdict; }
     // Its own parameters (ParsedRequest::formText): nothing of its headers,
     // nothing of another request.
     QByteArray parameters() const { return m_parameters; }
@@ -69,29 +51,32 @@ private:
     friend class HttpConnection;
 
     QPointer<HttpConnection> m_connection;
-    QHash<QString, QString> m_headers;
     HeaderList m_headerLines;
     QString m_method;
     QUrl m_url;
     QString m_version;
-    QString m_remoteAddress;
-    quint16 m_remotePort = 0;
-    QByteArray m_raw;
+    RequestPolicy::Verdict m_verdict;
     QByteArray m_parameters;
 };
 
-// One accepted client of the print service: each request it sends is
-// announced with its response, under the rules of RequestConnection.
+// One accepted client of the print service: each head is judged as it
+// comes whole, a refused one answered with its status and closed, its body
+// unread; each request let in is announced with its response, under the
+// rules of RequestConnection.
 class HttpConnection : public RequestConnection
 {
     Q_OBJECT
 public:
-    HttpConnection(QTcpSocket* socket, QObject* parent, const HttpLimits& limits = HttpLimits());
+    using Judge = std::function<RequestPolicy::Verdict(const ParsedRequest&)>;
+    // Without a judge every head is let in to act.
+    HttpConnection(QTcpSocket* socket, QObject* parent, const HttpLimits& limits = HttpLimits(), Judge judge = Judge());
     ~HttpConnection() override;
 
 signals:
     void newRequest(HttpRequest* request, HttpResponse* response);
     void SendReceviedInfo(QByteArray str);
+    // It may have come to rest, or started to close: a place may be free.
+    void settledDown();
 
 private slots:
     void responseDone();
@@ -99,8 +84,12 @@ private slots:
 private:
     void serve(const ParsedRequest& parsed) override;
     void refuse(int status) override;
+    int judgeHead(const ParsedRequest& head) override;
     void received(const QByteArray& bytes) override;
+    void settled() override { emit settledDown(); }
 
+    Judge m_judge;
+    RequestPolicy::Verdict m_verdict;    // of the head last let in
     QPointer<HttpResponse> m_answering;  // announced, not yet ended
 };
 

@@ -6,7 +6,7 @@
 #include <QDebug>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QUrl>
+#include <QTimer>
 
 namespace ZORVA {
 namespace Server {
@@ -54,42 +54,74 @@ quint16 HttpServer::serverPort() const
     return m_listener ? m_listener->serverPort() : 0;
 }
 
+QList<HttpConnection*> HttpServer::connections() const
+{
+    QList<HttpConnection*> live;
+    for (HttpConnection* connection : findChildren<HttpConnection*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!connection->isGone())
+            live << connection;
+    return live;
+}
+
 int HttpServer::connectionCount() const
 {
-    int live = 0;
-    for (const HttpConnection* connection : findChildren<HttpConnection*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!connection->isGone())
-            ++live;
-    return live;
+    int holding = 0;
+    for (const HttpConnection* connection : connections())
+        if (!connection->isClosing())
+            ++holding;
+    return holding;
+}
+
+bool HttpServer::makeRoom()
+{
+    const QList<HttpConnection*> live = connections();
+    // Closing clients hold no place, but sockets all the same: past twice the
+    // bound the one closing longest whose answers are all sent is cut off.
+    if (live.size() >= 2 * m_limits.maxConnections) {
+        for (HttpConnection* connection : live) {
+            if (connection->answersSent()) {
+                connection->drop();
+                break;
+            }
+        }
+    }
+    if (connectionCount() < m_limits.maxConnections)
+        return true;
+    // Every place taken: the client at rest heard from longest ago gives way,
+    // so silent or trickling clients never shut the others out. A client with
+    // a request in the intake, an answer not yet sent or bytes not yet read
+    // keeps its place.
+    HttpConnection* stalest = nullptr;
+    for (HttpConnection* connection : live) {
+        if (!connection->atRest())
+            continue;
+        if (!stalest || connection->lastHeard() < stalest->lastHeard())
+            stalest = connection;
+    }
+    if (!stalest)
+        return false;
+    qDebug() << "HttpServer: every connection taken, the stalest at rest gives way";
+    stalest->close();
+    return true;
 }
 
 void HttpServer::newConnection()
 {
-    while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
-        if (connectionCount() >= m_limits.maxConnections) {
-            // Every place taken: the client heard from longest ago that has
-            // no request waiting for its answer gives way, so silent or
-            // trickling clients never shut the others out.
-            HttpConnection* stalest = nullptr;
-            for (HttpConnection* connection : findChildren<HttpConnection*>(QString(), Qt::FindDirectChildrenOnly)) {
-                if (connection->isGone() || connection->serving())
-                    continue;
-                if (!stalest || connection->lastHeard() < stalest->lastHeard())
-                    stalest = connection;
-            }
-            if (!stalest) {
-                qDebug() << "HttpServer: every connection is being served, a new one closed";
-                socket->abort();
-                socket->deleteLater();
-                continue;
-            }
-            qDebug() << "HttpServer: every connection taken, the stalest gives way";
-            stalest->drop();
-        }
-        auto* connection = new HttpConnection(socket, this, m_limits);
+    while (m_listener && m_listener->hasPendingConnections()) {
+        // Newcomers wait in the listener's queue until a place is free.
+        if (!makeRoom())
+            return;
+        QTcpSocket* socket = m_listener->nextPendingConnection();
+        auto* connection = new HttpConnection(socket, this, m_limits, [this](const ParsedRequest& head) {
+            return RequestPolicy::judge(head, serverPort(), config::PathSettings().value(QStringLiteral("url")));
+        });
         connect(connection, &HttpConnection::newRequest, this, &HttpServer::onRequest);
         connect(connection, &HttpConnection::SendReceviedInfo, this, &HttpServer::onReceviedInfo);
-        connect(connection, &QObject::destroyed, this, [this](QObject* gone) { dropConnection(gone); });
+        connect(connection, &HttpConnection::settledDown, this, &HttpServer::newConnection, Qt::QueuedConnection);
+        connect(connection, &QObject::destroyed, this, [this](QObject* gone) {
+            dropConnection(gone);
+            QTimer::singleShot(0, this, &HttpServer::newConnection);
+        });
     }
 }
 
@@ -109,81 +141,12 @@ void HttpServer::onReceviedInfo(QByteArray str)
     qDebug() << "HttpServer::onReceviedInfo:" << str.size() << "bytes";
 }
 
-bool HttpServer::hostAllowed(const HttpRequest* request) const
-{
-    QStringList hosts;
-    for (const auto& line : request->headerLines())
-        if (line.first.compare("host", Qt::CaseInsensitive) == 0)
-            hosts << QString::fromLatin1(line.second).trimmed().toLower();
-    if (hosts.size() != 1)
-        return false;
-    const QString port = QString::number(serverPort());
-    for (const char* name : {"127.0.0.1", "localhost"}) {
-        const QString host = QString::fromLatin1(name);
-        if (hosts.first() == host + QLatin1Char(':') + port || (serverPort() == 80 && hosts.first() == host))
-            return true;
-    }
-    return false;
-}
-
 namespace {
-// Scheme, host and port of a web address; not valid for anything else
-// (an Origin of "null", a file, a text that is no address).
-struct Origin
-{
-    QString scheme;
-    QString host;
-    int port = -1;
-
-    bool valid() const { return !host.isEmpty() && port > 0; }
-    bool operator==(const Origin& other) const
-    {
-        return scheme == other.scheme && host == other.host && port == other.port;
-    }
-};
-
-Origin originOf(const QString& address)
-{
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return Origin();
-    return Origin{scheme, url.host().toLower(), url.port(scheme == QLatin1String("https") ? 443 : 80)};
-}
-
 QByteArray headerOf(const HttpRequest* request, const char* name)
 {
     return headerValue(request->headerLines(), name).trimmed();
 }
 } // namespace
-
-bool HttpServer::fromOurWebPage(const HttpRequest* request) const
-{
-    // The configured web service's origin, read as every other use reads it.
-    const Origin ours = originOf(config::PathSettings().value(QStringLiteral("url")));
-    // This service's own pages are never the web service's: a page it
-    // answered (or a browser's request for that page's icon) names it.
-    const auto own = [this](const Origin& page) {
-        return page.scheme == QLatin1String("http") && page.port == serverPort()
-               && (page.host == QLatin1String("127.0.0.1") || page.host == QLatin1String("localhost"));
-    };
-    bool named = false;
-    for (const auto& line : request->headerLines()) {
-        const QByteArray name = line.first.toLower();
-        if (name != "origin" && name != "referer")
-            continue;
-        const Origin page = originOf(QString::fromLatin1(line.second.trimmed()));
-        if (!ours.valid() || !page.valid() || !(page == ours) || own(page))
-            return false;
-        named = true;
-    }
-    if (named)
-        return true;
-    // A page that names no page (its referrer withheld) is not taken on
-    // trust; a request that says nothing of a page is a local tool.
-    const QByteArray site = headerOf(request, "sec-fetch-site").toLower();
-    return site.isEmpty() || site == "none";
-}
 
 void HttpServer::answerPreflight(const HttpRequest* request, HttpResponse* response, const QString& origin)
 {
@@ -211,41 +174,21 @@ void HttpServer::answerPreflight(const HttpRequest* request, HttpResponse* respo
 void HttpServer::onRequest(HttpRequest* request, HttpResponse* response)
 {
     qDebug() << "HttpServer::onRequest:";
-    m_lastRemoteAddress = request->remoteAddress();
-    qDebug() << "remote address:" << m_lastRemoteAddress;
-    if (!hostAllowed(request)) {
-        qDebug() << "HttpServer: not our host, refused";
-        response->setHeader(QStringLiteral("Connection"), QStringLiteral("close"));
-        response->endWithStatus(403);
+    // Only heads the policy let in come here.
+    const RequestPolicy::Verdict& verdict = request->verdict();
+    if (verdict.action == RequestPolicy::Preflight) {
+        answerPreflight(request, response, verdict.origin);
         return;
     }
-    // A page of another origin, or a socket of another protocol, asks for
-    // nothing here.
-    if (!fromOurWebPage(request) || request->headers().contains(QStringLiteral("upgrade"))) {
-        qDebug() << "HttpServer: not the web service's page, refused";
+    if (verdict.action != RequestPolicy::Act) {
         response->setHeader(QStringLiteral("Connection"), QStringLiteral("close"));
-        response->endWithStatus(403);
-        return;
-    }
-    // Let through, an Origin is the web service's: named back as it came.
-    const QString origin = QString::fromLatin1(headerOf(request, "origin"));
-    if (request->method() == QLatin1String("OPTIONS") && !origin.isEmpty()
-        && !headerOf(request, "access-control-request-method").isEmpty()) {
-        answerPreflight(request, response, origin);
-        return;
-    }
-    if (request->method() != QLatin1String("GET") && request->method() != QLatin1String("POST")) {
-        // Closed after: a HEAD must not read a body, a CONNECT's bytes after
-        // its head are not HTTP.
-        response->setHeader(QStringLiteral("Allow"), QStringLiteral("GET, POST"));
-        response->setHeader(QStringLiteral("Connection"), QStringLiteral("close"));
-        response->endWithStatus(405);
+        response->endWithStatus(verdict.status);
         return;
     }
     QUuid id = QUuid::createUuid();
     // Listed before the announcement, so an answer given while it is being
     // delivered finds its record.
-    m_pending.append({id, response, request->connection(), origin});
+    m_pending.append({id, response, request->connection(), verdict.origin});
     emit sendPrintInfo(id, request->parameters());
 }
 

@@ -18,18 +18,17 @@ namespace Server {
 
 class HttpResponse;
 
-// The local print service's listening end, on 127.0.0.1 only. Each complete
-// request that names this machine gets a fresh id and is announced with its
-// own parameters (sendPrintInfo: the query of its target and its form body,
+// The local print service's listening end, on 127.0.0.1 only. Who may ask
+// is RequestPolicy's, judged at each head: only the web service's page acts.
+// Each request let in gets a fresh id and is announced with its own
+// parameters (sendPrintInfo: the query of its target and its form body,
 // never a header); its answer comes back by that id (sendRespById) and goes
 // out with status 200, typed for what it holds and never to be sniffed as a
-// page. Who may ask is judged by origin (scheme, host and port): a request
-// for another host (a page reaching us through a rebound name), from a page
-// of any origin but the configured web service's (this service's own pages
-// included), or asking for an upgrade (a WebSocket) is refused 403, one of
-// another method 405, before anything is announced. The web service's page
-// is served as browsers speak today: its preflights are answered, and its
-// answers name it in Access-Control-Allow-Origin.
+// page, naming the page's origin in Access-Control-Allow-Origin; the page's
+// preflights are answered here. Connections are held to a bound: when every
+// place is taken a client at rest (nothing asked, nothing to answer, nothing
+// unread) is closed to make room, and with none at rest newcomers wait until
+// a place is free, so no request that reached the intake loses its answer.
 class HttpServer : public QObject
 {
     Q_OBJECT
@@ -44,6 +43,7 @@ public:
 
     void setLimits(const HttpLimits& limits) { m_limits = limits; }  // for connections accepted later
     const HttpLimits& limits() const { return m_limits; }
+    // Connections that hold a place: not closing.
     int connectionCount() const;
 
     // An answer's type: JSON, or JSON wrapped in a call of the page's script.
@@ -68,20 +68,16 @@ private:
         QString allowOrigin;  // the web service's page asked: named in the answer
     };
 
-    // The Host header names this service: 127.0.0.1 or localhost with our
-    // port (the port may be left out only where it is 80), and only once.
-    bool hostAllowed(const HttpRequest* request) const;
-    // Every "Origin" and "Referer" names the configured web service's origin
-    // (never this service's own), and a page's request ("Sec-Fetch-Site")
-    // names its page; a request that names no page is a local tool.
-    bool fromOurWebPage(const HttpRequest* request) const;
+    // A place for a newcomer: false when every place is held by a client
+    // that is not at rest.
+    bool makeRoom();
+    QList<HttpConnection*> connections() const;
     // A CORS preflight of the web service's page.
     void answerPreflight(const HttpRequest* request, HttpResponse* response, const QString& origin);
     void dropConnection(QObject* connection);
 
     QList<PendingResponse> m_pending;
     QTcpServer* m_listener = nullptr;
-    QString m_lastRemoteAddress;
     HttpLimits m_limits;
 };
 

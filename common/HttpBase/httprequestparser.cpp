@@ -142,7 +142,7 @@ struct HttpRequestParser::Callbacks
         c->m_complete = true;
         c->m_inBody = false;
         c->m_upgrade = p->upgrade != 0;
-        c->m_keepAlive = http_should_keep_alive(p) != 0 && !c->m_upgrade;
+        c->m_keepAlive = http_should_keep_alive(p) != 0 && !c->m_upgrade && p->http_major == 1 && p->http_minor >= 1;
         http_parser_pause(p, 1);
         return 0;
     }
@@ -220,6 +220,12 @@ HttpRequestParser::Result HttpRequestParser::next(ParsedRequest& request)
             m_request = ParsedRequest();
             m_raw.clear();
             return Error;
+        }
+        if (m_headDone && m_reportHeads) {
+            request = m_request;
+            request.raw = m_raw;
+            decode(request, false);
+            return Head;
         }
         if (parsed == 0 && err != HPE_PAUSED)
             break;

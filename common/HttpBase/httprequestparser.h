@@ -49,6 +49,7 @@ class HttpRequestParser
 public:
     enum Result {
         NeedMore,  // no whole request buffered yet
+        Head,      // the head of a request is whole (only when asked for): its body is not read yet
         Request,   // one request taken out of the buffer
         Error      // the bytes are not a request we take; errorStatus() says why
     };
@@ -67,14 +68,19 @@ public:
     // The next whole request from what was appended; on Error nothing more is read.
     Result next(ParsedRequest& request);
 
-    // Of the last request taken: whether the client keeps the connection; an
-    // upgrade (CONNECT, "Upgrade:") never does, its bytes after the head
-    // being no HTTP.
+    // Of the last request taken: whether the connection stays open after its
+    // answer. One rule for every server here: HTTP/1.1 without
+    // "Connection: close"; HTTP/1.0 closes (also with "Connection:
+    // keep-alive"); an upgrade (CONNECT, "Upgrade:") never stays, its bytes
+    // after the head being no HTTP.
     bool keepAlive() const { return m_keepAlive; }
     bool upgrade() const { return m_upgrade; }
     int errorStatus() const { return m_tooLarge ? 413 : 400; }
     qint64 buffered() const { return m_buffer.size(); }
     qint64 maxBodySize() const { return m_maxBody; }
+    // Each head, once whole, comes out on its own (Head) before its body is
+    // read, so a server can judge who asks before it holds the body.
+    void setReportHeads(bool report) { m_reportHeads = report; }
     // Form fields are decoded unless a reader that never looks at them
     // (it searches the request's own bytes) turns it off.
     void setDecodeFields(bool decode) { m_decodeFields = decode; }
@@ -112,6 +118,7 @@ private:
     bool m_upgrade = false;
     bool m_failed = false;
     bool m_decodeFields = true;
+    bool m_reportHeads = false;
 };
 
 } // namespace Server

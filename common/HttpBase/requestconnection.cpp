@@ -3,6 +3,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
 #include <atomic>
 
 namespace ZORVA {
@@ -69,6 +72,22 @@ QByteArray statusText(int status)
 
 namespace {
 std::atomic<quint64> heard{0};
+
+// What a closed connection still reads and throws away, so a client that
+// sent a little more is not reset before it reads its answer; the rest of a
+// refused body stays unread.
+constexpr qint64 kLinger = 64 * 1024;
+
+// Bytes the system holds for the socket: come and not read (FIONREAD), or
+// written and not yet taken by the client (TIOCOUTQ).
+int systemHeld(const QTcpSocket* socket, unsigned long request)
+{
+    int bytes = 0;
+    const qintptr descriptor = socket->socketDescriptor();
+    if (descriptor < 0 || ::ioctl(int(descriptor), request, &bytes) != 0)
+        return 0;
+    return bytes;
+}
 } // namespace
 
 RequestConnection::RequestConnection(QTcpSocket* socket, const ConnectionLimits& limits, QObject* parent)
@@ -83,6 +102,7 @@ RequestConnection::RequestConnection(QTcpSocket* socket, const ConnectionLimits&
     , m_lastHeard(++heard)
 {
     m_socket->setParent(this);
+    m_parser.setReportHeads(true);
     // A client is read a piece at a time; what it sends faster waits in the
     // system's buffers, not in ours.
     m_socket->setReadBufferSize(64 * 1024);
@@ -106,10 +126,15 @@ RequestConnection::RequestConnection(QTcpSocket* socket, const ConnectionLimits&
     connect(m_socket, &QTcpSocket::readyRead, this, [this] { readSome(); });
     // A client that takes its answers lets reading go on.
     connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
-        if (closing())
+        if (closing()) {
+            if (!m_gone && !m_ended && m_socket->bytesToWrite() == 0)
+                endOurSide();
             return;
+        }
         if (!m_waiting)
             m_idle->start();
+        if (m_socket->bytesToWrite() == 0)
+            settled();
         if (!answersPiledUp()) {
             takeRequests();
             readSome();
@@ -125,14 +150,25 @@ RequestConnection::~RequestConnection() = default;
 
 void RequestConnection::write(const QByteArray& bytes)
 {
-    if (!m_gone && m_socket->state() == QAbstractSocket::ConnectedState)
+    if (!m_gone && !m_ended && m_socket->state() == QAbstractSocket::ConnectedState)
         m_socket->write(bytes);
 }
 
 void RequestConnection::flush()
 {
-    if (!m_gone && m_socket->state() == QAbstractSocket::ConnectedState)
+    if (!m_gone && !m_ended && m_socket->state() == QAbstractSocket::ConnectedState)
         m_socket->flush();
+}
+
+bool RequestConnection::atRest() const
+{
+    return !closing() && !m_waiting && !m_parser.bodyPending() && m_socket->bytesToWrite() == 0
+           && m_socket->bytesAvailable() == 0 && systemHeld(m_socket, FIONREAD) == 0;
+}
+
+bool RequestConnection::answersSent() const
+{
+    return closing() && (m_gone || (m_socket->bytesToWrite() == 0 && systemHeld(m_socket, TIOCOUTQ) == 0));
 }
 
 bool RequestConnection::answersPiledUp() const
@@ -144,7 +180,13 @@ void RequestConnection::readSome()
 {
     while (m_socket->bytesAvailable() > 0) {
         if (closing()) {
-            m_socket->readAll();  // answered for the last time: the rest is not read
+            // Answered for the last time: a little more is thrown away, the
+            // rest is never read.
+            if (m_lingered >= kLinger)
+                return;
+            const QByteArray thrown = m_socket->read(kLinger - m_lingered);
+            m_lingered += thrown.size();
+            received(thrown);
             continue;
         }
         // A client that leaves its answers lying is read no further; its
@@ -176,12 +218,20 @@ void RequestConnection::takeRequests()
         const HttpRequestParser::Result result = m_parser.next(request);
         if (result == HttpRequestParser::NeedMore)
             break;
+        // Who asks is judged by the head: a refused body is never read.
+        const int refused = result == HttpRequestParser::Head ? judgeHead(request) : 0;
+        if (result == HttpRequestParser::Head && refused == 0) {
+            m_head->stop();
+            continue;
+        }
         m_head->stop();
         m_body->stop();
         m_waiting = true;
         ++m_depth;
         if (result == HttpRequestParser::Error)
             refuse(m_parser.errorStatus());
+        else if (refused != 0)
+            refuse(refused);
         else
             serve(request);
         --m_depth;
@@ -245,10 +295,27 @@ void RequestConnection::close()
         gone();
         return;
     }
-    m_socket->disconnectFromHost();
-    // Still connected: its last answer is not taken yet.
-    if (!m_gone && m_socket->state() != QAbstractSocket::UnconnectedState)
+    // Our side ends once the answers are out; the client ends its own, or is
+    // cut off after the grace period.
+    if (m_socket->bytesToWrite() == 0)
+        endOurSide();
+    if (!m_gone) {
         m_grace->start();
+        settled();
+    }
+}
+
+void RequestConnection::endOurSide()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    const qintptr descriptor = m_socket->socketDescriptor();
+    if (descriptor < 0 || ::shutdown(int(descriptor), SHUT_WR) != 0)
+        m_socket->disconnectFromHost();
+    // What came before the close is read (and thrown away) now.
+    if (m_socket->bytesAvailable() > 0)
+        QTimer::singleShot(0, this, [this] { readSome(); });
 }
 
 void RequestConnection::drop()
