@@ -780,15 +780,9 @@ namespace {
 bool publicPictureSize(const QString& urlPath, QSize* size)
 {
     const QString pictureFile = ZORVA::config::roamingFile(urlPath);
-    QFile file(pictureFile);
-    if (pictureFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (pictureFile.isEmpty())
         return false;
-    const QByteArray bytes = file.read(kMaxDownloadBytes + 1);
-    if (bytes.size() > kMaxDownloadBytes) {
-        qDebug() << "template picture past" << kMaxDownloadBytes << "bytes not read:" << pictureFile;
-        return false;
-    }
-    const QImage picture = decodePicture(bytes);
+    const QImage picture = decodePictureFile(pictureFile);
     if (picture.isNull() || picture.dotsPerMeterX() <= 0 || picture.dotsPerMeterY() <= 0)
         return false;
     *size = QSize(qRound(picture.width() * 1000.0 / picture.dotsPerMeterX()),
