@@ -447,6 +447,8 @@ private slots:
     void requestsGoWithTheirConnection();
     void keepAliveIsDecidedAlike_data();
     void keepAliveIsDecidedAlike();
+    void pipelinedCloseEndsAtTheLastAnswer_data();
+    void pipelinedCloseEndsAtTheLastAnswer();
 
     // Writing
     void responseBytes_data();
@@ -872,6 +874,58 @@ void TestPrintService::keepAliveIsDecidedAlike()
         } else {
             QVERIFY(client.waitClosed());
         }
+    }
+}
+
+void TestPrintService::pipelinedCloseEndsAtTheLastAnswer_data()
+{
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("oneWrite");
+
+    QTest::newRow("2 in one write") << 2 << true;
+    QTest::newRow("3 in one write") << 3 << true;
+    QTest::newRow("5 in one write") << 5 << true;
+    QTest::newRow("3 in separate writes") << 3 << false;
+}
+
+// Requests sent in a row, the last with "Connection: close": the connection
+// ends as soon as the last answer is out, on the print service (which answers
+// each inside the reading of the one before) and on the stand-in alike. The
+// grace is long, so only our own close can end it in time.
+void TestPrintService::pipelinedCloseEndsAtTheLastAnswer()
+{
+    QFETCH(int, requests);
+    QFETCH(bool, oneWrite);
+    HttpLimits limits;
+    limits.closeGraceMs = 600000;
+    service(limits);
+    Standin::HttpServer standin;
+    standin.setLimits(limits);
+    QVERIFY(standin.listen());
+    standin.setHandler([](const Server::ParsedRequest& request, const Standin::Responder& responder) {
+        Standin::HttpResponse response;
+        response.body = request.path.toUtf8();
+        responder.send(response);
+    });
+    for (const quint16 port : {m_port, standin.port()}) {
+        QByteArrayList raws;
+        for (int i = 0; i < requests; ++i) {
+            const QByteArray close = i == requests - 1 ? "Connection: close\r\n" : "";
+            raws << "GET /" + QByteArray::number(i) + "?postparam={} HTTP/1.1\r\n" + hostLine(port) + pageLine() + close
+                        + "\r\n";
+        }
+        PageClient client(port);
+        if (oneWrite)
+            client.send(raws.join());
+        for (int i = 0; i < requests; ++i) {
+            if (!oneWrite)
+                client.send(raws.at(i));
+            const Answer answer = client.next();
+            QVERIFY(answer.complete);
+            QCOMPARE(answer.body, port == m_port ? kUndefined : "/" + QByteArray::number(i));
+        }
+        QVERIFY2(client.waitClosed(20000), port == m_port ? "print service" : "stand-in");
+        QVERIFY(client.rest().isEmpty());
     }
 }
 
