@@ -44,9 +44,16 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using namespace ZORVA;
 using gui::Widget;
@@ -440,6 +447,8 @@ private slots:
     void requestsGoWithTheirConnection();
     void keepAliveIsDecidedAlike_data();
     void keepAliveIsDecidedAlike();
+    void pipelinedCloseEndsAtTheLastAnswer_data();
+    void pipelinedCloseEndsAtTheLastAnswer();
 
     // Writing
     void responseBytes_data();
@@ -458,10 +467,12 @@ private slots:
     void webServicePageIsServed();
     void ownAddressIsNeverThePage_data();
     void ownAddressIsNeverThePage();
+    void refusedBodyIsNeverRead_data();
     void refusedBodyIsNeverRead();
     void oversizedBodyIsNotRead();
     void silentClientIsClosed();
     void connectionsOverTheLimit();
+    void requestsInTheIntakeKeepTheirPlace_data();
     void requestsInTheIntakeKeepTheirPlace();
     void followUpNeverReplaysAPrint();
     void clientGoneDuringThePrint();
@@ -863,6 +874,58 @@ void TestPrintService::keepAliveIsDecidedAlike()
         } else {
             QVERIFY(client.waitClosed());
         }
+    }
+}
+
+void TestPrintService::pipelinedCloseEndsAtTheLastAnswer_data()
+{
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("oneWrite");
+
+    QTest::newRow("2 in one write") << 2 << true;
+    QTest::newRow("3 in one write") << 3 << true;
+    QTest::newRow("5 in one write") << 5 << true;
+    QTest::newRow("3 in separate writes") << 3 << false;
+}
+
+// Requests sent in a row, the last with "Connection: close": the connection
+// ends as soon as the last answer is out, on the print service (which answers
+// each inside the reading of the one before) and on the stand-in alike. The
+// grace is long, so only our own close can end it in time.
+void TestPrintService::pipelinedCloseEndsAtTheLastAnswer()
+{
+    QFETCH(int, requests);
+    QFETCH(bool, oneWrite);
+    HttpLimits limits;
+    limits.closeGraceMs = 600000;
+    service(limits);
+    Standin::HttpServer standin;
+    standin.setLimits(limits);
+    QVERIFY(standin.listen());
+    standin.setHandler([](const Server::ParsedRequest& request, const Standin::Responder& responder) {
+        Standin::HttpResponse response;
+        response.body = request.path.toUtf8();
+        responder.send(response);
+    });
+    for (const quint16 port : {m_port, standin.port()}) {
+        QByteArrayList raws;
+        for (int i = 0; i < requests; ++i) {
+            const QByteArray close = i == requests - 1 ? "Connection: close\r\n" : "";
+            raws << "GET /" + QByteArray::number(i) + "?postparam={} HTTP/1.1\r\n" + hostLine(port) + pageLine() + close
+                        + "\r\n";
+        }
+        PageClient client(port);
+        if (oneWrite)
+            client.send(raws.join());
+        for (int i = 0; i < requests; ++i) {
+            if (!oneWrite)
+                client.send(raws.at(i));
+            const Answer answer = client.next();
+            QVERIFY(answer.complete);
+            QCOMPARE(answer.body, port == m_port ? kUndefined : "/" + QByteArray::number(i));
+        }
+        QVERIFY2(client.waitClosed(20000), port == m_port ? "print service" : "stand-in");
+        QVERIFY(client.rest().isEmpty());
     }
 }
 
@@ -1413,28 +1476,79 @@ void TestPrintService::ownAddressIsNeverThePage()
     QVERIFY(testkit::topLevelsOf<Print::ConfigPackingList>().isEmpty());
 }
 
+void TestPrintService::refusedBodyIsNeverRead_data()
+{
+    QTest::addColumn<bool>("sendsOn");
+
+    QTest::newRow("the client stops at the close") << false;
+    QTest::newRow("the client sends on after the close") << true;
+}
+
 // A request refused by its head is answered at once; its body is never
-// read, only a little thrown away so the client reads its answer.
+// read, only a little thrown away so the client reads its answer, however
+// long the client goes on sending.
 void TestPrintService::refusedBodyIsNeverRead()
 {
+    QFETCH(bool, sendsOn);
     HttpLimits limits;
     limits.closeGraceMs = 500;
     service(limits);
     auto* server = m_window->findChild<HttpServer*>();
-    PageClient client(m_port);
-    QTRY_VERIFY(server->findChild<HttpConnection*>());
-    qint64 read = 0;
-    connect(server->findChild<HttpConnection*>(), &HttpConnection::SendReceviedInfo, this,
-            [&read](QByteArray bytes) { read += bytes.size(); });
     const QByteArray body = "postparam=" + encoded(QJsonObject{{"TYPE", "CONFIGPACKINGLIST"}}) + "&pad="
                             + QByteArray(4 * 1024 * 1024, 'p');
-    client.send("POST / HTTP/1.1\r\n" + hostLine(m_port) + "Referer: http://evil.example/\r\n"
-                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
-                + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    const Answer answer = client.next();
-    QCOMPARE(answer.status(), 403);
-    QCOMPARE(answer.header("Connection"), QByteArray("close"));
-    QVERIFY(client.waitClosed(15000));
+    const QByteArray request = "POST / HTTP/1.1\r\n" + hostLine(m_port) + "Referer: http://evil.example/\r\n"
+                               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                               + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    qint64 read = 0;
+    const auto countReads = [&] {
+        connect(server->findChild<HttpConnection*>(), &HttpConnection::SendReceviedInfo, this,
+                [&read](QByteArray bytes) { read += bytes.size(); });
+    };
+    if (!sendsOn) {
+        // Qt's socket ends its side as soon as the server has ended its own.
+        PageClient client(m_port);
+        QTRY_VERIFY(server->findChild<HttpConnection*>());
+        countReads();
+        client.send(request);
+        const Answer answer = client.next();
+        QCOMPARE(answer.status(), 403);
+        QCOMPARE(answer.header("Connection"), QByteArray("close"));
+        QVERIFY(client.waitClosed(15000));
+    } else {
+        // A plain socket writes on after the 403 and the server's close, in a
+        // thread of its own, until the whole request is out or the server cuts
+        // it off.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(m_port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const timeval bound{20, 0};  // never hangs the suite
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+        QVERIFY(::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0);
+        QTRY_VERIFY(server->findChild<HttpConnection*>());
+        countReads();
+        std::atomic<qint64> sent{0};
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            while (sent < request.size()) {
+                const ssize_t n = ::send(fd, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                sent += n;
+            }
+            done = true;
+        });
+        const auto finish = qScopeGuard([&] {
+            ::shutdown(fd, SHUT_RDWR);
+            writer.join();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+        qInfo("the client got %lld of %d bytes off", qint64(sent), request.size());
+        QTRY_VERIFY_WITH_TIMEOUT(!server->findChild<HttpConnection*>(), 15000);
+    }
     qInfo("read of a refused request of %d bytes: %lld bytes", body.size(), read);
     QVERIFY2(read <= 256 * 1024, qPrintable(QString::number(read)));
     QVERIFY(testkit::topLevelsOf<Print::ConfigPackingList>().isEmpty());
@@ -1498,42 +1612,77 @@ void TestPrintService::connectionsOverTheLimit()
     QCOMPARE(third.next().body, kUndefined);
 }
 
-// Every place held by a request in the intake: newcomers wait, nobody gives
-// way; once the answers are out the clients at rest make room, so every
-// request that acted gets its answer and the newcomers are served in turn.
+void TestPrintService::requestsInTheIntakeKeepTheirPlace_data()
+{
+    QTest::addColumn<bool>("midBody");
+
+    QTest::newRow("requests waiting for their answers") << false;
+    QTest::newRow("bodies still coming") << true;
+}
+
+// Every place held by a request in the intake, or by a post whose body is
+// still coming: newcomers wait, nobody gives way; once the answers are out
+// the clients at rest make room, so every request that acted gets its answer
+// and the newcomers are served in turn.
 void TestPrintService::requestsInTheIntakeKeepTheirPlace()
 {
+    QFETCH(bool, midBody);
     HttpServer server;
     HttpLimits limits;
     limits.maxConnections = 3;
     server.setLimits(limits);
     QVERIFY(server.listen(0));
     const quint16 port = server.serverPort();
+    int accepted = 0;  // by the listener, after the server has looked for room
+    connect(server.findChild<QTcpServer*>(), &QTcpServer::newConnection, this, [&accepted] { ++accepted; });
     QHash<QByteArray, QUuid> ids;  // by the request's parameters
-    bool hold = true;
+    bool hold = !midBody;
     connect(&server, &HttpServer::sendPrintInfo, this, [&](QUuid& id, QByteArray str) {
         ids.insert(str, id);
         if (!hold)
             server.sendRespById(id, "answer to " + str);
     }, Qt::DirectConnection);
     std::vector<std::unique_ptr<PageClient>> clients;
-    for (int i = 0; i < 3; ++i) {
+    QByteArrayList rests;  // of the bodies still coming
+    for (int i = 0; i < 3; ++i)
         clients.emplace_back(new PageClient(port));
-        clients.back()->send(getRequest(port, "postparam=" + QByteArray::number(i)));
+    QTRY_COMPARE(server.connectionCount(), 3);
+    qint64 read = 0;
+    for (HttpConnection* connection : server.findChildren<HttpConnection*>())
+        connect(connection, &HttpConnection::SendReceviedInfo, this, [&read](QByteArray bytes) { read += bytes.size(); });
+    qint64 sent = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray parameters = "postparam=" + QByteArray::number(i);
+        QByteArray request = midBody ? postRequest(port, parameters) : getRequest(port, parameters);
+        if (midBody)
+            rests << request.right(6);
+        request.chop(midBody ? 6 : 0);
+        clients.at(size_t(i))->send(request);
+        sent += request.size();
     }
-    QTRY_COMPARE(ids.size(), 3);
+    // Read whole, nothing of them waits in a buffer.
+    QTRY_COMPARE(read, sent);
+    QTRY_COMPARE(ids.size(), midBody ? 0 : 3);
     // Newcomers, one silent, the others asking at once.
     for (int i = 3; i < 8; ++i) {
         clients.emplace_back(new PageClient(port));
         if (i > 3)
             clients.back()->send(getRequest(port, "postparam=" + QByteArray::number(i)));
     }
+    QTRY_COMPARE(accepted, 8);
     QCOMPARE(server.connectionCount(), 3);
-    QCOMPARE(ids.size(), 3);
-    // The held ones answered, each on its own connection.
-    hold = false;
+    QCOMPARE(ids.size(), midBody ? 0 : 3);
     for (int i = 0; i < 3; ++i)
-        server.sendRespById(ids.value("postparam=" + QByteArray::number(i)), "answer to postparam=" + QByteArray::number(i));
+        QCOMPARE(clients.at(size_t(i))->socket().state(), QAbstractSocket::ConnectedState);
+    // The held ones answered, or their bodies ended, each on its own connection.
+    hold = false;
+    for (int i = 0; i < 3; ++i) {
+        if (midBody)
+            clients.at(size_t(i))->send(rests.at(i));
+        else
+            server.sendRespById(ids.value("postparam=" + QByteArray::number(i)),
+                                "answer to postparam=" + QByteArray::number(i));
+    }
     for (int i = 0; i < 8; ++i) {
         if (i == 3)
             continue;

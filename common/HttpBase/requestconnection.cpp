@@ -126,19 +126,21 @@ RequestConnection::RequestConnection(QTcpSocket* socket, const ConnectionLimits&
     connect(m_socket, &QTcpSocket::readyRead, this, [this] { readSome(); });
     // A client that takes its answers lets reading go on.
     connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
-        if (closing()) {
-            if (!m_gone && !m_ended && m_socket->bytesToWrite() == 0)
-                endOurSide();
-            return;
+        if (!closing()) {
+            if (!m_waiting)
+                m_idle->start();
+            if (m_socket->bytesToWrite() == 0)
+                settled();
+            if (!answersPiledUp()) {
+                takeRequests();
+                readSome();
+            }
         }
-        if (!m_waiting)
-            m_idle->start();
-        if (m_socket->bytesToWrite() == 0)
-            settled();
-        if (!answersPiledUp()) {
-            takeRequests();
-            readSome();
-        }
+        // Our side ends once all is written, also when a request served in
+        // this call wrote the last answer out: Qt emits no bytesWritten
+        // while this one runs, so that write is never heard of again.
+        if (closing() && !m_gone && !m_ended && m_socket->bytesToWrite() == 0)
+            endOurSide();
     });
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { gone(); });
     m_idle->start();
