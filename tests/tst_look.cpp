@@ -40,7 +40,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +72,37 @@ QString shownText(const QLabel* label)
     const bool rich = label->textFormat() == Qt::RichText
                       || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
     return rich ? testkit::plainOf(label->text()) : label->text();
+}
+
+// A closed choice as its box paints it.
+QStyleOptionComboBox closedChoice(const QComboBox* box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.iconSize = box->iconSize();
+    option.currentText = box->currentText();
+    return option;
+}
+
+// The last column of text a closed choice paints for text, given room to
+// spare, or -1 when it paints none.
+int paintedTextEnd(const QComboBox* box, const QString& text)
+{
+    QStyleOptionComboBox option = closedChoice(box);
+    option.currentText = text;
+    option.rect = QRect(0, 0, box->width() + 400, box->height());
+    QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    box->style()->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, box);
+    painter.end();
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return x;
+    return -1;
 }
 
 // Labels, buttons and combo entries below root whose text does not fit the
@@ -106,14 +139,20 @@ QStringList cutTexts(QWidget* root)
     for (QComboBox* box : root->findChildren<QComboBox*>()) {
         if (!box->isVisibleTo(root))
             continue;
-        QStyleOptionComboBox option;
-        option.initFrom(box);
-        const int room =
-            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+        const QStyleOptionComboBox option = closedChoice(box);
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
         for (int i = 0; i < box->count(); ++i) {
             const int need = box->fontMetrics().horizontalAdvance(box->itemText(i));
-            if (need > room)
-                cuts << QStringLiteral("%1: %2 (%3 in %4)").arg(box->objectName(), box->itemText(i)).arg(need).arg(room);
+            if (need > field.width())
+                cuts << QStringLiteral("%1: %2 (%3 in %4)").arg(box->objectName(), box->itemText(i)).arg(need).arg(field.width());
+            // The style paints the text some pixels in from the field's edge:
+            // what it paints must end before the arrow.
+            const int end = paintedTextEnd(box, box->itemText(i));
+            if (end > field.right())
+                cuts << QStringLiteral("%1: %2 (closed, painted to %3, arrow from %4)")
+                            .arg(box->objectName(), box->itemText(i))
+                            .arg(end)
+                            .arg(field.right() + 1);
         }
     }
     // A cell of a list or table, a choice list open among them, shows its whole text.

@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -37,19 +38,28 @@ const QString kVerified = QStringLiteral("已验货");
 const QString kUnverified = QStringLiteral("未验货");
 const int kEstimateIndex = 2;
 const int kManualIndex = 1;
+// How far in from its field's edges a closed choice box paints its text.
+const int kClosedTextInset = 4;
 
 QComboBox* modeBox(QWidget* parent, const char* name)
 {
     auto* box = named(new QComboBox(parent), name);
     box->addItems({QStringLiteral("忽略"), QStringLiteral("手工输入"), QStringLiteral("按商品与包材重量自动估算")});
-    // At least the form's width, and wide enough for its longest entry.
-    box->setMinimumWidth(120);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // The open list paints its choices as menu entries, which take more room
-    // than the box's own text: it is made as wide as the longest one needs.
     box->ensurePolished();
     const QString longest = box->itemText(kEstimateIndex);
+    // At least the form's width, and wide enough for its longest entry: the
+    // closed box paints its text a few pixels in from the field's edge, which
+    // the style's size for the text leaves out, so the arrow would cover the
+    // last character.
+    QStyleOptionComboBox closed;
+    closed.initFrom(box);
+    const QSize closedText(box->fontMetrics().horizontalAdvance(longest) + 2 * kClosedTextInset,
+                           box->fontMetrics().height());
+    box->setMinimumWidth(qMax(120, box->style()->sizeFromContents(QStyle::CT_ComboBox, &closed, closedText, box).width()));
+    // The open list paints its choices as menu entries, which take more room
+    // than the box's own text: it is made as wide as the longest one needs.
     QStyleOptionMenuItem entry;
     entry.initFrom(box);
     entry.menuItemType = QStyleOptionMenuItem::Normal;
