@@ -202,7 +202,11 @@ QString pngPastCaps(const QByteArray& bytes)
         const qint64 data = at + 8;
         at = data + length + 4;
         if (type == "IHDR") {
-            rowBytes = pngRowBytes(bytes.mid(int(data), 13));
+            // A header past the caps is refused as such, once its size is read.
+            const QByteArray header = bytes.mid(int(data), 13);
+            if (bigEndian32(header, 0) > quint32(kMaxPictureSide) || bigEndian32(header, 4) > quint32(kMaxPictureSide))
+                return QString();
+            rowBytes = pngRowBytes(header);
         } else if (type == "zTXt" || type == "iTXt" || type == "iCCP") {
             if (++compressedChunks > kMostCompressedChunks)
                 return QStringLiteral("PNG of more than %1 compressed texts").arg(kMostCompressedChunks);

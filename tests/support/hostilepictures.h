@@ -45,6 +45,33 @@ inline QByteArray pngChunk(const char* type, const QByteArray& data)
     const QByteArray typed = QByteArray(type) + data;
     return bigEndian(quint32(data.size())) + typed + bigEndian(crc32(typed));
 }
+
+// A zlib stream of those bytes so many times over, made as it goes: runs
+// of one byte pack a thousand to one.
+inline QByteArray deflatedRepeats(const QByteArray& unit, qint64 times)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, 15, 9, Z_RLE);
+    QByteArray packed;
+    QByteArray out(1024 * 1024, '\0');
+    auto drain = [&](int flush) {
+        int result = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = uInt(out.size());
+            result = deflate(&stream, flush);
+            packed += out.left(out.size() - int(stream.avail_out));
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && result == Z_OK));
+    };
+    for (qint64 i = 0; i < times; ++i) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(unit.constData()));
+        stream.avail_in = uInt(unit.size());
+        drain(Z_NO_FLUSH);
+    }
+    drain(Z_FINISH);
+    deflateEnd(&stream);
+    return packed;
+}
 } // namespace detail
 
 // A whole black-and-white PNG of that size in a few kilobytes: one bit a
@@ -58,15 +85,11 @@ inline QByteArray compactPng(const QSize& size, int dotsPerMetre = 0, bool colou
     header += colour ? QByteArray("\x08\x02\x00\x00\x00", 5) : QByteArray("\x01\x00\x00\x00\x00", 5);
     const QByteArray row = colour ? QByteArray(1, '\0') + QByteArray(3 * size.width(), '\x60')
                                   : QByteArray(1 + (size.width() + 7) / 8, '\0');
-    QByteArray pixels;
-    pixels.reserve(row.size() * size.height());
-    for (int y = 0; y < size.height(); ++y)
-        pixels += row;
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     png += pngChunk("IHDR", header);
     if (dotsPerMetre > 0)
         png += pngChunk("pHYs", bigEndian(quint32(dotsPerMetre)) + bigEndian(quint32(dotsPerMetre)) + '\x01');
-    png += pngChunk("IDAT", qCompress(pixels, 9).mid(4));  // qCompress puts the length first
+    png += pngChunk("IDAT", deflatedRepeats(row, size.height()));
     png += pngChunk("IEND", QByteArray());
     return png;
 }
@@ -251,32 +274,10 @@ inline QByteArray gzipWithoutNul(const QByteArray& text)
 inline QByteArray pngWithDataPastItsRows(qint64 inflated)
 {
     using namespace detail;
-    z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, 15, 9, Z_RLE);
-    const QByteArray zeros(16 * 1024 * 1024, '\0');
-    QByteArray packed;
-    QByteArray out(1024 * 1024, '\0');
-    for (qint64 left = inflated; left > 0 || stream.avail_in > 0;) {
-        if (stream.avail_in == 0) {
-            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
-            stream.avail_in = uInt(std::min<qint64>(left, zeros.size()));
-            left -= stream.avail_in;
-        }
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = uInt(out.size());
-        deflate(&stream, Z_NO_FLUSH);
-        packed += out.left(out.size() - int(stream.avail_out));
-    }
-    for (int result = Z_OK; result == Z_OK;) {
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = uInt(out.size());
-        result = deflate(&stream, Z_FINISH);
-        packed += out.left(out.size() - int(stream.avail_out));
-    }
-    deflateEnd(&stream);
+    const QByteArray zeros(1024 * 1024, '\0');
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     png += pngChunk("IHDR", bigEndian(1) + bigEndian(1) + QByteArray("\x08\x00\x00\x00\x00", 5));
-    png += pngChunk("IDAT", packed);
+    png += pngChunk("IDAT", deflatedRepeats(zeros, inflated / zeros.size()));
     return png + pngChunk("IEND", QByteArray());
 }
 
@@ -286,7 +287,7 @@ inline QByteArray pngWithCompressedTexts(int count)
 {
     using namespace detail;
     const QByteArray whole = compactPng(QSize(30, 20));
-    const QByteArray text = qCompress(QByteArray(7999000, '\0'), 9).mid(4);  // qCompress puts the length first
+    const QByteArray text = deflatedRepeats(QByteArray(7999000, '\0'), 1);
     QByteArray chunks;
     for (int i = 0; i < count; ++i)
         chunks += pngChunk("zTXt", "t" + QByteArray::number(i) + QByteArray(2, '\0') + text);
@@ -341,6 +342,7 @@ inline QList<HostilePicture> makeHostilePictures()
     const QString localPicture = localPictureFile();
     const QSize big(12000, 12000);
     const QByteArray bigPng = compactPng(big);
+    const QByteArray bigColourPng = compactPng(big, 0, true);
     const QByteArray fullRect = "<rect width=\"6000\" height=\"6000\" fill=\"red\"/>";
     const QByteArray small = svgDrawing(QSize(40, 20), "<rect width=\"40\" height=\"20\" fill=\"red\"/>");
     QByteArray padded = compactPng(QSize(30, 20));
@@ -374,8 +376,8 @@ inline QList<HostilePicture> makeHostilePictures()
         {"compressed SVG", qCompress(svgDrawing(big, QByteArray())).mid(4).prepend("\x1f\x8b\x08\x00"), QSize(),
          true},
         {"gzip stream without a NUL byte", gzipWithoutNul(wrapped), QSize(), true},
-        {"ICO of a 12000 x 12000 PNG entry", iconOfPng(bigPng, false), QSize(), true},
-        {"CUR of a 12000 x 12000 PNG entry", iconOfPng(bigPng, true), QSize(), true},
+        {"ICO of a 12000 x 12000 PNG entry", iconOfPng(bigColourPng, false), QSize(), true},
+        {"CUR of a 12000 x 12000 PNG entry", iconOfPng(bigColourPng, true), QSize(), true},
         {"GIF screen of 12000 x 12000", gifPicture(big, {{QSize(1, 1)}}), QSize(), true},
         {"GIF frame of 65535 x 65535 on a 10 x 10 screen",
          gifPicture(QSize(10, 10), {{QSize(65535, 65535)}}), QSize(), true},
