@@ -37,7 +37,7 @@ void setRefused(bool* refused, bool value)
 // The formats a picture from outside is taken in: what the service keeps
 // (goods and template pictures, uploaded from PNG, JPEG, GIF or BMP files)
 // and what a template names. Named by their own first bytes, so no other
-// reader (icons, SVG, svgz, the text formats) ever sees outside bytes.
+// reader (icons, SVG, svgz, the text formats) decodes outside bytes.
 QByteArray outsideFormat(const QByteArray& bytes)
 {
     if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
