@@ -8,7 +8,13 @@
 #include <QFile>
 #include <QImageReader>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QVariant>
+#include <QVector>
+
+#include <zlib.h>
+
+#include <vector>
 
 namespace ZORVA {
 namespace Print {
@@ -28,17 +34,230 @@ void setRefused(bool* refused, bool value)
         *refused = value;
 }
 
-// What the SVG decoder would read beyond the document: an entity (expanded
-// by the parser) or another picture (decoded whole, at its own size). A
-// document not in one byte per character (UTF-16) is not looked into.
-bool svgReachesFurther(const QByteArray& bytes)
+// The formats a picture from outside is taken in: what the service keeps
+// (goods and template pictures, uploaded from PNG, JPEG, GIF or BMP files)
+// and what a template names. Named by their own first bytes, so no other
+// reader (icons, SVG, svgz, the text formats) decodes outside bytes.
+QByteArray outsideFormat(const QByteArray& bytes)
 {
-    if (bytes.contains('\0'))
-        return true;
-    for (const char* mark : {"<!ENTITY", "<image", ":image"})
-        if (bytes.contains(mark))
-            return true;
-    return false;
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return QByteArrayLiteral("png");
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return QByteArrayLiteral("jpeg");
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    if (bytes.startsWith("BM"))
+        return QByteArrayLiteral("bmp");
+    return QByteArray();
+}
+
+int byteAt(const QByteArray& bytes, qint64 at)
+{
+    return at < bytes.size() ? quint8(bytes.at(int(at))) : -1;
+}
+
+int littleEndian16(const QByteArray& bytes, qint64 at)
+{
+    return qMax(byteAt(bytes, at), 0) | (qMax(byteAt(bytes, at + 1), 0) << 8);
+}
+
+// How many pixels a GIF frame's LZW data expands to, counted code by code
+// as the reader expands them (a code's length is its prefix's plus one), up
+// to its end code or the first code the reader would stop at.
+qint64 lzwExpansion(const QByteArray& data, int minCodeSize)
+{
+    const int maxCodes = 4096;
+    if (minCodeSize < 1 || minCodeSize > 11)
+        return 0;
+    const int clear = 1 << minCodeSize;
+    std::vector<qint64> length(maxCodes, 1);
+    int codeSize = minCodeSize + 1;
+    int next = clear + 2;
+    int previous = -1;
+    quint32 held = 0;
+    int bits = 0;
+    qint64 pixels = 0;
+    for (const char c : data) {
+        held |= quint32(quint8(c)) << bits;
+        bits += 8;
+        while (bits >= codeSize) {
+            const int code = int(held & ((1u << codeSize) - 1));
+            held >>= codeSize;
+            bits -= codeSize;
+            if (code == clear) {
+                codeSize = minCodeSize + 1;
+                next = clear + 2;
+                previous = -1;
+                continue;
+            }
+            if (code == clear + 1 || (previous < 0 && code > clear) || code > next)
+                return pixels;
+            const qint64 added = previous < 0 ? 0 : length[size_t(previous)] + 1;
+            pixels += code == next ? added : length[size_t(code)];
+            if (previous >= 0 && next < maxCodes) {
+                length[size_t(next++)] = added;
+                if (next == (1 << codeSize) && codeSize < 12)
+                    ++codeSize;
+            }
+            previous = code;
+        }
+    }
+    return pixels;
+}
+
+// The sub-blocks from at, joined; at is left past their terminator.
+QByteArray gifSubBlocks(const QByteArray& bytes, qint64& at)
+{
+    QByteArray data;
+    for (int length = byteAt(bytes, at++); length > 0; length = byteAt(bytes, at++)) {
+        data += bytes.mid(int(at), length);
+        at += length;
+    }
+    return data;
+}
+
+// Qt's GIF reader allocates the logical screen, clips each frame to it,
+// and works through every pixel a frame's LZW data expands to, whatever
+// the frame's size or the screen's; its size option may answer the first
+// frame's. So the screen and each frame's expansion are read here, without
+// decoding, before the reader is asked.
+QString gifPastCaps(const QByteArray& bytes)
+{
+    const QSize screen(littleEndian16(bytes, 6), littleEndian16(bytes, 8));
+    if (!withinPictureCaps(screen))
+        return QStringLiteral("GIF screen %1 x %2").arg(screen.width()).arg(screen.height());
+    const int screenFlags = qMax(byteAt(bytes, 10), 0);
+    qint64 at = 13;
+    if (screenFlags & 0x80)
+        at += 3 * (2 << (screenFlags & 7));
+    for (int introducer = byteAt(bytes, at++); introducer == 0x21 || introducer == 0x2c;
+         introducer = byteAt(bytes, at++)) {
+        if (introducer == 0x21) {
+            ++at;  // the extension's label
+            gifSubBlocks(bytes, at);
+            continue;
+        }
+        const int frameFlags = qMax(byteAt(bytes, at + 8), 0);
+        at += 9;
+        if (frameFlags & 0x80)
+            at += 3 * (2 << (frameFlags & 7));
+        const int minCodeSize = byteAt(bytes, at++);
+        const qint64 pixels = lzwExpansion(gifSubBlocks(bytes, at), minCodeSize);
+        if (pixels > kMaxDownloadPixels)
+            return QStringLiteral("GIF frame data of %1 pixels").arg(pixels);
+    }
+    return QString();
+}
+int bigEndian16(const QByteArray& bytes, qint64 at)
+{
+    return (qMax(byteAt(bytes, at), 0) << 8) | qMax(byteAt(bytes, at + 1), 0);
+}
+
+quint32 bigEndian32(const QByteArray& bytes, qint64 at)
+{
+    return (quint32(bigEndian16(bytes, at)) << 16) | quint32(bigEndian16(bytes, at + 2));
+}
+
+// The bytes a PNG's rows take once inflated: a filter byte and the pixels
+// of each row, of each of the seven passes when interlaced.
+qint64 pngRowBytes(const QByteArray& header)
+{
+    const qint64 width = bigEndian32(header, 0);
+    const qint64 height = bigEndian32(header, 4);
+    const int depth = byteAt(header, 8);
+    const int channels = QVector<int>{1, 0, 3, 1, 2, 0, 4}.value(byteAt(header, 9), 4);
+    auto rows = [depth, channels](qint64 w, qint64 h) {
+        return w > 0 && h > 0 ? h * (1 + (w * channels * depth + 7) / 8) : 0;
+    };
+    if (byteAt(header, 12) != 1)
+        return rows(width, height);
+    // Adam7: each pass's first column and row, and its steps.
+    const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    qint64 total = 0;
+    for (const auto& pass : passes)
+        total += rows((width - pass[0] + pass[2] - 1) / pass[2], (height - pass[1] + pass[3] - 1) / pass[3]);
+    return total;
+}
+
+// libpng inflates all of a PNG's image data, also what follows its last
+// row, and every compressed text or profile (up to 8 MB each, a thousand of
+// them): so the data is inflated here first, only as far as the rows, and
+// the compressed chunks are counted.
+QString pngPastCaps(const QByteArray& bytes)
+{
+    const int kMostCompressedChunks = 4;
+    qint64 rowBytes = 0;
+    int compressedChunks = 0;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return QStringLiteral("PNG data not checked");
+    auto done = qScopeGuard([&stream] { inflateEnd(&stream); });
+    qint64 inflated = 0;
+    bool ended = false;
+    std::vector<Bytef> scratch(64 * 1024);
+    for (qint64 at = 8; at + 8 <= bytes.size();) {
+        const qint64 length = bigEndian32(bytes, at);
+        const QByteArray type = bytes.mid(int(at) + 4, 4);
+        const qint64 data = at + 8;
+        at = data + length + 4;
+        if (type == "IHDR") {
+            // A header past the caps is refused as such, once its size is read.
+            const QByteArray header = bytes.mid(int(data), 13);
+            if (bigEndian32(header, 0) > quint32(kMaxPictureSide) || bigEndian32(header, 4) > quint32(kMaxPictureSide))
+                return QString();
+            rowBytes = pngRowBytes(header);
+        } else if (type == "zTXt" || type == "iTXt" || type == "iCCP") {
+            if (++compressedChunks > kMostCompressedChunks)
+                return QStringLiteral("PNG of more than %1 compressed texts").arg(kMostCompressedChunks);
+        } else if (type == "IDAT" && !ended) {
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData() + data));
+            stream.avail_in = uInt(qMax<qint64>(0, qMin(length, bytes.size() - data)));
+            while (stream.avail_in > 0 && !ended) {
+                stream.next_out = scratch.data();
+                stream.avail_out = uInt(scratch.size());
+                const int result = inflate(&stream, Z_NO_FLUSH);
+                inflated += qint64(scratch.size()) - stream.avail_out;
+                if (inflated > rowBytes)
+                    return QStringLiteral("PNG data past its rows");
+                ended = result != Z_OK;
+            }
+        } else if (type == "IEND") {
+            break;
+        }
+    }
+    return QString();
+}
+
+// libjpeg works through the whole picture at each scan of a progressive
+// JPEG, and takes as many as come: its own progressive script makes ten.
+const int kMostJpegScans = 32;
+
+int jpegScans(const QByteArray& bytes)
+{
+    int scans = 0;
+    for (qint64 at = 2; at + 1 < bytes.size();) {
+        if (byteAt(bytes, at) != 0xff) {
+            // Entropy-coded data, up to the next marker.
+            at = bytes.indexOf('\xff', int(at));
+            if (at < 0)
+                break;
+            continue;
+        }
+        const int marker = byteAt(bytes, at + 1);
+        if (marker == 0xff) {
+            ++at;  // fill
+        } else if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+            at += 2;  // a stuffed byte, or a marker of no length
+        } else if (marker == 0xd9) {
+            break;
+        } else {
+            if (marker == 0xda)
+                ++scans;
+            at += 2 + bigEndian16(bytes, at + 2);
+        }
+    }
+    return scans;
 }
 } // namespace
 
@@ -78,44 +297,46 @@ QImage downloadedPicture(QNetworkReply* reply, bool* refused)
     }
     if (!reply->isReadable())
         return QImage();
-    const QByteArray bytes = reply->read(kMaxDownloadBytes + 1);
-    if (bytes.size() > kMaxDownloadBytes) {
-        qDebug() << "download past" << kMaxDownloadBytes << "bytes not read:"
-                 << Client::maskSecretText(reply->url().toString());
-        setRefused(refused, true);
-        return QImage();
-    }
-    return decodePicture(bytes, refused);
+    return decodePicture(reply->read(kMaxDownloadBytes + 1), refused);
 }
 
 QImage decodePicture(const QByteArray& bytes, bool* refused)
 {
     setRefused(refused, false);
-    // gzip data (an svgz) would be inflated whole before its header is read.
-    if (bytes.startsWith("\x1f\x8b")) {
-        qDebug() << "picture not decoded: compressed data";
+    auto refuse = [refused](const QString& why) {
+        qDebug().noquote() << "picture not decoded," << why;
         setRefused(refused, true);
         return QImage();
-    }
+    };
+    if (bytes.size() > kMaxDownloadBytes)
+        return refuse(QStringLiteral("past %1 bytes").arg(kMaxDownloadBytes));
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (reader.format().startsWith("svg") && svgReachesFurther(bytes)) {
-        qDebug() << "picture not decoded: an SVG that names entities or pictures";
-        setRefused(refused, true);
-        return QImage();
+    const QByteArray format = outsideFormat(bytes);
+    if (format.isEmpty()) {
+        // Bytes another reader would take are refused; others are no picture.
+        const QByteArray other = QImageReader::imageFormat(&buffer);
+        return other.isEmpty() ? QImage() : refuse(QStringLiteral("a format not taken from outside: ") + other);
     }
-    // The size is read from the header, before any pixel is decoded; an
-    // SVG's from its width, height or view box.
+    // What the reader would work through besides the picture's own size.
+    QString past;
+    if (format == "gif")
+        past = gifPastCaps(bytes);
+    else if (format == "png")
+        past = pngPastCaps(bytes);
+    else if (format == "jpeg" && jpegScans(bytes) > kMostJpegScans)
+        past = QStringLiteral("JPEG of more than %1 scans").arg(kMostJpegScans);
+    if (!past.isEmpty())
+        return refuse(QStringLiteral("too large: ") + past);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    // The size is read from the header, before any pixel is decoded.
     const QSize size = reader.size();
     if (!size.isValid())
         return QImage();
-    if (!withinPictureCaps(size)) {
-        qDebug() << "picture not decoded, too large:" << size;
-        setRefused(refused, true);
-        return QImage();
-    }
+    if (!withinPictureCaps(size))
+        return refuse(QStringLiteral("too large: %1 x %2").arg(size.width()).arg(size.height()));
     QImage picture;
     if (!reader.read(&picture) || !withinPictureCaps(picture.size()))
         return QImage();
@@ -128,11 +349,7 @@ QImage decodePictureFile(const QString& path, bool* refused)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QImage();
-    if (file.size() > kMaxDownloadBytes) {
-        qDebug() << "picture file past" << kMaxDownloadBytes << "bytes not read:" << path;
-        setRefused(refused, true);
-        return QImage();
-    }
+    // One byte past the cap is enough for the decoder to refuse it.
     return decodePicture(file.read(kMaxDownloadBytes + 1), refused);
 }
 

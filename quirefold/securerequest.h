@@ -33,13 +33,14 @@ QUIREFOLD_EXPORT void capDownload(QNetworkReply* reply);
 // too large, which a second attempt would only fetch again.
 QUIREFOLD_EXPORT QImage downloadedPicture(QNetworkReply* reply, bool* refused = nullptr);
 // The one decoder of pictures from outside (a reply, a download, a file
-// saved from one): the size is read from the header first, and a picture
-// past the caps, compressed data the decoder would inflate itself (svgz),
-// or an SVG that would decode another picture is refused before any pixel
-// is decoded. refused, when given, tells such a refusal apart from bytes
-// that are no picture.
+// saved from one). It takes PNG, JPEG, GIF and BMP only, no more than
+// kMaxDownloadBytes, and refuses before any pixel is decoded a picture
+// whose size past the caps is what the reader would allocate or work
+// through (a GIF's screen, each frame, each frame's LZW expansion). So no
+// picture costs more than an honest one at the caps. refused, when given,
+// tells such a refusal apart from bytes that are no picture.
 QUIREFOLD_EXPORT QImage decodePicture(const QByteArray& bytes, bool* refused = nullptr);
-// The same for a file: one of more than kMaxDownloadBytes is refused unread.
+// The same for a file, of which no more than one byte past the cap is read.
 QUIREFOLD_EXPORT QImage decodePictureFile(const QString& path, bool* refused = nullptr);
 
 } // namespace Print

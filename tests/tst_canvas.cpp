@@ -9,6 +9,7 @@
 #include "diagramtextitem.h"
 #include "drawingruler.h"
 #include "fakeservice.h"
+#include "hostilepictures.h"
 #include "securerequest.h"
 #include "graphicsview.h"
 #include "mouse.h"
@@ -715,34 +716,15 @@ QByteArray monoPng(int w, int h)
 }
 
 namespace {
-// Pictures that cost far more than their bytes, or are broken.
+// Pictures that cost far more than their bytes, or are broken, or are
+// honest at the caps.
 void addHostilePictureRows()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QSize>("shown");  // empty: no picture
-    QTest::addColumn<bool>("refused");  // from the header, before any decoding
-    const QByteArray bigSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"12000\" height=\"12000\">"
-                              "<rect width=\"12000\" height=\"12000\" fill=\"red\"/></svg>";
-    QTest::newRow("tiny SVG of 12000 x 12000") << bigSvg << QSize() << true;
-    QTest::newRow("SVG sized by its view box")
-        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 12000 12000\"/>") << QSize() << true;
-    QTest::newRow("small PNG of 12000 x 12000") << monoPng(12000, 12000) << QSize() << true;
-    QTest::newRow("small SVG") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
-                                             "<rect width=\"40\" height=\"20\" fill=\"red\"/></svg>")
-                               << QSize(40, 20) << false;
-    QTest::newRow("SVG that draws another picture")
-        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                      "width=\"40\" height=\"20\"><image width=\"40\" height=\"20\" xlink:href=\"data:image/png;base64,"
-                      + monoPng(12000, 12000).toBase64() + "\"/></svg>")
-        << QSize() << true;
-    QTest::newRow("SVG with an entity")
-        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">]>"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><text>&a;</text></svg>")
-        << QSize() << true;
-    QTest::newRow("compressed SVG") << qCompress(bigSvg).mid(4).prepend("\x1f\x8b\x08\x00") << QSize() << true;
-    const QByteArray whole = pngBytes(filled(300, 200, Qt::green));
-    QTest::newRow("truncated PNG") << whole.left(whole.size() / 2) << QSize() << false;
-    QTest::newRow("PNG at the bound") << monoPng(6000, 6000) << QSize(6000, 6000) << false;
+    QTest::addColumn<bool>("refused");  // before any decoding
+    for (const TestKit::HostilePicture& row : TestKit::hostilePictures())
+        QTest::newRow(row.name.constData()) << row.bytes << row.shown << row.refused;
 }
 
 // The one picture item the canvas makes of a download of these bytes,
@@ -780,8 +762,15 @@ void TestCanvas::hostilePictures()
     QFETCH(bool, refused);
     bool wasRefused = !refused;
     const QSize none(0, 0);
-    QCOMPARE(decodePicture(body, &wasRefused).size(), shown.isEmpty() ? none : shown);
+    QImage decoded;
+    // No picture costs more than an honest one at the caps.
+    const TestKit::StepCost cost = TestKit::measuredStep(QTest::currentDataTag(), [&] {
+        decoded = decodePicture(body, &wasRefused);
+    });
+    QVERIFY2(cost.peakMiB <= TestKit::kHonestPeakMiB, qPrintable(QString::number(cost.peakMiB)));
+    QCOMPARE(decoded.size(), shown.isEmpty() ? none : shown);
     QCOMPARE(wasRefused, refused);
+    decoded = QImage();
 
     TestKit::TestEnv env;
     env.writeFile("pics/p.bin", body);

@@ -2200,6 +2200,10 @@ void TestExpressEditor::uploadReplies_data()
                                   << "上传图片失败，请重试！" << 0;
     QTest::newRow("no JSON") << TestKit::ScriptedReply::raw("<html>busy</html>", "text/html")
                              << "上传图片失败，请重试！" << 0;
+    // An encoded reply is refused at its headers, whatever its body says.
+    QTest::newRow("encoded") << TestKit::ScriptedReply::success(QJsonObject{{"IMAGENAME", "a.png"}, {"IMAGEPATH", "up/a.png"}})
+                                    .withHeader("Content-Encoding", "gzip")
+                             << "服务器的回复无法识别，请稍后重试！" << 0;
     QTest::newRow("connection dropped") << TestKit::ScriptedReply::dropped() << "*" << 0;
     QTest::newRow("server error") << TestKit::ScriptedReply::httpStatus(500, "down") << "*" << 0;
 }

@@ -486,36 +486,42 @@ void TestRefresh::timeStoredOnlyWithThePicture_data()
 {
     QTest::addColumn<QString>("image");
     QTest::addColumn<ScriptedReply>("reply");
-    QTest::addColumn<bool>("headerRefused");
-    QTest::addColumn<QSize>("saved");  // the picture written; invalid for none
+    QTest::addColumn<bool>("refused");  // by the decoder, before decoding
+    QTest::addColumn<bool>("cut");      // the download ended at the cap
+    QTest::addColumn<QSize>("saved");   // the picture written; invalid for none
 
-    const QByteArray whole = png(Qt::red);
-    QTest::newRow("a picture") << "1.png" << ScriptedReply::raw(whole, "image/png") << false << QSize(40, 20);
-    QTest::newRow("not found") << "1.png" << ScriptedReply::httpStatus(404) << false << QSize();
-    QTest::newRow("SVG of 12000 x 12000")
-        << "1.svg" << ScriptedReply::raw(TestKit::compactSvg(QSize(12000, 12000)), "image/svg+xml") << true << QSize();
-    QTest::newRow("PNG of 12000 x 12000")
-        << "1.png" << ScriptedReply::raw(TestKit::compactPng(QSize(12000, 12000)), "image/png") << true << QSize();
-    QTest::newRow("truncated") << "1.png" << ScriptedReply::raw(whole.left(whole.size() / 2), "image/png") << false
-                               << QSize();
-    QTest::newRow("at the bound") << "1.png"
-                                  << ScriptedReply::raw(TestKit::compactPng(QSize(6000, 6000)), "image/png") << false
-                                  << QSize(6000, 6000);
+    QTest::newRow("a picture") << "1.png" << ScriptedReply::raw(png(Qt::red), "image/png") << false << false
+                               << QSize(40, 20);
+    QTest::newRow("not found") << "1.png" << ScriptedReply::httpStatus(404) << false << false << QSize();
+    const qint64 cap = 10 * 1024 * 1024;
+    for (const TestKit::HostilePicture& row : TestKit::hostilePictures()) {
+        const bool cut = row.bytes.size() > cap;
+        QTest::newRow(row.name.constData()) << "1.png" << ScriptedReply::raw(row.bytes, "image/png")
+                                            << (row.refused && !cut) << cut
+                                            << (row.shown.isEmpty() ? QSize() : row.shown);
+    }
 }
 
 void TestRefresh::timeStoredOnlyWithThePicture()
 {
     QFETCH(QString, image);
     QFETCH(ScriptedReply, reply);
-    QFETCH(bool, headerRefused);
+    QFETCH(bool, refused);
+    QFETCH(bool, cut);
     QFETCH(QSize, saved);
     m_service->setReply("pubTemplates", templates({entry("1", "2026-01-01 00:00:00", image)}));
     m_service->setReply("/pics/" + image, reply);
     TestKit::DebugCapture debug;
-    QCOMPARE(runRefresh(), kNets);
+    QJsonArray delivered;
+    const TestKit::StepCost cost =
+        TestKit::measuredStep(QByteArray("refresh: ") + QTest::currentDataTag(), [&] { delivered = runRefresh(); });
+    QCOMPARE(delivered, kNets);
+    QVERIFY2(cost.peakMiB <= TestKit::kHonestPeakMiB, qPrintable(QString::number(cost.peakMiB)));
 
-    // A picture too large is refused from its header, before any decoding.
-    QCOMPARE(debug.text().contains(QStringLiteral("picture not decoded, too large")), headerRefused);
+    // A picture past the caps is refused before any decoding, a download
+    // past them as it comes in.
+    QCOMPARE(debug.text().contains(QStringLiteral("picture not decoded")), refused);
+    QCOMPARE(debug.text().contains(QStringLiteral("download cut past")), cut);
     const QString file = m_env->roamingDir() + "/pics/" + image;
     QCOMPARE(QFileInfo::exists(file), saved.isValid());
     if (saved.isValid())

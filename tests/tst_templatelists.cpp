@@ -1224,7 +1224,7 @@ void TestTemplateLists::publicPictureRefused_data()
 {
     QTest::addColumn<QString>("urlPath");
     QTest::addColumn<QByteArray>("picture");  // the saved file; null for none
-    QTest::addColumn<bool>("headerRefused");
+    QTest::addColumn<bool>("headerRefused");  // refused before decoding
     QTest::addColumn<QString>("size");        // "width x height" stored; empty when nothing is
 
     const QByteArray whole = TestKit::compactPng(QSize(1000, 200), 3937);
@@ -1235,6 +1235,9 @@ void TestTemplateLists::publicPictureRefused_data()
     QTest::newRow("PNG of 12000 x 12000") << "template/big.png" << TestKit::compactPng(QSize(12000, 12000), 3937)
                                           << true << "";
     QTest::newRow("truncated") << "template/cut.png" << whole.left(whole.size() / 2) << false << "";
+    QTest::newRow("padded past 10 MB") << "template/padded.png"
+                                       << whole + QByteArray(10 * 1024 * 1024 + 1 - whole.size(), '\0') << true
+                                       << "";
     QTest::newRow("at the bound") << "template/bound.png" << TestKit::compactPng(QSize(6000, 6000), 3937) << false
                                   << "1524 x 1524";
 }
@@ -1261,7 +1264,7 @@ void TestTemplateLists::publicPictureRefused()
 
     QVERIFY(invokeCreate(&list, {"公共"}));
 
-    QCOMPARE(debug.text().contains(QStringLiteral("picture not decoded, too large")), headerRefused);
+    QCOMPARE(debug.text().contains(QStringLiteral("picture not decoded")), headerRefused);
     const QList<QVariantMap> rows = db.rows("select jason_info from t_express_template");
     if (size.isEmpty()) {
         QCOMPARE(saved.count(), 0);
