@@ -1112,8 +1112,8 @@ void pressSave(TemplateEditor* editor)
 }
 } // namespace
 
-// Runs an action once, as the first message box of the library shows: another
-// writer at work while the seller is asked.
+// Runs an action as each message box of the library shows, before it is
+// answered: another writer at work while the seller is asked.
 class WhileAsked : public QObject
 {
 public:
@@ -1127,12 +1127,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (m_action && event->type() == QEvent::Show && watched->isWidgetType()
-            && QByteArray(watched->metaObject()->className()) == "ZORVA::gui::CMessageBox") {
-            const std::function<void()> action = std::move(m_action);
-            m_action = nullptr;
-            action();
-        }
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && QByteArray(watched->metaObject()->className()) == "ZORVA::gui::CMessageBox")
+            m_action();
         return false;
     }
 
@@ -1221,13 +1218,15 @@ void TestTemplateLists::storedByIdentity()
         QVERIFY(editor);
         const QString meanwhile = action.section(QStringLiteral("; meanwhile "), 1);
         setField(editor, "templateNameEdit", action.section(QStringLiteral("; meanwhile "), 0, 0).mid(7));
-        if (!answer.isEmpty())
-            for (int i = 0; i < asked.size(); ++i)
-                m_answerer.answerNext(answer);
+        // Each question answered as it shows; the other writer at the first.
+        bool first = true;
         WhileAsked other([&] {
-            if (!meanwhile.isEmpty())
+            if (first && !meanwhile.isEmpty())
                 db.exec(QString(meanwhile).replace(QStringLiteral("%T"), waybill ? QStringLiteral("t_express_template")
                                                                                : QStringLiteral("t_pack_template")));
+            first = false;
+            if (!answer.isEmpty())
+                m_answerer.answerNext(answer);
         });
         pressSave(editor);
     } else if (action.startsWith(QLatin1String("delete "))) {
@@ -1317,7 +1316,8 @@ void TestTemplateLists::namesakesByIdentity()
             out << width->text();
         return out;
     };
-    QTRY_VERIFY2(widths().contains(QStringLiteral("333")), qPrintable(widths().join(QLatin1Char(' '))));
+    const QString second = QStringLiteral("333");
+    QTRY_VERIFY2(widths().contains(second), qPrintable(widths().join(QLatin1Char(' '))));
     QVERIFY(!widths().contains(QStringLiteral("111")));
 }
 
@@ -1410,7 +1410,7 @@ void TestTemplateLists::replacedNamesakeKeepsTheDefault_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("before");
-    QTest::addColumn<QString>("name");     // given to the first row in its editor
+    QTest::addColumn<QString>("name");     // given to Work in its editor
     QTest::addColumn<QString>("courier");  // chosen there; empty: as it was
     QTest::addColumn<QStringList>("stored");
 
@@ -1419,6 +1419,9 @@ void TestTemplateLists::replacedNamesakeKeepsTheDefault_data()
     QTest::newRow("waybill: the edited row's default")
         << "waybill" << QStringList{"Work|" + zto + "|1", "Other|" + zto + "|0"} << "Other" << ""
         << QStringList{"Other|" + zto + "|1"};
+    QTest::newRow("waybill: the edited row's default, an older template beside")
+        << "waybill" << QStringList{"Main|" + zto + "|0", "Work|" + zto + "|1", "Other|" + zto + "|0"} << "Other"
+        << "" << QStringList{"Main|" + zto + "|0", "Other|" + zto + "|1"};
     QTest::newRow("waybill: the namesake's own default")
         << "waybill" << QStringList{"Work|" + zto + "|0", "Other|" + zto + "|1"} << "Other" << ""
         << QStringList{"Other|" + zto + "|1"};
@@ -1436,6 +1439,9 @@ void TestTemplateLists::replacedNamesakeKeepsTheDefault_data()
         << QStringList{"Work|" + yto + "|0", "Main|" + zto + "|1"};
     QTest::newRow("packing: the edited row's default")
         << "packing" << QStringList{"Work|1", "Other|0"} << "Other" << "" << QStringList{"Other|1"};
+    QTest::newRow("packing: the edited row's default, an older template beside")
+        << "packing" << QStringList{"Main|0", "Work|1", "Other|0"} << "Other" << ""
+        << QStringList{"Main|0", "Other|1"};
     QTest::newRow("packing: the namesake's own default")
         << "packing" << QStringList{"Work|0", "Other|1"} << "Other" << "" << QStringList{"Other|1"};
     QTest::newRow("packing: neither the default")
@@ -1463,12 +1469,12 @@ void TestTemplateLists::replacedNamesakeKeepsTheDefault()
     std::unique_ptr<QDialog> list(waybill ? static_cast<QDialog*>(new ConfigExpressList(couriers))
                                           : static_cast<QDialog*>(new ConfigPackingList));
     list->show();
-    QPointer<TemplateEditor> editor = openEditor(list.get(), 0);
+    QPointer<TemplateEditor> editor = openEditor(list.get(), names.indexOf(QStringLiteral("Work")));
     QVERIFY(editor);
     setField(editor, "templateNameEdit", name);
     if (!courier.isEmpty())
         editor->findChild<QComboBox*>(QStringLiteral("courierCombo"))->setCurrentText(courier);
-    const bool replaces = names.indexOf(name, 1) > 0;
+    const bool replaces = name != QLatin1String("Work") && names.contains(name);
     if (replaces)
         m_answerer.answerNext(QStringLiteral("确定"));
     m_answerer.clear();
@@ -1494,6 +1500,12 @@ public:
     explicit OtherWriter(const QString& file)
         : m_file(file)
     {
+    }
+    // A test that failed early lets go of the lock too.
+    ~OtherWriter() override
+    {
+        releaseSoon();
+        wait();
     }
     // Lets go of the lock a short while after this call.
     void releaseSoon() { emit release(); }
