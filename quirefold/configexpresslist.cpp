@@ -632,12 +632,11 @@ bool TemplateListWindow::storeTemplate(const TemplateWrite& write, const ReadTem
                                                                        values + write.values))
                     >= 0;
             }
-            // The row that stays takes the default of a row the write takes out
-            // of its group (the read row stored over a namesake goes): the
-            // edited row's default when it stays in that row's group, its
-            // own while it stays in its own; a default never passes to
-            // another group. A group left without the default it had takes
-            // its first row.
+            // The row kept is the default when it was and stays in its group,
+            // or when the edited row that goes (stored over a namesake) was
+            // and the write keeps that row's group: a default never passes to
+            // another group, nor goes with a replaced row. A group whose
+            // default the write took away gets its first row as the default.
             const bool readGoes = target != readRowId && seen.readThere;
             Mark targetMark;
             Mark readRowMark;

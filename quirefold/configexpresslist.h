@@ -87,8 +87,10 @@ protected:
     // Stores a template and shows the table as stored. With read (an edit),
     // over that row: asked first when the row changed since it was read, and
     // when another row holds the name ("确定" stores over that row and the
-    // read one goes, its default mark with the row kept). Without read (a new template, whose namesake question
-    // its window asked), over the first row of that name, else as a new row.
+    // read one goes, its default mark to the row kept). Without read (a new
+    // template, whose namesake question its window asked), over the first
+    // row of that name, else as a new row. A group (see TemplateWrite) whose
+    // default the save took away gets its first row as the default.
     // False when nothing was stored: the seller said no, the database
     // refused (told), or the list went while a question was open.
     bool storeTemplate(const TemplateWrite& write, const ReadTemplate* read, QWidget* askOver);
