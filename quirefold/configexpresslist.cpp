@@ -373,6 +373,58 @@ bool lookAt(sql::StatementRunner& runner, const QString& dbTable, const QString&
     return true;
 }
 
+// A row's default mark and the group it is the default of.
+struct Mark
+{
+    bool isDefault = false;
+    QVariant group;  // null without a group column: the whole table is one group
+};
+
+// "In the group": a condition on groupColumn, bound to the group's value.
+QString inGroup(const QString& groupColumn)
+{
+    return groupColumn.isEmpty() ? QStringLiteral("1") : groupColumn + QStringLiteral(" is ?");
+}
+
+QVariantList groupValues(const QString& groupColumn, const QVariant& group)
+{
+    return groupColumn.isEmpty() ? QVariantList() : QVariantList{group};
+}
+
+bool sameGroup(const QVariant& a, const QVariant& b)
+{
+    return a.isNull() == b.isNull() && a.toString() == b.toString();
+}
+
+bool readMark(sql::StatementRunner& runner, const QString& dbTable, const QString& groupColumn, qint64 rowId,
+              Mark* mark)
+{
+    QList<QSqlRecord> rows;
+    const QString group = groupColumn.isEmpty() ? QStringLiteral("null") : groupColumn;
+    if (runner.run({QStringLiteral("select default_isnot, %1 from %2 where rowid=?").arg(group, dbTable), {rowId}},
+                   rows)
+        < 0)
+        return false;
+    if (!rows.isEmpty()) {
+        mark->isDefault = rows.first().value(0).toInt() == 1;
+        mark->group = groupColumn.isEmpty() ? QVariant() : rows.first().value(1);
+    }
+    return true;
+}
+
+// A group that still has rows but no default after a write took its default
+// away gets its first row as the default.
+bool keepGroupDefault(sql::StatementRunner& runner, const QString& dbTable, const QString& groupColumn,
+                      const QVariant& group)
+{
+    const QString condition = inGroup(groupColumn);
+    return runner.write({QStringLiteral("update %1 set default_isnot='1' where rowid=(select min(rowid) from %1 "
+                                        "where %2) and not exists (select 1 from %1 where %2 and default_isnot='1')")
+                             .arg(dbTable, condition),
+                         groupValues(groupColumn, group) + groupValues(groupColumn, group)})
+        >= 0;
+}
+
 void closeVisible(const QList<QPointer<QWidget>>& windows)
 {
     for (QWidget* window : windows) {
@@ -441,6 +493,43 @@ bool TemplateListWindow::storedTemplate(int row, QSqlRecord* record)
     }
     *record = rows.first();
     return true;
+}
+
+void TemplateListWindow::markDefault(int row, const QString& groupColumn, int groupTableColumn)
+{
+    const QTableWidgetItem* nameItem = m_table->item(row, m_nameColumn);
+    if (!nameItem)
+        return;
+    const qint64 rowId = rowIdOf(row);
+    // One statement: never two defaults in a group, nor none while the chosen
+    // row exists.
+    QString condition = QStringLiteral("exists (select 1 from %1 where rowid=? and template_name=?)").arg(m_dbTable);
+    QVariantList values{rowId, rowId, nameItem->text()};
+    if (!groupColumn.isEmpty()) {
+        condition = QStringLiteral("%1 is (select %1 from %2 where rowid=?) and ").arg(groupColumn, m_dbTable)
+                    + condition;
+        values.insert(1, rowId);
+    }
+    bool gone = false;
+    const int result = database()->holder()->runInTransaction([&](sql::StatementRunner& runner) {
+        QList<QSqlRecord> changed;
+        if (runner.write(sql::sqlOperation::updateStatement(
+                m_dbTable, QStringLiteral("default_isnot=(case when rowid=? then '1' else '0' end)"), condition,
+                values))
+                < 0
+            || runner.run({QStringLiteral("select changes()"), {}}, changed) < 0)
+            return false;
+        gone = changed.value(0).value(0).toInt() == 0;
+        return true;
+    });
+    if (!written(result, QString::fromUtf8(kSaveFailed)))
+        return;
+    if (gone) {
+        showMessage(this, QStringLiteral("模板不存在！"));
+        fillTable();
+        return;
+    }
+    showDefault(row, groupTableColumn);
 }
 
 void TemplateListWindow::openPreview(int row, TitleView::ModelType type)
@@ -543,17 +632,28 @@ bool TemplateListWindow::storeTemplate(const TemplateWrite& write, const ReadTem
                                                                        values + write.values))
                     >= 0;
             }
-            QString assignments = QStringLiteral("template_name=?");
-            QVariantList values{write.name};
+            // The row kept is the default when it was and stays in its group,
+            // or when the edited row that goes (stored over a namesake) was
+            // and the write keeps that row's group: a default never passes to
+            // another group, nor goes with a replaced row. A group whose
+            // default the write took away gets its first row as the default.
+            const bool readGoes = target != readRowId && seen.readThere;
+            Mark targetMark;
+            Mark readRowMark;
+            if (!readMark(runner, m_dbTable, write.groupColumn, target, &targetMark)
+                || (readGoes && !readMark(runner, m_dbTable, write.groupColumn, readRowId, &readRowMark)))
+                return false;
+            const QVariant newGroup = write.groupColumn.isEmpty()
+                                          ? QVariant()
+                                          : write.values.value(write.columns.indexOf(write.groupColumn));
+            const bool keptDefault = (targetMark.isDefault && sameGroup(targetMark.group, newGroup))
+                                     || (readRowMark.isDefault && sameGroup(readRowMark.group, newGroup));
+
+            QString assignments = QStringLiteral("template_name=?,default_isnot=?");
+            QVariantList values{write.name, keptDefault ? QStringLiteral("1") : QStringLiteral("0")};
             for (int i = 0; i < write.columns.size(); ++i) {
                 assignments += QLatin1Char(',') + write.columns.at(i) + QStringLiteral("=?");
                 values << write.values.value(i);
-                // A default stays within its group, never passes to another.
-                if (write.columns.at(i) == write.groupColumn) {
-                    assignments += QStringLiteral(",default_isnot=(case when %1 is ? then default_isnot else '0' end)")
-                                       .arg(write.groupColumn);
-                    values << write.values.value(i);
-                }
             }
             values << target;
             if (runner.write(sql::sqlOperation::updateStatement(m_dbTable, assignments, QStringLiteral("rowid=?"),
@@ -561,10 +661,15 @@ bool TemplateListWindow::storeTemplate(const TemplateWrite& write, const ReadTem
                 < 0)
                 return false;
             // Stored over a namesake: the row the editor read goes.
-            if (target != readRowId && seen.readThere)
-                return runner.write(sql::sqlOperation::deleteStatement(m_dbTable, QStringLiteral("rowid=?"),
-                                                                       {readRowId}))
-                    >= 0;
+            if (readGoes
+                && runner.write(
+                       sql::sqlOperation::deleteStatement(m_dbTable, QStringLiteral("rowid=?"), {readRowId}))
+                       < 0)
+                return false;
+            for (const Mark& mark : {targetMark, readRowMark}) {
+                if (mark.isDefault && !keepGroupDefault(runner, m_dbTable, write.groupColumn, mark.group))
+                    return false;
+            }
             return true;
         });
         if (changedMeanwhile)
@@ -671,19 +776,8 @@ void ConfigExpressList::showRecord(int row, const QSqlRecord& record)
 
 void ConfigExpressList::setDefaultTemplate(int row)
 {
-    const QTableWidgetItem* nameItem = m_table->item(row, 3);
-    if (!nameItem)
-        return;
-    const qint64 rowId = rowIdOf(row);
-    // One statement: the company never has two defaults, nor none while the
-    // chosen row (by its identity, still under the name shown) exists.
-    const int result = database()->update(
-        QString::fromLatin1(kTable), QStringLiteral("default_isnot=(case when rowid=? then '1' else '0' end)"),
-        QStringLiteral("company_name is (select company_name from t_express_template where rowid=?) and exists "
-                       "(select 1 from t_express_template where rowid=? and template_name=?)"),
-        QVariantList{rowId, rowId, rowId, nameItem->text()});
-    if (written(result, QString::fromUtf8(kSaveFailed)))
-        showDefault(row, 1);
+    // One default per courier company.
+    markDefault(row, QStringLiteral("company_name"), 1);
 }
 
 void ConfigExpressList::previewTemplate(int row)

@@ -59,8 +59,9 @@ protected:
         QString json;
     };
     // One template to store: its name and the other columns a save writes.
-    // groupColumn, one of columns: a row moved to another value of it loses
-    // its default mark.
+    // groupColumn, one of columns: the table keeps one default per value of
+    // it (one for the whole table when empty); a row moved to another value
+    // of it loses its default mark.
     struct TemplateWrite
     {
         QString name;
@@ -86,11 +87,18 @@ protected:
     // Stores a template and shows the table as stored. With read (an edit),
     // over that row: asked first when the row changed since it was read, and
     // when another row holds the name ("确定" stores over that row and the
-    // read one goes). Without read (a new template, whose namesake question
-    // its window asked), over the first row of that name, else as a new row.
+    // read one goes, its default mark to the row kept). Without read (a new
+    // template, whose namesake question its window asked), over the first
+    // row of that name, else as a new row. A group (see TemplateWrite) whose
+    // default the save took away gets its first row as the default.
     // False when nothing was stored: the seller said no, the database
     // refused (told), or the list went while a question was open.
     bool storeTemplate(const TemplateWrite& write, const ReadTemplate* read, QWidget* askOver);
+    // Makes a row the default of its group, one default per value of
+    // groupColumn (of the whole table when empty), in one statement by the
+    // row's identity while it still holds the name shown; "模板不存在！" when
+    // it has gone. groupTableColumn: the table column showing the group.
+    void markDefault(int row, const QString& groupColumn, int groupTableColumn);
     // The print preview of a row's template with the sample trades.
     void openPreview(int row, TitleView::ModelType type);
     // The row shows the default text; any other row showing it whose text in

@@ -2,7 +2,6 @@
 
 #include "control_base/ctablewidget.h"
 #include "packinglistedit.h"
-#include "public/DB/sqloperation.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -17,11 +16,6 @@ using namespace TemplateLists;
 
 namespace {
 const char kTable[] = "t_pack_template";
-
-sql::sqlOperation* database()
-{
-    return sql::sqlOperation::GetInstance();
-}
 } // namespace
 
 ConfigPackingList::ConfigPackingList(QWidget* parent)
@@ -48,18 +42,8 @@ void ConfigPackingList::showRecord(int row, const QSqlRecord& record)
 
 void ConfigPackingList::setDefaultTemplate(int row)
 {
-    const QTableWidgetItem* nameItem = m_table->item(row, 1);
-    if (!nameItem)
-        return;
-    const qint64 rowId = rowIdOf(row);
-    // One statement: never two defaults, nor none while the chosen row (by
-    // its identity, still under the name shown) exists.
-    const int result = database()->update(
-        QString::fromLatin1(kTable), QStringLiteral("default_isnot=(case when rowid=? then '1' else '0' end)"),
-        QStringLiteral("exists (select 1 from t_pack_template where rowid=? and template_name=?)"),
-        QVariantList{rowId, rowId, nameItem->text()});
-    if (written(result, QStringLiteral("模板保存失败！")))
-        showDefault(row, -1);
+    // One default among them all.
+    markDefault(row, QString(), -1);
 }
 
 void ConfigPackingList::previewTemplate(int row)

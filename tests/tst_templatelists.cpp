@@ -42,6 +42,7 @@
 #include <QUrlQuery>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QThread>
 #include <QtTest>
 
 using namespace ZORVA::Print;
@@ -339,6 +340,14 @@ private slots:
     void refusingDatabase();
     void storedByIdentity_data();
     void storedByIdentity();
+    void namesakesByIdentity_data();
+    void namesakesByIdentity();
+    void reusedIdentity_data();
+    void reusedIdentity();
+    void replacedNamesakeKeepsTheDefault_data();
+    void replacedNamesakeKeepsTheDefault();
+    void saveWaitsForAnotherWriter_data();
+    void saveWaitsForAnotherWriter();
     void publicPictureRefused_data();
     void publicPictureRefused();
     void missingPictureFetchedAgain_data();
@@ -1103,6 +1112,31 @@ void pressSave(TemplateEditor* editor)
 }
 } // namespace
 
+// Runs an action as each message box of the library shows, before it is
+// answered: another writer at work while the seller is asked.
+class WhileAsked : public QObject
+{
+public:
+    explicit WhileAsked(std::function<void()> action)
+        : m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WhileAsked() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && QByteArray(watched->metaObject()->className()) == "ZORVA::gui::CMessageBox")
+            m_action();
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
 void TestTemplateLists::storedByIdentity_data()
 {
     QTest::addColumn<QString>("kind");
@@ -1142,6 +1176,15 @@ void TestTemplateLists::storedByIdentity_data()
         QTest::newRow(k + "two editors on one template, no")
             << kind << QStringList{"T|0|100|180"} << QStringList() << "two editors" << "取消"
             << QStringList{kChangedQuestion} << QStringList{"T|0|150|180"} << true;
+        // Another writer at work while the seller is asked: the save looks again.
+        QTest::newRow(k + "namesake deleted while asked")
+            << kind << workAndOther << QStringList()
+            << "rename Other; meanwhile delete from %T where template_name='Other'" << "确定"
+            << QStringList{namesake} << QStringList{"Other|0|222|180"} << false;
+        QTest::newRow(k + "edited template changed while asked")
+            << kind << workAndOther << QStringList()
+            << "rename Other; meanwhile update %T set jason_info='' where template_name='Work'" << "确定"
+            << QStringList{namesake, kChangedQuestion, namesake} << QStringList{"Other|1|222|180"} << false;
         QTest::newRow(k + "template deleted while edited, yes")
             << kind << QStringList{"T|0|100|180"} << QStringList() << "deleted while edited" << "确定"
             << QStringList{kChangedQuestion} << QStringList{"T|0|150|180"} << false;
@@ -1173,9 +1216,18 @@ void TestTemplateLists::storedByIdentity()
     if (action.startsWith(QLatin1String("rename "))) {
         editor = openEditor(list.get(), 0);
         QVERIFY(editor);
-        setField(editor, "templateNameEdit", action.mid(7));
-        if (!answer.isEmpty())
-            m_answerer.answerNext(answer);
+        const QString meanwhile = action.section(QStringLiteral("; meanwhile "), 1);
+        setField(editor, "templateNameEdit", action.section(QStringLiteral("; meanwhile "), 0, 0).mid(7));
+        // Each question answered as it shows; the other writer at the first.
+        bool first = true;
+        WhileAsked other([&] {
+            if (first && !meanwhile.isEmpty())
+                db.exec(QString(meanwhile).replace(QStringLiteral("%T"), waybill ? QStringLiteral("t_express_template")
+                                                                               : QStringLiteral("t_pack_template")));
+            first = false;
+            if (!answer.isEmpty())
+                m_answerer.answerNext(answer);
+        });
         pressSave(editor);
     } else if (action.startsWith(QLatin1String("delete "))) {
         tick(tableOf(list.get()), action.mid(7).toInt(), 0);
@@ -1216,6 +1268,328 @@ void TestTemplateLists::storedByIdentity()
         storedNames << row.section(QLatin1Char('|'), 0, 0);
     if (!action.startsWith(QLatin1String("delete")) && !editorOpen)
         QCOMPARE(shown, storedNames);
+}
+
+// Two templates of one name: each row's links act on that row's template.
+void TestTemplateLists::namesakesByIdentity_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("action");  // 1 default, 2 preview, 3 edit
+
+    for (const QString kind : {"waybill", "packing"}) {
+        const QByteArray k = kind.toLatin1() + ": ";
+        QTest::newRow(k + "set default") << kind << 1;
+        QTest::newRow(k + "preview") << kind << 2;
+        QTest::newRow(k + "edit") << kind << 3;
+    }
+}
+
+void TestTemplateLists::namesakesByIdentity()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, action);
+    const bool waybill = kind == QLatin1String("waybill");
+    TestKit::TestEnv env;
+    copySampleTrades(env);
+    Db db;
+    addSized(db, waybill, QStringLiteral("Other|0|111|180"));
+    addSized(db, waybill, QStringLiteral("Other|0|333|180"));
+    std::unique_ptr<QDialog> list(newList(waybill));
+    list->show();
+    m_answerer.clear();
+
+    emit linkOf(tableOf(list.get()), 1)->linkActivated(QStringLiteral("1+%1").arg(action));
+
+    QCOMPARE(m_answerer.count(), 0);
+    if (action == 1) {
+        QCOMPARE(storedSized(db, waybill), (QStringList{"Other|0|111|180", "Other|1|333|180"}));
+        QCOMPARE(linkStates(tableOf(list.get())), (QStringList{"plain:0", "default:1"}));
+        return;
+    }
+    // The window opened holds the second template: its width is 333.
+    QWidget* opened = action == 3 ? static_cast<QWidget*>(visibleChildren<TemplateEditor>(list.get()).value(0))
+                                  : list->findChild<PrintPreView*>();
+    QVERIFY(opened);
+    auto widths = [opened] {
+        QStringList out;
+        for (QLineEdit* width : opened->findChildren<QLineEdit*>(QStringLiteral("templateWidthEdit")))
+            out << width->text();
+        return out;
+    };
+    const QString second = QStringLiteral("333");
+    QTRY_VERIFY2(widths().contains(second), qPrintable(widths().join(QLatin1Char(' '))));
+    QVERIFY(!widths().contains(QStringLiteral("111")));
+}
+
+// A row deleted and another stored after it takes the freed identity (SQLite
+// gives the last row's identity again): the list's row of the deleted one
+// never acts on the newcomer.
+void TestTemplateLists::reusedIdentity_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("action");  // 1 default, 2 preview, 3 edit, 0 delete
+    QTest::addColumn<QStringList>("asked");
+
+    const QStringList gone{QStringLiteral("模板不存在！")};
+    for (const QString kind : {"waybill", "packing"}) {
+        const QByteArray k = kind.toLatin1() + ": ";
+        QTest::newRow(k + "set default") << kind << 1 << gone;
+        QTest::newRow(k + "preview") << kind << 2 << gone;
+        QTest::newRow(k + "edit") << kind << 3 << gone;
+        QTest::newRow(k + "delete") << kind << 0 << QStringList();
+    }
+}
+
+void TestTemplateLists::reusedIdentity()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, action);
+    QFETCH(QStringList, asked);
+    const bool waybill = kind == QLatin1String("waybill");
+    const QString table = waybill ? QStringLiteral("t_express_template") : QStringLiteral("t_pack_template");
+    TestKit::TestEnv env;
+    copySampleTrades(env);
+    Db db;
+    addSized(db, waybill, QStringLiteral("Main|1|100|180"));
+    addSized(db, waybill, QStringLiteral("Old|0|111|180"));
+    std::unique_ptr<QDialog> list(newList(waybill));
+    list->show();
+    const QVariant oldId = db.rows("select rowid from " + table + " where template_name='Old'").first().value("rowid");
+    db.exec("delete from " + table + " where template_name='Old'");
+    addSized(db, waybill, QStringLiteral("New|0|333|180"));
+    QCOMPARE(db.rows("select rowid from " + table + " where template_name='New'").first().value("rowid"), oldId);
+    m_answerer.clear();
+
+    QTableWidget* rows = tableOf(list.get());
+    if (action == 0) {
+        tick(rows, 1, 0);
+        buttonOf(list.get(), QStringLiteral("删除"))->click();
+    } else {
+        emit linkOf(rows, 1)->linkActivated(QStringLiteral("1+%1").arg(action));
+    }
+
+    QCOMPARE(m_answerer.texts(), asked);
+    QCOMPARE(storedSized(db, waybill), (QStringList{"Main|1|100|180", "New|0|333|180"}));
+    QVERIFY(visibleChildren<QDialog>(list.get()).isEmpty());
+    QVERIFY(!linkStates(rows).contains(QStringLiteral("default:1")));
+}
+
+namespace {
+// Stored templates as "name|company|default" (waybill) or "name|default".
+void addMarked(Db& db, bool waybill, const QString& row)
+{
+    const QStringList parts = row.split(QLatin1Char('|'));
+    if (waybill)
+        db.addWaybill(parts.at(0), parts.at(1), parts.at(2) == QLatin1String("1"),
+                      waybillJson(parts.at(0), parts.at(1)));
+    else
+        db.addPacking(parts.at(0), QStringLiteral("0"), parts.at(1) == QLatin1String("1"));
+}
+
+QStringList storedMarks(Db& db, bool waybill)
+{
+    QStringList out;
+    const QString sql = waybill ? QStringLiteral("select template_name, company_name, default_isnot from "
+                                                 "t_express_template order by rowid")
+                                : QStringLiteral("select template_name, default_isnot from t_pack_template order by rowid");
+    for (const QVariantMap& row : db.rows(sql)) {
+        QStringList parts{row.value("template_name").toString()};
+        if (waybill)
+            parts << row.value("company_name").toString();
+        parts << row.value("default_isnot").toString();
+        out << parts.join(QLatin1Char('|'));
+    }
+    return out;
+}
+} // namespace
+
+// A save that replaces a namesake, or takes a template to another courier:
+// no courier, nor the packing list, is left without the default it had, and
+// none has two.
+void TestTemplateLists::replacedNamesakeKeepsTheDefault_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("name");     // given to Work in its editor
+    QTest::addColumn<QString>("courier");  // chosen there; empty: as it was
+    QTest::addColumn<QStringList>("stored");
+
+    const QString zto = QStringLiteral("中通快递");
+    const QString yto = QStringLiteral("圆通速递");
+    QTest::newRow("waybill: the edited row's default")
+        << "waybill" << QStringList{"Work|" + zto + "|1", "Other|" + zto + "|0"} << "Other" << ""
+        << QStringList{"Other|" + zto + "|1"};
+    QTest::newRow("waybill: the edited row's default, an older template beside")
+        << "waybill" << QStringList{"Main|" + zto + "|0", "Work|" + zto + "|1", "Other|" + zto + "|0"} << "Other"
+        << "" << QStringList{"Main|" + zto + "|0", "Other|" + zto + "|1"};
+    QTest::newRow("waybill: the namesake's own default")
+        << "waybill" << QStringList{"Work|" + zto + "|0", "Other|" + zto + "|1"} << "Other" << ""
+        << QStringList{"Other|" + zto + "|1"};
+    QTest::newRow("waybill: neither the default")
+        << "waybill" << QStringList{"Work|" + zto + "|0", "Other|" + zto + "|0", "Main|" + zto + "|1"} << "Other"
+        << "" << QStringList{"Other|" + zto + "|0", "Main|" + zto + "|1"};
+    QTest::newRow("waybill: two couriers' defaults")
+        << "waybill" << QStringList{"Work|" + zto + "|1", "Other|" + yto + "|1", "Spare|" + yto + "|0"} << "Other"
+        << "" << QStringList{"Other|" + zto + "|1", "Spare|" + yto + "|1"};
+    QTest::newRow("waybill: two couriers' defaults, onto the namesake's courier")
+        << "waybill" << QStringList{"Work|" + zto + "|1", "Other|" + yto + "|1", "Spare|" + zto + "|0"} << "Other"
+        << yto << QStringList{"Other|" + yto + "|1", "Spare|" + zto + "|1"};
+    QTest::newRow("waybill: a courier's default taken to another courier")
+        << "waybill" << QStringList{"Work|" + zto + "|1", "Main|" + zto + "|0"} << "Work" << yto
+        << QStringList{"Work|" + yto + "|0", "Main|" + zto + "|1"};
+    QTest::newRow("packing: the edited row's default")
+        << "packing" << QStringList{"Work|1", "Other|0"} << "Other" << "" << QStringList{"Other|1"};
+    QTest::newRow("packing: the edited row's default, an older template beside")
+        << "packing" << QStringList{"Main|0", "Work|1", "Other|0"} << "Other" << ""
+        << QStringList{"Main|0", "Other|1"};
+    QTest::newRow("packing: the namesake's own default")
+        << "packing" << QStringList{"Work|0", "Other|1"} << "Other" << "" << QStringList{"Other|1"};
+    QTest::newRow("packing: neither the default")
+        << "packing" << QStringList{"Work|0", "Other|0", "Main|1"} << "Other" << ""
+        << QStringList{"Other|0", "Main|1"};
+}
+
+void TestTemplateLists::replacedNamesakeKeepsTheDefault()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, before);
+    QFETCH(QString, name);
+    QFETCH(QString, courier);
+    QFETCH(QStringList, stored);
+    const bool waybill = kind == QLatin1String("waybill");
+    TestKit::TestEnv env;
+    Db db;
+    QStringList names;
+    for (const QString& row : before) {
+        addMarked(db, waybill, row);
+        names << row.section(QLatin1Char('|'), 0, 0);
+    }
+    QJsonArray couriers{QJsonObject{{"NET_ID", "1502"}, {"NET_NAME", "中通快递"}},
+                        QJsonObject{{"NET_ID", "1503"}, {"NET_NAME", "圆通速递"}}};
+    std::unique_ptr<QDialog> list(waybill ? static_cast<QDialog*>(new ConfigExpressList(couriers))
+                                          : static_cast<QDialog*>(new ConfigPackingList));
+    list->show();
+    QPointer<TemplateEditor> editor = openEditor(list.get(), names.indexOf(QStringLiteral("Work")));
+    QVERIFY(editor);
+    setField(editor, "templateNameEdit", name);
+    if (!courier.isEmpty())
+        editor->findChild<QComboBox*>(QStringLiteral("courierCombo"))->setCurrentText(courier);
+    const bool replaces = name != QLatin1String("Work") && names.contains(name);
+    if (replaces)
+        m_answerer.answerNext(QStringLiteral("确定"));
+    m_answerer.clear();
+    pressSave(editor);
+
+    QCOMPARE(m_answerer.texts(), replaces ? QStringList{TemplateEditor::namesakeQuestion()} : QStringList());
+    QCOMPARE(storedMarks(db, waybill), stored);
+    // The list shows the marks as stored.
+    QStringList shown;
+    for (const QString& row : stored)
+        shown << (row.endsWith(QLatin1String("|1")) ? QStringLiteral("default:%1") : QStringLiteral("plain:%1"))
+                     .arg(shown.size());
+    QCOMPARE(linkStates(tableOf(list.get())), shown);
+}
+
+namespace {
+// Another program's connection to the user database that holds its write
+// lock, in a thread of its own, until a while after it is told to let go.
+class OtherWriter : public QThread
+{
+    Q_OBJECT
+public:
+    explicit OtherWriter(const QString& file)
+        : m_file(file)
+    {
+    }
+    // A test that failed early lets go of the lock too.
+    ~OtherWriter() override
+    {
+        releaseSoon();
+        wait();
+    }
+    // Lets go of the lock a short while after this call.
+    void releaseSoon() { emit release(); }
+    // 1 once the lock is held, -1 when it could not be taken.
+    int state() const { return m_state.loadAcquire(); }
+
+signals:
+    void release();
+
+protected:
+    void run() override
+    {
+        const QString name = QStringLiteral("other-writer");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_file);
+            QSqlQuery query(db);
+            if (!db.open() || !query.exec(QStringLiteral("BEGIN IMMEDIATE"))
+                || !query.exec(QStringLiteral("insert into t_pack_template (template_name) values ('outside')"))) {
+                qWarning() << "other writer:" << query.lastError().text();
+                m_state.storeRelease(-1);
+            } else {
+                QObject inThread;
+                QTimer letGo;
+                letGo.setSingleShot(true);
+                letGo.setInterval(300);
+                connect(this, &OtherWriter::release, &inThread, [&letGo] { letGo.start(); });
+                connect(&letGo, &QTimer::timeout, &inThread, [&] {
+                    query.exec(QStringLiteral("COMMIT"));
+                    quit();
+                });
+                m_state.storeRelease(1);
+                exec();
+            }
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+private:
+    QString m_file;
+    QAtomicInt m_state;
+};
+} // namespace
+
+void TestTemplateLists::saveWaitsForAnotherWriter_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("waybill") << "waybill";
+    QTest::newRow("packing") << "packing";
+}
+
+// A save while another program writes the database waits for its lock.
+void TestTemplateLists::saveWaitsForAnotherWriter()
+{
+    QFETCH(QString, kind);
+    const bool waybill = kind == QLatin1String("waybill");
+    TestKit::TestEnv env;
+    {
+        Db db;
+        addSized(db, waybill, QStringLiteral("T|0|100|180"));
+    }
+    std::unique_ptr<QDialog> list(newList(waybill));
+    list->show();
+    QPointer<TemplateEditor> editor = openEditor(list.get(), 0);
+    QVERIFY(editor);
+    setField(editor, "templateWidthEdit", QStringLiteral("150"));
+
+    OtherWriter other(QFileInfo(QStringLiteral("DB/user.data")).absoluteFilePath());
+    other.start();
+    QTRY_VERIFY_WITH_TIMEOUT(other.state() != 0, 10000);
+    QCOMPARE(other.state(), 1);
+    m_answerer.clear();
+    // The lock goes a while after the save began to wait for it.
+    other.releaseSoon();
+    pressSave(editor);
+
+    QCOMPARE(m_answerer.texts(), QStringList());
+    QVERIFY(!editor || !editor->isVisible());
+    QVERIFY(other.wait(10000));
+    Db db;
+    QCOMPARE(storedSized(db, waybill).first(), QStringLiteral("T|0|150|180"));
+    QCOMPARE(db.rows("select * from t_pack_template where template_name='outside'").size(), 1);
 }
 
 // ---------------------------------------------------------------- pictures of public templates

@@ -89,6 +89,10 @@ bool execBound(QSqlQuery& query, const BoundStatement& statement)
     return ok;
 }
 
+// How long a statement waits for a lock another process holds before it
+// fails: a save while another program writes the file waits for it.
+const char kBusyTimeout[] = "QSQLITE_BUSY_TIMEOUT=5000";
+
 // Opens the connection once. A commit then only appends to the write-ahead
 // log, without waiting for the disk, so a long list saved in many small
 // transactions does not keep other threads' statements waiting on the disk;
@@ -97,6 +101,7 @@ bool openConnection(QSqlDatabase& db)
 {
     if (db.isOpen())
         return true;
+    db.setConnectOptions(QString::fromLatin1(kBusyTimeout));
     if (!db.open())
         return false;
     QSqlQuery query(db);
@@ -240,7 +245,17 @@ int sqlDatabaseHolder::runInTransaction(const std::function<bool(StatementRunner
     if (!openConnection(db))
         return -1;
     int result = -1;
-    if (db.transaction()) {
+    // The write lock is taken at the start, where a lock another process holds
+    // is waited for; a transaction that read first and then writes would fail
+    // at once instead, as SQLite never waits to upgrade a read.
+    bool begun = false;
+    {
+        QSqlQuery begin(db);
+        begun = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!begun)
+            qDebug() << "transaction does not begin:" << begin.lastError().text();
+    }
+    if (begun) {
         Runner runner(db);
         if (work(runner) && db.commit())
             result = 0;
