@@ -327,9 +327,12 @@ void TestShell::init()
 void TestShell::cleanup()
 {
     ZORVA::setClockForTesting({});
+    // The service goes first: it awaits what is still asked of it, such as
+    // the shop cache's ask of a window made without a login, whose refusal
+    // raises a box while the answerer is still there.
+    delete m_service;
     delete m_boxes;
     delete m_env;
-    delete m_service;
 }
 
 void TestShell::cleanupTestCase()

@@ -252,9 +252,6 @@ void TestShops::cleanup()
     for (const QPointer<QWidget>& page : qAsConst(m_pages))
         delete page.data();
     m_pages.clear();
-    // The process-wide shop cache may still be asking this test's service:
-    // its answer is awaited here, not met as a refusal in the next test.
-    QTRY_VERIFY(transfersDone(ZORVA::LoadData::CGetShopInfo::GetInstance()));
     delete m_boxes;
     delete m_env;
     delete m_service;

@@ -1,8 +1,11 @@
 // The test kit itself, where a fault in it would mislead every later suite.
+#include "HttpBase/httpbase.h"
+
 #include "fakeservice.h"
 #include "modalanswerer.h"
 #include "testenv.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -16,11 +19,15 @@
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -41,6 +48,8 @@ private slots:
     void modalAnswererClosesAndRecords();
     void modalAnswererClicksQueuedCaption();
     void modalAnswererFollowsQueuedLink();
+    void requestLeftInFlight_data();
+    void requestLeftInFlight();
     void testEnvGivesFreshFolderAndRestores();
     void screenshotWritesPng();
 
@@ -251,5 +260,137 @@ void TestKitSuite::screenshotWritesPng()
     QCOMPARE(image.size(), label.size() * label.devicePixelRatioF());
 }
 
-QTEST_MAIN(TestKitSuite)
+// Three tests run in a child process, the kit's watch installed as in every
+// suite: the first ends with a request of a client that outlives it (as the
+// program's shop cache does) still on its way; the second meets its end; the
+// third shows the run goes on.
+class LeftInFlight : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LeftInFlight(const QString& server)
+        : m_server(server)
+    {
+    }
+
+private slots:
+    void leavesARequest();
+    void meetsItsEnd();
+    void goesOn();
+
+private:
+    const QString m_server;
+    ZORVA::Client::CHttpBase m_client;
+    QString m_endedIn;  // the test that ran when the request ended
+};
+
+void LeftInFlight::leavesARequest()
+{
+    const auto ended = [this] { m_endedIn = QString::fromLatin1(QTest::currentTestFunction()); };
+    connect(&m_client, &ZORVA::Client::CHttpBase::signReadDatas, this, ended);
+    connect(&m_client, &ZORVA::Client::CHttpBase::signRequestFailed, this, ended);
+    if (m_server == QLatin1String("gone at once")) {
+        // A server that goes with the test, its connections cut.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        m_client.startRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/queryShopInfo.aspx").arg(server.serverPort())),
+                              QString(), QStringLiteral("queryShopInfo"));
+        QTRY_VERIFY(server.hasPendingConnections());
+        QTcpSocket* socket = server.nextPendingConnection();
+        QTRY_VERIFY(socket->bytesAvailable() > 0);
+        return;
+    }
+    FakeService service;
+    service.setReply(QStringLiteral("queryShopInfo"),
+                     m_server == QLatin1String("never answered")
+                         ? ScriptedReply::silent()
+                         : ScriptedReply::success(QJsonObject()).heldUntil([] { return false; }));
+    m_client.startRequest(service.url(QStringLiteral("queryShopInfo")), QString(), QStringLiteral("queryShopInfo"));
+    QVERIFY(service.waitForRequests(1));
+}
+
+void LeftInFlight::meetsItsEnd()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!m_endedIn.isEmpty(), 60000);
+    qInfo("ended in %s", qPrintable(m_endedIn));
+}
+
+void LeftInFlight::goesOn()
+{
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestKitSuite::requestLeftInFlight_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QStringList>("failed");
+    QTest::addColumn<QString>("endedIn");
+    // The failure meets the next test: its box fails that test, by name, and
+    // the run goes on.
+    QTest::newRow("server gone at once") << "gone at once" << QStringList{"meetsItsEnd"} << "meetsItsEnd";
+    // The fake service answers before it goes: nothing reaches the next test.
+    QTest::newRow("held reply") << "held" << QStringList() << "leavesARequest";
+    // A request never to be answered ends as the service goes, in the test
+    // that left it: its box fails that one.
+    QTest::newRow("never answered") << "never answered" << QStringList{"leavesARequest"} << "leavesARequest";
+}
+
+void TestKitSuite::requestLeftInFlight()
+{
+    QFETCH(QString, server);
+    QFETCH(QStringList, failed);
+    QFETCH(QString, endedIn);
+    qRegisterMetaType<QProcess::ExitStatus>();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TESTKIT_LEFT_IN_FLIGHT"), server);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QSignalSpy finished(&child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!finished.wait(120000)) {
+        child.kill();
+        child.waitForFinished();
+        QFAIL(qPrintable(QStringLiteral("the run was held:\n") + QString::fromUtf8(child.readAll())));
+    }
+    const QString log = QString::fromUtf8(child.readAll());
+    QStringList gotFailed;
+    QStringList passed;
+    QString reported;
+    for (const QString& line : log.split(QLatin1Char('\n'))) {
+        static const QRegularExpression result(QStringLiteral(R"(^(PASS|FAIL!)\s+: LeftInFlight::(\w+)\(\)\s*(.*)$)"));
+        const QRegularExpressionMatch match = result.match(line);
+        if (!match.hasMatch() || match.captured(2) == QLatin1String("initTestCase")
+            || match.captured(2) == QLatin1String("cleanupTestCase"))
+            continue;
+        if (match.captured(1) == QLatin1String("PASS")) {
+            passed << match.captured(2);
+        } else {
+            gotFailed << match.captured(2);
+            reported += match.captured(3);
+        }
+    }
+    QVERIFY2(gotFailed == failed, qPrintable(log));
+    QCOMPARE(passed.size() + gotFailed.size(), 3);
+    QCOMPARE(child.exitCode(), failed.size());
+    QVERIFY2(log.contains(QStringLiteral("ended in ") + endedIn), qPrintable(log));
+    // The box is named: the client's title and what failed.
+    if (!failed.isEmpty())
+        QVERIFY2(reported.contains(QStringLiteral("a modal window was left with nobody to answer it: \"信息提示\"")),
+                 qPrintable(log));
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    const QString leftInFlight = qEnvironmentVariable("TESTKIT_LEFT_IN_FLIGHT");
+    if (!leftInFlight.isEmpty()) {
+        LeftInFlight suite(leftInFlight);
+        return QTest::qExec(&suite, argc, argv);
+    }
+    TestKitSuite suite;
+    return QTest::qExec(&suite, argc, argv);
+}
 #include "tst_testkit.moc"

@@ -1,9 +1,11 @@
 #include "fakeservice.h"
 
+#include "appwatch.h"
 #include "standinservice.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -18,6 +20,10 @@
 namespace TestKit {
 
 namespace {
+// Long enough for any transfer of a loaded machine; a request still going
+// after it is a fault of the test.
+constexpr int kSettleMs = 30000;
+
 // The client writes a post's header and its body apart, and the body waits
 // for the acknowledgement of the header, which the kernel holds back 40 ms:
 // every post would take that long. The service acknowledges at once; Linux
@@ -140,7 +146,11 @@ FakeService::FakeService(QObject* parent)
     }
 }
 
-FakeService::~FakeService() = default;
+FakeService::~FakeService()
+{
+    if (QCoreApplication::instance())
+        settle();
+}
 
 quint16 FakeService::port() const
 {
@@ -237,7 +247,9 @@ void FakeService::handle(const ZORVA::Server::ParsedRequest& request, const Stan
     static_cast<ZORVA::Server::ParsedRequest&>(rec) = request;
     rec.action = Standin::StandinService::actionOf(request.path);
     m_requests.append(rec);
-    emit requestReceived(request.path);
+    // Nobody looks once the test is over: the receivers may refer to what it freed.
+    if (!m_closing)
+        emit requestReceived(request.path);
 
     ScriptedReply reply;
     auto queued = m_queued.find(request.path);
@@ -254,9 +266,15 @@ void FakeService::handle(const ZORVA::Server::ParsedRequest& request, const Stan
         reply = ScriptedReply::error(QStringLiteral("未知的请求：%1").arg(request.path));
     }
 
-    if (reply.unanswered)
-        return;  // the connection stays open until the client gives up
-    auto answer = [reply, responder] {
+    if (reply.unanswered) {
+        // The connection stays open until the client gives up, or the service goes.
+        if (m_closing)
+            responder.drop();
+        else
+            m_unanswered.append(responder);
+        return;
+    }
+    answerWhen(reply.until, reply.delayMs, [reply, responder] {
         if (reply.drop) {
             responder.drop();
             return;
@@ -267,28 +285,68 @@ void FakeService::handle(const ZORVA::Server::ParsedRequest& request, const Stan
         response.headers.prepend(ZORVA::Server::HeaderList::value_type{"Content-Type", reply.contentType});
         response.body = reply.body;
         responder.send(response);
-    };
-    const int delayMs = reply.delayMs;
-    auto send = [this, delayMs, answer] {
-        if (delayMs > 0)
-            QTimer::singleShot(delayMs, this, answer);
-        else
-            answer();
-    };
-    if (!reply.until) {
-        send();
+    });
+}
+
+// Once the condition holds (looked at every 10 ms) and the delay after it has
+// passed; at once while the service goes.
+void FakeService::answerWhen(const std::function<bool()>& until, int delayMs, const std::function<void()>& answer)
+{
+    if (m_closing || (!until && delayMs <= 0)) {
+        answer();
         return;
     }
-    auto* poll = new QTimer(this);
-    poll->setInterval(10);
-    connect(poll, &QTimer::timeout, this, [poll, until = reply.until, send] {
-        if (!until())
+    auto* timer = new QTimer(this);
+    timer->setInterval(until ? 10 : delayMs);
+    m_deferred.insert(timer, answer);
+    connect(timer, &QTimer::timeout, this, [this, timer, until, delayMs] {
+        if (until && !until())
             return;
-        poll->stop();
-        poll->deleteLater();
-        send();
+        const std::function<void()> due = m_deferred.take(timer);
+        timer->stop();
+        timer->deleteLater();
+        answerWhen({}, until ? delayMs : 0, due);
     });
-    poll->start();
+    timer->start();
+}
+
+void FakeService::settle()
+{
+    m_closing = true;
+    // The test's conditions are not asked again: what they refer to may be gone.
+    const auto deferred = m_deferred;
+    m_deferred.clear();
+    for (auto it = deferred.cbegin(); it != deferred.cend(); ++it) {
+        delete it.key();
+        it.value()();
+    }
+    for (const Standin::Responder& responder : qAsConst(m_unanswered))
+        responder.drop();
+    m_unanswered.clear();
+
+    AppWatch* watch = AppWatch::instance();
+    if (!watch || watch->transfersTo(port()).isEmpty())
+        return;
+    // Quiet twice running, so a request a handler sends once its reply is
+    // in is awaited too.
+    int quiet = 0;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            quiet = watch->transfersTo(port()).isEmpty() ? quiet + 1 : 0;
+            return quiet >= 2;
+        },
+        kSettleMs);
+    if (settled)
+        return;
+    QStringList paths;
+    for (QNetworkReply* reply : watch->transfersTo(port()))
+        paths << reply->url().path();
+    const QByteArray message =
+        QStringLiteral("still on their way when the service went: %1").arg(paths.join(QStringLiteral(", "))).toUtf8();
+    if (QTest::currentTestFunction())
+        QTest::qFail(message.constData(), __FILE__, __LINE__);
+    else
+        qWarning("%s", message.constData());
 }
 
 } // namespace TestKit

@@ -10,6 +10,8 @@
 #include <QQueue>
 #include <QUrl>
 
+class QTimer;
+
 #include <functional>
 #include <memory>
 
@@ -59,6 +61,10 @@ struct ScriptedReply
 // as the test scripted it and records every request. Unscripted paths get the
 // stand-in's answer for an unknown action, or the stand-in's own replies after
 // useStandinReplies().
+// It ends what it was asked before it goes: held and delayed replies are sent
+// at once, connections of unanswered ones are closed, and the transfers still
+// on their way to it are awaited, so no request of one test fails inside the
+// next one.
 class FakeService : public QObject
 {
     Q_OBJECT
@@ -96,6 +102,8 @@ signals:
 
 private:
     void handle(const ZORVA::Server::ParsedRequest& request, const Standin::Responder& responder);
+    void answerWhen(const std::function<bool()>& until, int delayMs, const std::function<void()>& answer);
+    void settle();
 
     Standin::HttpServer* m_server;
     QHash<QString, ScriptedReply> m_replies;
@@ -103,6 +111,9 @@ private:
     QHash<QString, ReplyMaker> m_makers;
     QList<RecordedRequest> m_requests;
     std::unique_ptr<Standin::StandinService> m_standin;
+    QHash<QTimer*, std::function<void()>> m_deferred;  // answers waiting for their time
+    QList<Standin::Responder> m_unanswered;
+    bool m_closing = false;
 };
 
 } // namespace TestKit

@@ -27,6 +27,12 @@ bool findLink(const QString& text, QString* target)
     *target = match.captured(1);
     return match.hasMatch();
 }
+
+QList<ModalAnswerer*>& liveAnswerers()
+{
+    static QList<ModalAnswerer*> answerers;
+    return answerers;
+}
 } // namespace
 
 ModalAnswerer::ModalAnswerer(QObject* parent)
@@ -36,6 +42,22 @@ ModalAnswerer::ModalAnswerer(QObject* parent)
     m_timer->setInterval(10);
     connect(m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
     m_timer->start();
+    liveAnswerers().append(this);
+}
+
+ModalAnswerer::~ModalAnswerer()
+{
+    liveAnswerers().removeAll(this);
+}
+
+bool ModalAnswerer::claims(const QWidget* window)
+{
+    for (const ModalAnswerer* answerer : qAsConst(liveAnswerers()))
+        for (const QList<QPointer<QWidget>>* list : {&answerer->m_handled, &answerer->m_leftOpen})
+            for (const QPointer<QWidget>& held : *list)
+                if (held == window)
+                    return true;
+    return false;
 }
 
 void ModalAnswerer::answerNext(const QString& buttonCaption)

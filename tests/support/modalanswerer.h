@@ -32,6 +32,7 @@ public:
     };
 
     explicit ModalAnswerer(QObject* parent = nullptr);
+    ~ModalAnswerer() override;
 
     void answerNext(const QString& buttonCaption);  // queued, one box each
     // A box of one of these classes with no answer queued is answered with
@@ -57,6 +58,10 @@ public:
     Box last() const { return m_boxes.isEmpty() ? Box() : m_boxes.last(); }
     void clear() { m_boxes.clear(); }
     bool waitForBoxes(int total, int timeoutMs = 20000);
+
+    // Whether a live answerer has the window in hand: answered it (and the
+    // test goes on with it) or leaves it open.
+    static bool claims(const QWidget* window);
 
     static QString visibleText(QWidget* window);
     static QString shownText(QWidget* window);
