@@ -177,10 +177,12 @@ private:
     std::unique_ptr<PrintExpress_CBS> m_waybills;
     std::unique_ptr<PrintPack_CBS> m_packing;
     std::unique_ptr<ZORVA::gui::SendSync> m_shipping;
+    bool m_answerReports = true;  // the service answers the print reports
 };
 
 void TestHeldTrades::init()
 {
+    m_answerReports = true;
     m_service.reset(new TestKit::FakeService);
     m_env.reset(new TestKit::TestEnv(m_service->baseUrl()));
     m_boxes.reset(new TestKit::ModalAnswerer);
@@ -501,6 +503,11 @@ void TestHeldTrades::leavingWithARunUnderWay()
     auto* start = child<QPushButton>(window, "m_startButton");
     QTRY_VERIFY(start->isEnabled());
     m_service->clearRequests();
+    // The service takes its time over the print report.
+    m_service->setReply(kRecord, TestKit::ScriptedReply::success(QJsonObject()).heldUntil([this] {
+        return m_answerReports;
+    }));
+    m_answerReports = false;
     start->click();
     window->printTimerOut();
     QTRY_COMPARE_WITH_TIMEOUT(m_service->count(kRecord), 1, 60000);
@@ -529,16 +536,19 @@ void TestHeldTrades::leavingWithARunUnderWay()
         emit title->logOff();
         QVERIFY(m_boxes->waitForBoxes(2));
         QCOMPARE(left.count(), 0);
+        m_answerReports = true;
         return;
     }
-    // The run ends as its window's "确定" ends it; the session goes after its reports.
+    // The run ends as its window's "确定" ends it; the session goes once the
+    // report on its way has its answer.
     QTRY_VERIFY(window.isNull());
+    QCOMPARE(left.count(), 0);
+    m_answerReports = true;
     QTRY_COMPARE(left.count(), 1);
     QCOMPARE(reportsAtLeaving, 1);
     QVERIFY(ZORVA::Print::PrintRuns::instance()->settled());
-    // Received with the session: the service holds the first as printed;
-    // the second never printed.
-    QCOMPARE(queued(*m_service, order.first()).value("EXP_WAYBILLPRINT_MARK").toString(), QStringLiteral("1"));
+    // Received with the session; the second trade never printed.
+    QVERIFY(!m_service->requests(kRecord).first().cookies.value(QStringLiteral("ZSESSION")).isEmpty());
     QCOMPARE(m_service->count(kRecord), 1);
     // Left once: a second press gives nothing more.
     emit title->logOff();
