@@ -22,6 +22,7 @@
 #include "widget.h"
 
 #include "quirefold.h"
+#include "roadtemplates.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -79,34 +80,6 @@ QJsonObject queued(TestKit::FakeService& service, const QString& id)
     return QJsonObject();
 }
 
-void addTemplate(const QString& company)
-{
-    QFile file(TestKit::TestEnv::distDir() + QStringLiteral("/print_express.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("no sample template");
-    QJsonObject model = QJsonDocument::fromJson(file.readAll()).object();
-    model.insert(QStringLiteral("TEMPLATENAME"), company + QStringLiteral("(样例)"));
-    model.insert(QStringLiteral("EXPNETNAME"), company);
-    const QByteArray json = QJsonDocument(model).toJson(QJsonDocument::Compact);
-    ZORVA::sql::sqlOperation::GetInstance()->insert(
-        QStringLiteral("t_express_template"),
-        QStringList{"template_name", "company_name", "express_type", "default_isnot", "jason_info", "template_type"},
-        QList<QVariant>{company + QStringLiteral("(样例)"), company, QStringLiteral("在线支付"), QStringLiteral("1"),
-                        QString::fromLatin1(json.toBase64()), QStringLiteral("0")});
-}
-
-void addPackingTemplate()
-{
-    QFile file(TestKit::TestEnv::distDir() + QStringLiteral("/print_packing.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("no base packing-list template");
-    const QByteArray json = QJsonDocument::fromJson(file.readAll()).toJson(QJsonDocument::Compact);
-    ZORVA::sql::sqlOperation::GetInstance()->insert(
-        QStringLiteral("t_pack_template"), QStringList{"template_name", "paper_type", "default_isnot", "jason_info"},
-        QList<QVariant>{QStringLiteral("示例发货单"), QStringLiteral("0"), QStringLiteral("1"),
-                        QString::fromLatin1(json.toBase64())});
-}
-
 // Ticks the rows whose column holds one of the values (column 0: the row key's id).
 void tick(QTableWidget* table, int column, const QStringList& values)
 {
@@ -132,6 +105,19 @@ QuireFold* openedWindow(QWidget* page, int trades)
         },
         20000);
     return opened ? window : nullptr;
+}
+
+// Both print pages show the marketplace number in column 4: true once 88003 is listed.
+bool listsTheHeldTrade(QTableWidget* table)
+{
+    return QTest::qWaitFor(
+        [table] {
+            for (int row = 0; row < table->rowCount(); ++row)
+                if (table->item(row, 4) && table->item(row, 4)->text() == kHeldTid)
+                    return true;
+            return false;
+        },
+        20000);
 }
 
 // The shipping page's waybill link of a trade, by its marketplace number.
@@ -214,16 +200,7 @@ PrintExpressBase_CBS* TestHeldTrades::waybillPage()
     auto* tab = m_waybills->findChild<PrintExpressBase_CBS*>(QStringLiteral("m_onlinePage"));
     // Every print state, so the printed 88003 is listed.
     child<QPushButton>(tab, "m_allStateButton")->click();
-    auto* table = child<CTableWidget>(tab, "m_tradeTable");
-    const bool listed = QTest::qWaitFor(
-        [table] {
-            for (int row = 0; row < table->rowCount(); ++row)
-                if (table->item(row, 4) && table->item(row, 4)->text() == kHeldTid)
-                    return true;
-            return false;
-        },
-        20000);
-    return listed ? tab : nullptr;
+    return listsTheHeldTrade(child<CTableWidget>(tab, "m_tradeTable")) ? tab : nullptr;
 }
 
 PrintPack_CBS* TestHeldTrades::packingPage()
@@ -233,16 +210,7 @@ PrintPack_CBS* TestHeldTrades::packingPage()
         m_packing->resize(1400, 800);
         m_packing->show();
     }
-    auto* table = child<CTableWidget>(m_packing.get(), "m_table");
-    const bool listed = QTest::qWaitFor(
-        [table] {
-            for (int row = 0; row < table->rowCount(); ++row)
-                if (table->item(row, 4) && table->item(row, 4)->text() == kHeldTid)
-                    return true;
-            return false;
-        },
-        20000);
-    return listed ? m_packing.get() : nullptr;
+    return listsTheHeldTrade(child<CTableWidget>(m_packing.get(), "m_table")) ? m_packing.get() : nullptr;
 }
 
 ZORVA::gui::SendSync* TestHeldTrades::shippingPage()

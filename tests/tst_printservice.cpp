@@ -1,6 +1,7 @@
 // The local print service: the shared request reading, the response writer,
 // the server on 127.0.0.1, and the main window's intake and handlers that
 // open the print library's windows and report back to the web service.
+#include "control_base/TitleWidget.h"
 #include "HttpBase/httpconnection.h"
 #include "HttpBase/httprequestparser.h"
 #include "HttpBase/httpresponse.h"
@@ -477,6 +478,7 @@ private slots:
     void previewAnswersForItsOwnWindow();
     void printOfAHeldTradeIsRefused_data();
     void printOfAHeldTradeIsRefused();
+    void printAfterLeavingIsRefused();
     void checkPrintState_data();
     void checkPrintState();
     void handShake_data();
@@ -1932,6 +1934,22 @@ void TestPrintService::printOfAHeldTradeIsRefused()
     // Asked again, again refused: nothing opens however often a page asks.
     QCOMPARE(QJsonDocument::fromJson(print(type)).object(), refusal);
     QCOMPARE(openRunWindows().size(), windowsBefore);
+}
+
+// Left for a log off or another company, the main window opens no run: no
+// run prints without a session, and none is left for the window's retirement.
+void TestPrintService::printAfterLeavingIsRefused()
+{
+    service();
+    setCouriers();
+    storeWaybillTemplate(QStringLiteral("中通一"), QStringLiteral("中通快递"), QStringLiteral("0"));
+    const QByteArray print = "postparam=" + encoded(QJsonObject{
+        {"TYPE", "PRINT"}, {"DATA", QJsonObject{{"TYPE", "0"}, {"NET_ID", "ZT01"}, {"TRADELIST", fixtureTrades({"62"})}}}});
+    QSignalSpy left(m_window, &Widget::logOff);
+    emit m_window->findChild<CTitleWidget*>()->logOff();
+    QCOMPARE(left.count(), 1);
+    QCOMPARE(ask(postRequest(m_port, print)).body, QByteArray(R"({"RESULT":"ERROR"})"));
+    QVERIFY(openRunWindows().isEmpty());
 }
 
 void TestPrintService::checkPrintState_data()

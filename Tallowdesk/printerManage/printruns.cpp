@@ -90,12 +90,7 @@ QSet<QString> PrintRuns::heldTrades(Document document) const
 
 bool PrintRuns::holds(const QString& ids, Document document) const
 {
-    const QSet<QString> held = heldTrades(document);
-    const QStringList wanted = ids.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& id : wanted)
-        if (held.contains(id))
-            return true;
-    return false;
+    return anyOf(ids, heldTrades(document));
 }
 
 bool PrintRuns::refuseHeld(const QString& ids, const QString& refusal, QWidget* parent, Document document) const
