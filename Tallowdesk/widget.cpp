@@ -7,6 +7,7 @@
 #include "control_base/cstateswidget.h"
 #include "control_base/frameedge.h"
 #include "control_base/TitleWidget.h"
+#include "control_base/cmessagebox.h"
 #include "control_base/uicontrolmanage.h"
 #include "download/cgetshopinfo.h"
 #include "download/updatepubtemplate.h"
@@ -16,6 +17,7 @@
 #include "HttpBase/securepost.h"
 #include "packinglistedit.h"
 #include "pagetable.h"
+#include "printerManage/printruns.h"
 #include "printerManage/printwindows.h"
 #include "printpreview.h"
 #include "public/config/creadconfig.h"
@@ -118,8 +120,8 @@ Widget::Widget(QString phone, QWidget* parent)
                             QStringLiteral(":/icon-7fee-activing"),   QStringLiteral(":/icon-8pack-active"),
                             QStringLiteral(":/icon-packet-active"),   QStringLiteral(":/icon-10set-active")};
     m_titleWidget = new CTitleWidget(icons, m_captions, m_phone, nullptr);
-    connect(m_titleWidget, &CTitleWidget::logOff, this, &Widget::logOff);
-    connect(m_titleWidget, &CTitleWidget::switchCompany, this, &Widget::switchCompany);
+    connect(m_titleWidget, &CTitleWidget::logOff, this, [this] { leave(&Widget::logOff); });
+    connect(m_titleWidget, &CTitleWidget::switchCompany, this, [this] { leave(&Widget::switchCompany); });
     connect(m_titleWidget, &CTitleWidget::notifyPasswordModified, this, &Widget::notifyPasswordModified);
     connect(m_titleWidget, &CTitleWidget::notifySyncFinished, this, &Widget::recvRefreshPage);
     connect(this, &Widget::notifyPageChanged, m_titleWidget, &CTitleWidget::recvPageChanged);
@@ -493,6 +495,23 @@ void Widget::recvQuireFold(QUuid& id, QJsonObject& data, QString& returnParam)
         sendProcessResults(id, QStringLiteral("ERROR"), QByteArray());
         return;
     }
+    // Left for a log off or another company: no run prints without a session.
+    if (m_leaving) {
+        sendProcessResults(id, QStringLiteral("ERROR"), QByteArray());
+        return;
+    }
+    // A trade that a run of the same document holds, on any page or here,
+    // is not printed twice; the answer says why and nothing opens.
+    QStringList tradeIds;
+    for (const QJsonValue& trade : qAsConst(trades))
+        tradeIds << trade.toObject().value(QStringLiteral("ID")).toVariant().toString();
+    const Print::PrintRuns::Document document = type == 1 ? Print::PrintRuns::PackingList : Print::PrintRuns::Waybill;
+    if (Print::PrintRuns::instance()->holds(tradeIds.join(QLatin1Char(',')), document)) {
+        sendProcessResults(id, QStringLiteral("ERROR"),
+                           compact(QJsonObject{{QStringLiteral("TYPE"), QStringLiteral("PRINT")},
+                                               {QStringLiteral("MSG"), QStringLiteral("包含打印中的订单，不能重复打印！")}}));
+        return;
+    }
     if (serviceWindowsFull(id))
         return;
     QString courier = type == 0 ? m_expNameList.value(m_expIdList.indexOf(netId)) : QString();
@@ -510,6 +529,7 @@ void Widget::recvQuireFold(QUuid& id, QJsonObject& data, QString& returnParam)
     // Closed by the user, it goes (its lists hold it weakly).
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_quireFoldList.append(window);
+    Print::PrintRuns::instance()->addWindow(window, document);
     keepServiceWindow(window);
     m_returnParams.insert(window, returnParam);
     connect(window, &QObject::destroyed, this, [this](QObject* gone) { m_returnParams.remove(gone); });
@@ -545,7 +565,8 @@ void Widget::recvPrintPreView(QUuid& id, QJsonObject data)
 void Widget::recvCheckPrintState(QUuid& id, QJsonArray list)
 {
     qDebug() << "Widget::recvCheckPrintState" << list.size() << "trades";
-    const QSet<QString> waiting = Print::waitingTrades(m_quireFoldList);
+    // Every run of the program counts, the pages' and prints on their way too.
+    const QSet<QString> waiting = Print::PrintRuns::instance()->heldTrades();
     QJsonArray states;
     for (const QJsonValue& value : qAsConst(list)) {
         const QString tradeId = value.toObject().value(QStringLiteral("TRADEID")).toString();
@@ -677,11 +698,13 @@ void Widget::sendReport(const QJsonObject& report, const QString& returnParam)
     url.setQuery(query);
     qDebug() << "report" << type << json.size() << "bytes";
     // Only the answer's size is logged, so an encoded one does no harm.
-    m_networkManager->get(Client::secureRequest(url));
+    QNetworkReply* reply = m_networkManager->get(Client::secureRequest(url));
+    m_reportHolds.insert(reply, Print::PrintRuns::instance()->reportOnItsWay(this));
 }
 
 void Widget::slot_replyFinished(QNetworkReply* reply)
 {
+    Print::PrintRuns::instance()->release(m_reportHolds.take(reply));
     const QByteArray body = reply->readAll();
     if (reply->error() != QNetworkReply::NoError)
         qDebug() << "report failed:" << reply->errorString();
@@ -722,6 +745,39 @@ void Widget::slotMaxWin()
     m_maximized = !m_maximized;
     m_titleWidget->setMaxButtonPicture(m_maximized ? QStringLiteral(":/PI_Restore_max")
                                                    : QStringLiteral(":/PI_Restore"));
+}
+
+void Widget::leave(void (Widget::*signal)())
+{
+    if (m_leaving)
+        return;
+    Print::PrintRuns* runs = Print::PrintRuns::instance();
+    if (runs->runUnderWay()) {
+        // As closing the run window asks; "取消" keeps everything.
+        QPointer<Widget> self(this);
+        CMessageBox question(QStringLiteral("信息提示"), QStringLiteral("还有交易尚未打印，确定要结束打印吗？"),
+                             QMessageBox::Ok | QMessageBox::Cancel, 0, this);
+        const bool goOn = question.exec() == QMessageBox::Ok;
+        if (!self || !goOn || m_leaving)
+            return;
+    }
+    m_leaving = true;
+    m_leaveSignal = signal;
+    // The runs end as their windows' "确定" ends them; the session goes once
+    // their last reports have their answers.
+    connect(runs, &Print::PrintRuns::changed, this, &Widget::leaveOnceSettled, Qt::QueuedConnection);
+    runs->endRuns();
+    leaveOnceSettled();
+}
+
+void Widget::leaveOnceSettled()
+{
+    if (!m_leaveSignal || !Print::PrintRuns::instance()->settled())
+        return;
+    disconnect(Print::PrintRuns::instance(), &Print::PrintRuns::changed, this, &Widget::leaveOnceSettled);
+    const auto signal = m_leaveSignal;
+    m_leaveSignal = nullptr;
+    emit(this->*signal)();
 }
 
 void Widget::closeWindow()

@@ -111,6 +111,7 @@ private slots:
     void turnPage(int current_page);
     void slotMaxWin();
     void closeWindow();
+    void leaveOnceSettled();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -121,6 +122,10 @@ protected:
 
 private:
     void initMainFram();
+    // "退出登录" or "切换公司": a run under way asks first, as closing its
+    // window does; going on ends every run and gives the signal once their
+    // reports are answered.
+    void leave(void (Widget::*signal)());
     // Whether the page a page number names exists for this user.
     bool hasPage(int index) const;
 
@@ -175,6 +180,9 @@ private:
     QPointer<Print::ConfigExpressList> m_configExpressList;
     QPointer<Print::ConfigPackingList> m_configPackingList;
     QList<QPointer<QWidget>> m_serviceWindows;  // run windows, previews and editors it opened
+    QHash<QNetworkReply*, int> m_reportHolds;    // each report on its way: its hold in the print runs
+    bool m_leaving = false;                      // left for a log off or another company
+    void (Widget::*m_leaveSignal)() = nullptr;   // given once the runs have settled
     QByteArray m_strContent;
     QByteArray m_strCallBack;
 };

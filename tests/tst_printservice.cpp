@@ -1,6 +1,7 @@
 // The local print service: the shared request reading, the response writer,
 // the server on 127.0.0.1, and the main window's intake and handlers that
 // open the print library's windows and report back to the web service.
+#include "control_base/TitleWidget.h"
 #include "HttpBase/httpconnection.h"
 #include "HttpBase/httprequestparser.h"
 #include "HttpBase/httpresponse.h"
@@ -16,6 +17,7 @@
 #include "packinglistedit.h"
 #include "pagetable.h"
 #include "printcheck.h"
+#include "printerManage/printruns.h"
 #include "printerstate.h"
 #include "printpreview.h"
 #include "public/DB/sqloperation.h"
@@ -485,6 +487,9 @@ private slots:
     void printTypeOutsideTheModelsTouchesNothing();
     void previewAnswersForItsOwnWindow_data();
     void previewAnswersForItsOwnWindow();
+    void printOfAHeldTradeIsRefused_data();
+    void printOfAHeldTradeIsRefused();
+    void printAfterLeavingIsRefused();
     void checkPrintState_data();
     void checkPrintState();
     void handShake_data();
@@ -2002,6 +2007,100 @@ void TestPrintService::previewAnswersForItsOwnWindow()
     QCOMPARE(preview(QStringLiteral("2")), QByteArray(R"({"RESULT":"ERROR"})"));
 }
 
+void TestPrintService::printOfAHeldTradeIsRefused_data()
+{
+    // What holds trade 61 when the page asks: "none", a page's open
+    // "waybill run" or "packing run", a page's "waybill print on its way",
+    // or the service's own "service waybill window".
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("type");     // of the PRINT asked: "0" waybill, "1" packing list
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("none, waybill") << "none" << "0" << false;
+    QTest::newRow("none, packing list") << "none" << "1" << false;
+    QTest::newRow("page waybill run, waybill") << "waybill run" << "0" << true;
+    QTest::newRow("page waybill run, electronic waybill") << "waybill run" << "2" << true;
+    QTest::newRow("page waybill run, packing list") << "waybill run" << "1" << false;
+    QTest::newRow("page packing run, packing list") << "packing run" << "1" << true;
+    QTest::newRow("page packing run, waybill") << "packing run" << "0" << false;
+    QTest::newRow("page print on its way, waybill") << "waybill print on its way" << "0" << true;
+    QTest::newRow("service's own window, waybill again") << "service waybill window" << "0" << true;
+}
+
+// PRINT of a trade a run of the same document holds opens no window and says
+// why; CHECKPRINTSTATE counts every run of the program.
+void TestPrintService::printOfAHeldTradeIsRefused()
+{
+    QFETCH(QString, holder);
+    QFETCH(QString, type);
+    QFETCH(bool, refused);
+    service();
+    setCouriers();
+    storeWaybillTemplate(QStringLiteral("中通一"), QStringLiteral("中通快递"), QStringLiteral("0"));
+    storePackTemplate(QStringLiteral("装箱一"));
+    auto print = [this](const QString& type) {
+        const QJsonObject request{
+            {"TYPE", "PRINT"},
+            {"DATA", QJsonObject{{"TYPE", type}, {"NET_ID", "ZT01"}, {"TRADELIST", fixtureTrades({"61"})}}}};
+        return ask(postRequest(m_port, "postparam=" + encoded(request))).body;
+    };
+    Print::PrintRuns* runs = Print::PrintRuns::instance();
+    QObject printingPage;
+    QPointer<QuireFold> pageWindow;
+    if (holder.endsWith(QLatin1String(" run"))) {
+        // A print page's run window, as the page makes and records it.
+        const bool waybill = holder.startsWith(QLatin1String("waybill"));
+        QString courier = waybill ? QStringLiteral("中通快递") : QString();
+        QString payText = QStringLiteral("在线支付");
+        QJsonArray trades = fixtureTrades({"61"});
+        pageWindow = new QuireFold(courier, payText, trades, QuireFold::ModelType(waybill ? 0 : 1), nullptr);
+        pageWindow->setAttribute(Qt::WA_DeleteOnClose);
+        QVERIFY(pageWindow->isVisible());
+        runs->addWindow(pageWindow, waybill ? Print::PrintRuns::Waybill : Print::PrintRuns::PackingList);
+        int printed = 0;
+        QTRY_COMPARE_WITH_TIMEOUT(pageWindow->getTradeIDList(printed), QStringList{"61"}, 20000);
+    } else if (holder == QLatin1String("waybill print on its way")) {
+        runs->holdOnItsWay(&printingPage, QStringLiteral("61"), Print::PrintRuns::Waybill);
+    } else if (holder == QLatin1String("service waybill window")) {
+        QCOMPARE(print(QStringLiteral("0")), QByteArray(R"({"RESULT":"SUCCESS"})"));
+    }
+    const int windowsBefore = openRunWindows().size();
+
+    const QJsonObject check{{"TYPE", "CHECKPRINTSTATE"}, {"DATA", QJsonArray{QJsonObject{{"TRADEID", "61"}}}}};
+    const QByteArray state = ask(postRequest(m_port, "postparam=" + encoded(check))).body;
+    QVERIFY2(state.contains(holder == QLatin1String("none") ? R"("STATE":"1")" : R"("STATE":"0")"), state.constData());
+
+    const QByteArray answer = print(type);
+    if (!refused) {
+        QCOMPARE(answer, QByteArray(R"({"RESULT":"SUCCESS"})"));
+        QCOMPARE(openRunWindows().size(), windowsBefore + 1);
+        return;
+    }
+    const QJsonObject refusal{{"RESULT", "ERROR"},
+                              {"DATA", QJsonObject{{"TYPE", "PRINT"}, {"MSG", "包含打印中的订单，不能重复打印！"}}}};
+    QCOMPARE(QJsonDocument::fromJson(answer).object(), refusal);
+    QCOMPARE(openRunWindows().size(), windowsBefore);
+    // Asked again, again refused: nothing opens however often a page asks.
+    QCOMPARE(QJsonDocument::fromJson(print(type)).object(), refusal);
+    QCOMPARE(openRunWindows().size(), windowsBefore);
+}
+
+// Left for a log off or another company, the main window opens no run: no
+// run prints without a session, and none is left for the window's retirement.
+void TestPrintService::printAfterLeavingIsRefused()
+{
+    service();
+    setCouriers();
+    storeWaybillTemplate(QStringLiteral("中通一"), QStringLiteral("中通快递"), QStringLiteral("0"));
+    const QByteArray print = "postparam=" + encoded(QJsonObject{
+        {"TYPE", "PRINT"}, {"DATA", QJsonObject{{"TYPE", "0"}, {"NET_ID", "ZT01"}, {"TRADELIST", fixtureTrades({"62"})}}}});
+    QSignalSpy left(m_window, &Widget::logOff);
+    emit m_window->findChild<CTitleWidget*>()->logOff();
+    QCOMPARE(left.count(), 1);
+    QCOMPARE(ask(postRequest(m_port, print)).body, QByteArray(R"({"RESULT":"ERROR"})"));
+    QVERIFY(openRunWindows().isEmpty());
+}
+
 void TestPrintService::checkPrintState_data()
 {
     QTest::addColumn<QStringList>("asked");
@@ -2033,10 +2132,9 @@ void TestPrintService::checkPrintState()
         QCOMPARE(ask(postRequest(m_port, "postparam=" + encoded(request))).body, QByteArray(R"({"RESULT":"SUCCESS"})"));
     };
     print({"11", "12", "13"});
-    print({"21", "22", "11"});
     print({"31"});
     const QList<QuireFold*> windows = openRunWindows();
-    QCOMPARE(windows.size(), 3);
+    QCOMPARE(windows.size(), 2);
     QuireFold* a = nullptr;
     QuireFold* c = nullptr;
     // Each window fills its list in its own time.
@@ -2062,6 +2160,8 @@ void TestPrintService::checkPrintState()
     int printed = 0;
     QCOMPARE(a->getTradeIDList(printed), (QStringList{"11", "12", "13"}));
     QCOMPARE(printed, 2);
+    // 11 printed in A is free for another run.
+    print({"21", "22", "11"});
 
     QJsonArray list;
     for (const QString& id : asked)

@@ -1110,11 +1110,17 @@ void TestShell::titleBarRelays()
     QSignalSpy refreshes(window.get(), &Widget::notifyRefreshPage);
 
     emit title->logOff();
-    emit title->switchCompany();
     emit title->notifyPasswordModified(QStringLiteral("n3w-pass"));
     QCOMPARE(logOffs.count(), 1);
-    QCOMPARE(switches.count(), 1);
     QCOMPARE(passwords.count(), 1);
+    // Left once, a window is left for good: a company switch after the log
+    // off gives nothing; another window's gives its own.
+    emit title->switchCompany();
+    QCOMPARE(switches.count(), 0);
+    auto other = newWindow();
+    QSignalSpy otherSwitches(other.get(), &Widget::switchCompany);
+    emit other->findChild<CTitleWidget*>()->switchCompany();
+    QCOMPARE(otherSwitches.count(), 1);
     QCOMPARE(passwords.first().first().toString(), QStringLiteral("n3w-pass"));
 
     // A synchronisation reloads the shop list and refreshes the pages at once.

@@ -52,16 +52,21 @@ QSet<QString> waitingTrades(const Windows& windows)
     return waiting;
 }
 
+// Some of the ids (joined with ",") are in the set.
+inline bool anyOf(const QString& ids, const QSet<QString>& set)
+{
+    const QStringList wanted = ids.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    for (const QString& id : wanted)
+        if (set.contains(id))
+            return true;
+    return false;
+}
+
 // Some of the ids (joined with ",") still wait in an open window.
 template <class Windows>
 bool tradesWaiting(const Windows& windows, const QString& ids)
 {
-    const QSet<QString> waiting = waitingTrades(windows);
-    const QStringList wanted = ids.split(QLatin1Char(','), Qt::KeepEmptyParts);
-    for (const QString& id : wanted)
-        if (waiting.contains(id))
-            return true;
-    return false;
+    return anyOf(ids, waitingTrades(windows));
 }
 
 // Answers a window's hand-shake: its run may start unless an open window of

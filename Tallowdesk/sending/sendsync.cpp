@@ -7,6 +7,7 @@
 #include "control_base/ctablewidget.h"
 #include "control_base/editdialog.h"
 #include "control_base/sharedstyle.h"
+#include "printerManage/printruns.h"
 #include "sending/pageparts.h"
 
 #include <QColor>
@@ -34,6 +35,8 @@ const QString kWaiting = QStringLiteral("待同步");
 const QString kCashOnDelivery = QStringLiteral("货到付款");
 const QString kFoldClosed = QStringLiteral("更多 ﹀");
 const QColor kResultColour(224, 142, 10, 255);
+// As the waybill page refuses a number for a trade a print run holds.
+const QString kHeldRefusal = QStringLiteral("包含打印中的订单，不能联想单号！");
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
@@ -370,6 +373,9 @@ void SendSync::linkActivated(const QString& link)
     if (!ok || row < 0 || row >= m_tradeList.size())
         return;
     const shiptrade_t& trade = m_tradeList.at(row);
+    // A print run prints the number it was given: the trade keeps it while held.
+    if (Print::PrintRuns::instance()->refuseHeld(trade.id, kHeldRefusal, this))
+        return;
     m_strEditId = trade.id;
     m_strEditNetId = trade.expNetId;
     m_editDialog->setContent(trade.waybillNum);
@@ -379,6 +385,9 @@ void SendSync::linkActivated(const QString& link)
 
 void SendSync::setEdtContent(const QString&, QString& text)
 {
+    // The entry stayed open: a run may have taken the trade since.
+    if (Print::PrintRuns::instance()->refuseHeld(m_strEditId, kHeldRefusal, this))
+        return;
     requestAddBillNum(text);
 }
 

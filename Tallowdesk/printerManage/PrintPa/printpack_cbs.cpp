@@ -7,6 +7,7 @@
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/sharedstyle.h"
+#include "printerManage/printruns.h"
 #include "printerManage/printwindows.h"
 #include "printerManage/tablecells.h"
 #include "public/DB/sqloperation.h"
@@ -105,11 +106,18 @@ PrintPack_CBS::PrintPack_CBS(QString account, QWidget* parent)
         auto* gate = new gui::RequestGate(m_http, name, latest ? gui::RequestGate::LatestOnly : gui::RequestGate::Every,
                                           this);
         m_gates.insert(name, gate);
-        connect(gate, &gui::RequestGate::replied, this,
-                [this, name](const QByteArray& data) { recvSignReadDatas(data, name); });
+        connect(gate, &gui::RequestGate::replied, this, [this, name](const QByteArray& data, int serial) {
+            if (name == QLatin1String(kRecordAction))
+                PrintRuns::instance()->release(m_reportHolds.take(serial));
+            recvSignReadDatas(data, name);
+        });
     }
-    connect(m_gates.value(QLatin1String(kPrintDataAction)), &gui::RequestGate::failed, m_printButton,
-            [this] { m_printButton->setEnabled(true); });
+    connect(m_gates.value(QLatin1String(kPrintDataAction)), &gui::RequestGate::failed, m_printButton, [this] {
+        PrintRuns::instance()->release(m_printHold);
+        m_printButton->setEnabled(true);
+    });
+    connect(m_gates.value(QLatin1String(kRecordAction)), &gui::RequestGate::failed, this,
+            [this](int serial) { PrintRuns::instance()->release(m_reportHolds.take(serial)); });
 }
 
 PrintPack_CBS::~PrintPack_CBS()
@@ -262,9 +270,9 @@ void PrintPack_CBS::buildWidgets()
 
 // ---- requests --------------------------------------------------------------
 
-void PrintPack_CBS::post(const char* action, const QString& body)
+int PrintPack_CBS::post(const char* action, const QString& body)
 {
-    m_gates.value(QLatin1String(action))->post(body);
+    return m_gates.value(QLatin1String(action))->post(body);
 }
 
 void PrintPack_CBS::requestShopInfo()
@@ -281,8 +289,9 @@ void PrintPack_CBS::requestPrintList()
 
 void PrintPack_CBS::recordPackPrinted(const QString& tradeId, int flag)
 {
-    post(kRecordAction,
-         Client::formBody({{QStringLiteral("ids"), tradeId}, {QStringLiteral("flag"), QString::number(flag)}}));
+    const int serial = post(
+        kRecordAction, Client::formBody({{QStringLiteral("ids"), tradeId}, {QStringLiteral("flag"), QString::number(flag)}}));
+    m_reportHolds.insert(serial, PrintRuns::instance()->reportOnItsWay(this));
 }
 
 // ---- initialisation, search, paging -----------------------------------------
@@ -418,7 +427,10 @@ void PrintPack_CBS::recvSignReadDatas(const QByteArray& data, const QString& str
         fillPrintTable();
     } else if (action == QLatin1String(kPrintDataAction)) {
         m_printButton->setEnabled(true);
-        if (success)
+        // The runs ended meanwhile (a log off): nothing opens.
+        const bool held = PrintRuns::instance()->stillHeld(m_printHold);
+        PrintRuns::instance()->release(m_printHold);
+        if (success && held)
             createPrintWindow(content);
         else if (result == QLatin1String("error"))
             gui::showInformation(gui::textOf(content, "MSG"), this);
@@ -595,10 +607,10 @@ void PrintPack_CBS::printListBtn_clicked()
         gui::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
-    if (isInPrinting(m_selectIds)) {
-        gui::showInformation(QStringLiteral("包含打印中的订单，不能重复打印！"), this);
+    // Another packing-list run holds them; a waybill run does not.
+    if (PrintRuns::instance()->refuseHeld(m_selectIds, QStringLiteral("包含打印中的订单，不能重复打印！"), this,
+                                          PrintRuns::PackingList))
         return;
-    }
     if (printed) {
         gui::CMessageBox question(
             QStringLiteral("信息提示"),
@@ -613,14 +625,15 @@ void PrintPack_CBS::printListBtn_clicked()
         gui::showInformation(QStringLiteral("未找到打印模板，请先配置打印模板！"), nullptr);
         return;
     }
-    // One click, one print-data request: the button waits for the answer.
+    // Another run may have taken them while the question was open.
+    if (PrintRuns::instance()->refuseHeld(m_selectIds, QStringLiteral("包含打印中的订单，不能重复打印！"), this,
+                                          PrintRuns::PackingList))
+        return;
+    // One click, one print-data request: the button waits for the answer,
+    // and the trades are held from now.
     m_printButton->setEnabled(false);
+    m_printHold = PrintRuns::instance()->holdOnItsWay(this, m_selectIds, PrintRuns::PackingList);
     post(kPrintDataAction, Client::formBody({{QStringLiteral("ids"), m_selectIds}}));
-}
-
-bool PrintPack_CBS::isInPrinting(const QString& ids)
-{
-    return tradesWaiting(m_printWindowList, ids);
 }
 
 void PrintPack_CBS::createPrintWindow(const QJsonObject& data)
@@ -639,6 +652,7 @@ void PrintPack_CBS::createPrintWindow(const QJsonObject& data)
     window->m_operatorName = m_account;
     m_printWindowList.removeAll(nullptr);
     m_printWindowList.append(window);
+    PrintRuns::instance()->addWindow(window, PrintRuns::PackingList);
     connect(window, &QuireFold::notifyPrintState, this, &PrintPack_CBS::recvNotifyPrintState);
     connect(window, &QuireFold::notifyWindowClose, this, &PrintPack_CBS::recvPrintWindowClose);
     connect(window, &QuireFold::checkPrinterState, this, &PrintPack_CBS::checkPrinterState);

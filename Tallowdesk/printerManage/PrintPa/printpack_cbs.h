@@ -70,12 +70,11 @@ private:
     void requestShopInfo();
     void requestPrintList();
     // Posts through the action's gate.
-    void post(const char* action, const QString& body);
+    int post(const char* action, const QString& body);
     void fillShopCombo();
     void fillExpCombo();
     void fillPrintTable();
     void placeTable();
-    bool isInPrinting(const QString& ids);
     void createPrintWindow(const QJsonObject& data);
     void recordPackPrinted(const QString& tradeId, int flag);
 
@@ -110,6 +109,10 @@ private:
     QJsonArray m_itemsList;
 
     QPushButton* m_printButton = nullptr;
+    // The print-data request's hold of its trades, while it is on its way.
+    int m_printHold = 0;
+    // The print reports on their way, by request number: their holds.
+    QHash<int, int> m_reportHolds;
     // A gate per action: only the reply to the list or shop request sent
     // last is shown.
     QHash<QString, gui::RequestGate*> m_gates;

@@ -4,6 +4,7 @@
 #include "HttpBase/httpbase.h"
 #include "HttpBase/requestgate.h"
 #include "control_base/cmessagebox.h"
+#include "printerManage/printruns.h"
 #include "trade/courierchoice.h"
 
 #include <QComboBox>
@@ -167,6 +168,10 @@ void CreateElecNum::saveButton_clicked()
     QStringList ids;
     for (const QJsonValue& trade : qAsConst(m_tradeArray))
         ids << gui::textOf(trade.toObject(), "ID");
+    // A run may have taken them since the dialog opened.
+    if (PrintRuns::instance()->refuseHeld(ids.join(QLatin1Char(',')),
+                                          QStringLiteral("包含打印中的订单，不能预约电子面单号！"), this))
+        return;
     m_okButton->setEnabled(false);
     m_httpBase->startRequest(trade::actionUrl(QLatin1String(kReserve)),
                              Client::formBody({{QStringLiteral("ids"), ids.join(QLatin1Char(','))},

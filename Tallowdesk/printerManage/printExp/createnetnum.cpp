@@ -6,6 +6,7 @@
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/sharedstyle.h"
+#include "printerManage/printruns.h"
 #include "trade/courierchoice.h"
 #include "trade/tradecell.h"
 
@@ -273,6 +274,10 @@ void CreateNetNum::saveButton_clicked()
         const NetNumControl* cell = control(row);
         numbers << (cell ? cell->number() : QString());
     }
+    // A run may have taken them since the dialog opened.
+    if (PrintRuns::instance()->refuseHeld(ids.join(QLatin1Char(',')), QStringLiteral("包含打印中的订单，不能联想单号！"),
+                                          this))
+        return;
     m_saveButton->setEnabled(false);
     m_saveGate->post(Client::formBody({{QStringLiteral("ids"), ids.join(QLatin1Char(','))},
                                        {QStringLiteral("waybillNums"), numbers.join(QLatin1Char(','))},

@@ -13,6 +13,7 @@
 #include "printerManage/printExp/createnetnum.h"
 #include "printerManage/printExp/notifyExpress_cbs.h"
 #include "printerManage/printExp/togetexp.h"
+#include "printerManage/printruns.h"
 #include "printerManage/printwindows.h"
 #include "public/DB/sqloperation.h"
 #include "trade/courierchoice.h"
@@ -38,8 +39,6 @@
 #include <QTabWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace ZORVA {
 namespace Print {
@@ -173,6 +172,8 @@ PrintExpressBase_CBS::PrintExpressBase_CBS(QString account, int payType, QWidget
             this);
         m_gates.insert(name, gate);
         connect(gate, &gui::RequestGate::replied, this, [this, name](const QByteArray& data, int serial) {
+            if (name == QLatin1String(kRecord))
+                PrintRuns::instance()->release(m_reportHolds.take(serial));
             if (name == QLatin1String(kPrintData) || name == QLatin1String(kPickup)) {
                 printRoadReplied(name, data, serial);
                 return;
@@ -432,6 +433,8 @@ int PrintExpressBase_CBS::post(const char* action, const QString& body)
 void PrintExpressBase_CBS::requestFailed(const QString& action, int serial)
 {
     m_countsAfterMove.remove(serial);
+    if (action == QLatin1String(kRecord))
+        PrintRuns::instance()->release(m_reportHolds.take(serial));
     // A failed transfer gives back the button that waited for it.
     if (action == QLatin1String(kAbleMove) || action == QLatin1String(kMove))
         m_revokeButton->setEnabled(true);
@@ -850,7 +853,7 @@ void PrintExpressBase_CBS::revokeBtn_clicked()
         gui::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
-    if (refuseHeldTrades(ids, QStringLiteral("包含打印中的订单，无法撤销！")))
+    if (PrintRuns::instance()->refuseHeld(ids, QStringLiteral("包含打印中的订单，无法撤销！"), this))
         return;
     m_operateIds = ids;
     // The revoke moves trades: its button waits for the last answer.
@@ -879,6 +882,9 @@ void PrintExpressBase_CBS::checkMoveToChange(QJsonObject& data)
 
 void PrintExpressBase_CBS::requestMoveToChange()
 {
+    // A run may have taken them while the service or the question was asked.
+    if (PrintRuns::instance()->refuseHeld(m_operateIds, QStringLiteral("包含打印中的订单，无法撤销！"), this))
+        return;
     m_revokeButton->setEnabled(false);
     post(kMove, Client::formBody({{QStringLiteral("ids"), m_operateIds}}));
 }
@@ -945,8 +951,10 @@ bool PrintExpressBase_CBS::chooseTrades(bool associate)
         gui::showInformation(QStringLiteral("请选择相同店铺的订单！"), this);
         return false;
     }
-    if (refuseHeldTrades(idsOf(selection), associate ? QStringLiteral("包含打印中的订单，不能联想单号！")
-                                                     : QStringLiteral("包含打印中的订单，不能预约电子面单号！")))
+    if (PrintRuns::instance()->refuseHeld(idsOf(selection),
+                                          associate ? QStringLiteral("包含打印中的订单，不能联想单号！")
+                                                    : QStringLiteral("包含打印中的订单，不能预约电子面单号！"),
+                                          this))
         return false;
     m_selectedTrades = selection;
     if (printed) {
@@ -1000,7 +1008,8 @@ void PrintExpressBase_CBS::requestElecServiceInfo(QJsonArray trades)
 void PrintExpressBase_CBS::openElecNumDialog(const QJsonObject& data)
 {
     // A print may have taken the trades while the subscriptions were asked.
-    if (refuseHeldTrades(idsOf(m_selectedTrades), QStringLiteral("包含打印中的订单，不能预约电子面单号！")))
+    if (PrintRuns::instance()->refuseHeld(idsOf(m_selectedTrades), QStringLiteral("包含打印中的订单，不能预约电子面单号！"),
+                                          this))
         return;
     const QJsonArray subscriptions = data.value(QStringLiteral("INFO"))
                                          .toObject()
@@ -1027,44 +1036,19 @@ void PrintExpressBase_CBS::cancelBtn_clicked()
         gui::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
-    if (refuseHeldTrades(ids, QStringLiteral("包含打印中的订单，不能取消电子面单号！")))
+    if (PrintRuns::instance()->refuseHeld(ids, QStringLiteral("包含打印中的订单，不能取消电子面单号！"), this))
         return;
     m_cancelIds = ids;
     if (!ask(QStringLiteral("电子面单号取消之后，需要重新预约单号才能打印，<br>取消的单号作废！您确定要取消吗？"), this))
+        return;
+    // A run may have taken them while the question was open.
+    if (PrintRuns::instance()->refuseHeld(m_cancelIds, QStringLiteral("包含打印中的订单，不能取消电子面单号！"), this))
         return;
     m_cancelButton->setEnabled(false);
     post(kElecCancel, Client::formBody({{QStringLiteral("ids"), m_cancelIds}}));
 }
 
 // ---------------------------------------------------------------- print road
-
-bool PrintExpressBase_CBS::isTradeInPrinting(const QString& ids)
-{
-    if (tradesWaiting(m_printWindows, ids))
-        return true;
-    // A print on its way holds its trades as its window will: the window
-    // prints the numbers its print data was fetched with.
-    const QStringList wanted = ids.split(QLatin1Char(','));
-    for (const QHash<int, PrintAttempt>* road : {&m_printDataAttempts, &m_pickupAttempts}) {
-        for (const PrintAttempt& attempt : *road) {
-            const QStringList held = attempt.ids.split(QLatin1Char(','));
-            if (std::any_of(wanted.cbegin(), wanted.cend(), [&held](const QString& id) { return held.contains(id); }))
-                return true;
-        }
-    }
-    return false;
-}
-
-// A trade of a print run keeps its number, courier and place until the run
-// lets it go: every action that would change, free or move it asks here
-// first, before any question or request, and says no in its own words.
-bool PrintExpressBase_CBS::refuseHeldTrades(const QString& ids, const QString& refusal)
-{
-    if (!isTradeInPrinting(ids))
-        return false;
-    gui::showInformation(refusal, this);
-    return true;
-}
 
 void PrintExpressBase_CBS::printListBtn_clicked()
 {
@@ -1105,7 +1089,9 @@ void PrintExpressBase_CBS::printListBtn_clicked()
         gui::showInformation(QStringLiteral("请选择要进行操作的订单！"), this);
         return;
     }
-    if (refuseHeldTrades(attempt.ids, QStringLiteral("包含打印中的订单，不能重复打印！")))
+    // Another waybill run holds them; a packing-list run does not.
+    if (PrintRuns::instance()->refuseHeld(attempt.ids, QStringLiteral("包含打印中的订单，不能重复打印！"), this,
+                                          PrintRuns::Waybill))
         return;
     if (somePrinted
         && !ask(QStringLiteral("选择的交易中包括已打印的交易，如果继续打印，<br>已打印的快递单将会作废，确定继续吗？"),
@@ -1129,10 +1115,17 @@ void PrintExpressBase_CBS::printListBtn_clicked()
     requestPrintData(attempt);
 }
 
-void PrintExpressBase_CBS::requestPrintData(const PrintAttempt& attempt)
+void PrintExpressBase_CBS::requestPrintData(PrintAttempt attempt)
 {
-    // One press, one road: the button waits until the road has ended.
+    // Another run may have taken them while the question was open.
+    if (PrintRuns::instance()->refuseHeld(attempt.ids, QStringLiteral("包含打印中的订单，不能重复打印！"), this,
+                                          PrintRuns::Waybill))
+        return;
+    // One press, one road: the button waits until the road has ended. The
+    // trades are held from now: the window prints the numbers its print
+    // data is fetched with.
     m_printButton->setEnabled(false);
+    attempt.hold = PrintRuns::instance()->holdOnItsWay(this, attempt.ids, PrintRuns::Waybill);
     m_printDataAttempts.insert(post(kPrintData, Client::formBody({{QStringLiteral("ids"), attempt.ids}})), attempt);
 }
 
@@ -1147,11 +1140,13 @@ void PrintExpressBase_CBS::printRoadReplied(const QString& action, const QByteAr
             return;
         PrintAttempt attempt = m_printDataAttempts.take(serial);
         attempt.trades = payload.value(QStringLiteral("LIST")).toArray();
-        if (success && !attempt.trades.isEmpty()) {
+        // The runs were ended meanwhile (a log off): nothing opens.
+        if (success && !attempt.trades.isEmpty() && PrintRuns::instance()->stillHeld(attempt.hold)) {
             m_pickupAttempts.insert(post(kPickup, Client::formBody({{QStringLiteral("netId"), attempt.netId}})),
                                     attempt);
             return;
         }
+        PrintRuns::instance()->release(attempt.hold);
         m_printButton->setEnabled(true);
         if (!success)
             gui::showInformation(error ? gui::textOf(payload, "MSG") : QStringLiteral("启动打印失败！"), this);
@@ -1163,21 +1158,24 @@ void PrintExpressBase_CBS::printRoadReplied(const QString& action, const QByteAr
     // pick-up prompt and any box; the page may be gone after them.
     const PrintAttempt attempt = m_pickupAttempts.value(serial);
     QPointer<PrintExpressBase_CBS> self(this);
-    if (success)
+    if (success && PrintRuns::instance()->stillHeld(attempt.hold))
         createPrintWindow(attempt, payload);
     else if (error)
         gui::showInformation(gui::textOf(payload, "MSG"), this);
     if (!self)
         return;
     m_pickupAttempts.remove(serial);
+    PrintRuns::instance()->release(attempt.hold);
     m_printButton->setEnabled(true);
 }
 
 void PrintExpressBase_CBS::printRoadFailed(const QString& action, int serial)
 {
     QHash<int, PrintAttempt>& waiting = action == QLatin1String(kPrintData) ? m_printDataAttempts : m_pickupAttempts;
-    if (waiting.remove(serial))
-        m_printButton->setEnabled(true);
+    if (!waiting.contains(serial))
+        return;
+    PrintRuns::instance()->release(waiting.take(serial).hold);
+    m_printButton->setEnabled(true);
 }
 
 void PrintExpressBase_CBS::createPrintWindow(PrintAttempt attempt, const QJsonObject& data)
@@ -1190,6 +1188,9 @@ void PrintExpressBase_CBS::createPrintWindow(PrintAttempt attempt, const QJsonOb
             return;
         if (prompt)
             prompt->freeWhenAnswered();
+        // Ended while the prompt was open.
+        if (!PrintRuns::instance()->stillHeld(attempt.hold))
+            return;
     }
     if (attempt.courierName.isEmpty()) {
         for (const QJsonValue& value : qAsConst(m_allNetCounts)) {
@@ -1212,6 +1213,7 @@ void PrintExpressBase_CBS::createPrintWindow(PrintAttempt attempt, const QJsonOb
     window->m_operatorName = m_account;
     m_printWindows.removeAll(nullptr);
     m_printWindows.append(window);
+    PrintRuns::instance()->addWindow(window, PrintRuns::Waybill);
     connect(window, &QuireFold::notifyPrintState, this, &PrintExpressBase_CBS::recvNotifyPrintState,
             Qt::DirectConnection);
     connect(window, &QuireFold::notifyWindowClose, this, &PrintExpressBase_CBS::recvPrintWindowClose,
@@ -1249,7 +1251,9 @@ void PrintExpressBase_CBS::recvNotifyPrintState(QWidget*, QString tradeID, int s
 
 void PrintExpressBase_CBS::recordWayBillPrint(QString ids, int flag)
 {
-    post(kRecord, Client::formBody({{QStringLiteral("ids"), ids}, {QStringLiteral("flag"), QString::number(flag)}}));
+    const int serial =
+        post(kRecord, Client::formBody({{QStringLiteral("ids"), ids}, {QStringLiteral("flag"), QString::number(flag)}}));
+    m_reportHolds.insert(serial, PrintRuns::instance()->reportOnItsWay(this));
 }
 
 void PrintExpressBase_CBS::setTempBtn_clicked()

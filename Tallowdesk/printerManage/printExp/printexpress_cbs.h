@@ -126,14 +126,10 @@ private:
         QString billType;
         QString courierName;
         QJsonArray trades;
+        int hold = 0;  // its trades' hold in the program's print runs
     };
 
-    // Some of the ids (joined with ",") wait in an open print-run window or
-    // in a print on its way to one.
-    bool isTradeInPrinting(const QString& ids);
-    // Shows the refusal and returns true when isTradeInPrinting(ids).
-    bool refuseHeldTrades(const QString& ids, const QString& refusal);
-    void requestPrintData(const PrintAttempt& attempt);
+    void requestPrintData(PrintAttempt attempt);
     void printRoadReplied(const QString& action, const QByteArray& data, int serial);
     void printRoadFailed(const QString& action, int serial);
     void createPrintWindow(PrintAttempt attempt, const QJsonObject& data);
@@ -201,6 +197,8 @@ private:
     QHash<QString, gui::RequestGate*> m_gates;
     // The counts asked for after a move, which search again once in.
     QSet<int> m_countsAfterMove;
+    // The print reports on their way, by request number: their holds.
+    QHash<int, int> m_reportHolds;
 };
 
 // The waybill print page: one tab per payment type, relaying the main

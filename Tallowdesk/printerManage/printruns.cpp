@@ -1,0 +1,141 @@
+#include "printruns.h"
+
+#include "control_base/cmessagebox.h"
+#include "printerManage/PrintPa/localprintparts.h"
+#include "printerManage/printwindows.h"
+#include "quirefold.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace ZORVA {
+namespace Print {
+
+PrintRuns* PrintRuns::instance()
+{
+    static PrintRuns* runs = new PrintRuns;
+    return runs;
+}
+
+void PrintRuns::addWindow(QuireFold* window, Document document)
+{
+    m_windows.append({window, document});
+    // A widget tells it goes before its guards are cleared: matched by address.
+    connect(window, &QObject::destroyed, this, [this, window] {
+        m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(),
+                                       [window](const Window& w) { return !w.window || w.window.data() == window; }),
+                        m_windows.end());
+        emit changed();
+    });
+}
+
+int PrintRuns::addHold(QObject* owner, Hold hold)
+{
+    const int token = ++m_lastToken;
+    // An owner that goes holds nothing any more.
+    hold.ownerWatch = connect(owner, &QObject::destroyed, this, [this, token] {
+        if (m_holds.remove(token))
+            emit changed();
+    });
+    m_holds.insert(token, hold);
+    return token;
+}
+
+bool PrintRuns::drop(int token)
+{
+    const auto it = m_holds.find(token);
+    if (it == m_holds.end())
+        return false;
+    disconnect(it->ownerWatch);
+    m_holds.erase(it);
+    return true;
+}
+
+int PrintRuns::holdOnItsWay(QObject* owner, const QString& ids, Document document)
+{
+    return addHold(owner, {owner, ids.split(QLatin1Char(','), Qt::SkipEmptyParts), document, false, {}});
+}
+
+int PrintRuns::reportOnItsWay(QObject* owner)
+{
+    return addHold(owner, {owner, QStringList(), EitherDocument, true, {}});
+}
+
+void PrintRuns::release(int token)
+{
+    if (drop(token))
+        emit changed();
+}
+
+bool PrintRuns::stillHeld(int token) const
+{
+    const auto it = m_holds.constFind(token);
+    return it != m_holds.constEnd() && it->owner;
+}
+
+QSet<QString> PrintRuns::heldTrades(Document document) const
+{
+    QList<QPointer<QuireFold>> windows;
+    for (const Window& entry : m_windows)
+        if (entry.document & document)
+            windows << entry.window;
+    QSet<QString> held = waitingTrades(windows);
+    for (const Hold& hold : m_holds)
+        if (hold.owner && !hold.report && (hold.document & document))
+            for (const QString& id : hold.ids)
+                held.insert(id);
+    return held;
+}
+
+bool PrintRuns::holds(const QString& ids, Document document) const
+{
+    return anyOf(ids, heldTrades(document));
+}
+
+bool PrintRuns::refuseHeld(const QString& ids, const QString& refusal, QWidget* parent, Document document) const
+{
+    if (!holds(ids, document))
+        return false;
+    gui::showInformation(refusal, parent);
+    return true;
+}
+
+bool PrintRuns::runUnderWay() const
+{
+    for (const Window& entry : m_windows)
+        if (isPrinting(entry.window))
+            return true;
+    return false;
+}
+
+void PrintRuns::endRuns()
+{
+    // A print on its way opens no window any more.
+    const QList<int> tokens = m_holds.keys();
+    for (int token : tokens)
+        if (!m_holds.value(token).report)
+            drop(token);
+    QList<QPointer<QuireFold>> open;
+    for (const Window& entry : qAsConst(m_windows))
+        if (entry.window && entry.window->isVisible())
+            open << entry.window;
+    for (const QPointer<QuireFold>& window : qAsConst(open))
+        if (window)
+            window->dialogOKBtnClicked();
+    emit changed();
+}
+
+bool PrintRuns::settled() const
+{
+    for (const Window& entry : m_windows)
+        if (entry.window && !entry.window->isVisible())
+            return false;
+    for (const Hold& hold : m_holds)
+        if (hold.owner && hold.report)
+            return false;
+    return true;
+}
+
+} // namespace Print
+} // namespace ZORVA

@@ -1,0 +1,528 @@
+// A trade that a print run holds, held across the whole program: the real
+// pages against the stand-in's own trade store, each road that changes a
+// trade's number, courier or place, or prints it again, with the trade held
+// by a waybill run, by a packing-list run, and with no run open; then the log
+// off and the company switch with a run under way.
+#include "control_base/TitleWidget.h"
+#include "control_base/ctablewidget.h"
+#include "control_base/editdialog.h"
+#include "fakeservice.h"
+#include "finders.h"
+#include "HttpBase/networkcookie.h"
+#include "modalanswerer.h"
+#include "printcheck.h"
+#include "printerManage/PrintPa/printpack_cbs.h"
+#include "printerManage/printExp/createnetnum.h"
+#include "printerManage/printExp/printexpress_cbs.h"
+#include "printerManage/printruns.h"
+#include "public/DB/sqloperation.h"
+#include "sending/sendsync.h"
+#include "standinlogin.h"
+#include "testenv.h"
+#include "widget.h"
+
+#include "quirefold.h"
+#include "roadtemplates.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using ZORVA::Print::PrintExpressBase_CBS;
+using ZORVA::Print::PrintExpress_CBS;
+using ZORVA::Print::PrintPack_CBS;
+using ZORVA::Print::QuireFold;
+using ZORVA::gui::CTableWidget;
+using testkit::child;
+
+namespace {
+
+const QString kHeld = QStringLiteral("88003");
+const QString kHeldTid = QStringLiteral("3912004511003");
+const QString kHeldNumber = QStringLiteral("731234567893");
+const QString kRecord = QStringLiteral("doWayBillPrintPrintAction");
+
+// One action posted with the program's session, as a page posts it; the reply.
+QJsonObject postAction(TestKit::FakeService& service, const QString& action, const QByteArray& body)
+{
+    QNetworkAccessManager manager;
+    ZORVA::Cookie::CookieHolder::GetInstance()->copyInto(manager.cookieJar(), service.url(action));
+    QNetworkRequest request(service.url(action));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkReply* reply = manager.post(request, body);
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }))
+        return QJsonObject();
+    const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
+    delete reply;
+    return object;
+}
+
+// The trade as the service's print queue holds it now.
+QJsonObject queued(TestKit::FakeService& service, const QString& id)
+{
+    const QJsonObject reply = postAction(service, QStringLiteral("toQueryBSPrintAction"),
+                                         "type=1&rows=500&page=1&expWaybillprintMark=");
+    for (const QJsonValue& v : reply.value("DATA").toObject().value("ITEMSLIST").toArray())
+        if (v.toObject().value("ID").toString() == id)
+            return v.toObject();
+    return QJsonObject();
+}
+
+// Ticks the rows whose column holds one of the values (column 0: the row key's id).
+void tick(QTableWidget* table, int column, const QStringList& values)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, column);
+        const QString value = column == 0 && item ? item->data(Qt::UserRole).toString().section('+', 0, 0)
+                              : item              ? item->text()
+                                                  : QString();
+        table->item(row, 0)->setCheckState(values.contains(value) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+// The run window a page made last, once it shows and has listed the trades.
+QuireFold* openedWindow(QWidget* page, int trades)
+{
+    QuireFold* window = nullptr;
+    const bool opened = QTest::qWaitFor(
+        [&] {
+            const auto windows = page->findChildren<QuireFold*>();
+            window = windows.isEmpty() ? nullptr : windows.last();
+            int printed = 0;
+            return window && window->isVisible() && window->getTradeIDList(printed).size() == trades;
+        },
+        20000);
+    return opened ? window : nullptr;
+}
+
+// Both print pages show the marketplace number in column 4: true once 88003 is listed.
+bool listsTheHeldTrade(QTableWidget* table)
+{
+    return QTest::qWaitFor(
+        [table] {
+            for (int row = 0; row < table->rowCount(); ++row)
+                if (table->item(row, 4) && table->item(row, 4)->text() == kHeldTid)
+                    return true;
+            return false;
+        },
+        20000);
+}
+
+// The shipping page's waybill link of a trade, by its marketplace number.
+QLabel* numberLink(ZORVA::gui::SendSync* page, const QString& tid, int* row)
+{
+    auto* table = child<CTableWidget>(page, "m_tableWidget");
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (table->item(r, 2) && table->item(r, 2)->text() == tid) {
+            *row = r;
+            return qobject_cast<QLabel*>(table->cellWidget(r, 6));
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestHeldTrades : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void roadsAskTheOneRecord_data();
+    void roadsAskTheOneRecord();
+    void shippingNumberOfAPrintingTradeMatchesItsWaybill();
+    void leavingWithARunUnderWay_data();
+    void leavingWithARunUnderWay();
+
+private:
+    PrintExpressBase_CBS* waybillPage();
+    PrintPack_CBS* packingPage();
+    ZORVA::gui::SendSync* shippingPage();
+    // A run of the document takes the trade: its window opens and holds it.
+    QuireFold* holdBy(const QString& document, const QStringList& ids);
+    // No page's transfer is still on its way.
+    bool pagesSettled() const;
+
+    std::unique_ptr<TestKit::FakeService> m_service;
+    std::unique_ptr<TestKit::TestEnv> m_env;
+    std::unique_ptr<TestKit::ModalAnswerer> m_boxes;
+    std::unique_ptr<PrintExpress_CBS> m_waybills;
+    std::unique_ptr<PrintPack_CBS> m_packing;
+    std::unique_ptr<ZORVA::gui::SendSync> m_shipping;
+    bool m_answerReports = true;  // the service answers the print reports
+};
+
+void TestHeldTrades::init()
+{
+    m_answerReports = true;
+    m_service.reset(new TestKit::FakeService);
+    m_env.reset(new TestKit::TestEnv(m_service->baseUrl()));
+    m_boxes.reset(new TestKit::ModalAnswerer);
+    QVERIFY(TestKit::logInToStandin(*m_service));
+    addTemplate(QStringLiteral("中通快递"));
+    addPackingTemplate();
+    // 88003 was printed before: it waits to be shipped, with its number.
+    const QJsonObject printed = postAction(*m_service, kRecord, "ids=88003&flag=1");
+    QCOMPARE(printed.value("RESULT").toString(), QStringLiteral("success"));
+}
+
+void TestHeldTrades::cleanup()
+{
+    m_shipping.reset();
+    m_packing.reset();
+    m_waybills.reset();  // and with the pages their run windows
+    m_boxes.reset();
+    m_env.reset();
+    m_service.reset();
+}
+
+PrintExpressBase_CBS* TestHeldTrades::waybillPage()
+{
+    if (!m_waybills) {
+        m_waybills.reset(new PrintExpress_CBS(QStringLiteral("13800138000"), nullptr));
+        m_waybills->resize(1400, 800);
+        m_waybills->show();
+    }
+    auto* tab = m_waybills->findChild<PrintExpressBase_CBS*>(QStringLiteral("m_onlinePage"));
+    // Every print state, so the printed 88003 is listed.
+    child<QPushButton>(tab, "m_allStateButton")->click();
+    return listsTheHeldTrade(child<CTableWidget>(tab, "m_tradeTable")) ? tab : nullptr;
+}
+
+PrintPack_CBS* TestHeldTrades::packingPage()
+{
+    if (!m_packing) {
+        m_packing.reset(new PrintPack_CBS(QStringLiteral("13800138000"), nullptr));
+        m_packing->resize(1400, 800);
+        m_packing->show();
+    }
+    return listsTheHeldTrade(child<CTableWidget>(m_packing.get(), "m_table")) ? m_packing.get() : nullptr;
+}
+
+ZORVA::gui::SendSync* TestHeldTrades::shippingPage()
+{
+    if (!m_shipping) {
+        m_shipping.reset(new ZORVA::gui::SendSync(nullptr));
+        m_shipping->resize(1400, 800);
+        m_shipping->show();
+    }
+    int row = 0;
+    const bool listed = QTest::qWaitFor([&] { return numberLink(m_shipping.get(), kHeldTid, &row) != nullptr; }, 20000);
+    return listed ? m_shipping.get() : nullptr;
+}
+
+QuireFold* TestHeldTrades::holdBy(const QString& document, const QStringList& ids)
+{
+    if (document == QLatin1String("waybill")) {
+        PrintExpressBase_CBS* tab = waybillPage();
+        if (!tab)
+            return nullptr;
+        tick(child<CTableWidget>(tab, "m_tradeTable"), 0, ids);
+        // 88003 printed before: printed again; no pick-up notice.
+        if (ids.contains(kHeld))
+            m_boxes->answerNext(QStringLiteral("确定"));
+        m_boxes->answerNext(QStringLiteral("不想通知，继续"));
+        child<QPushButton>(tab, "printButton")->click();
+        return openedWindow(tab, ids.size());
+    }
+    PrintPack_CBS* page = packingPage();
+    if (!page)
+        return nullptr;
+    tick(child<CTableWidget>(page, "m_table"), 0, ids);
+    // 88003's packing list printed before too: printed again.
+    if (ids.contains(kHeld))
+        m_boxes->answerNext(QStringLiteral("确定"));
+    child<QPushButton>(page, "m_printButton")->click();
+    return openedWindow(page, ids.size());
+}
+
+bool TestHeldTrades::pagesSettled() const
+{
+    const QList<QObject*> pages{m_waybills.get(), m_packing.get(), m_shipping.get()};
+    for (QObject* page : pages)
+        if (page && !testkit::transfersDone(page))
+            return false;
+    return true;
+}
+
+void TestHeldTrades::roadsAskTheOneRecord_data()
+{
+    QTest::addColumn<QString>("road");
+    // What holds 88003: "waybill" or "packing" run, or "none".
+    QTest::addColumn<QString>("holder");
+    // "before" the road's first press, or "after" it, before its last one.
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("refusal");  // empty: the road goes on
+    QTest::addColumn<QString>("request");  // what the road sends when it goes on
+
+    const struct
+    {
+        const char* road;
+        const char* request;
+        const char* refusal;
+        const char* refusingHolders;  // the holders it refuses
+        bool hasLastPress;            // a dialog between its first and last press
+    } roads[] = {
+        {"发货同步 number link", "doAddNumTemplateAction", "包含打印中的订单，不能联想单号！", "waybill packing", true},
+        {"联想快递单号", "saveWaybillNumTemplateAction", "包含打印中的订单，不能联想单号！", "waybill packing", true},
+        {"撤销至选快递", "ableMoveToChangePrintAction", "包含打印中的订单，无法撤销！", "waybill packing", false},
+        {"打印快递单", "getPackageinfoServicePrintAction", "包含打印中的订单，不能重复打印！", "waybill", false},
+        {"打印装箱单", "getPackageinfoServicePrintAction", "包含打印中的订单，不能重复打印！", "packing", false},
+    };
+    for (const auto& road : roads) {
+        for (const char* holder : {"none", "waybill", "packing"}) {
+            // A page's own second print of one document is its own suite's row.
+            if ((QByteArray(road.road) == "打印快递单" && QByteArray(holder) == "waybill"))
+                continue;
+            const bool refused = QByteArray(road.refusingHolders).contains(holder);
+            for (const char* when : {"before", "after"}) {
+                if (QByteArray(when) == "after" && (!road.hasLastPress || QByteArray(holder) == "none"))
+                    continue;
+                QTest::addRow("%s, held by %s %s", road.road, holder, when)
+                    << road.road << holder << when << (refused ? road.refusal : "") << road.request;
+            }
+        }
+    }
+}
+
+void TestHeldTrades::roadsAskTheOneRecord()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, holder);
+    QFETCH(QString, when);
+    QFETCH(QString, refusal);
+    QFETCH(QString, request);
+
+    const auto hold = [&] {
+        if (holder != QLatin1String("none"))
+            QVERIFY(holdBy(holder, {kHeld}));
+        QTRY_VERIFY(pagesSettled());
+        m_boxes->clear();
+        m_service->clearRequests();
+    };
+    if (when == QLatin1String("before"))
+        hold();
+    if (QTest::currentTestFailed())
+        return;
+
+    if (road == QStringLiteral("发货同步 number link")) {
+        ZORVA::gui::SendSync* page = shippingPage();
+        QVERIFY(page);
+        if (when == QLatin1String("before")) {
+            m_boxes->clear();
+            m_service->clearRequests();
+        }
+        auto* dialog = page->findChild<ZORVA::control_base::editdialog*>();
+        m_boxes->leaveOpen(dialog);
+        int row = 0;
+        emit numberLink(page, kHeldTid, &row)->linkActivated(QString::number(row));
+        if (!refusal.isEmpty() && when == QLatin1String("before")) {
+            QVERIFY(!dialog->isVisible());
+        } else {
+            QVERIFY(dialog->isVisible());
+            if (when == QLatin1String("after"))
+                hold();
+            if (QTest::currentTestFailed())
+                return;
+            dialog->findChild<QLineEdit*>()->setText(QStringLiteral("731234599999"));
+            dialog->findChild<QPushButton*>("Okbtn")->click();
+        }
+    } else if (road == QStringLiteral("打印装箱单")) {
+        PrintPack_CBS* page = packingPage();
+        QVERIFY(page);
+        if (when == QLatin1String("before")) {
+            m_boxes->clear();
+            m_service->clearRequests();
+        }
+        tick(child<CTableWidget>(page, "m_table"), 0, {kHeld});
+        m_boxes->answerNext(QStringLiteral("确定"));  // printed before: again
+        child<QPushButton>(page, "m_printButton")->click();
+    } else {
+        PrintExpressBase_CBS* tab = waybillPage();
+        QVERIFY(tab);
+        if (when == QLatin1String("before")) {
+            m_boxes->clear();
+            m_service->clearRequests();
+        }
+        tick(child<CTableWidget>(tab, "m_tradeTable"), 0, {kHeld});
+        // Printed before: each action asks about it once the hold has let it by.
+        m_boxes->answerNext(QStringLiteral("确定"));
+        if (road == QStringLiteral("联想快递单号")) {
+            child<QPushButton>(tab, "associateButton")->click();
+            auto* dialog = tab->findChildren<ZORVA::Print::CreateNetNum*>().value(0);
+            if (!refusal.isEmpty() && when == QLatin1String("before")) {
+                QVERIFY(!dialog || !dialog->isVisible());
+            } else {
+                QVERIFY(dialog && dialog->isVisible());
+                m_boxes->leaveOpen(dialog);
+                if (when == QLatin1String("after"))
+                    hold();
+                if (QTest::currentTestFailed())
+                    return;
+                auto* cell = child<CTableWidget>(dialog, "m_table")->cellWidget(0, 4);
+                child<QLineEdit>(cell, "m_numEdit")->setText(QStringLiteral("731234599999"));
+                child<QPushButton>(dialog, "m_saveButton")->click();
+            }
+        } else if (road == QStringLiteral("撤销至选快递")) {
+            child<QPushButton>(tab, "revokeButton")->click();
+        } else {
+            child<QPushButton>(tab, "printButton")->click();
+        }
+    }
+
+    if (!refusal.isEmpty()) {
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QVERIFY2(m_boxes->texts().last() == refusal, qPrintable(m_boxes->texts().join(" | ")));
+        QTRY_VERIFY(pagesSettled());
+        QCOMPARE(m_service->count(request), 0);
+        // The service keeps the number the run prints.
+        QCOMPARE(queued(*m_service, kHeld).value("EXP_WAYBILL_NUM").toString(), kHeldNumber);
+    } else {
+        QTRY_VERIFY2(m_service->count(request) == 1, qPrintable(m_boxes->texts().join(" | ")));
+        const QString key = request == QLatin1String("doAddNumTemplateAction") ? QStringLiteral("id") : QStringLiteral("ids");
+        QVERIFY(m_service->requests(request).last().field(key).split(QLatin1Char(',')).contains(kHeld));
+    }
+}
+
+// The shipping page's number link while a reprint holds the trade: refused,
+// and the waybill printed carries the number the service holds.
+void TestHeldTrades::shippingNumberOfAPrintingTradeMatchesItsWaybill()
+{
+    const TestKit::PdfQueue queue;
+    if (!queue.missing().isEmpty())
+        QSKIP(qPrintable(queue.missing()));
+    QuireFold* window = holdBy(QStringLiteral("waybill"), {kHeld});
+    QVERIFY(window);
+    ZORVA::gui::SendSync* page = shippingPage();
+    QVERIFY(page);
+    m_boxes->clear();
+    m_service->clearRequests();
+    int row = 0;
+    emit numberLink(page, kHeldTid, &row)->linkActivated(QString::number(row));
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->texts(), QStringList{"包含打印中的订单，不能联想单号！"});
+    QVERIFY(!page->findChild<ZORVA::control_base::editdialog*>()->isVisible());
+
+    window->setTickInterval(1000);
+    auto* printers = child<QComboBox>(window, "m_printerCombo");
+    printers->setCurrentText(queue.name());
+    auto* start = child<QPushButton>(window, "m_startButton");
+    QTRY_VERIFY(start->isEnabled());
+    const int before = TestKit::PdfQueue::lastJob();
+    start->click();
+    const QString pdf = queue.waitForPage(before, kHeldNumber, 90000);
+    QVERIFY2(!pdf.isEmpty(), "no waybill of 88003");
+    QVERIFY(TestKit::zbar(TestKit::pdfPage(pdf, 300)).split(QLatin1Char('\n')).contains(kHeldNumber));
+    QTRY_VERIFY_WITH_TIMEOUT(m_service->count(kRecord) >= 1, 20000);
+    const QJsonObject held = queued(*m_service, kHeld);
+    QCOMPARE(held.value("EXP_WAYBILL_NUM").toString(), kHeldNumber);
+    QCOMPARE(held.value("EXP_WAYBILLPRINT_MARK").toString(), QStringLiteral("1"));
+    QCOMPARE(m_service->count(QStringLiteral("doAddNumTemplateAction")), 0);
+}
+
+void TestHeldTrades::leavingWithARunUnderWay_data()
+{
+    QTest::addColumn<QString>("leaving");
+    QTest::addColumn<QString>("answer");
+    for (const char* leaving : {"退出登录", "切换公司"})
+        for (const char* answer : {"取消", "确定"})
+            QTest::addRow("%s, %s", leaving, answer) << leaving << answer;
+}
+
+void TestHeldTrades::leavingWithARunUnderWay()
+{
+    QFETCH(QString, leaving);
+    QFETCH(QString, answer);
+    const TestKit::PdfQueue queue;
+    if (!queue.missing().isEmpty())
+        QSKIP(qPrintable(queue.missing()));
+    std::unique_ptr<ZORVA::gui::Widget> main(new ZORVA::gui::Widget(QStringLiteral("13800138000")));
+    auto* title = main->findChild<CTitleWidget*>();
+    QVERIFY(title);
+    QSignalSpy left(main.get(), leaving == QStringLiteral("退出登录") ? &ZORVA::gui::Widget::logOff
+                                                                   : &ZORVA::gui::Widget::switchCompany);
+    // What the service had received when the main window let the session go.
+    int reportsAtLeaving = -1;
+    connect(main.get(), leaving == QStringLiteral("退出登录") ? &ZORVA::gui::Widget::logOff
+                                                           : &ZORVA::gui::Widget::switchCompany,
+            this, [&] { reportsAtLeaving = m_service->count(kRecord); });
+
+    // A run of two waybills under way: the first printed and reported, the
+    // second waits for a tick that does not come.
+    const QStringList ids{kHeld, QStringLiteral("88004")};
+    QPointer<QuireFold> window = holdBy(QStringLiteral("waybill"), ids);
+    QVERIFY(window);
+    window->setTickInterval(3600 * 1000);
+    child<QComboBox>(window, "m_printerCombo")->setCurrentText(queue.name());
+    auto* start = child<QPushButton>(window, "m_startButton");
+    QTRY_VERIFY(start->isEnabled());
+    m_service->clearRequests();
+    // The service takes its time over the print report.
+    m_service->setReply(kRecord, TestKit::ScriptedReply::success(QJsonObject()).heldUntil([this] {
+        return m_answerReports;
+    }));
+    m_answerReports = false;
+    start->click();
+    window->printTimerOut();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(kRecord), 1, 60000);
+    QVERIFY(ZORVA::Print::PrintRuns::instance()->runUnderWay());
+    int printed = 0;
+    const QStringList order = window->getTradeIDList(printed);
+    QCOMPARE(printed, 1);
+    QCOMPARE(m_service->requests(kRecord).first().field(QStringLiteral("ids")), order.first());
+
+    m_boxes->clear();
+    m_boxes->answerNext(answer);
+    if (leaving == QStringLiteral("退出登录"))
+        emit title->logOff();
+    else
+        emit title->switchCompany();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->texts(), QStringList{"还有交易尚未打印，确定要结束打印吗？"});
+    if (answer == QStringLiteral("取消")) {
+        // Everything as it was: the run, its window, the session.
+        QVERIFY(window && window->isVisible());
+        QVERIFY(ZORVA::Print::PrintRuns::instance()->runUnderWay());
+        QCOMPARE(left.count(), 0);
+        QVERIFY(!ZORVA::Cookie::CookieHolder::GetInstance()->allCookies().isEmpty());
+        // Asked again, it asks again.
+        m_boxes->answerNext(QStringLiteral("取消"));
+        emit title->logOff();
+        QVERIFY(m_boxes->waitForBoxes(2));
+        QCOMPARE(left.count(), 0);
+        m_answerReports = true;
+        return;
+    }
+    // The run ends as its window's "确定" ends it; the session goes once the
+    // report on its way has its answer.
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(left.count(), 0);
+    m_answerReports = true;
+    QTRY_COMPARE(left.count(), 1);
+    QCOMPARE(reportsAtLeaving, 1);
+    QVERIFY(ZORVA::Print::PrintRuns::instance()->settled());
+    // Received with the session; the second trade never printed.
+    QVERIFY(!m_service->requests(kRecord).first().cookies.value(QStringLiteral("ZSESSION")).isEmpty());
+    QCOMPARE(m_service->count(kRecord), 1);
+    // Left once: a second press gives nothing more.
+    emit title->logOff();
+    emit title->switchCompany();
+    QCOMPARE(left.count(), 1);
+}
+
+QTEST_MAIN(TestHeldTrades)
+#include "tst_heldtrades.moc"
