@@ -1747,6 +1747,11 @@ void TestPrintRun::leftoversGoAtTheNextStart()
     QVERIFY(!QFileInfo::exists(m_env->path("~temp")));
     QVERIFY(QFileInfo::exists(m_env->path("outside/kept.png")));
     PageImages::removeLeftovers();  // nothing left is no error
+    // The folder itself a link: the link goes, what it points at stays.
+    QVERIFY(QFile::link(m_env->path("outside"), TestKit::pagePath("")));
+    PageImages::removeLeftovers();
+    QVERIFY(!QFileInfo(TestKit::pagePath("")).isSymLink());
+    QVERIFY(QFileInfo::exists(m_env->path("outside/kept.png")));
 }
 
 // ---- page folders ---------------------------------------------------------
