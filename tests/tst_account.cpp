@@ -193,6 +193,10 @@ private slots:
     void screenshots();
 
 private:
+    // Logs the stand-in's risky account in on the form: its safety check,
+    // left open by the box answerer, or nullptr when none opened.
+    Login_POP_SafeVerified* startRiskyLogin(gui::Login& form);
+
     TestKit::FakeSecurityLibrary m_library;
     TestKit::FakeLauncher m_launcher;
     std::unique_ptr<TestKit::FakeService> m_service;
@@ -1187,6 +1191,19 @@ void AccountSuite::riskyRoadEndToEnd()
     QVERIFY(!logged.contains(sent.field("sign")));
 }
 
+Login_POP_SafeVerified* AccountSuite::startRiskyLogin(gui::Login& form)
+{
+    typeRiskyAccount(form);
+    m_boxes->setEnabled(false);
+    buttonWithText(&form, QStringLiteral("登 录"))->click();
+    (void)QTest::qWaitFor([] { return openSafetyCheck() != nullptr; });
+    Login_POP_SafeVerified* dialog = openSafetyCheck();
+    if (dialog)
+        m_boxes->leaveOpen(dialog);
+    m_boxes->setEnabled(true);
+    return dialog;
+}
+
 void AccountSuite::riskySessionWaitsForItsCheck_data()
 {
     QTest::addColumn<QStringList>("codes");  // typed and confirmed one after another
@@ -1212,13 +1229,8 @@ void AccountSuite::riskySessionWaitsForItsCheck()
     auto clearHolder = qScopeGuard([holder] { holder->clearCookies(); });
     gui::Login form;
     QSignalSpy announced(&form, &gui::Login::loginSignal);
-    typeRiskyAccount(form);
-    m_boxes->setEnabled(false);
-    buttonWithText(&form, QStringLiteral("登 录"))->click();
-    QTRY_VERIFY(openSafetyCheck());
-    QPointer<Login_POP_SafeVerified> dialog = openSafetyCheck();
-    m_boxes->leaveOpen(dialog);
-    m_boxes->setEnabled(true);
+    QPointer<Login_POP_SafeVerified> dialog = startRiskyLogin(form);
+    QVERIFY(dialog);
     QVERIFY(holder->allCookies().isEmpty());
     // What the service answers a request for the company's rights, which
     // needs the session.
@@ -1332,13 +1344,8 @@ void AccountSuite::oneLoginOpensOneCheck()
 {
     m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
     gui::Login form;
-    typeRiskyAccount(form);
-    m_boxes->setEnabled(false);
-    buttonWithText(&form, QStringLiteral("登 录"))->click();
-    QTRY_VERIFY(openSafetyCheck());
-    QPointer<Login_POP_SafeVerified> dialog = openSafetyCheck();
-    m_boxes->leaveOpen(dialog);
-    m_boxes->setEnabled(true);
+    QPointer<Login_POP_SafeVerified> dialog = startRiskyLogin(form);
+    QVERIFY(dialog);
     auto openChecks = [] {
         int open = 0;
         const auto windows = QApplication::topLevelWidgets();
