@@ -5,6 +5,7 @@
 #include "public/clock.h"
 #include "firstwindowprobe.h"
 #include "login/loginview.h"
+#include "pageimages.h"
 #include "processlauncher.h"
 
 #include <QApplication>
@@ -152,6 +153,9 @@ int qMain(int argc, char** argv)
     ZORVA::startup::SingleInstanceGuard guard;
     if (!ZORVA::startup::claimSingleInstance(guard))
         return 0;
+    // The only instance now: page images and batch files lying about were
+    // left by a run that was killed, and they hold buyers' data.
+    ZORVA::Print::PageImages::removeLeftovers();
     // Meanwhile, on threads of their own: the login window's picture, which
     // takes longest, and the plug-ins (after the font substitutes are in;
     // waited for at the latest on return).

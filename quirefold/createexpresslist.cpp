@@ -4,6 +4,7 @@
 #include "control_base/cmessagebox.h"
 #include "expresslistedit.h"
 #include "pageimages.h"
+#include "printframe.h"
 #include "public/DB/sqloperation.h"
 #include "public/config/pathsettings.h"
 #include "public/config/roaming.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -230,9 +230,9 @@ void CreateExpressList::previewTemplate(int row)
 
 void CreateExpressList::loadJsonObjectFinished(QString& tradeID)
 {
-    if (!PageImages::isSafeTradeId(tradeID))
+    const QString folder = PrintFrame::pageFolder(tradeID);
+    if (folder.isEmpty())
         return;
-    const QString folder = QDir::currentPath() + QStringLiteral("/~temp/") + tradeID;
     for (int page = 0;; ++page) {
         const QString file = PageImages::pageFile(folder, page);
         const QPixmap picture(file);

@@ -35,8 +35,8 @@ public:
     ~EditPreView() override;
 
     void loadJsonObject(QJsonObject& templateObject);
-    // Removes a folder below "./~temp" with everything in it, and its parents
-    // up to "~temp" while they are empty; refuses any other path.
+    // Removes a folder below the page images' "~temp" with everything in it,
+    // and its parents up to "~temp" while they are empty; refuses any other path.
     bool deleteDirectory(const QString& path);
 
     PrintType printType() const { return m_printType; }

@@ -23,7 +23,6 @@
 
 #include <QComboBox>
 #include <QDebug>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -441,7 +440,7 @@ void ExpressListEdit::loadModelFinished()
 {
     if (m_mode == RenderMode) {
         // Painted here, written on a worker thread; reported once on disk.
-        const QString folder = PageImages::tradeFolder(QDir::currentPath(), m_tradeId);
+        const QString folder = PageImages::tradeFolder(m_tradeId);
         if (!folder.isEmpty())
             m_pageImages->add(m_tradeId, pagePainter().image(), PageImages::pageFile(folder, 0));
     } else if (m_mode == PrintMode) {

@@ -1,15 +1,23 @@
 #include "pageimages.h"
 
+#include "public/config/roaming.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QtEndian>
 
 #include <libdeflate.h>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ZORVA {
 namespace Print {
@@ -127,14 +135,30 @@ bool PageImages::isSafeTradeId(const QString& tradeId)
     return true;
 }
 
-QString PageImages::tradeFolder(const QString& workingFolder, const QString& tradeId)
+QString PageImages::root()
+{
+    return QDir::cleanPath(config::roamingFolder() + QStringLiteral("/~temp"));
+}
+
+bool PageImages::makeRoot()
+{
+    // The user's own folder, never a link's target: what is written there
+    // must not land anywhere else.
+    const QString folder = root();
+    if (QFileInfo(folder).isSymLink() && !QFile::remove(folder))
+        return false;
+    return config::makePrivateFolder(folder);
+}
+
+QString PageImages::tradeFolder(const QString& tradeId)
 {
     if (!isSafeTradeId(tradeId)) {
         qDebug() << "page images: trade id refused:" << tradeId;
         return QString();
     }
-    const QString folder = QDir(workingFolder).filePath(QStringLiteral("~temp/") + tradeId);
-    if (!QDir().mkpath(folder)) {
+    const QString folder = root() + QLatin1Char('/') + tradeId;
+    if (!makeRoot() || (QFileInfo(folder).isSymLink() && !QFile::remove(folder))
+        || !config::makePrivateFolder(folder)) {
         qDebug() << "page images: cannot make" << folder;
         return QString();
     }
@@ -162,13 +186,49 @@ bool PageImages::save(const QImage& page, const QString& file)
         return false;
     }
     const auto size = qint64(encoder.png.size());
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || out.write(reinterpret_cast<const char*>(encoder.png.data()), size) != size || !out.flush()) {
+    // The page of an earlier render, or a link planted in its place, goes:
+    // the file is made new, the user's alone whatever the umask, and a link
+    // is never written through.
+    const QByteArray name = QFile::encodeName(file);
+    ::unlink(name.constData());
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    QFile out;
+    if (fd < 0 || ::fchmod(fd, 0600) != 0 || !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        qDebug() << "page image not written:" << file << std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    if (out.write(reinterpret_cast<const char*>(encoder.png.data()), size) != size || !out.flush()) {
         qDebug() << "page image not written:" << file << out.errorString();
         return false;
     }
     return true;
+}
+
+bool PageImages::removeTree(const QString& folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            removeTree(entry.absoluteFilePath());
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+    return QDir().rmdir(folder);
+}
+
+void PageImages::removeLeftovers()
+{
+    const QString earlier = QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("~temp")));
+    for (const QString& folder : {root(), earlier}) {
+        const QFileInfo info(folder);
+        if (info.isSymLink())
+            QFile::remove(folder);
+        else if (info.isDir() && !removeTree(folder))
+            qDebug() << "page images: what a killed run left is not all removed:" << folder;
+    }
 }
 
 } // namespace Print

@@ -61,11 +61,11 @@ QImage PagePainter::image() const
     return page;
 }
 
-QString PagePainter::writeImage(const QString& workingFolder, const QString& tradeId, int page) const
+QString PagePainter::writeImage(const QString& tradeId, int page) const
 {
     if (m_size.isEmpty())
         return QString();
-    const QString folder = PageImages::tradeFolder(workingFolder, tradeId);
+    const QString folder = PageImages::tradeFolder(tradeId);
     if (folder.isEmpty())
         return QString();
     const QString file = PageImages::pageFile(folder, page);

@@ -39,9 +39,9 @@ public:
     void paint(QPainter* painter, const QPointF& topLeft = QPointF()) const;
     // The page on a transparent ground, in template pixels.
     QImage image() const;
-    // The page as "<workingFolder>/~temp/<trade id>/<page>.png"; empty when
+    // The page as "<roaming folder>/~temp/<trade id>/<page>.png"; empty when
     // the id is refused or the file cannot be written.
-    QString writeImage(const QString& workingFolder, const QString& tradeId, int page) const;
+    QString writeImage(const QString& tradeId, int page) const;
 
 private:
     QGraphicsScene* m_scene;

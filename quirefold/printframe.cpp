@@ -42,28 +42,9 @@ namespace {
 const char kTitleStyle[] = "font-size:14px;font-family:Microsoft YaHei;color:#5a5b5c;";
 const char kTransparent[] = "background-color:transparent;";
 
-QString tempRoot()
-{
-    return QDir::cleanPath(QDir::currentPath() + QStringLiteral("/~temp"));
-}
-
 bool isBelow(const QString& path, const QString& root)
 {
     return path.startsWith(root + QLatin1Char('/'));
-}
-
-// Removes what a folder holds, then the folder; a link is removed, never followed.
-bool removeTree(const QString& folder)
-{
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
-            removeTree(entry.absoluteFilePath());
-        else
-            QFile::remove(entry.absoluteFilePath());
-    }
-    return QDir().rmdir(folder);
 }
 
 const char kStripPicture[] = ":/images/title.png";
@@ -319,14 +300,14 @@ QString pageFolder(const QString& tradeId)
 {
     if (!PageImages::isSafeTradeId(tradeId))
         return QString();
-    return tempRoot() + QLatin1Char('/') + tradeId;
+    return PageImages::root() + QLatin1Char('/') + tradeId;
 }
 
 bool deleteDirectory(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QString root = tempRoot();
+    const QString root = PageImages::root();
     const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(path));
     if (!isBelow(folder, root)) {
         qDebug() << "folder outside ~temp not removed:" << path;
@@ -346,7 +327,7 @@ bool deleteDirectory(const QString& path)
     if (info.isSymLink() || !info.isDir())
         removed = QFile::remove(folder);
     else
-        removed = removeTree(folder);
+        removed = PageImages::removeTree(folder);
     for (QString parent = info.absolutePath(); parent == root || isBelow(parent, root);
          parent = QFileInfo(parent).absolutePath()) {
         if (!QDir(parent).isEmpty() || !QDir().rmdir(parent))

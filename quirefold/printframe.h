@@ -76,9 +76,9 @@ void stopEditor(bool waybill, ExpressListEdit* waybills, PackingListEdit* packin
 // and the sample trades; false, and nothing changed, when either cannot be read.
 bool readSamples(bool waybill, QJsonObject& templateObject, QJsonArray& trades);
 
-// "<working folder>/~temp/<id>", or empty for an id that names no page folder.
+// "<roaming folder>/~temp/<id>", or empty for an id that names no page folder.
 QString pageFolder(const QString& tradeId);
-// Removes a folder below "<working folder>/~temp" with all it holds, then its
+// Removes a folder below "<roaming folder>/~temp" with all it holds, then its
 // parents while they are empty, "~temp" the last; any other path is refused.
 bool deleteDirectory(const QString& path);
 // Removes the page folders of the ids given.

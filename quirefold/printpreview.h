@@ -36,8 +36,8 @@ public:
 
     void createPrintImage(QJsonObject& templateObject, QJsonArray& trades);
     void createPrintImage();
-    // Removes a folder below "./~temp" with everything in it, and its parents
-    // up to "~temp" while they are empty; refuses any other path.
+    // Removes a folder below the page images' "~temp" with everything in it,
+    // and its parents up to "~temp" while they are empty; refuses any other path.
     bool deleteDirectory(const QString& path);
 
 public slots:

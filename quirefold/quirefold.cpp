@@ -17,7 +17,6 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -505,11 +504,11 @@ namespace {
 // Writes the batch's records owner-only (0600) under a name no one can have
 // taken first, the run's own name when that is free; the file written, or
 // empty. Runs on a worker thread: a batch of hundreds takes tens of ms.
-QString writeBatch(const QString& folder, const QString& stamp, const QJsonArray& trades)
+QString writeBatch(const QString& stamp, const QJsonArray& trades)
 {
     QTemporaryFile file(stamp + QStringLiteral(".XXXXXX"));
     file.setAutoRemove(false);
-    if (!QDir().mkpath(folder) || !file.open()) {
+    if (!PageImages::makeRoot() || !file.open()) {
         qDebug() << "print-run batch file not written:" << stamp;
         return QString();
     }
@@ -537,9 +536,9 @@ void QuireFold::writeBatchFile()
     // buyers' names, phones and addresses, so only the user may read it, and
     // it goes with the run's page folders. Rendering does not depend on it.
     removeBatchFile();
-    const QString folder = QDir::current().absoluteFilePath(QStringLiteral("~temp"));
+    const QString folder = PageImages::root();
     const QString stamp = folder + QLatin1Char('/') + currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    m_batchWrite = QtConcurrent::run(writeBatch, folder, stamp, m_tradeArray);
+    m_batchWrite = QtConcurrent::run(writeBatch, stamp, m_tradeArray);
     m_batchWriting = true;
 }
 

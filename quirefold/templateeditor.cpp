@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDebug>
-#include <QDir>
 #include <QDrag>
 #include <QFile>
 #include <QGraphicsLineItem>
@@ -585,7 +584,7 @@ void TemplateEditor::paintPage(QPainter* painter, const QPointF& topLeft)
 
 void TemplateEditor::writePageImage(const QString& tradeId, int page)
 {
-    pagePainter().writeImage(QDir::currentPath(), tradeId, page);
+    pagePainter().writeImage(tradeId, page);
 }
 
 namespace {

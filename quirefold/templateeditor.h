@@ -197,7 +197,7 @@ protected:
     // Paints the template with its top-left corner at topLeft, without the
     // frame lines and what itemsOffThePage names.
     void paintPage(QPainter* painter, const QPointF& topLeft);
-    // The page as "~temp/<trade id>/<page>.png" below the working folder;
+    // The page as "~temp/<trade id>/<page>.png" below the roaming folder;
     // nothing for a trade id that names no folder.
     void writePageImage(const QString& tradeId, int page);
     // Lays the page out by the template and its offsets and prints one copy;

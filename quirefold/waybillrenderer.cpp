@@ -85,9 +85,9 @@ QImage WaybillRenderer::pageImage() const
     return pagePainter().image();
 }
 
-QString WaybillRenderer::savePageImage(const QString& workingFolder, const QString& tradeId) const
+QString WaybillRenderer::savePageImage(const QString& tradeId) const
 {
-    return pagePainter().writeImage(workingFolder, tradeId, 0);
+    return pagePainter().writeImage(tradeId, 0);
 }
 
 } // namespace Print

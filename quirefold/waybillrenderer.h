@@ -51,9 +51,9 @@ public:
     void paint(QPainter* painter, const QPointF& topLeft = QPointF()) const;
     // The page on a transparent ground.
     QImage pageImage() const;
-    // "<working folder>/~temp/<trade id>/0.png"; empty when the id is refused
+    // "<roaming folder>/~temp/<trade id>/0.png"; empty when the id is refused
     // or the file cannot be written.
-    QString savePageImage(const QString& workingFolder, const QString& tradeId) const;
+    QString savePageImage(const QString& tradeId) const;
 
     DiagramScene* scene() const { return m_scene.get(); }
 

@@ -94,6 +94,8 @@ int toPdf(const QJsonObject& templateObject, const QJsonArray& trades, const QSt
 
 int toImages(const QJsonObject& templateObject, const QJsonArray& trades, const QString& folder)
 {
+    // Page images go below the home's roaming folder: the folder's, here.
+    qputenv("HOME", QFile::encodeName(folder));
     WaybillRenderer renderer;
     renderer.setTemplate(templateObject);
     int pages = 0;
@@ -101,7 +103,7 @@ int toImages(const QJsonObject& templateObject, const QJsonArray& trades, const 
     for (const QJsonValue& trade : trades) {
         const QJsonObject object = trade.toObject();
         renderer.fill(object, now);
-        if (!renderer.savePageImage(folder, object.value("ID").toString()).isEmpty())
+        if (!renderer.savePageImage(object.value("ID").toString()).isEmpty())
             ++pages;
     }
     return pages;
@@ -163,6 +165,7 @@ WindowRun throughEditor(const QJsonObject& templateObject, const QJsonArray& tra
     QDir().mkpath(folder);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);
+    qputenv("HOME", QFile::encodeName(folder));  // where the page images go
     WindowRun run;
     QEventLoop loop;
     QElapsedTimer sinceTurn;

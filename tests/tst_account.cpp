@@ -13,6 +13,7 @@
 #include "public/DB/sqloperation.h"
 #include "login/recoverypwd.h"
 #include "login/registered.h"
+#include "login/seletecompany.h"
 #include "public/clock.h"
 #include "verifyservice.h"
 
@@ -176,6 +177,9 @@ private slots:
     void riskyRoadEndToEnd();
     void riskySessionWaitsForItsCheck_data();
     void riskySessionWaitsForItsCheck();
+    void riskySessionGoesWithoutItsCheck_data();
+    void riskySessionGoesWithoutItsCheck();
+    void oneLoginOpensOneCheck();
     void riskyLoginWithoutVerifyAddress_data();
     void riskyLoginWithoutVerifyAddress();
     void tokenReplies_data();
@@ -189,6 +193,10 @@ private slots:
     void screenshots();
 
 private:
+    // Logs the stand-in's risky account in on the form: its safety check,
+    // left open by the box answerer, or nullptr when none opened.
+    Login_POP_SafeVerified* startRiskyLogin(gui::Login& form);
+
     TestKit::FakeSecurityLibrary m_library;
     TestKit::FakeLauncher m_launcher;
     std::unique_ptr<TestKit::FakeService> m_service;
@@ -1183,6 +1191,19 @@ void AccountSuite::riskyRoadEndToEnd()
     QVERIFY(!logged.contains(sent.field("sign")));
 }
 
+Login_POP_SafeVerified* AccountSuite::startRiskyLogin(gui::Login& form)
+{
+    typeRiskyAccount(form);
+    m_boxes->setEnabled(false);
+    buttonWithText(&form, QStringLiteral("登 录"))->click();
+    (void)QTest::qWaitFor([] { return openSafetyCheck() != nullptr; });
+    Login_POP_SafeVerified* dialog = openSafetyCheck();
+    if (dialog)
+        m_boxes->leaveOpen(dialog);
+    m_boxes->setEnabled(true);
+    return dialog;
+}
+
 void AccountSuite::riskySessionWaitsForItsCheck_data()
 {
     QTest::addColumn<QStringList>("codes");  // typed and confirmed one after another
@@ -1195,24 +1216,21 @@ void AccountSuite::riskySessionWaitsForItsCheck_data()
 
 // The stand-in gives the session at the password step: it reaches the
 // process-wide holder only once the check has passed, and a check that ends
-// otherwise drops it.
+// otherwise drops it. A session of before (an earlier login's) is gone as
+// soon as the login answers, and the company choice's "返回登录" takes the
+// passed one.
 void AccountSuite::riskySessionWaitsForItsCheck()
 {
     QFETCH(QStringList, codes);
     QFETCH(bool, passes);
     m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
     Cookie::CookieHolder* holder = Cookie::CookieHolder::GetInstance();
-    holder->clearCookies();
+    holder->setAllCookies(QNetworkCookie::parseCookies("ZSESSION=earlier; Domain=127.0.0.1; Path=/"));
     auto clearHolder = qScopeGuard([holder] { holder->clearCookies(); });
     gui::Login form;
     QSignalSpy announced(&form, &gui::Login::loginSignal);
-    typeRiskyAccount(form);
-    m_boxes->setEnabled(false);
-    buttonWithText(&form, QStringLiteral("登 录"))->click();
-    QTRY_VERIFY(openSafetyCheck());
-    QPointer<Login_POP_SafeVerified> dialog = openSafetyCheck();
-    m_boxes->leaveOpen(dialog);
-    m_boxes->setEnabled(true);
+    QPointer<Login_POP_SafeVerified> dialog = startRiskyLogin(form);
+    QVERIFY(dialog);
     QVERIFY(holder->allCookies().isEmpty());
     // What the service answers a request for the company's rights, which
     // needs the session.
@@ -1252,6 +1270,12 @@ void AccountSuite::riskySessionWaitsForItsCheck()
         QVERIFY(!cookies.first().value().isEmpty());
         // It is the login's session: the company's rights come with it.
         QCOMPARE(rightsResult(), QStringLiteral("success"));
+        gui::SeleteCompany choice;
+        choice.recvLoginSignal(QStringLiteral("13700137000"), announced.first().at(1).toByteArray());
+        buttonWithText(&choice, QStringLiteral("返回登录"))->click();
+        QVERIFY(holder->allCookies().isEmpty());
+        QCOMPARE(rightsResult(), QStringLiteral("error"));
+        QVERIFY(m_service->last().cookies.isEmpty());
     } else {
         buttonWithText(dialog, QStringLiteral("取消"))->click();
         QTRY_VERIFY(dialog.isNull());
@@ -1262,6 +1286,80 @@ void AccountSuite::riskySessionWaitsForItsCheck()
         form.recvSafeVerifySignal(QStringLiteral("13700137000"), QByteArray());
         QVERIFY(holder->allCookies().isEmpty());
     }
+    QCOMPARE(m_boxes->count(), 0);
+}
+
+void AccountSuite::riskySessionGoesWithoutItsCheck_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("token request fails") << "token request fails";
+    QTest::newRow("token refused") << "token refused";
+    QTest::newRow("no verify address") << "no verify address";
+    QTest::newRow("a new login starts") << "a new login starts";
+}
+
+// A risky login whose check never comes keeps nothing of its session, and
+// leaves none of before in the holder: a pass reported later (a stray
+// dialog's) hands no session to it.
+void AccountSuite::riskySessionGoesWithoutItsCheck()
+{
+    QFETCH(QString, road);
+    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
+    if (road == "token request fails")
+        m_service->setReply(QStringLiteral("/getVerifyToken"), ScriptedReply::httpStatus(500));
+    else if (road == "token refused")
+        m_service->setReply(QStringLiteral("/getVerifyToken"),
+                            ScriptedReply::json(QByteArray(R"({"result":"fail","errMsg":"sign is invalid"})")));
+    else if (road == "a new login starts")
+        m_service->setReply(QStringLiteral("/getVerifyToken"), ScriptedReply::silent());
+    if (road == "no verify address") {
+        QSettings config(m_env->path(QStringLiteral("config.ini")), QSettings::IniFormat);
+        config.remove(QStringLiteral("Path/verifyUrl"));
+    }
+    Cookie::CookieHolder* holder = Cookie::CookieHolder::GetInstance();
+    holder->setAllCookies(QNetworkCookie::parseCookies("ZSESSION=earlier; Domain=127.0.0.1; Path=/"));
+    auto clearHolder = qScopeGuard([holder] { holder->clearCookies(); });
+    gui::Login form;
+    typeRiskyAccount(form);
+    QPushButton* login = buttonWithText(&form, QStringLiteral("登 录"));
+    login->click();
+    if (road == "a new login starts") {
+        QTRY_COMPARE(m_service->count(QStringLiteral("/getVerifyToken")), 1);
+        // The next login is refused by the service: nothing of it is held.
+        m_service->setReply(QStringLiteral("loginSystemBs"), ScriptedReply::error(QStringLiteral("密码错误")));
+        QTRY_VERIFY(login->isEnabled());
+        login->click();
+    }
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QTRY_VERIFY(login->isEnabled());
+    QVERIFY(!openSafetyCheck());
+    QVERIFY(holder->allCookies().isEmpty());
+    form.recvSafeVerifySignal(QStringLiteral("13700137000"), QByteArray());
+    QVERIFY(holder->allCookies().isEmpty());
+}
+
+// One login opens one check: a second token for it, or one after its check
+// has ended, opens none.
+void AccountSuite::oneLoginOpensOneCheck()
+{
+    m_service->useStandinReplies(QStringLiteral(STANDIN_REPLIES_DIR));
+    gui::Login form;
+    QPointer<Login_POP_SafeVerified> dialog = startRiskyLogin(form);
+    QVERIFY(dialog);
+    auto openChecks = [] {
+        int open = 0;
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows)
+            open += qobject_cast<Login_POP_SafeVerified*>(window) && window->isVisible();
+        return open;
+    };
+    const QByteArray token = R"({"result":"success","token":"second-token"})";
+    form.recvInterfaceData(token, QStringLiteral("getVerifyToken"));
+    QCOMPARE(openChecks(), 1);
+    buttonWithText(dialog, QStringLiteral("取消"))->click();
+    QTRY_VERIFY(dialog.isNull());
+    form.recvInterfaceData(token, QStringLiteral("getVerifyToken"));
+    QCOMPARE(openChecks(), 0);
     QCOMPARE(m_boxes->count(), 0);
 }
 

@@ -339,6 +339,16 @@ void TestFill::emptyOrderListGivesNoRows()
     QCOMPARE(total.toPlainText(), QStringLiteral("0.00"));
 }
 
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
 void TestFill::tradeFolders_data()
 {
     QTest::addColumn<QString>("tradeId");
@@ -360,19 +370,18 @@ void TestFill::tradeFolders()
 {
     QFETCH(QString, tradeId);
     QFETCH(bool, accepted);
-    QTemporaryDir root;
-    const QString work = root.filePath("work");
-    QVERIFY(QDir().mkpath(work));
+    TestKit::TestEnv env;
+    const QStringList before = filesBelow(env.workDir());
     WaybillRenderer renderer;
     renderer.setTemplate(sampleTemplate());
-    const QString file = renderer.savePageImage(work, tradeId);
+    const QString file = renderer.savePageImage(tradeId);
     if (accepted) {
-        QCOMPARE(file, work + "/~temp/" + tradeId + "/0.png");
+        QCOMPARE(file, TestKit::pagePath(tradeId + "/0.png"));
         QCOMPARE(QImage(file).size(), renderer.pageSize());
     } else {
         QVERIFY(file.isEmpty());
-        QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"work"});
-        QVERIFY(QDir(work).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        QCOMPARE(filesBelow(env.workDir()), before);
+        QVERIFY(!QFileInfo::exists(TestKit::pagePath("")));
     }
 }
 
@@ -592,16 +601,6 @@ QJsonArray tradesOf(const QStringList& ids)
     return trades;
 }
 
-QStringList filesBelow(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
-
 void TestFill::renderRun_data()
 {
     QTest::addColumn<QStringList>("ids");
@@ -630,13 +629,13 @@ void TestFill::renderRun()
 
     QStringList expected = before;
     for (const QString& id : signalled)
-        expected << "~temp/" + id + "/0.png";
+        expected << QDir(env.workDir()).relativeFilePath(TestKit::pagePath(id + "/0.png"));
     expected.sort();
     QCOMPARE(filesBelow(env.workDir()), expected);
     QCOMPARE(QDir(env.workDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).contains("x"), false);
     if (!ids.isEmpty() && ids.first() == QLatin1String("31")
         && !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()) {
-        QStringList codes = zbar(QImage(env.path("~temp/32/0.png"))).split('\n');
+        QStringList codes = zbar(QImage(TestKit::pagePath("32/0.png"))).split('\n');
         codes.sort();
         QCOMPARE(codes, (QStringList{"3200", "7332", "https://shop.example.com/店铺"}));
     }
@@ -654,7 +653,7 @@ void TestFill::runRendersInSlices()
     QStringList missing;
     connect(&editor, &ExpressListEdit::loadJsonObjectFinished, this, [&](QString& id) {
         reported << id;
-        if (!QFile::exists(env.path("~temp/" + id + "/0.png")))
+        if (!QFile::exists(TestKit::pagePath(id + "/0.png")))
             missing << id;
     });
     // Counts the turns of the event loop.
@@ -704,7 +703,7 @@ void TestFill::newRunDropsPagesInHand()
     QTest::qWait(200);
     QCOMPARE(reported, QStringList{"700"});
     QStringList expected = before;
-    expected << "~temp/700/0.png";
+    expected << QDir(env.workDir()).relativeFilePath(TestKit::pagePath("700/0.png"));
     expected.sort();
     QCOMPARE(filesBelow(env.workDir()), expected);
 }
@@ -764,7 +763,7 @@ void TestFill::pictureHoldsItsTrade()
     QJsonArray trades = tradesOf({"81", "82"});
     editor.loadJsonObject(templateObject, trades);
     QTRY_COMPARE_WITH_TIMEOUT(seen, (QStringList{"81", "82"}), 60000);
-    const QImage page(env.path("~temp/81/0.png"));
+    const QImage page(TestKit::pagePath("81/0.png"));
     QCOMPARE(page.pixelColor(310, 30) == QColor(Qt::red), answered);
     qDeleteAll(held);
 }
@@ -779,7 +778,7 @@ void TestFill::editorPageHasNoFrameOrGround()
     QJsonArray trades = tradesOf({"61"});
     editor.loadJsonObject(templateObject, trades);
     QTRY_COMPARE(done, 1);
-    const QImage page(env.path("~temp/61/0.png"));
+    const QImage page(TestKit::pagePath("61/0.png"));
     QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens"));
     page.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/fill-editor-page.png"));
     QCOMPARE(page.size(), QSize(int(10 * 96 / 2.54), int(18 * 96 / 2.54)));
@@ -807,7 +806,7 @@ void TestFill::editorPageIsTheRenderersPage()
     QJsonArray trades = tradesOf({"62"});
     editor.loadJsonObject(templateObject, trades);
     QTRY_COMPARE(done, 1);
-    const QImage written = QImage(env.path("~temp/62/0.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage written = QImage(TestKit::pagePath("62/0.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 
     WaybillRenderer renderer;
     renderer.setTemplate(templateObject);
@@ -952,8 +951,8 @@ void TestFill::rendererPaintsNoOversizedPage()
     if (!page.isEmpty())
         return;
     QVERIFY(renderer.pageImage().isNull());
-    QCOMPARE(renderer.savePageImage(env.workDir(), QStringLiteral("77")), QString());
-    QVERIFY(!QDir(env.path("~temp/77")).exists());
+    QCOMPARE(renderer.savePageImage(QStringLiteral("77")), QString());
+    QVERIFY(!QDir(TestKit::pagePath("77")).exists());
 }
 
 void TestFill::loadByNameIsBound()
@@ -1000,14 +999,14 @@ void TestFill::previewShowsSampleTrades()
     QVERIFY(preview);
     QCOMPARE(int(preview->printType()), printType);
     QTRY_COMPARE(preview->pageCount(), 2);
-    QVERIFY(QFile::exists(env.path("~temp/9001/0.png")));
-    QVERIFY(QFile::exists(env.path("~temp/9002/0.png")));
+    QVERIFY(QFile::exists(TestKit::pagePath("9001/0.png")));
+    QVERIFY(QFile::exists(TestKit::pagePath("9002/0.png")));
     if (!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()) {
-        QStringList codes = zbar(QImage(env.path("~temp/9001/0.png"))).split('\n');
+        QStringList codes = zbar(QImage(TestKit::pagePath("9001/0.png"))).split('\n');
         codes.sort();
         QCOMPARE(codes, (QStringList{"1000000000000001", "731234567890", "https://shop.example.com/店铺"}));
     }
-    QImage(env.path("~temp/9002/0.png")).save(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/fill-preview-9002.png"));
+    QImage(TestKit::pagePath("9002/0.png")).save(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/fill-preview-9002.png"));
 }
 
 void TestFill::printOffsetsGrowThePage_data()

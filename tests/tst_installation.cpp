@@ -44,6 +44,7 @@ private slots:
     void userFilesAreTheUsersAlone_data();
     void userFilesAreTheUsersAlone();
     void failedPictureLeavesNoFile();
+    void linkInAFilesPlaceIsNotWrittenThrough();
 
 private:
     QSqlDatabase open(const QString& file);
@@ -364,6 +365,24 @@ void TestInstallation::failedPictureLeavesNoFile()
     QVERIFY(!QFileInfo::exists(file));
     QVERIFY(!config::savePrivateImage(QImage(), config::templateFile(QStringLiteral("/b.png"))));
     QVERIFY(!QFileInfo::exists(config::templateFile(QStringLiteral("/b.png"))));
+}
+
+// A link where the program writes (planted, or left from elsewhere) is never
+// written through: what it points at stays as it was.
+void TestInstallation::linkInAFilesPlaceIsNotWrittenThrough()
+{
+    TestKit::TestEnv env;
+    const QString outside = env.path(QStringLiteral("outside.txt"));
+    env.writeFile(QStringLiteral("outside.txt"), "kept");
+    setMode(outside, 0644);
+    const QString log = Client::CHttpBase::errorLogPath();
+    QVERIFY(config::makePrivateFolder(QFileInfo(log).path()));
+    QVERIFY(QFile::link(outside, log));
+    Client::CHttpBase::appendErrorLine(QStringLiteral("x"));
+    QFile read(outside);
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QCOMPARE(read.readAll(), QByteArray("kept"));
+    QCOMPARE(TestKit::fileMode(outside), QStringLiteral("644"));
 }
 
 QTEST_MAIN(TestInstallation)

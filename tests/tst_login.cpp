@@ -365,6 +365,7 @@ private slots:
     void opaqueCardViewIsCoveredByTheBackground();
 
     // Login window
+    void cookieCarriedByNextClientAndGoneAfterLogOff_data();
     void cookieCarriedByNextClientAndGoneAfterLogOff();
     void loginRoadReachesTheMainWindow();
     void silentReLoginReachesTheCompanysRights();
@@ -1158,8 +1159,18 @@ void TestLogin::cardFollowsTheViewSize()
 
 // --- Login window -----------------------------------------------------------
 
+void TestLogin::cookieCarriedByNextClientAndGoneAfterLogOff_data()
+{
+    QTest::addColumn<bool>("logOff");  // else "返回登录" from the company choice
+    QTest::newRow("log off") << true;
+    QTest::newRow("back from the company choice") << false;
+}
+
+// Every road back to the login face leaves the process-wide holder empty: the
+// next request from it (a registration of another number) carries no session.
 void TestLogin::cookieCarriedByNextClientAndGoneAfterLogOff()
 {
+    QFETCH(bool, logOff);
     m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess(kOneCompany, "ZSESSION=s1; Path=/"));
     m_service->setReply(QStringLiteral("queryShopInfo"), ScriptedReply::success(QJsonArray()));
     LoginView view;
@@ -1176,7 +1187,12 @@ void TestLogin::cookieCarriedByNextClientAndGoneAfterLogOff()
         QCOMPARE(m_service->last().cookies.value(QStringLiteral("ZSESSION")), QStringLiteral("s1"));
     }
 
-    view.logOff();
+    if (logOff) {
+        view.logOff();
+    } else {
+        QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; }));
+        buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("返回登录"))->click();
+    }
     QVERIFY(holderCookies().isEmpty());
     QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"Login"}; }));
     {

@@ -1092,13 +1092,13 @@ void TestPacking::emptyTradeRecordIsSkipped()
     QJsonArray trades = {tradeWith("71", 1), QJsonObject(), tradeWith("72", 1)};
     editor.loadJsonObject(templateObject, trades);
     QCOMPARE(finished.count(), 1);
-    QFile::remove(env.path("~temp/71/0.png"));
+    QFile::remove(TestKit::pagePath("71/0.png"));
     QTRY_COMPARE(finished.count(), 2);
     QTest::qWait(50);
     QCOMPARE(finished.count(), 2);
     QCOMPARE(editor.currentTradeId(), QStringLiteral("72"));
-    QVERIFY(QFile::exists(env.path("~temp/72/0.png")));
-    QVERIFY(!QFile::exists(env.path("~temp/71/0.png")));
+    QVERIFY(QFile::exists(TestKit::pagePath("72/0.png")));
+    QVERIFY(!QFile::exists(TestKit::pagePath("71/0.png")));
 }
 
 // ---------------------------------------------------------------- fill
@@ -1131,7 +1131,7 @@ void TestPacking::goodsRowsAndTotals()
     QCOMPARE(table->item(3, half + 1)->text(), QStringLiteral("总成交金额：28.50"));
     QCOMPARE(table->columnSpan(3, 1), half);
     QCOMPARE(table->width(), columnSum(table) + 5);
-    QVERIFY(QFile::exists(env.path("~temp/31/0.png")));
+    QVERIFY(QFile::exists(TestKit::pagePath("31/0.png")));
 }
 
 void TestPacking::goodsNumbersNotFinite_data()
@@ -1271,7 +1271,7 @@ void TestPacking::goodsPictures()
     editor.loadJsonObject(templateObject, trades);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
     QCOMPARE(service.count(path), gets);
-    QVERIFY(QFile::exists(env.path("~temp/41/0.png")));
+    QVERIFY(QFile::exists(TestKit::pagePath("41/0.png")));
     auto* label = qobject_cast<QLabel*>(editor.tableWidget->cellWidget(0, 1));
     QVERIFY(label);
     QCOMPARE(!label->pixmap(Qt::ReturnByValue).isNull(), shown);
@@ -1311,7 +1311,7 @@ void TestPacking::canvasPicturesFetchedOnceForTheRun()
     QTRY_COMPARE_WITH_TIMEOUT(rendered, (QStringList{"71", "72", "73"}), 10000);
     QCOMPARE(service.count(path), gets);
     for (const QString& id : rendered) {
-        const QImage page(env.path("~temp/" + id + "/0.png"));
+        const QImage page(TestKit::pagePath(id + "/0.png"));
         QCOMPARE(page.pixelColor(310, 30) == QColor(Qt::red), served);
         QCOMPARE(page.pixelColor(410, 30) == QColor(Qt::red), served);
     }
@@ -1321,7 +1321,7 @@ void TestPacking::canvasPicturesFetchedOnceForTheRun()
     editor.loadJsonObject(templateObject, one);
     QTRY_COMPARE(rendered.size(), 4);
     QCOMPARE(service.count(path), gets);
-    QCOMPARE(QImage(env.path("~temp/74/0.png")).pixelColor(310, 30) == QColor(Qt::red), served);
+    QCOMPARE(QImage(TestKit::pagePath("74/0.png")).pixelColor(310, 30) == QColor(Qt::red), served);
 
     QJsonObject another = templateObject;
     another.insert("TEMPLATENAME", "另一个");
@@ -1408,10 +1408,10 @@ void TestPacking::pagesByRows()
         QVERIFY2(used <= limit, qPrintable(QStringLiteral("page %1 runs over").arg(p)));
         if (p + 1 < pages)
             QVERIFY(used + watcher.heights.value(page.last() + 1) > limit);
-        QVERIFY(QFile::exists(env.path(QStringLiteral("~temp/51/%1.png").arg(p))));
+        QVERIFY(QFile::exists(TestKit::pagePath(QStringLiteral("51/%1.png").arg(p))));
         all << page;
     }
-    QVERIFY(!QFile::exists(env.path(QStringLiteral("~temp/51/%1.png").arg(pages))));
+    QVERIFY(!QFile::exists(TestKit::pagePath(QStringLiteral("51/%1.png").arg(pages))));
     if (limitRows > 0 && goodsRows >= limitRows)
         QCOMPARE(watcher.pages.first().size(), limitRows);
     QList<int> everyRow;
@@ -1489,15 +1489,15 @@ void TestPacking::pageImagesOfALongList()
     QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
     editor.loadJsonObject(templateObject, trades);
     QTRY_COMPARE(finished.count(), 1);
-    const QStringList pages = QDir(env.path("~temp/60")).entryList({"*.png"}, QDir::Files, QDir::Name);
+    const QStringList pages = QDir(TestKit::pagePath("60")).entryList({"*.png"}, QDir::Files, QDir::Name);
     QVERIFY(pages.size() > 1);
     QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/screens"));
     for (const QString& page : pages) {
-        const QImage image(env.path("~temp/60/" + page));
+        const QImage image(TestKit::pagePath("60/" + page));
         QCOMPARE(image.size(), QSize(793, 1122));
         // The header band is the same on every page.
         const QRect header(40, int(editor.tableProxy->y()), 300, 30);
-        QCOMPARE(image.copy(header), QImage(env.path("~temp/60/0.png")).copy(header));
+        QCOMPARE(image.copy(header), QImage(TestKit::pagePath("60/0.png")).copy(header));
         QImage flat(image.size(), QImage::Format_RGB32);
         flat.fill(Qt::white);
         QPainter(&flat).drawImage(0, 0, image);
@@ -1535,7 +1535,7 @@ void TestPacking::pageImageHeaderStaysInsideTheFrame()
     QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
     editor.loadJsonObject(templateObject, trades);
     QTRY_COMPARE(finished.count(), 1);
-    const QImage page(env.path("~temp/81/0.png"));
+    const QImage page(TestKit::pagePath("81/0.png"));
     QVERIFY(!page.isNull());
     const QString fault = frameFault(page, QStringLiteral("packing-table-page-image.png"));
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -1665,7 +1665,7 @@ void TestPacking::printRunThroughTheQueue()
     QSignalSpy rendered(&pageImages, &PackingListEdit::loadJsonObjectFinished);
     pageImages.loadJsonObject(templateObject, trades);
     QTRY_COMPARE(rendered.count(), 1);
-    const int pages = QDir(env.path("~temp/61")).entryList({"*.png"}, QDir::Files).size();
+    const int pages = QDir(TestKit::pagePath("61")).entryList({"*.png"}, QDir::Files).size();
     QVERIFY(pages > 1);
 
     PackingListEdit editor(kPrint);
@@ -1767,8 +1767,8 @@ void TestPacking::oversizedTemplateSkipsItsTrades()
     editor.loadJsonObject(templateObject, trades);
     if (mode == kRender) {
         QTRY_COMPARE(rendered, (QStringList{"81", "82"}));
-        QVERIFY(!QFile::exists(env.path("~temp/81/0.png")));
-        QVERIFY(!QFile::exists(env.path("~temp/82/0.png")));
+        QVERIFY(!QFile::exists(TestKit::pagePath("81/0.png")));
+        QVERIFY(!QFile::exists(TestKit::pagePath("82/0.png")));
     } else {
         QTRY_COMPARE(printed.count(), 2);
         for (const QList<QVariant>& report : printed) {
@@ -1790,7 +1790,7 @@ void TestPacking::oversizedTemplateSkipsItsTrades()
     editor.loadJsonObject(a4, next);
     if (mode == kRender) {
         QTRY_COMPARE(rendered, QStringList{"83"});
-        QCOMPARE(QImage(env.path("~temp/83/0.png")).size(), QSize(793, 1122));
+        QCOMPARE(QImage(TestKit::pagePath("83/0.png")).size(), QSize(793, 1122));
     } else {
         QTRY_COMPARE(printed.count(), 1);
         QVERIFY(printed.first().at(2).toString().contains("no-such-printer"));

@@ -6,6 +6,7 @@
 #include "finders.h"
 #include "modalanswerer.h"
 #include "packinglistedit.h"
+#include "pageimages.h"
 #include "printerstate.h"
 #include "printlog.h"
 #include "printerManage/printwindows.h"
@@ -45,6 +46,8 @@
 #include <QtTest>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace ZORVA::Print;
 using ZORVA::platform::FakePrinterState;
@@ -145,11 +148,11 @@ QGraphicsScene* sceneOf(QWidget* window)
 
 void writePages(const QString& id, int count, const QSize& size)
 {
-    QDir().mkpath(QStringLiteral("~temp/") + id);
+    QDir().mkpath(TestKit::pagePath(id));
     for (int i = 0; i < count; ++i) {
         QImage page(size, QImage::Format_ARGB32);
         page.fill(QColor(200, 220, 255));
-        QVERIFY(page.save(QStringLiteral("~temp/%1/%2.png").arg(id).arg(i)));
+        QVERIFY(page.save(TestKit::pagePath(QStringLiteral("%1/%2.png").arg(id).arg(i))));
     }
 }
 
@@ -171,8 +174,15 @@ QDateTime batchMoment()
 
 const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 
-void touch(const QString& file)
+// A path of a table: a leading "~temp" names the page images' folder.
+QString placed(const QString& path)
 {
+    return path.startsWith(QLatin1String("~temp")) ? TestKit::pagePath("") + path.mid(5) : path;
+}
+
+void touch(const QString& where)
+{
+    const QString file = placed(where);
     QDir().mkpath(QFileInfo(file).path());
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
@@ -351,6 +361,9 @@ private slots:
     void closedBeforeItsEditorCameRendersNothing();
     void batchFileIsTheUsersAloneWhileTheRunLasts();
     void batchFileTakesAnotherNameWhenItsOwnIsTaken();
+    void pageImagesAreTheUsersAlone_data();
+    void pageImagesAreTheUsersAlone();
+    void leftoversGoAtTheNextStart();
 
     void closingRemovesOnlyPageFolders_data();
     void closingRemovesOnlyPageFolders();
@@ -473,8 +486,8 @@ void TestPrintRun::templateChoice()
     QCOMPARE(combo->currentText(), current);
     QCOMPARE(window->isVisible(), visible);
     // Only the render step of a found default writes the batch's file, below
-    // "~temp" (on a worker thread).
-    QTRY_COMPARE(QDir(m_env->path("~temp")).entryList({"*.txt"}, QDir::Files).size(), withoutApply ? 1 : 0);
+    // the page images' "~temp" (on a worker thread).
+    QTRY_COMPARE(QDir(TestKit::pagePath("")).entryList({"*.txt"}, QDir::Files).size(), withoutApply ? 1 : 0);
     QCOMPARE(QDir(m_env->workDir()).entryList({"*.txt"}, QDir::Files), QStringList());
     QCOMPARE(window->windowTitle(), modelType == 1 ? QStringLiteral("打印装箱单") : QStringLiteral("打印任务监控"));
     QCOMPARE(testkit::child<QLabel>(window, "m_templateLabel")->text(),
@@ -499,15 +512,15 @@ void TestPrintRun::applyAfterTheTemplateWentCloses()
     Run run;
     run.attach(window);
     QTRY_VERIFY(run.startEnabled());
-    QVERIFY(QFile::exists("~temp/601/0.png"));
+    QVERIFY(QFile::exists(TestKit::pagePath("601/0.png")));
     QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->delet(QStringLiteral("t_express_template"),
                                                            QStringLiteral("template_name=?"), {"B"})
             >= 0);
     testkit::child<QPushButton>(window, "m_applyButton")->click();
     QVERIFY(!window->isVisible());
     QCOMPARE(run.closes, 1);
-    QVERIFY(!QFile::exists("~temp/601"));
-    QVERIFY(!QFile::exists("~temp"));
+    QVERIFY(!QFile::exists(TestKit::pagePath("601")));
+    QVERIFY(!QFile::exists(TestKit::pagePath("")));
 }
 
 void TestPrintRun::sampleFilesRender_data()
@@ -734,7 +747,7 @@ void TestPrintRun::pageBrowser()
     for (int i = 1; i <= tradeCount; ++i) {
         QImage page(100 + i, 40, QImage::Format_ARGB32);
         page.fill(Qt::white);
-        QVERIFY(page.save(QStringLiteral("~temp/%1/0.png").arg(i)));
+        QVERIFY(page.save(TestKit::pagePath(QStringLiteral("%1/0.png").arg(i))));
     }
     auto* label = testkit::child<QLabel>(&window, "m_pageLabel");
     QVERIFY(label->text().contains(QStringLiteral("共 %1 张").arg(tradeCount)));
@@ -1219,8 +1232,8 @@ void TestPrintRun::exitQuestion()
         QVERIFY(!window.isVisible());
         QCOMPARE(run.closes, 1);
         QCOMPARE(window.m_printerName, QString());
-        QVERIFY(!QFile::exists("~temp/81"));
-        QVERIFY(!QFile::exists("~temp/82"));
+        QVERIFY(!QFile::exists(TestKit::pagePath("81")));
+        QVERIFY(!QFile::exists(TestKit::pagePath("82")));
     }
 }
 
@@ -1288,7 +1301,7 @@ void TestPrintRun::closingAfterTheLastTradeCameBack()
     QCOMPARE(run.stateText(), QStringLiteral("打印完成"));
     QCOMPARE(window.m_printerName, QString());
     for (const QString& id : ids)
-        QVERIFY(!QFile::exists("~temp/" + id));
+        QVERIFY(!QFile::exists(TestKit::pagePath(id)));
 }
 
 namespace {
@@ -1447,7 +1460,7 @@ void TestPrintRun::escapeClosesLikeTheCloseButton()
     } else {
         QVERIFY(!window.isVisible());
         QCOMPARE(run.closes, 1);
-        QVERIFY(!QFile::exists("~temp/91"));
+        QVERIFY(!QFile::exists(TestKit::pagePath("91")));
     }
 }
 
@@ -1518,8 +1531,8 @@ void TestPrintRun::closedWindowIsFreed()
     QCOMPARE(liveEditors(), editorsBefore);
     QCOMPARE(run.statesOf(1), stage == "printed" ? (QStringList{"111", "112"}) : QStringList());
     // Its editors gone, nothing more is written: nothing is left behind.
-    QVERIFY2(!QFile::exists("~temp"),
-             qPrintable(QDir("~temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ')));
+    QVERIFY2(!QFile::exists(TestKit::pagePath("")),
+             qPrintable(QDir(TestKit::pagePath("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ')));
     QCOMPARE(printLogRows(), logRows + (stage == "printed" ? 2 : 0));
 }
 
@@ -1541,8 +1554,8 @@ void TestPrintRun::closedBeforeItsEditorCameRendersNothing()
     QCOMPARE(closes.count(), 1);
     QTest::qWait(400);  // past the editor's turn and its fallback: nothing is to come
     QVERIFY(!window->findChild<TemplateEditor*>());
-    QVERIFY(!QFile::exists("~temp/141"));
-    QVERIFY(!QFile::exists("~temp"));  // no batch file either
+    QVERIFY(!QFile::exists(TestKit::pagePath("141")));
+    QVERIFY(!QFile::exists(TestKit::pagePath("")));  // no batch file either
     testkit::child<QPushButton>(window, "m_applyButton")->click();
     QVERIFY(window->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(testkit::child<QPushButton>(window, "m_startButton")->isEnabled(), 20000);
@@ -1580,7 +1593,8 @@ void TestPrintRun::closedWindowWaitsForTheReportOnItsWay()
 }
 
 // The batch's buyer data (names, phones, addresses) is readable by the user
-// alone, lies below "~temp" while the run lasts and goes when the window closes.
+// alone, lies below the page images' "~temp" while the run lasts and goes when
+// the window closes.
 void TestPrintRun::batchFileIsTheUsersAloneWhileTheRunLasts()
 {
     PrintLog::setClockForTesting(&batchMoment);
@@ -1595,7 +1609,7 @@ void TestPrintRun::batchFileIsTheUsersAloneWhileTheRunLasts()
     Run run;
     run.attach(window);
     QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
-    const QString file = m_env->path("~temp/20240506070809.txt");
+    const QString file = TestKit::pagePath("20240506070809.txt");
     QTRY_VERIFY(QFileInfo(file).isFile());
     QCOMPARE(QFileInfo(file).permissions(), kOwnerOnly);
     QFile in(file);
@@ -1607,7 +1621,7 @@ void TestPrintRun::batchFileIsTheUsersAloneWhileTheRunLasts()
     window->close();
     QTRY_VERIFY(alive.isNull());
     QVERIFY(!QFile::exists(file));
-    QVERIFY(!QFile::exists("~temp"));
+    QVERIFY(!QFile::exists(TestKit::pagePath("")));
     QCOMPARE(QDir(m_env->workDir()).entryList(everything), before);
 }
 
@@ -1616,7 +1630,7 @@ void TestPrintRun::batchFileTakesAnotherNameWhenItsOwnIsTaken()
     // A folder where the file would go: it is written under another name,
     // owner-only still, the batch renders and the file goes with the window.
     PrintLog::setClockForTesting(&batchMoment);
-    QVERIFY(QDir().mkpath("~temp/20240506070809.txt"));
+    QVERIFY(QDir().mkpath(TestKit::pagePath("20240506070809.txt")));
     QJsonObject object = waybillTemplate("T");
     QJsonArray batch = trades({"95"});
     QString written;
@@ -1625,9 +1639,9 @@ void TestPrintRun::batchFileTakesAnotherNameWhenItsOwnIsTaken()
         Run run;
         run.attach(&window);
         QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
-        QTRY_COMPARE(QDir("~temp").entryList({"20240506070809.*"}, QDir::Files).size(), 1);
-        const QStringList files = QDir("~temp").entryList({"20240506070809.*"}, QDir::Files);
-        written = QStringLiteral("~temp/") + files.first();
+        QTRY_COMPARE(QDir(TestKit::pagePath("")).entryList({"20240506070809.*"}, QDir::Files).size(), 1);
+        const QStringList files = QDir(TestKit::pagePath("")).entryList({"20240506070809.*"}, QDir::Files);
+        written = TestKit::pagePath(files.first());
         QCOMPARE(QFileInfo(written).permissions(), kOwnerOnly);
         QFile in(written);
         QVERIFY(in.open(QIODevice::ReadOnly));
@@ -1635,7 +1649,109 @@ void TestPrintRun::batchFileTakesAnotherNameWhenItsOwnIsTaken()
         window.close();
         QVERIFY(!QFile::exists(written));
     }
-    QVERIFY(QFileInfo("~temp/20240506070809.txt").isDir());
+    QVERIFY(QFileInfo(TestKit::pagePath("20240506070809.txt")).isDir());
+}
+
+void TestPrintRun::pageImagesAreTheUsersAlone_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<QString>("planted");  // links put where the run writes
+    for (const int mask : {022, 0}) {
+        QTest::addRow("umask %03o", mask) << mask << "";
+        QTest::addRow("umask %03o, links in the folder", mask) << mask << "in the folder";
+        QTest::addRow("umask %03o, the folder a link", mask) << mask << "the folder";
+    }
+}
+
+// The pages show the buyers' names, phones and addresses: a run writes them
+// below the user's roaming folder, folders 0700 and files 0600 whatever the
+// umask, each file made new, never through a link put in its place.
+void TestPrintRun::pageImagesAreTheUsersAlone()
+{
+    QFETCH(int, mask);
+    QFETCH(QString, planted);
+    const mode_t keptMask = ::umask(mode_t(mask));
+    const auto restoreMask = qScopeGuard([keptMask] { ::umask(keptMask); });
+    PrintLog::setClockForTesting(&batchMoment);
+    const QString outsideFile = m_env->path("outside.png");
+    const QString outsideFolder = m_env->path("outside");
+    touch(outsideFile);
+    QVERIFY(QDir().mkpath(outsideFolder));
+    const QString batchFile = TestKit::pagePath("20240506070809.txt");
+    if (planted == "in the folder") {
+        QVERIFY(QDir().mkpath(TestKit::pagePath("151")));
+        QVERIFY(QFile::link(outsideFile, TestKit::pagePath("151/0.png")));
+        QVERIFY(QFile::link(outsideFolder, TestKit::pagePath("152")));
+        QVERIFY(QFile::link(outsideFile, batchFile));
+    } else if (planted == "the folder") {
+        QVERIFY(QDir().mkpath(m_env->roamingDir()));
+        QVERIFY(QFile::link(outsideFolder, TestKit::pagePath("")));
+    }
+    QJsonObject object = waybillTemplate("T");
+    QJsonArray batch = trades({"151", "152"});
+    {
+        QuireFold window(object, batch, TitleView::PaperWaybill);
+        Run run;
+        run.attach(&window);
+        QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+        // The batch file, written on a worker thread: under another name when
+        // a link holds its own.
+        auto batchFiles = [] {
+            QStringList modes;
+            const QFileInfoList found =
+                QDir(TestKit::pagePath("")).entryInfoList({"20240506070809.*"}, QDir::Files | QDir::System);
+            for (const QFileInfo& file : found)
+                if (!file.isSymLink())
+                    modes << TestKit::fileMode(file.filePath());
+            return modes;
+        };
+        QTRY_COMPARE(batchFiles(), QStringList{"600"});
+        for (QString folder = TestKit::pagePath(""); folder != m_env->homeDir(); folder = QFileInfo(folder).path())
+            QCOMPARE(TestKit::fileMode(folder), QStringLiteral("700"));
+        for (const char* id : {"151", "152"}) {
+            QCOMPARE(TestKit::fileMode(TestKit::pagePath(id)), QStringLiteral("700"));
+            const QString page = TestKit::pagePath(QLatin1String(id) + "/0.png");
+            QCOMPARE(TestKit::fileMode(page), QStringLiteral("600"));
+            QVERIFY(!QImage(page).isNull());
+        }
+        // Nothing went where the links pointed, nor beside the program.
+        QFile outside(outsideFile);
+        QVERIFY(outside.open(QIODevice::ReadOnly));
+        QCOMPARE(outside.readAll(), QByteArray("x"));
+        QVERIFY(QDir(outsideFolder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        QVERIFY(!QFileInfo::exists(m_env->path("~temp")));
+        window.close();
+    }
+    // The run's files went with its window; a link it did not make stays
+    // till the next start.
+    const QStringList left =
+        QDir(TestKit::pagePath("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    QCOMPARE(left, planted == "in the folder" ? QStringList{"20240506070809.txt"} : QStringList());
+    QVERIFY(QFileInfo::exists(outsideFile));
+}
+
+// What a run killed before its window closed left (page folders, its batch
+// file, an earlier version's folder beside the program) goes at the next
+// start; links are removed, never followed.
+void TestPrintRun::leftoversGoAtTheNextStart()
+{
+    touch("~temp/161/0.png");
+    touch("~temp/161/1.png");
+    touch("~temp/20240506070809.txt");
+    touch(m_env->path("~temp/162/0.png"));
+    touch(m_env->path("outside/kept.png"));
+    QVERIFY(QFile::link(m_env->path("outside"), TestKit::pagePath("163")));
+    QVERIFY(QFile::link(m_env->path("outside/kept.png"), TestKit::pagePath("161/2.png")));
+    PageImages::removeLeftovers();
+    QVERIFY(!QFileInfo::exists(TestKit::pagePath("")));
+    QVERIFY(!QFileInfo::exists(m_env->path("~temp")));
+    QVERIFY(QFileInfo::exists(m_env->path("outside/kept.png")));
+    PageImages::removeLeftovers();  // nothing left is no error
+    // The folder itself a link: the link goes, what it points at stays.
+    QVERIFY(QFile::link(m_env->path("outside"), TestKit::pagePath("")));
+    PageImages::removeLeftovers();
+    QVERIFY(!QFileInfo(TestKit::pagePath("")).isSymLink());
+    QVERIFY(QFileInfo::exists(m_env->path("outside/kept.png")));
 }
 
 // ---- page folders ---------------------------------------------------------
@@ -1666,9 +1782,9 @@ void TestPrintRun::closingRemovesOnlyPageFolders()
     window.loadJsonObjectFinished(reported);
     window.close();
     QCOMPARE(run.closes, 1);
-    QCOMPARE(QFile::exists(folder + "/0.png"), !removed);
+    QCOMPARE(QFile::exists(placed(folder + "/0.png")), !removed);
     if (removed)
-        QVERIFY(!QFile::exists("~temp"));
+        QVERIFY(!QFile::exists(TestKit::pagePath("")));
 }
 
 void TestPrintRun::deleteDirectoryStaysBelowTemp_data()
@@ -1699,11 +1815,11 @@ void TestPrintRun::deleteDirectoryStaysBelowTemp()
     for (const char* file : {"~temp/7/0.png", "~temp/8/sub/1.png", "~temp/keep/0.png", "x/0.png"})
         touch(file);
     EditPreView preview(EditPreView::PrintAtOnce, TitleView::PaperWaybill);
-    QCOMPARE(preview.deleteDirectory(path), result);
+    QCOMPARE(preview.deleteDirectory(placed(path)), result);
     for (const QString& file : gone)
-        QVERIFY2(!QFile::exists(file), qPrintable(file));
+        QVERIFY2(!QFile::exists(placed(file)), qPrintable(file));
     for (const QString& file : kept)
-        QVERIFY2(QFile::exists(file), qPrintable(file));
+        QVERIFY2(QFile::exists(placed(file)), qPrintable(file));
 }
 
 // ---- previews -------------------------------------------------------------
@@ -1718,13 +1834,13 @@ void TestPrintRun::printPreviewStacksAndRemovesOnlyItsFolders()
     // The second trade's page lies over the first's; the files went once shown.
     QCOMPARE(pages(sceneOf(&preview)).at(0)->y(), 0.0);
     QCOMPARE(pages(sceneOf(&preview)).at(1)->y(), 0.0);
-    QVERIFY(!QFile::exists("~temp/101/0.png"));
-    QVERIFY(!QFile::exists("~temp/102/0.png"));
-    QVERIFY(QFile::exists("~temp/101"));
+    QVERIFY(!QFile::exists(TestKit::pagePath("101/0.png")));
+    QVERIFY(!QFile::exists(TestKit::pagePath("102/0.png")));
+    QVERIFY(QFile::exists(TestKit::pagePath("101")));
     preview.windowClose();
-    QVERIFY(!QFile::exists("~temp/101"));
-    QVERIFY(!QFile::exists("~temp/102"));
-    QVERIFY(QFile::exists("~temp/other/0.png"));
+    QVERIFY(!QFile::exists(TestKit::pagePath("101")));
+    QVERIFY(!QFile::exists(TestKit::pagePath("102")));
+    QVERIFY(QFile::exists(TestKit::pagePath("other/0.png")));
 }
 
 void TestPrintRun::printPreviewClosedBeforeRenderingKeepsOthersFolders()
@@ -1734,7 +1850,7 @@ void TestPrintRun::printPreviewClosedBeforeRenderingKeepsOthersFolders()
     QJsonArray batch;
     PrintPreView preview(object, batch, TitleView::PaperWaybill);
     preview.windowClose();
-    QVERIFY(QFile::exists("~temp/0/0.png"));
+    QVERIFY(QFile::exists(TestKit::pagePath("0/0.png")));
 }
 
 void TestPrintRun::printPreviewShowsNothingAfterItsPrint()
@@ -1747,7 +1863,7 @@ void TestPrintRun::printPreviewShowsNothingAfterItsPrint()
     QString id = "5";
     preview.loadJsonObjectFinished(id);
     QCOMPARE(pages(sceneOf(&preview)).size(), 0);
-    QVERIFY(QFile::exists("~temp/5/0.png"));
+    QVERIFY(QFile::exists(TestKit::pagePath("5/0.png")));
 }
 
 void TestPrintRun::editPreviewShowsSampleTrades()
@@ -1764,7 +1880,7 @@ void TestPrintRun::editPreviewShowsSampleTrades()
     QCOMPARE(laid.size(), 2);
     QCOMPARE(laid.at(1)->y(), 0.0);
     preview.windowClose();
-    QVERIFY(!QFile::exists("~temp"));
+    QVERIFY(!QFile::exists(TestKit::pagePath("")));
 }
 
 void TestPrintRun::editPreviewClosedEmptyKeepsTemp()
@@ -1777,7 +1893,7 @@ void TestPrintRun::editPreviewClosedEmptyKeepsTemp()
     QTest::qWait(20);
     QCOMPARE(preview.pageCount(), 0);
     preview.windowClose();
-    QVERIFY(QFile::exists("~temp/other/0.png"));
+    QVERIFY(QFile::exists(TestKit::pagePath("other/0.png")));
 }
 
 void TestPrintRun::previewClosedByEscapeLeavesNothing_data()
@@ -1809,11 +1925,11 @@ void TestPrintRun::previewClosedByEscapeLeavesNothing()
     preview->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QDialog> alive(preview);
     preview->show();
-    QVERIFY(QFile::exists("~temp"));
+    QVERIFY(QFile::exists(TestKit::pagePath("")));
     QTest::keyClick(preview, Qt::Key_Escape);
     QTRY_VERIFY(alive.isNull());
     QCOMPARE(liveEditors(), editorsBefore);
-    QVERIFY(!QFile::exists("~temp"));
+    QVERIFY(!QFile::exists(TestKit::pagePath("")));
 }
 
 void TestPrintRun::editPreviewPrint_data()

@@ -549,10 +549,18 @@ QByteArray runProgram(const TestKit::TestEnv& env, const QStringList& set, const
 
 void TestShell::programReachesItsFirstWindow()
 {
+    // What a killed print run left, buyers' data in its pages, goes at the start.
+    for (const char* left : {"31/0.png", "20240506070809.txt"}) {
+        const QString file = TestKit::pagePath(QLatin1String(left));
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+    }
     // Started from another folder, with no updater beside it.
     int exitCode = -1;
     const QByteArray errors = runProgram(*m_env, {}, {}, exitCode);
     QCOMPARE(exitCode, 0);
+    QVERIFY(!QFileInfo::exists(TestKit::pagePath(QString())));
     // The probe's line shows the first window was exposed; its figure is
     // printed for the reader, never compared (scripts/bench-startup measures).
     const int probe = errors.indexOf("first-window-ms ");

@@ -2143,8 +2143,8 @@ void TestTemplateLists::typeOnePreviewDeletesItsPages()
     QTRY_VERIFY(!preview->pixmap(Qt::ReturnByValue).isNull());
     // Both sample trades were rendered; their page files are gone, the folders stay.
     for (const QString id : {"9001", "9002"}) {
-        QTRY_VERIFY(QDir(env.path("~temp/" + id)).exists());
-        QTRY_VERIFY(QDir(env.path("~temp/" + id)).entryList(QDir::Files).isEmpty());
+        QTRY_VERIFY(QDir(TestKit::pagePath(id)).exists());
+        QTRY_VERIFY(QDir(TestKit::pagePath(id)).entryList(QDir::Files).isEmpty());
     }
     QCOMPARE(picker.findChild<QLabel*>(QStringLiteral("m_nameLabel"))->text(), QStringLiteral("► 电子"));
 }
@@ -2324,7 +2324,7 @@ void TestTemplateLists::screenshots()
     }
     QVERIFY(typeOne >= 0);
     tick(table, typeOne, 1);
-    QTRY_VERIFY(QDir(env.path("~temp/9002")).exists());
+    QTRY_VERIFY(QDir(TestKit::pagePath("9002")).exists());
     QTest::qWait(300);
     TestKit::saveScreenshot(picker, QStringLiteral("templatelists_picker_rendered"));
     tick(table, 0, 1);

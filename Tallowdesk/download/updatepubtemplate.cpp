@@ -12,7 +12,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
@@ -235,8 +234,8 @@ void UpdatePubTemplate::savePubTempImage(const PictureFetch& fetch, QNetworkRepl
     if (refused)
         qWarning() << "template picture refused:" << fetch.urlPath;
     const QString file = picturePath(fetch.urlPath);
+    // The picture's folders are made private as they are made (savePrivateImage).
     if (!image.isNull() && !file.isEmpty()) {
-        QDir().mkpath(QFileInfo(file).path());
         if (config::savePrivateImage(image, file)) {
             sql::sqlOperation::GetInstance()->update(QString::fromLatin1(kTable), QStringLiteral("modified_time=?"),
                                                      QStringLiteral("template_id=? and url_path=?"),

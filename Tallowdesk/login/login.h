@@ -59,10 +59,6 @@ signals:
 
 public slots:
     void recvBackLoadSignal(QString phone);
-    // After a login, a log off or a return from the company choice: the form
-    // keeps the account and shows only a password the user asked to
-    // remember, as at start.
-    void showRememberedPassword();
     void loginButton_clicked();
     void openRegisteredLink();
     void openForgetPWDLink();
@@ -77,6 +73,11 @@ protected:
 
 private:
     void fillPhoneList();
+    // Once a login is through: the form keeps the account and shows only a
+    // password the user asked to remember, as at start. It is out of reach
+    // until a log off or a return from the company choice shows it again,
+    // so it is shown then as it was left here.
+    void showRememberedPassword();
     void showSafeVerifyDialog(const QJsonObject& reply, const QString& mark);
     // Ends a safety check under way; its session goes with it.
     void dropSafetyCheck();

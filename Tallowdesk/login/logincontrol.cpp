@@ -155,9 +155,6 @@ void LoginControl::buildBackFaces()
 
     connect(m_registered, &Registered::backLoadSignal, m_login, &Login::recvBackLoadSignal);
     connect(m_recoveryPwd, &RecoveryPwd::backLoadSignal, m_login, &Login::recvBackLoadSignal);
-    // Back from the company choice, by its link or by a log off: the login
-    // face keeps no password the user did not ask to remember.
-    connect(m_seleteCompany, &SeleteCompany::backLoadSignal, m_login, &Login::showRememberedPassword);
     connect(m_seleteCompany, &SeleteCompany::sendLoadFinishedSignal, this, &LoginControl::sendLoadFinishedSignal);
     connect(this, &LoginControl::reLogin, m_seleteCompany, &SeleteCompany::reLogin);
     if (m_rights)

@@ -82,6 +82,9 @@ void SeleteCompany::reLogin()
 void SeleteCompany::backLoadBtn_clicked()
 {
     forgetPending();
+    // The login face comes back without a session: the next request from it
+    // (a registration, another login) carries none.
+    Cookie::CookieHolder::GetInstance()->clearCookies();
     emit backLoadSignal();
 }
 

@@ -107,6 +107,12 @@ void TestEnv::writeFile(const QString& relative, const QByteArray& bytes)
     f.write(bytes);
 }
 
+QString pagePath(const QString& relative)
+{
+    const QString folder = QDir::homePath() + QStringLiteral("/AppData/Roaming/Zorva/~temp");
+    return relative.isEmpty() ? folder : folder + QLatin1Char('/') + relative;
+}
+
 QString fileMode(const QString& path)
 {
     struct stat st {};

@@ -42,6 +42,10 @@ private:
     QByteArray m_oldTmpDir;
 };
 
+// Below the print runs' page folder, "<home>/AppData/Roaming/Zorva/~temp", of
+// the home set now; the folder itself for an empty path.
+QString pagePath(const QString& relative);
+
 // A file's or folder's mode in octal ("644"); empty when it is not there.
 QString fileMode(const QString& path);
 

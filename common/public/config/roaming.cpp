@@ -127,7 +127,8 @@ bool openPrivateFile(QFile& file, QIODevice::OpenMode mode)
     if (file.fileName().isEmpty() || !makePrivateFolder(QFileInfo(path).path()))
         return false;
     // As QFile::open: writing alone, not appending, empties the file.
-    int flags = ((mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY) | O_CLOEXEC;
+    // A link in the file's place is never written through.
+    int flags = ((mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOFOLLOW;
     if (mode & QIODevice::Append)
         flags |= O_APPEND;
     else if ((mode & QIODevice::Truncate) || !(mode & QIODevice::ReadOnly))

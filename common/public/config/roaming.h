@@ -36,7 +36,7 @@ QString templateFile(QString imageName);
 // Makes folder and the folders missing above it; false when it is no folder.
 bool makePrivateFolder(const QString& folder);
 // Opens file (its name set) as QFile::open would, creating it 0600 and its
-// folder as makePrivateFolder does.
+// folder as makePrivateFolder does; false for a link in its place.
 bool openPrivateFile(QFile& file, QIODevice::OpenMode mode);
 // QImage::save into a file opened by openPrivateFile; the format from the
 // file's suffix when none is given. A failed save leaves no file.
