@@ -20,11 +20,13 @@ PrintRuns* PrintRuns::instance()
 
 void PrintRuns::addWindow(QuireFold* window, Document document)
 {
-    m_windows.append({window, document});
-    // A widget tells it goes before its guards are cleared: matched by address.
-    connect(window, &QObject::destroyed, this, [this, window] {
+    const QObject* address = window;
+    m_windows.append({window, address, document});
+    // A widget tells it goes before its guards are cleared, while it is no
+    // longer a QuireFold: matched by address, the guards only asked isNull().
+    connect(window, &QObject::destroyed, this, [this, address] {
         m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(),
-                                       [window](const Window& w) { return !w.window || w.window.data() == window; }),
+                                       [address](const Window& w) { return w.window.isNull() || w.address == address; }),
                         m_windows.end());
         emit changed();
     });

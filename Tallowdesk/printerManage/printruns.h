@@ -67,6 +67,7 @@ private:
     struct Window
     {
         QPointer<QuireFold> window;
+        const QObject* address;  // compared only, never used
         Document document;
     };
     struct Hold
