@@ -754,10 +754,13 @@ void Widget::leave(void (Widget::*signal)())
     Print::PrintRuns* runs = Print::PrintRuns::instance();
     if (runs->runUnderWay()) {
         // As closing the run window asks; "取消" keeps everything.
+        // On the heap: a window that goes while it asks takes its box along.
         QPointer<Widget> self(this);
-        CMessageBox question(QStringLiteral("信息提示"), QStringLiteral("还有交易尚未打印，确定要结束打印吗？"),
-                             QMessageBox::Ok | QMessageBox::Cancel, 0, this);
-        const bool goOn = question.exec() == QMessageBox::Ok;
+        QPointer<CMessageBox> question =
+            new CMessageBox(QStringLiteral("信息提示"), QStringLiteral("还有交易尚未打印，确定要结束打印吗？"),
+                            QMessageBox::Ok | QMessageBox::Cancel, 0, this);
+        const bool goOn = question->exec() == QMessageBox::Ok;
+        delete question.data();
         if (!self || !goOn || m_leaving)
             return;
     }
