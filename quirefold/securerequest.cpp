@@ -1,6 +1,7 @@
 #include "securerequest.h"
 
 #include "codeimagemaker.h"
+#include "picturework.h"
 #include "HttpBase/formbody.h"
 
 #include <QBuffer>
@@ -302,6 +303,7 @@ QImage downloadedPicture(QNetworkReply* reply, bool* refused)
 
 QImage decodePicture(const QByteArray& bytes, bool* refused)
 {
+    notePictureDecode();
     setRefused(refused, false);
     auto refuse = [refused](const QString& why) {
         qDebug().noquote() << "picture not decoded," << why;
