@@ -150,6 +150,8 @@ const char kPackList[] = "toBoxPrintPrintAction";
 const char kPrintData[] = "getPackageinfoServicePrintAction";
 const char kPackRecord[] = "doBoxPrintPrintAction";
 const QStringList kFilterKeys{"shopId", "expNetId", "isSended", "iinvoiceprintMark", "ids", "printSerialNum"};
+// Marks a row of the list, to see it replaced when the list comes again.
+const int kStaleRow = Qt::UserRole + 99;
 
 // One trade row; fields: net, waybill, packing-list mark.
 QJsonObject packTrade(int n, const QString& net = QStringLiteral("圆通速递"),
@@ -1655,15 +1657,17 @@ void TestPrintPack::printRunEndToEnd()
     QCOMPARE(table->item(2, 2)->text(), QStringLiteral("未打印"));
 
     const int lists = m_service->count(kPackList);
+    // The list the print's report brings again is new rows, unmarked.
+    table->item(0, 0)->setData(kStaleRow, true);
     printNext(first, "88001");
     QTRY_COMPARE(m_service->count(kPackRecord), 1);
     QCOMPARE(m_service->requests(kPackRecord).first().body, QByteArray("ids=88001&flag=1"));
     QTRY_COMPARE(m_service->count(kPackList), lists + 1);
     QCOMPARE(m_service->last().body, QByteArray("&rows=50&page=1"));
+    QTRY_VERIFY(table->item(0, 0) && !table->item(0, 0)->data(kStaleRow).toBool());
 
     // 88001 is printed, 88002 still waits in the running window.
     tick(page, {0});
-    QTest::qWait(50);
     m_boxes->clear();
     QuireFold* second = openPrintWindow(page, {0, 2}, {"88001", "88003"});
     QVERIFY(second);
