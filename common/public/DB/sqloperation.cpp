@@ -89,18 +89,6 @@ bool execBound(QSqlQuery& query, const BoundStatement& statement)
     return ok;
 }
 
-// Appends the rows of a statement that ran. A page that cannot be read ends
-// the rows as the last one would: the statement failed, whatever came before.
-bool readAll(QSqlQuery& query, const BoundStatement& statement, QList<QSqlRecord>& rows)
-{
-    while (query.next())
-        rows.append(query.record());
-    if (query.lastError().type() == QSqlError::NoError)
-        return true;
-    qDebug() << "statement failed:" << statement.sql << query.lastError().text();
-    return false;
-}
-
 // How long a statement waits for a lock another process holds before it
 // fails: a save while another program writes the file waits for it.
 const char kBusyTimeout[] = "QSQLITE_BUSY_TIMEOUT=5000";
@@ -207,8 +195,11 @@ int sqlDatabaseHolder::run(const BoundStatement& statement, QList<QSqlRecord>& r
     int result = -1;
     {
         QSqlQuery query(db);
-        if (execBound(query, statement) && readAll(query, statement, rows))
+        if (execBound(query, statement)) {
+            while (query.next())
+                rows.append(query.record());
             result = rows.size();
+        }
     }
     return result;
 }
@@ -238,8 +229,10 @@ int sqlDatabaseHolder::runInTransaction(const std::function<bool(StatementRunner
         int run(const BoundStatement& statement, QList<QSqlRecord>& rows) override
         {
             QSqlQuery query(m_db);
-            if (!execBound(query, statement) || !readAll(query, statement, rows))
+            if (!execBound(query, statement))
                 return -1;
+            while (query.next())
+                rows.append(query.record());
             return rows.size();
         }
 
