@@ -28,6 +28,7 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 
 namespace ZORVA {
 namespace Print {
@@ -154,6 +155,11 @@ void dragRelease(QWidget* window, bool* dragging)
     *dragging = false;
     QApplication::restoreOverrideCursor();
     window->setCursor(Qt::ArrowCursor);
+}
+
+QString readFailure()
+{
+    return QStringLiteral("模板读取失败！");
 }
 
 QJsonObject decodeTemplate(const QString& base64)
@@ -455,9 +461,17 @@ TemplateListWindow::~TemplateListWindow() = default;
 
 void TemplateListWindow::fillTable()
 {
+    if (!readTable())
+        showMessage(this, readFailure());
+}
+
+bool TemplateListWindow::readTable()
+{
     resetTable(m_table, m_headers);
     QList<QSqlRecord> rows;
-    database()->exec(selectWithRowId(m_dbTable, QString()), QVariantList(), rows);
+    // The driver's error is in the debug stream; rows read before a failure are not shown.
+    if (database()->exec(selectWithRowId(m_dbTable, QString()), QVariantList(), rows) < 0)
+        return false;
     m_table->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         showRecord(r, rows[r]);
@@ -465,6 +479,7 @@ void TemplateListWindow::fillTable()
         m_table->item(r, 0)->setData(Qt::UserRole, rows[r].value(QLatin1String(kRowId)).toLongLong());
     }
     m_table->selectRow(0);
+    return true;
 }
 
 qint64 TemplateListWindow::rowIdOf(int row) const
@@ -485,8 +500,12 @@ bool TemplateListWindow::storedTemplate(int row, QSqlRecord* record)
     if (!nameItem || nameItem->text().isEmpty())
         return false;
     QList<QSqlRecord> rows;
-    database()->exec(selectWithRowId(m_dbTable, QStringLiteral("rowid=? and template_name=?")),
-                     QVariantList{rowIdOf(row), nameItem->text()}, rows);
+    if (database()->exec(selectWithRowId(m_dbTable, QStringLiteral("rowid=? and template_name=?")),
+                         QVariantList{rowIdOf(row), nameItem->text()}, rows)
+        < 0) {
+        showMessage(this, readFailure());
+        return false;
+    }
     if (rows.isEmpty()) {
         showMessage(this, QStringLiteral("模板不存在！"));
         return false;
@@ -684,8 +703,11 @@ bool TemplateListWindow::storeTemplate(const TemplateWrite& write, const ReadTem
 
 void TemplateListWindow::showEvent(QShowEvent* event)
 {
-    fillTable();
+    const bool read = readTable();
     QDialog::showEvent(event);
+    // Told once the list is on the screen, not over a list half shown.
+    if (!read)
+        QTimer::singleShot(0, this, [this] { showMessage(this, readFailure()); });
 }
 
 void TemplateListWindow::closeEvent(QCloseEvent* event)
@@ -932,8 +954,12 @@ void ConfigExpressList::createNewTemplate(QStringList& templateList)
     QStringList withoutPicture;
     for (const QString& name : templateList) {
         QList<QSqlRecord> rows;
-        database()->select(QString::fromLatin1(kPublicTable), QStringLiteral("template_name=?"), QVariantList{name},
-                           rows);
+        if (database()->select(QString::fromLatin1(kPublicTable), QStringLiteral("template_name=?"),
+                               QVariantList{name}, rows)
+            < 0) {
+            showMessage(this, readFailure());
+            return;
+        }
         if (rows.isEmpty())
             continue;
         const QSqlRecord& row = rows.first();

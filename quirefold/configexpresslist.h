@@ -74,12 +74,16 @@ protected:
     TemplateListWindow(const QString& title, const QStringList& headers, const QString& dbTable, int nameColumn,
                        QWidget* parent);
 
-    // Every stored template again, in the database's order.
+    // Every stored template again, in the database's order; a store that
+    // cannot be read leaves the table empty and is told.
     void fillTable();
+    // The same, untold: false when the store could not be read.
+    bool readTable();
     // The texts of one table row from its stored record.
     virtual void showRecord(int row, const QSqlRecord& record) = 0;
     // The stored record of a row's template, found by the row's identity and
-    // still under the name shown; "模板不存在！" when it has gone.
+    // still under the name shown; "模板不存在！" when it has gone, the read
+    // failure when the store cannot be read.
     bool storedTemplate(int row, QSqlRecord* record);
     // A row's identity in the database table; 0 when none.
     qint64 rowIdOf(int row) const;
@@ -191,6 +195,9 @@ void dragPress(QWidget* window, QMouseEvent* event, bool* dragging, QPoint* last
 void dragMove(QWidget* window, QMouseEvent* event, bool dragging, QPoint* lastPos);
 void dragRelease(QWidget* window, bool* dragging);
 
+// What a list, page or editor says when the templates cannot be read (a
+// store that fails is never shown as one without templates).
+QUIREFOLD_EXPORT QString readFailure();
 // The JSON object of Base64 text; empty when it does not parse.
 QJsonObject decodeTemplate(const QString& base64);
 // The sample trades of "tradelist.config"; false when the file does not open.

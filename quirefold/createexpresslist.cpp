@@ -262,7 +262,12 @@ void CreateExpressList::addButtonClicked()
     for (const QString& name : m_checkedNames)
         storedNames << storedTemplateName(name);
     QList<QSqlRecord> rows;
-    sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"), QString(), rows);
+    // Templates it could not compare with are not written over unasked.
+    if (sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"), QString(), rows) < 0) {
+        gui::CMessageBox box(QStringLiteral("信息提示"), readFailure(), 0, this);
+        box.exec();
+        return;
+    }
     for (const QSqlRecord& row : rows) {
         if (!storedNames.contains(row.value(QStringLiteral("template_name")).toString()))
             continue;

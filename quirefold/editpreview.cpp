@@ -100,10 +100,13 @@ void EditPreView::loadJsonObjectFinished(QString& id)
     if (!m_renderedIds.contains(id))
         m_renderedIds.append(id);
     m_backgroundName = m_template.value(QStringLiteral("IMAGENAME")).toString();
-    // The images stay until the window closes and removes its folders.
-    m_pageCount += PrintFrame::addPages(m_previewScene, id, false);
-    if (isWaybill())
-        PrintFrame::showBackground(m_backgroundItem, m_backgroundName);
+    // The images stay until the window closes and removes its folders. Each
+    // trade on pages of its own, below those before it: never one over another.
+    const qreal top = PrintFrame::belowPages(m_previewScene);
+    const int laid = PrintFrame::addPages(m_previewScene, id, false, top);
+    m_pageCount += laid;
+    if (isWaybill() && (qFuzzyIsNull(top) || laid > 0))
+        PrintFrame::showBackground(PrintFrame::backgroundAt(m_previewScene, m_backgroundItem, top), m_backgroundName);
 }
 
 void EditPreView::printBtnClicked()

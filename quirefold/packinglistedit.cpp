@@ -5,6 +5,7 @@
 #include "HttpBase/replynumber.h"
 #include "HttpBase/securepost.h"
 #include "codeimagemaker.h"
+#include "configexpresslist.h"
 #include "commands.h"
 #include "control_base/cmessagebox.h"
 #include "diagrampixmapitem.h"
@@ -790,8 +791,13 @@ void PackingListEdit::saveButtonClicked()
         return;
     }
     QList<QSqlRecord> rows;
-    sql::sqlOperation::GetInstance()->select(QStringLiteral("t_pack_template"), QStringLiteral("template_name=?"),
-                                             QVariantList{m_nameEdit->text()}, rows);
+    // A namesake that could not be looked for is not asked about nor written over.
+    if (sql::sqlOperation::GetInstance()->select(QStringLiteral("t_pack_template"), QStringLiteral("template_name=?"),
+                                                 QVariantList{m_nameEdit->text()}, rows)
+        < 0) {
+        createMessageBox(tr("信息提示"), TemplateLists::readFailure());
+        return;
+    }
     if (rows.isEmpty()) {
         saveTemplate();
         return;
@@ -831,14 +837,15 @@ void PackingListEdit::saveTemplate()
     const QString encoded = QString::fromLatin1(json.toBase64());
     sql::sqlOperation* database = sql::sqlOperation::GetInstance();
     QList<QSqlRecord> rows;
-    database->select(QStringLiteral("t_pack_template"), QStringLiteral("template_name=?"), QVariantList{name}, rows);
-    int ret;
-    if (rows.isEmpty()) {
+    int ret = database->select(QStringLiteral("t_pack_template"), QStringLiteral("template_name=?"),
+                               QVariantList{name}, rows);
+    // Without that read nothing is written: no namesake is doubled or replaced unseen.
+    if (ret >= 0 && rows.isEmpty()) {
         ret = database->insert(QStringLiteral("t_pack_template"),
                                QStringList{QStringLiteral("template_name"), QStringLiteral("paper_type"),
                                            QStringLiteral("default_isnot"), QStringLiteral("jason_info")},
                                QVariantList{name, paper, QStringLiteral("0"), encoded});
-    } else {
+    } else if (ret >= 0) {
         // The answer to the question was to overwrite: the first stored row
         // of the name (by identity, not every namesake) takes the template
         // and its paper type and keeps whether it is the default.

@@ -345,7 +345,7 @@ void deletePageFolders(const QStringList& tradeIds)
     }
 }
 
-int addPages(QGraphicsScene* scene, const QString& tradeId, bool removeFiles)
+int addPages(QGraphicsScene* scene, const QString& tradeId, bool removeFiles, qreal top)
 {
     const QString folder = pageFolder(tradeId);
     if (folder.isEmpty())
@@ -361,13 +361,35 @@ int addPages(QGraphicsScene* scene, const QString& tradeId, bool removeFiles)
         label->setPixmap(picture);
         label->setStyleSheet(QStringLiteral("background: transparent;border: 1px solid red"));
         QGraphicsProxyWidget* proxy = scene->addWidget(label);
-        proxy->setPos(0, page * picture.height());
+        proxy->setPos(0, top + page * picture.height());
         proxy->setZValue(1);
-        scene->setSceneRect(0, 0, picture.width(), picture.height() * (page + 1));
+        const qreal width = top > 0 ? qMax<qreal>(scene->sceneRect().width(), picture.width()) : picture.width();
+        scene->setSceneRect(0, 0, width, top + picture.height() * (page + 1));
         if (removeFiles)
             QFile::remove(file);
     }
     return page;
+}
+
+qreal belowPages(const QGraphicsScene* scene)
+{
+    qreal bottom = 0;
+    for (const QGraphicsItem* item : scene->items()) {
+        if (qgraphicsitem_cast<const QGraphicsProxyWidget*>(item))
+            bottom = qMax(bottom, item->sceneBoundingRect().bottom());
+    }
+    return bottom > 0 ? bottom + 10 : 0;
+}
+
+QGraphicsPixmapItem* backgroundAt(QGraphicsScene* scene, QGraphicsPixmapItem* first, qreal top)
+{
+    if (qFuzzyIsNull(top))
+        return first;
+    auto* item = new QGraphicsPixmapItem;
+    item->setPos(0, top);
+    item->setZValue(0);
+    scene->addItem(item);
+    return item;
 }
 
 void pressDrag(QWidget* window, QMouseEvent* event, bool& dragging, QPoint& last)

@@ -83,10 +83,17 @@ QString pageFolder(const QString& tradeId);
 bool deleteDirectory(const QString& path);
 // Removes the page folders of the ids given.
 void deletePageFolders(const QStringList& tradeIds);
-// Lays the trade's page images "0.png", "1.png"... from the top of the scene
-// down, framed in red, over the background (z 1); the scene rectangle fits
-// them. With removeFiles each image file goes once shown. The number laid.
-int addPages(QGraphicsScene* scene, const QString& tradeId, bool removeFiles);
+// Lays the trade's page images "0.png", "1.png"... from top (the top of the
+// scene by default) down, framed in red, over the background (z 1); the
+// scene rectangle fits them, and from a lower top the pages above them too.
+// With removeFiles each image file goes once shown. The number laid.
+int addPages(QGraphicsScene* scene, const QString& tradeId, bool removeFiles, qreal top = 0);
+// Where a preview lays its next trade: below every page laid so far, apart
+// from them, so each trade has pages of its own.
+qreal belowPages(const QGraphicsScene* scene);
+// The item for the background picture under a trade laid from top: the
+// first one at the top of the scene, a new one lower down.
+QGraphicsPixmapItem* backgroundAt(QGraphicsScene* scene, QGraphicsPixmapItem* first, qreal top);
 
 // Dragging by the top 30 pixels.
 void pressDrag(QWidget* window, QMouseEvent* event, bool& dragging, QPoint& last);

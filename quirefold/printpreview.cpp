@@ -118,9 +118,12 @@ void PrintPreView::loadJsonObjectFinished(QString& id)
     m_lastTradeId = id;
     if (!m_renderedIds.contains(id))
         m_renderedIds.append(id);
-    PrintFrame::addPages(m_scene, id, true);
-    if (isWaybill())
-        PrintFrame::showBackground(m_backgroundItem, m_templateJson.value(QStringLiteral("IMAGENAME")).toString());
+    // Each trade on pages of its own, below those before it: never one over another.
+    const qreal top = PrintFrame::belowPages(m_scene);
+    const int laid = PrintFrame::addPages(m_scene, id, true, top);
+    if (isWaybill() && (qFuzzyIsNull(top) || laid > 0))
+        PrintFrame::showBackground(PrintFrame::backgroundAt(m_scene, m_backgroundItem, top),
+                                   m_templateJson.value(QStringLiteral("IMAGENAME")).toString());
 }
 
 void PrintPreView::printBtnClicked()

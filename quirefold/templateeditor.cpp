@@ -10,6 +10,7 @@
 #include "graphicsview.h"
 #include "itemkeeper.h"
 #include "pagepainter.h"
+#include "configexpresslist.h"
 #include "public/DB/sqloperation.h"
 
 #include <QAction>
@@ -668,7 +669,11 @@ bool TemplateEditor::storedTemplate(const QString& table, const QString& name, Q
 {
     QList<QSqlRecord> rows;
     // The name is bound: a quote in it cannot change the statement.
-    sql::sqlOperation::GetInstance()->select(table, QStringLiteral("template_name=?"), QVariantList{name}, rows);
+    if (sql::sqlOperation::GetInstance()->select(table, QStringLiteral("template_name=?"), QVariantList{name}, rows)
+        < 0) {
+        createMessageBox(tr("信息提示"), TemplateLists::readFailure());
+        return false;
+    }
     if (rows.isEmpty())
         return false;
     const QByteArray json = QByteArray::fromBase64(rows.first().value(QStringLiteral("jason_info")).toByteArray());

@@ -209,8 +209,9 @@ protected:
     // A downloaded picture on every picture item of that address still without one.
     void placeDownloadedPicture(const QUrl& address, const QPixmap& picture);
     // Decodes the first row of that name in the table into templateObject;
-    // false, leaving it alone, when there is none.
-    static bool storedTemplate(const QString& table, const QString& name, QJsonObject& templateObject);
+    // false, leaving it alone, when there is none or the table cannot be
+    // read (told).
+    bool storedTemplate(const QString& table, const QString& name, QJsonObject& templateObject);
     // The template preview of the written template, kept in m_preview and
     // freed when it closes; nothing for an empty template.
     void openPreview(TitleView::ModelType modelType, const QByteArray& templateJson);

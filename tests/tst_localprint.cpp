@@ -1155,6 +1155,8 @@ void TestLocalPrint::expressTemplateState_data()
     QTest::newRow("two defaults: the last") << QStringList{"甲:1", "乙:1", "丙:0"} << "乙" << "";
     QTest::newRow("any code but 0 is a default") << QStringList{"甲:2"} << "甲" << "";
     QTest::newRow("another courier's template") << QStringList{"甲:1@圆通速递"} << "" << "没有快递模版，请添加快递模版";
+    // A store that cannot be read is told, never taken for one without templates.
+    QTest::newRow("templates unreadable") << QStringList{"甲:1", "!unreadable"} << "" << "模板读取失败！";
 }
 
 void TestLocalPrint::expressTemplateState()
@@ -1164,6 +1166,13 @@ void TestLocalPrint::expressTemplateState()
     QFETCH(QString, message);
     addPageFixture();
     for (const QString& entry : qAsConst(templates)) {
+        if (entry == QLatin1String("!unreadable")) {
+            QList<QSqlRecord> none;
+            QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->exec(
+                        QStringLiteral("alter table t_express_template rename to t_express_template_gone"), none)
+                    >= 0);
+            continue;
+        }
         const QString courier = entry.contains('@') ? entry.section('@', 1) : QStringLiteral("中通快递");
         const QString nameAndFlag = entry.section('@', 0, 0);
         addExpressTemplate(nameAndFlag.section(':', 0, 0), courier, nameAndFlag.section(':', 1));

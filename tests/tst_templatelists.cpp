@@ -12,6 +12,7 @@
 #include "mouse.h"
 #include "packinglistedit.h"
 #include "printpreview.h"
+#include "editpreview.h"
 #include "debugcapture.h"
 #include "finders.h"
 #include "hostilepictures.h"
@@ -41,6 +42,9 @@
 #include <QTableWidget>
 #include <QUrlQuery>
 #include <QHeaderView>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QScrollBar>
 #include <QThread>
 #include <QtTest>
@@ -374,6 +378,8 @@ private slots:
     void backgroundPreview_data();
     void backgroundPreview();
     void typeOnePreviewDeletesItsPages();
+    void previewTradesOnPagesOfTheirOwn_data();
+    void previewTradesOnPagesOfTheirOwn();
     void serviceLink();
     void activationSettles();
     void mainRoadThroughThePicker();
@@ -2123,6 +2129,85 @@ void TestTemplateLists::backgroundPreview()
         tableOf(&picker)->item(1, 1)->setCheckState(Qt::Unchecked);
         emit tableOf(&picker)->cellClicked(1, 1);
         QCOMPARE(preview->pixmap(Qt::ReturnByValue).size(), QSize(695, 347));
+    }
+}
+
+void TestTemplateLists::previewTradesOnPagesOfTheirOwn_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("waybill list") << "waybill list";
+    QTest::newRow("packing list") << "packing list";
+    QTest::newRow("packing editor") << "packing editor";
+}
+
+// The two sample trades (张三, 李四) of a preview lie on pages of their own,
+// one below the other, never one over the other.
+void TestTemplateLists::previewTradesOnPagesOfTheirOwn()
+{
+    QFETCH(QString, where);
+    TestKit::TestEnv env;
+    copySampleTrades(env);
+    const bool waybill = where.startsWith(QLatin1String("waybill"));
+    QFile sample(TestKit::TestEnv::distDir() + (waybill ? "/print_express.json" : "/print_packing.json"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QJsonObject json = QJsonDocument::fromJson(sample.readAll()).object();
+    {
+        Db db;
+        if (waybill)
+            db.addWaybill("S1", "中通快递", true, json);
+        else
+            db.exec(QStringLiteral("insert into t_pack_template values (?,?,?,?)"),
+                    {QStringLiteral("S1"), QStringLiteral("0"), QStringLiteral("1"), Db::base64(json)});
+    }
+    QJsonArray none;
+    ConfigExpressList waybills(none);
+    ConfigPackingList packing;
+    QScopedPointer<PackingListEdit> editor;
+    QWidget* preview = nullptr;
+    if (where == QLatin1String("packing editor")) {
+        editor.reset(new PackingListEdit(TemplateEditor::EditMode));
+        QJsonArray trades;
+        editor->loadJsonObject(json, trades);
+        editor->show();
+        QVERIFY(QMetaObject::invokeMethod(editor.data(), "previewActionTriggered", Qt::DirectConnection));
+        preview = editor->findChild<EditPreView*>();
+        QVERIFY(preview);
+        m_answerer.leaveOpen(preview);
+    } else {
+        TemplateListWindow* list = waybill ? static_cast<TemplateListWindow*>(&waybills) : &packing;
+        list->show();
+        list->openLink(QStringLiteral("0+2"));
+        const QList<PrintPreView*> previews = list->findChildren<PrintPreView*>();
+        QCOMPARE(previews.size(), 1);
+        preview = previews.first();
+    }
+    QGraphicsView* view = preview->findChild<QGraphicsView*>();
+    QVERIFY(view);
+    const auto pages = [view] {
+        QList<QGraphicsProxyWidget*> out;
+        for (QGraphicsItem* item : view->scene()->items(Qt::AscendingOrder)) {
+            if (auto* proxy = qgraphicsitem_cast<QGraphicsProxyWidget*>(item))
+                out << proxy;
+        }
+        std::sort(out.begin(), out.end(),
+                  [](QGraphicsProxyWidget* a, QGraphicsProxyWidget* b) { return a->y() < b->y(); });
+        return out;
+    };
+    QTRY_COMPARE(pages().size(), 2);
+    const QList<QGraphicsProxyWidget*> laid = pages();
+    const QRectF first = laid.at(0)->sceneBoundingRect();
+    const QRectF second = laid.at(1)->sceneBoundingRect();
+    QVERIFY2(!first.intersects(second), "the second trade's page lies over the first's");
+    QVERIFY(view->scene()->sceneRect().contains(second));
+    // Each shows its own trade: the two pages differ.
+    const QPixmap one = qobject_cast<QLabel*>(laid.at(0)->widget())->pixmap(Qt::ReturnByValue);
+    const QPixmap two = qobject_cast<QLabel*>(laid.at(1)->widget())->pixmap(Qt::ReturnByValue);
+    QVERIFY(one.toImage() != two.toImage());
+    if (where == QLatin1String("packing editor")) {
+        TestKit::saveScreenshot(preview, QStringLiteral("preview-two-trades-editor"));
+        preview->close();
+    } else {
+        TestKit::saveScreenshot(preview, QStringLiteral("preview-two-trades-") + (waybill ? "waybill" : "packing"));
     }
 }
 

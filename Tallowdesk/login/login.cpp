@@ -54,10 +54,14 @@ QString column(const QSqlRecord& row, const char* name)
     return row.value(QLatin1String(name)).toString();
 }
 
-QList<QSqlRecord> accountRows(const QString& condition = QString(), const QVariantList& values = QVariantList())
+QList<QSqlRecord> accountRows(const QString& condition = QString(), const QVariantList& values = QVariantList(),
+                              bool* read = nullptr)
 {
-    QList<QSqlRecord> rows;
-    sql::sqlOperation::GetInstance()->select(QLatin1String(kTable), condition, values, rows);
+    bool ok = false;
+    const QList<QSqlRecord> rows =
+        sql::sqlOperation::GetInstance()->records(QLatin1String(kTable), condition, values, &ok);
+    if (read)
+        *read = ok;
     return rows;
 }
 
@@ -111,6 +115,12 @@ void whenWindowsDrawn(QObject* context, const std::function<void()>& action)
         }
         action();
     });
+}
+
+// The remembered accounts could not be read: told, never shown as none.
+void tellAccountsUnread(QObject* context)
+{
+    whenWindowsDrawn(context, [] { showInformation(QStringLiteral("已记住的账号读取失败！"), nullptr); });
 }
 } // namespace
 
@@ -239,7 +249,10 @@ int Login::RunAliedit()
 
 void Login::fillPhoneList()
 {
-    const QList<QSqlRecord> rows = accountRows();
+    bool read = false;
+    const QList<QSqlRecord> rows = accountRows(QString(), QVariantList(), &read);
+    if (!read)
+        tellAccountsUnread(this);
     const int n = rows.size();
     const int kept = qMin(n, kKeptAccounts);
     QString recent;
@@ -265,7 +278,14 @@ void Login::currentTextChanged(const QString& text)
         m_rememberBox->setChecked(false);
         return;
     }
-    const QList<QSqlRecord> rows = accountRows(QStringLiteral("PHONE=?"), {text});
+    bool read = false;
+    const QList<QSqlRecord> rows = accountRows(QStringLiteral("PHONE=?"), {text}, &read);
+    if (!read) {
+        m_pwdEdit->clear();
+        m_rememberBox->setChecked(false);
+        tellAccountsUnread(this);
+        return;
+    }
     if (rows.isEmpty())
         return;
     if (column(rows.first(), "REMEMBER") != QLatin1String("1")) {

@@ -177,10 +177,14 @@ void PrintExpress::qureyBtn_clicked()
 void PrintExpress::templateOf(zorva_printtrade_t& record)
 {
     QList<QSqlRecord> rows;
-    sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"), QStringLiteral("company_name = ?"),
-                                             {record.courier}, rows);
     record.templateName.clear();
     record.templateState.clear();
+    if (sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"),
+                                                 QStringLiteral("company_name = ?"), {record.courier}, rows)
+        < 0) {
+        record.templateState = QStringLiteral("-1");
+        return;
+    }
     bool defaultMet = false;
     for (const QSqlRecord& row : qAsConst(rows)) {
         if (text(row, "default_isnot") != QLatin1String("0")) {
@@ -222,7 +226,9 @@ void PrintExpress::fillTradeTable()
 void PrintExpress::checkTemplateState(const QString& tradeId, QString& message)
 {
     const QString state = m_trades.value(tradeId).templateState;
-    if (state == QLatin1String("0"))
+    if (state == QLatin1String("-1"))
+        message = TemplateLists::readFailure();
+    else if (state == QLatin1String("0"))
         message = QStringLiteral("没有设置默认快递模版，请设置模版");
     else if (state.isEmpty())
         message = QStringLiteral("没有快递模版，请添加快递模版");

@@ -24,7 +24,8 @@ struct zorva_printtrade_t
     QString printState;     // "0" not printed
     QString tradeStatus;
     QString templateName;
-    QString templateState;  // "1" a default template, "0" templates but no default, empty none
+    QString templateState;  // "1" a default template, "0" templates but no default, empty none,
+                            // "-1" the templates could not be read
     QString courier;
     QString spare;
     QString noticeState;

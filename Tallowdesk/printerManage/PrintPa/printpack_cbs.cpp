@@ -620,7 +620,10 @@ void PrintPack_CBS::printListBtn_clicked()
             return;
     }
     QList<QSqlRecord> templates;
-    sql::sqlOperation::GetInstance()->select(QStringLiteral("t_pack_template"), QString(), templates);
+    if (sql::sqlOperation::GetInstance()->select(QStringLiteral("t_pack_template"), QString(), templates) < 0) {
+        gui::showInformation(Print::TemplateLists::readFailure(), nullptr);
+        return;
+    }
     if (templates.isEmpty()) {
         gui::showInformation(QStringLiteral("未找到打印模板，请先配置打印模板！"), nullptr);
         return;

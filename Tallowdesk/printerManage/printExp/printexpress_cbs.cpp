@@ -1106,8 +1106,13 @@ void PrintExpressBase_CBS::printListBtn_clicked()
         }
     }
     QList<QSqlRecord> rows;
-    sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"), QStringLiteral("company_name=?"),
-                                             QVariantList{attempt.courierName}, rows);
+    if (sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"),
+                                                 QStringLiteral("company_name=?"), QVariantList{attempt.courierName},
+                                                 rows)
+        < 0) {
+        gui::showInformation(Print::TemplateLists::readFailure(), this);
+        return;
+    }
     if (rows.isEmpty()) {
         gui::showInformation(QStringLiteral("未找到打印模板，请先配置打印模板！"), this);
         return;

@@ -371,8 +371,16 @@ int sqlGateway::transaction(const QList<BoundStatement>& statements)
 
 QList<QSqlRecord> sqlGateway::records(const QString& table, const QString& condition, const QVariantList& values)
 {
+    bool read = false;
+    return records(table, condition, values, &read);
+}
+
+QList<QSqlRecord> sqlGateway::records(const QString& table, const QString& condition, const QVariantList& values,
+                                      bool* read)
+{
     QList<QSqlRecord> rows;
-    if (select(table, condition, values, rows) < 0)
+    *read = select(table, condition, values, rows) >= 0;
+    if (!*read)
         rows.clear();
     return rows;
 }

@@ -96,6 +96,11 @@ public:
     int select(const QString& table, const QString& condition, const QVariantList& values, QList<QSqlRecord>& rows);
     // The rows of a bound select, in the database's order; none when it fails.
     QList<QSqlRecord> records(const QString& table, const QString& condition, const QVariantList& values = {});
+    // The same, and whether the store could be read: false when the statement
+    // failed (the driver's error goes to the debug stream), so a store that
+    // cannot be read is told from one without rows.
+    QList<QSqlRecord> records(const QString& table, const QString& condition, const QVariantList& values,
+                              bool* read);
     // The rows whose column holds one of the values (and for which alsoTrue,
     // a condition from code, holds), in the database's order; a long list is
     // read a few hundred values at a time. -1 when a statement fails.

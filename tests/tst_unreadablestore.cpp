@@ -1,0 +1,458 @@
+// A user database that cannot be read is told as such wherever templates or
+// remembered accounts are listed or looked up, never shown as an empty store,
+// and nothing is written over what could not be read.
+#include "configexpresslist.h"
+#include "configpackinglist.h"
+#include "login/credentialstore.h"
+#include "login/login.h"
+#include "modalanswerer.h"
+#include "packinglistedit.h"
+#include "platformfakes.h"
+#include "public/DB/sqloperation.h"
+#include "testenv.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <csignal>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace ZORVA::Print;
+
+namespace {
+
+const QString kReadFailure = QStringLiteral("模板读取失败！");
+const QString kAccountsUnread = QStringLiteral("已记住的账号读取失败！");
+const QString kPhone = QStringLiteral("13800138000");
+
+// Statements on the test's user database, beside the program's gateway.
+class Db
+{
+public:
+    Db()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
+        db.setDatabaseName(QStringLiteral("DB/user.data"));
+        if (!db.open())
+            qFatal("fixture database does not open");
+    }
+    ~Db()
+    {
+        QSqlDatabase::database(name()).close();
+        QSqlDatabase::removeDatabase(name());
+    }
+    void exec(const QString& sql, const QVariantList& values = QVariantList())
+    {
+        QSqlQuery query(QSqlDatabase::database(name()));
+        query.prepare(sql);
+        for (const QVariant& v : values)
+            query.addBindValue(v);
+        if (!query.exec())
+            qFatal("fixture statement failed: %s", qPrintable(query.lastError().text()));
+    }
+    QStringList column(const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery query(QSqlDatabase::database(name()));
+        if (!query.exec(sql))
+            qFatal("fixture statement failed: %s", qPrintable(query.lastError().text()));
+        while (query.next())
+            out << query.value(0).toString();
+        return out;
+    }
+
+private:
+    static QString name() { return QStringLiteral("unreadablestore-test"); }
+};
+
+QString base64(const QJsonObject& object)
+{
+    return QString::fromLatin1(QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64());
+}
+
+QJsonObject waybillJson(const QString& name, const QString& company)
+{
+    return QJsonObject{{"TEMPLATENAME", name}, {"EXPNETNAME", company}, {"CODMARK", "1"},
+                       {"TEMPLATEWIDTH", "100"}, {"TEMPLATEHEIGHT", "180"}, {"ITEMS", QJsonArray()}};
+}
+
+QJsonObject packingJson(const QString& name)
+{
+    return QJsonObject{{"TEMPLATENAME", name}, {"PAGERTYPE", "1"}, {"TEMPLATEWIDTH", "210"},
+                       {"TEMPLATEHEIGHT", "148.5"}, {"ITEMS", QJsonArray()}};
+}
+
+// Three templates and one remembered account, in a file left in WAL mode as
+// the program leaves it.
+void storeSeller()
+{
+    Db db;
+    for (const QStringList& row : {QStringList{"A1", "中通快递", "1"}, QStringList{"B1", "顺丰速运", "0"}}) {
+        db.exec(QStringLiteral("insert into t_express_template values (?,?,?,?,?,?)"),
+                {row[0], row[1], QStringLiteral("在线支付"), row[2], base64(waybillJson(row[0], row[1])),
+                 QStringLiteral("0")});
+    }
+    db.exec(QStringLiteral("insert into t_pack_template values (?,?,?,?)"),
+            {QStringLiteral("P1"), QStringLiteral("1"), QStringLiteral("1"), base64(packingJson("P1"))});
+    db.exec(QStringLiteral("insert into t_shop_seller (COMPNAME, PHONE, COMPID, PASSWORD, REMEMBER, RECENT) "
+                           "values ('1', ?, '1', '', '0', '1')"),
+            {kPhone});
+    db.column(QStringLiteral("PRAGMA journal_mode=WAL"));
+}
+
+// What the seller has stored, read beside the gateway.
+QStringList stored()
+{
+    Db db;
+    return db.column(QStringLiteral("select template_name || '=' || default_isnot from t_express_template"))
+           + db.column(QStringLiteral("select template_name || '=' || default_isnot from t_pack_template"))
+           + db.column(QStringLiteral("select PHONE from t_shop_seller"));
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// Capabilities of the calling thread, as the kernel keeps them.
+struct Capabilities
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+
+    bool get() { return syscall(SYS_capget, &header, data) == 0; }
+    bool set() { return syscall(SYS_capset, &header, data) == 0; }
+};
+
+// One cause that leaves the user database unreadable, held while it lives.
+class Unreadable
+{
+public:
+    enum Cause { ReadOnlyFolder, FullDisk, DamagedHeader };
+
+    Unreadable(Cause cause, const QString& folder)
+        : m_cause(cause)
+        , m_folder(folder)
+        , m_file(folder + QStringLiteral("/user.data"))
+    {
+        switch (m_cause) {
+        case ReadOnlyFolder:
+            // The folder is read-only for the owner, as for every account:
+            // root's override of file modes goes for this thread meanwhile.
+            if (m_caps.get()) {
+                Capabilities without = m_caps;
+                const quint32 overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+                without.data[0].effective &= ~overrides;
+                m_capsDropped = without.set();
+            }
+            QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            break;
+        case FullDisk:
+            // No file of the process grows any more, as on a full disk.
+            m_oldXfsz = std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &m_oldLimit);
+            {
+                rlimit none = m_oldLimit;
+                none.rlim_cur = 0;
+                setrlimit(RLIMIT_FSIZE, &none);
+            }
+            break;
+        case DamagedHeader: {
+            QFile file(m_file);
+            file.open(QIODevice::ReadWrite);
+            m_header = file.read(16);
+            file.seek(0);
+            file.write(QByteArray(16, '\xA5'));
+            break;
+        }
+        }
+    }
+    ~Unreadable() { lift(); }
+
+    void lift()
+    {
+        if (m_lifted)
+            return;
+        m_lifted = true;
+        switch (m_cause) {
+        case ReadOnlyFolder:
+            QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            if (m_capsDropped)
+                m_caps.set();
+            break;
+        case FullDisk:
+            setrlimit(RLIMIT_FSIZE, &m_oldLimit);
+            std::signal(SIGXFSZ, m_oldXfsz);
+            break;
+        case DamagedHeader: {
+            QFile file(m_file);
+            file.open(QIODevice::ReadWrite);
+            file.write(m_header);
+            break;
+        }
+        }
+    }
+
+private:
+    Cause m_cause;
+    QString m_folder;
+    QString m_file;
+    bool m_lifted = false;
+    Capabilities m_caps;
+    bool m_capsDropped = false;
+    rlimit m_oldLimit{};
+    void (*m_oldXfsz)(int) = SIG_DFL;
+    QByteArray m_header;
+};
+
+QTableWidget* tableOf(QWidget* window)
+{
+    return window->findChild<QTableWidget*>(QStringLiteral("m_table"));
+}
+
+QComboBox* phonesOf(ZORVA::gui::Login* login)
+{
+    return login->findChild<QComboBox*>();
+}
+
+bool invokeSave(ConfigExpressList* list, const QString& data, int type)
+{
+    return QMetaObject::invokeMethod(list, "savePrintTemplate", Qt::DirectConnection, Q_ARG(QString, data),
+                                     Q_ARG(int, type));
+}
+
+// Remembers nothing, asks nothing of the platform.
+class NoCredentials : public ZORVA::gui::CredentialStore
+{
+public:
+    void readPassword(const QString&, QObject* context, ReadDone done) override
+    {
+        QMetaObject::invokeMethod(context, [done] { done(false, QString()); }, Qt::QueuedConnection);
+    }
+    void writePassword(const QString&, const QString&) override {}
+    void deletePassword(const QString&) override {}
+};
+
+} // namespace
+
+class TestUnreadableStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void unreadableStoreIsTold_data();
+    void unreadableStoreIsTold();
+    void lookUpThatFailsIsTold_data();
+    void lookUpThatFailsIsTold();
+    void namesakeUnreadNotWrittenOver_data();
+    void namesakeUnreadNotWrittenOver();
+
+private:
+    TestKit::ModalAnswerer* m_boxes = nullptr;
+    TestKit::FakeSecurityLibrary m_library;
+    NoCredentials m_credentials;
+};
+
+void TestUnreadableStore::initTestCase()
+{
+    ZORVA::platform::SecurityLibrary::setInstance(&m_library);
+    ZORVA::gui::CredentialStore::setInstance(&m_credentials);
+}
+
+void TestUnreadableStore::cleanupTestCase()
+{
+    ZORVA::platform::SecurityLibrary::setInstance(nullptr);
+    ZORVA::gui::CredentialStore::setInstance(nullptr);
+}
+
+void TestUnreadableStore::init()
+{
+    m_boxes = new TestKit::ModalAnswerer;
+}
+
+void TestUnreadableStore::cleanup()
+{
+    delete m_boxes;
+    m_boxes = nullptr;
+}
+
+void TestUnreadableStore::unreadableStoreIsTold_data()
+{
+    QTest::addColumn<int>("cause");
+    QTest::newRow("read-only folder: no -shm") << int(Unreadable::ReadOnlyFolder);
+    QTest::newRow("full disk") << int(Unreadable::FullDisk);
+    QTest::newRow("damaged header") << int(Unreadable::DamagedHeader);
+}
+
+void TestUnreadableStore::unreadableStoreIsTold()
+{
+    QFETCH(int, cause);
+    TestKit::TestEnv env;
+    storeSeller();
+    const QStringList before = stored();
+    const QString file = env.path(QStringLiteral("DB/user.data"));
+    const QByteArray bytes = fileBytes(file);
+    QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
+
+    QJsonArray none;
+    ConfigExpressList waybills(none);
+    ConfigPackingList packing;
+    {
+        Unreadable unreadable(Unreadable::Cause(cause), env.path(QStringLiteral("DB")));
+        const QByteArray held = fileBytes(file);
+
+        // Each list says so, once on the screen, and lists nothing.
+        waybills.show();
+        QTRY_COMPARE(m_boxes->texts(), QStringList{kReadFailure});
+        QCOMPARE(tableOf(&waybills)->rowCount(), 0);
+        packing.show();
+        QTRY_COMPARE(m_boxes->count(), 2);
+        QCOMPARE(m_boxes->last().text, kReadFailure);
+        QCOMPARE(tableOf(&packing)->rowCount(), 0);
+
+        // A save it could not check against what is stored writes nothing.
+        m_boxes->clear();
+        QVERIFY(invokeSave(&waybills, QString::fromUtf8(QJsonDocument(waybillJson("A1", "中通快递")).toJson()), 0));
+        QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("模板保存失败！"), kReadFailure}));
+
+        // The login face's remembered accounts.
+        m_boxes->clear();
+        {
+            ZORVA::gui::Login login;
+            login.show();
+            QTRY_COMPARE(m_boxes->texts(), QStringList{kAccountsUnread});
+            QCOMPARE(phonesOf(&login)->count(), 0);
+        }
+
+        QCOMPARE(fileBytes(file), held);
+        QVERIFY(fileBytes(file + QStringLiteral("-wal")).isEmpty());
+    }
+    QCOMPARE(fileBytes(file), bytes);
+    QCOMPARE(stored(), before);
+    QCOMPARE(before, (QStringList{"A1=1", "B1=0", "P1=1", kPhone}));
+    // A connection that met the damaged header keeps taking the file for no
+    // database: the program reads it again at its next start.
+    if (cause == Unreadable::DamagedHeader)
+        return;
+
+    // Once the cause is lifted every template and account is back.
+    m_boxes->clear();
+    waybills.hide();
+    waybills.show();
+    QCOMPARE(tableOf(&waybills)->rowCount(), 2);
+    packing.hide();
+    packing.show();
+    QCOMPARE(tableOf(&packing)->rowCount(), 1);
+    ZORVA::gui::Login login;
+    QCOMPARE(phonesOf(&login)->count(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+void TestUnreadableStore::lookUpThatFailsIsTold_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("waybill edit") << "waybill" << "0+3";
+    QTest::newRow("waybill preview") << "waybill" << "0+2";
+    QTest::newRow("packing edit") << "packing" << "0+3";
+    QTest::newRow("packing preview") << "packing" << "0+2";
+}
+
+// A template listed while the store could be read, looked up once it cannot:
+// the failure is told, not "模板不存在！".
+void TestUnreadableStore::lookUpThatFailsIsTold()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, link);
+    TestKit::TestEnv env;
+    storeSeller();
+    QJsonArray none;
+    QScopedPointer<TemplateListWindow> window;
+    if (list == QLatin1String("waybill"))
+        window.reset(new ConfigExpressList(none));
+    else
+        window.reset(new ConfigPackingList);
+    window->show();
+    QCOMPARE(tableOf(window.data())->rowCount(), list == QLatin1String("waybill") ? 2 : 1);
+    const QString table = list == QLatin1String("waybill") ? QStringLiteral("t_express_template")
+                                                           : QStringLiteral("t_pack_template");
+    QList<QSqlRecord> rows;
+    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->exec(
+                QStringLiteral("alter table %1 rename to gone").arg(table), rows)
+            >= 0);
+    m_boxes->clear();
+    window->openLink(link);
+    QCOMPARE(m_boxes->texts(), QStringList{kReadFailure});
+    QCOMPARE(window->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
+}
+
+void TestUnreadableStore::namesakeUnreadNotWrittenOver_data()
+{
+    QTest::addColumn<bool>("fromEmpty");
+    QTest::addColumn<QString>("message");
+    // A new template is checked for a namesake before the save.
+    QTest::newRow("new template") << true << kReadFailure;
+    // A save looks for the row to store over.
+    QTest::newRow("over a loaded template") << false << QStringLiteral("模板保存失败！");
+}
+
+// The packing editor's new template: when the read of its namesake fails,
+// nothing is stored, not a second row of the name beside the one it could
+// not see.
+void TestUnreadableStore::namesakeUnreadNotWrittenOver()
+{
+    QFETCH(bool, fromEmpty);
+    QFETCH(QString, message);
+    TestKit::TestEnv env;
+    storeSeller();
+    {
+        // Reading the rows fails while writing them still works.
+        Db db;
+        db.exec(QStringLiteral("alter table t_pack_template rename to t_pack_kept"));
+        db.exec(QStringLiteral("create view t_pack_template as select *, abs(-9223372036854775807 - 1) as unreadable "
+                               "from t_pack_kept"));
+        db.exec(QStringLiteral("create trigger pack_insert instead of insert on t_pack_template begin "
+                               "insert into t_pack_kept values (new.template_name, new.paper_type, "
+                               "new.default_isnot, new.jason_info); end"));
+    }
+    PackingListEdit editor(TemplateEditor::NewMode);
+    editor.show();
+    QJsonObject json = fromEmpty ? QJsonObject() : packingJson(QStringLiteral("P1"));
+    QJsonArray trades;
+    editor.loadJsonObject(json, trades);
+    QLineEdit* name = editor.findChild<QLineEdit*>(QStringLiteral("templateNameEdit"));
+    QVERIFY(name);
+    name->setText(QStringLiteral("P1"));
+    m_boxes->clear();
+    QVERIFY(QMetaObject::invokeMethod(&editor, "saveButtonClicked", Qt::DirectConnection));
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().text, message);
+    QVERIFY(editor.isVisible());
+    Db db;
+    QCOMPARE(db.column(QStringLiteral("select template_name from t_pack_kept")), QStringList{"P1"});
+}
+
+QTEST_MAIN(TestUnreadableStore)
+#include "tst_unreadablestore.moc"
