@@ -998,34 +998,36 @@ void TestPrintExpress::reservation()
 void TestPrintExpress::printChecks_data()
 {
     QTest::addColumn<QList<int>>("rows");
-    QTest::addColumn<bool>("hasTemplate");
+    QTest::addColumn<QString>("templates");  // "stored", "none", or "unreadable"
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("asksPrintData");
 
-    QTest::newRow("nothing ticked") << QList<int>{} << true << "" << "请选择要进行操作的订单！" << false;
-    QTest::newRow("courier before number") << QList<int>{1, 2} << true << "" << "请选择相同快递公司的订单！" << false;
-    QTest::newRow("two waybill kinds") << QList<int>{0, 3} << true << "" << "所选交易中包含多种面单类型，不能一起打印！"
+    QTest::newRow("nothing ticked") << QList<int>{} << "stored" << "" << "请选择要进行操作的订单！" << false;
+    QTest::newRow("courier before number") << QList<int>{1, 2} << "stored" << "" << "请选择相同快递公司的订单！" << false;
+    QTest::newRow("two waybill kinds") << QList<int>{0, 3} << "stored" << "" << "所选交易中包含多种面单类型，不能一起打印！"
                                        << false;
-    QTest::newRow("number missing") << QList<int>{0, 1} << true << "" << "请先绑定快递单号，再进行打印！" << false;
-    QTest::newRow("printed, cancel") << QList<int>{4} << true << "取消"
+    QTest::newRow("number missing") << QList<int>{0, 1} << "stored" << "" << "请先绑定快递单号，再进行打印！" << false;
+    QTest::newRow("printed, cancel") << QList<int>{4} << "stored" << "取消"
                                      << "选择的交易中包括已打印的交易，如果继续打印，已打印的快递单将会作废，确定继续吗？"
                                      << false;
-    QTest::newRow("printed, OK") << QList<int>{4} << true << "确定"
+    QTest::newRow("printed, OK") << QList<int>{4} << "stored" << "确定"
                                  << "选择的交易中包括已打印的交易，如果继续打印，已打印的快递单将会作废，确定继续吗？"
                                  << true;
-    QTest::newRow("no template") << QList<int>{0} << false << "" << "未找到打印模板，请先配置打印模板！" << false;
-    QTest::newRow("courier name with a quote") << QList<int>{5} << false << "" << "" << true;
+    QTest::newRow("no template") << QList<int>{0} << "none" << "" << "未找到打印模板，请先配置打印模板！" << false;
+    // A store that cannot be read is told, never taken for one without templates.
+    QTest::newRow("templates unreadable") << QList<int>{0} << "unreadable" << "" << "模板读取失败！" << false;
+    QTest::newRow("courier name with a quote") << QList<int>{5} << "none" << "" << "" << true;
 }
 
 void TestPrintExpress::printChecks()
 {
     QFETCH(QList<int>, rows);
-    QFETCH(bool, hasTemplate);
+    QFETCH(QString, templates);
     QFETCH(QString, answer);
     QFETCH(QString, text);
     QFETCH(bool, asksPrintData);
-    if (hasTemplate)
+    if (templates != QLatin1String("none"))
         addTemplate(QStringLiteral("中通快递"));
     // The template look-up binds the courier name, quote and all.
     addTemplate(QStringLiteral("O'Neil快递"));
@@ -1046,6 +1048,12 @@ void TestPrintExpress::printChecks()
     QTRY_COMPARE(table(tab)->rowCount(), 6);
     m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", QJsonArray()}}));
     tick(tab, rows);
+    if (templates == QLatin1String("unreadable")) {
+        QList<QSqlRecord> none;
+        QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->exec(
+                    QStringLiteral("alter table t_express_template rename to t_express_template_gone"), none)
+                >= 0);
+    }
     m_boxes->clear();
     m_service->clearRequests();
     if (!answer.isEmpty())

@@ -1403,35 +1403,44 @@ void TestPrintPack::printClick_data()
 {
     QTest::addColumn<QJsonArray>("list");
     QTest::addColumn<QList<int>>("ticked");
-    QTest::addColumn<bool>("templates");
+    QTest::addColumn<QString>("templates");  // "stored", "none", or "unreadable"
     QTest::addColumn<QString>("message");  // empty: the print data is asked
     QTest::addColumn<QString>("ids");
     const QJsonArray mixed{packTrade(1), packTrade(2, "申通速递", ""), packTrade(3, "圆通速递", ""), packTrade(4)};
-    QTest::newRow("nothing ticked") << mixed << QList<int>{} << true << "请选择要进行操作的订单！" << "";
+    QTest::newRow("nothing ticked") << mixed << QList<int>{} << "stored" << "请选择要进行操作的订单！" << "";
     QTest::newRow("courier clash before the number check")
-        << mixed << QList<int>{0, 1} << true << "请选择相同快递公司的订单！" << "88001,88002";
-    QTest::newRow("missing number") << mixed << QList<int>{0, 2, 3} << true << "请先绑定快递单号，再进行打印！"
+        << mixed << QList<int>{0, 1} << "stored" << "请选择相同快递公司的订单！" << "88001,88002";
+    QTest::newRow("missing number") << mixed << QList<int>{0, 2, 3} << "stored" << "请先绑定快递单号，再进行打印！"
                                     << "88001,88003,88004";
     QTest::newRow("empty courier first never clashes")
-        << QJsonArray{packTrade(1, ""), packTrade(2), packTrade(3)} << QList<int>{0, 1, 2} << true << ""
+        << QJsonArray{packTrade(1, ""), packTrade(2), packTrade(3)} << QList<int>{0, 1, 2} << "stored" << ""
         << "88001,88002,88003";
-    QTest::newRow("no packing template") << mixed << QList<int>{0, 3} << false
+    QTest::newRow("no packing template") << mixed << QList<int>{0, 3} << "none"
                                          << "未找到打印模板，请先配置打印模板！" << "88001,88004";
-    QTest::newRow("sent") << mixed << QList<int>{3, 0} << true << "" << "88001,88004";
+    // A store that cannot be read is told, never taken for one without templates.
+    QTest::newRow("packing templates unreadable")
+        << mixed << QList<int>{0, 3} << "unreadable" << "模板读取失败！" << "88001,88004";
+    QTest::newRow("sent") << mixed << QList<int>{3, 0} << "stored" << "" << "88001,88004";
 }
 
 void TestPrintPack::printClick()
 {
     QFETCH(QJsonArray, list);
     QFETCH(QList<int>, ticked);
-    QFETCH(bool, templates);
+    QFETCH(QString, templates);
     QFETCH(QString, message);
     QFETCH(QString, ids);
-    if (templates)
+    if (templates != QLatin1String("none"))
         insertPackTemplate("A4装箱单", false);
     PrintPack_CBS* page = makePack(packList(list));
     QTRY_COMPARE(child<CTableWidget>(page, "m_table")->rowCount(), list.size());
     tick(page, ticked);
+    if (templates == QLatin1String("unreadable")) {
+        QList<QSqlRecord> none;
+        QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->exec(
+                    QStringLiteral("alter table t_pack_template rename to t_pack_template_gone"), none)
+                >= 0);
+    }
     child<QPushButton>(page, "m_printButton")->click();
     QTest::qWait(100);
     if (message.isEmpty()) {

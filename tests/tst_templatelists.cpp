@@ -142,6 +142,9 @@ public:
                  .arg(table, kind));
     }
 
+    // Every read of the table fails from now on: its statements no longer prepare.
+    void unreadable(const QString& table) { exec(QStringLiteral("alter table %1 rename to %1_unread").arg(table)); }
+
     static QString base64(const QJsonObject& object)
     {
         return QString::fromLatin1(QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64());
@@ -340,6 +343,7 @@ private slots:
     void createNewTemplate_data();
     void createNewTemplate();
     void createSkipsUnknownNames();
+    void createFromUnreadPublicTemplates();
     void refusingDatabase_data();
     void refusingDatabase();
     void storedByIdentity_data();
@@ -374,6 +378,7 @@ private slots:
     void hiddenTickedRowAdded();
     void overwriteQuestion_data();
     void overwriteQuestion();
+    void namesakesUnread();
     void returnDoesNotAdd();
     void backgroundPreview_data();
     void backgroundPreview();
@@ -1006,6 +1011,25 @@ void TestTemplateLists::createSkipsUnknownNames()
     QCOMPARE(saved.count(), 1);
     QCOMPARE(db.column("t_express_template", "company_name"), QStringList{"有=中通快递"});
     QCOMPARE(m_answerer.count(), 0);
+}
+
+// The public templates cannot be read: told, nothing stored, not skipped as unknown names.
+void TestTemplateLists::createFromUnreadPublicTemplates()
+{
+    TestKit::TestEnv env;
+    Db db;
+    db.addPublic("有", "0", "[]", "");
+    QJsonArray none;
+    ConfigExpressList list(none);
+    list.show();
+    QSignalSpy saved(&list, &ConfigExpressList::notifySaveTemplate);
+    db.unreadable("t_template");
+    m_answerer.clear();
+    QVERIFY(invokeCreate(&list, {"有"}));
+    QCOMPARE(m_answerer.count(), 1);
+    QCOMPARE(m_answerer.last().text, QStringLiteral("模板读取失败！"));
+    QCOMPARE(saved.count(), 0);
+    QVERIFY(db.rows("select * from t_express_template").isEmpty());
 }
 
 void TestTemplateLists::refusingDatabase_data()
@@ -2059,6 +2083,29 @@ void TestTemplateLists::overwriteQuestion()
         for (int row : ticked)
             QCOMPARE(tableOf(&picker)->item(row, 1)->checkState(), Qt::Checked);
     }
+}
+
+// Stored templates the ticked ones cannot be compared with: told, nothing
+// added over them unasked, the picker left as it was.
+void TestTemplateLists::namesakesUnread()
+{
+    TestKit::TestEnv env;
+    Db db;
+    db.addWaybill("A1", "A", true);
+    db.addPublic("A1", "0", "[]", "");
+    CreateExpressList picker;
+    picker.show();
+    AddedNames added(&picker);
+    tick(tableOf(&picker), 0, 1);
+    db.unreadable("t_express_template");
+    m_answerer.clear();
+    buttonOf(&picker, QStringLiteral("添加"))->click();
+    QCOMPARE(m_answerer.count(), 1);
+    QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
+    QCOMPARE(m_answerer.last().text, QStringLiteral("模板读取失败！"));
+    QCOMPARE(added.count(), 0);
+    QVERIFY(picker.isVisible());
+    QCOMPARE(tableOf(&picker)->item(0, 1)->checkState(), Qt::Checked);
 }
 
 void TestTemplateLists::returnDoesNotAdd()

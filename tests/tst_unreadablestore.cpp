@@ -3,6 +3,7 @@
 // and nothing is written over what could not be read.
 #include "configexpresslist.h"
 #include "configpackinglist.h"
+#include "expresslistedit.h"
 #include "login/credentialstore.h"
 #include "login/login.h"
 #include "modalanswerer.h"
@@ -378,16 +379,43 @@ void TestUnreadableStore::lookUpThatFailsIsTold_data()
     QTest::newRow("waybill preview") << "waybill" << "0+2";
     QTest::newRow("packing edit") << "packing" << "0+3";
     QTest::newRow("packing preview") << "packing" << "0+2";
+    // The editor's load reads the template of the name typed.
+    QTest::newRow("waybill editor load") << "waybill" << "load";
+    QTest::newRow("packing editor load") << "packing" << "load";
 }
 
-// A template listed while the store could be read, looked up once it cannot:
-// the failure is told, not "模板不存在！".
+// A template listed (or named in an editor) while the store could be read,
+// looked up once it cannot: the failure is told, not "模板不存在！" nor nothing.
 void TestUnreadableStore::lookUpThatFailsIsTold()
 {
     QFETCH(QString, list);
     QFETCH(QString, link);
     TestKit::TestEnv env;
     storeSeller();
+    const QString table = list == QLatin1String("waybill") ? QStringLiteral("t_express_template")
+                                                           : QStringLiteral("t_pack_template");
+    const auto makeUnreadable = [&table] {
+        QList<QSqlRecord> rows;
+        return ZORVA::sql::sqlOperation::GetInstance()->exec(
+                   QStringLiteral("alter table %1 rename to gone").arg(table), rows)
+               >= 0;
+    };
+    if (link == QLatin1String("load")) {
+        ExpressListEdit waybill(ExpressListEdit::EditMode, ExpressListEdit::UserTemplate);
+        PackingListEdit packing(TemplateEditor::EditMode);
+        const bool isWaybill = list == QLatin1String("waybill");
+        TemplateEditor* editor = isWaybill ? static_cast<TemplateEditor*>(&waybill) : &packing;
+        editor->findChild<QLineEdit*>(QStringLiteral("templateNameEdit"))->setText(isWaybill ? "A1" : "P1");
+        QVERIFY(makeUnreadable());
+        m_boxes->clear();
+        if (isWaybill)
+            waybill.loadActionTriggered();
+        else
+            packing.loadActionTriggered();
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().text, kReadFailure);
+        return;
+    }
     QJsonArray none;
     QScopedPointer<TemplateListWindow> window;
     if (list == QLatin1String("waybill"))
@@ -396,12 +424,7 @@ void TestUnreadableStore::lookUpThatFailsIsTold()
         window.reset(new ConfigPackingList);
     window->show();
     QCOMPARE(tableOf(window.data())->rowCount(), list == QLatin1String("waybill") ? 2 : 1);
-    const QString table = list == QLatin1String("waybill") ? QStringLiteral("t_express_template")
-                                                           : QStringLiteral("t_pack_template");
-    QList<QSqlRecord> rows;
-    QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->exec(
-                QStringLiteral("alter table %1 rename to gone").arg(table), rows)
-            >= 0);
+    QVERIFY(makeUnreadable());
     m_boxes->clear();
     window->openLink(link);
     QCOMPARE(m_boxes->texts(), QStringList{kReadFailure});
