@@ -599,7 +599,7 @@ inline QList<HostilePicture> makeHostilePictures()
          })),
          QSize(), true},
         {"GIF of a first code past the clear code", gifOfLzw(tiny, 2, lzwRun(2, bomb, [](LzwWriter& lzw) {
-             lzw.code(7);
+             lzw.code(6);
              lzw.clear();
          })),
          QSize(), true},
