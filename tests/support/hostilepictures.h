@@ -457,8 +457,8 @@ inline QByteArray pngWithProfileAndTexts(const QSize& size)
     QByteArray chunks = pngChunk("iCCP", QByteArray("sRGB", 5) + '\0' + qCompress(profile).mid(4));
     for (const char* text : {"Title", "Author", "Description"})
         chunks += pngChunk("zTXt", QByteArray(text) + '\0' + '\0' + qCompress(QByteArray(text).repeated(20)).mid(4));
-    const QByteArray xmp = "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
-                           "</x:xmpmeta><?xpacket end=\"w\"?>";
+    const QByteArray xmp = "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+                           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"></x:xmpmeta><?xpacket end=\"w\"?>";
     chunks += pngChunk("iTXt", QByteArray("XML:com.adobe.xmp", 18) + QByteArray(4, '\0') + xmp);
     return pngWithChunks(size, chunks, true);
 }
