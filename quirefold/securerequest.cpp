@@ -15,6 +15,7 @@
 
 #include <zlib.h>
 
+#include <limits>
 #include <vector>
 
 namespace ZORVA {
@@ -63,13 +64,19 @@ int littleEndian16(const QByteArray& bytes, qint64 at)
 }
 
 // How many pixels a GIF frame's LZW data expands to, counted code by code
-// as the reader expands them (a code's length is its prefix's plus one), up
-// to its end code or the first code the reader would stop at.
-qint64 lzwExpansion(const QByteArray& data, int minCodeSize)
+// as Qt's reader expands them (a code's length is its prefix's plus one; the
+// code size grows once the next free code reaches it), up to its end code,
+// after which the reader reads no more of the frame. The rule: the walk
+// counts only what the format allows, and answers -1 (cannot count) for
+// anything else the reader would still decode on its own terms: a minimum
+// code size past 1 to 11 (the reader takes 0 to 12), a first code past the
+// clear code, a code above the next free one. It stops early only past most,
+// with a count past it, never with a partial count below it.
+qint64 lzwExpansion(const QByteArray& data, int minCodeSize, qint64 most)
 {
     const int maxCodes = 4096;
     if (minCodeSize < 1 || minCodeSize > 11)
-        return 0;
+        return -1;
     const int clear = 1 << minCodeSize;
     std::vector<qint64> length(maxCodes, 1);
     int codeSize = minCodeSize + 1;
@@ -91,13 +98,17 @@ qint64 lzwExpansion(const QByteArray& data, int minCodeSize)
                 previous = -1;
                 continue;
             }
-            if (code == clear + 1 || (previous < 0 && code > clear) || code > next)
+            if (code == clear + 1)
                 return pixels;
+            if ((previous < 0 && code > clear) || code > next)
+                return -1;
             const qint64 added = previous < 0 ? 0 : length[size_t(previous)] + 1;
             pixels += code == next ? added : length[size_t(code)];
+            if (pixels > most)
+                return pixels;
             if (previous >= 0 && next < maxCodes) {
                 length[size_t(next++)] = added;
-                if (next == (1 << codeSize) && codeSize < 12)
+                if (next >= (1 << codeSize) && codeSize < 12)
                     ++codeSize;
             }
             previous = code;
@@ -121,7 +132,10 @@ QByteArray gifSubBlocks(const QByteArray& bytes, qint64& at)
 // and works through every pixel a frame's LZW data expands to, whatever
 // the frame's size or the screen's; its size option may answer the first
 // frame's. So the screen and each frame's expansion are read here, without
-// decoding, before the reader is asked.
+// decoding, before the reader is asked. The blocks are walked as the reader
+// walks them; where its reading departs from the format's (a graphic control
+// or application extension whose first block is empty: the reader takes the
+// terminator for that block and reads on), the picture is refused.
 QString gifPastCaps(const QByteArray& bytes)
 {
     const QSize screen(littleEndian16(bytes, 6), littleEndian16(bytes, 8));
@@ -134,7 +148,9 @@ QString gifPastCaps(const QByteArray& bytes)
     for (int introducer = byteAt(bytes, at++); introducer == 0x21 || introducer == 0x2c;
          introducer = byteAt(bytes, at++)) {
         if (introducer == 0x21) {
-            ++at;  // the extension's label
+            const int label = byteAt(bytes, at++);
+            if ((label == 0xf9 || label == 0xff) && byteAt(bytes, at) == 0)
+                return QStringLiteral("GIF extension of an empty first block");
             gifSubBlocks(bytes, at);
             continue;
         }
@@ -143,9 +159,11 @@ QString gifPastCaps(const QByteArray& bytes)
         if (frameFlags & 0x80)
             at += 3 * (2 << (frameFlags & 7));
         const int minCodeSize = byteAt(bytes, at++);
-        const qint64 pixels = lzwExpansion(gifSubBlocks(bytes, at), minCodeSize);
+        const qint64 pixels = lzwExpansion(gifSubBlocks(bytes, at), minCodeSize, kMaxDownloadPixels);
+        if (pixels < 0)
+            return QStringLiteral("GIF frame data not read as the format has it");
         if (pixels > kMaxDownloadPixels)
-            return QStringLiteral("GIF frame data of %1 pixels").arg(pixels);
+            return QStringLiteral("GIF frame data of more than %1 pixels").arg(kMaxDownloadPixels);
     }
     return QString();
 }
@@ -181,6 +199,16 @@ qint64 pngRowBytes(const QByteArray& header)
     return total;
 }
 
+// Whether an iTXt chunk's text is compressed: its flag, after the keyword
+// (up to 79 bytes) and its NUL, is not 0. libpng takes no chunk without
+// one; such a chunk is counted all the same.
+bool compressedText(const QByteArray& bytes, qint64 data, qint64 length)
+{
+    const QByteArray start = bytes.mid(int(qMin<qint64>(data, bytes.size())), int(qMin<qint64>(length, 81)));
+    const int keywordEnd = start.indexOf('\0');
+    return keywordEnd < 0 || byteAt(start, keywordEnd + 1) != 0;
+}
+
 // libpng inflates all of a PNG's image data, also what follows its last
 // row, and every compressed text or profile (up to 8 MB each, a thousand of
 // them): so the data is inflated here first, only as far as the rows, and
@@ -208,7 +236,7 @@ QString pngPastCaps(const QByteArray& bytes)
             if (bigEndian32(header, 0) > quint32(kMaxPictureSide) || bigEndian32(header, 4) > quint32(kMaxPictureSide))
                 return QString();
             rowBytes = pngRowBytes(header);
-        } else if (type == "zTXt" || type == "iTXt" || type == "iCCP") {
+        } else if (type == "zTXt" || type == "iCCP" || (type == "iTXt" && compressedText(bytes, data, length))) {
             if (++compressedChunks > kMostCompressedChunks)
                 return QStringLiteral("PNG of more than %1 compressed texts").arg(kMostCompressedChunks);
         } else if (type == "IDAT" && !ended) {
@@ -334,7 +362,11 @@ QImage decodePicture(const QByteArray& bytes, bool* refused)
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
     // The size is read from the header, before any pixel is decoded.
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    // A BMP stored top-down gives its height negative; the reader allocates
+    // the height as it is without its sign.
+    if (format == "bmp" && size.height() < 0 && size.height() != std::numeric_limits<int>::min())
+        size.setHeight(-size.height());
     if (!size.isValid())
         return QImage();
     if (!withinPictureCaps(size))

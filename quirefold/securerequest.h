@@ -36,9 +36,10 @@ QUIREFOLD_EXPORT QImage downloadedPicture(QNetworkReply* reply, bool* refused = 
 // saved from one). It takes PNG, JPEG, GIF and BMP only, no more than
 // kMaxDownloadBytes, and refuses before any pixel is decoded a picture
 // whose size past the caps is what the reader would allocate or work
-// through (a GIF's screen, each frame, each frame's LZW expansion). So no
-// picture costs more than an honest one at the caps. refused, when given,
-// tells such a refusal apart from bytes that are no picture.
+// through (a GIF's screen, each frame, each frame's LZW expansion), and a
+// picture whose bytes its walk cannot count as the reader will read them.
+// So no picture costs more than an honest one at the caps. refused, when
+// given, tells such a refusal apart from bytes that are no picture.
 QUIREFOLD_EXPORT QImage decodePicture(const QByteArray& bytes, bool* refused = nullptr);
 // The same for a file, of which no more than one byte past the cap is read.
 QUIREFOLD_EXPORT QImage decodePictureFile(const QString& path, bool* refused = nullptr);

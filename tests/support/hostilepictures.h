@@ -2,6 +2,7 @@
 #define TESTKIT_HOSTILEPICTURES_H
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace TestKit {
@@ -109,8 +111,9 @@ inline QByteArray littleEndian16(int value)
     return QByteArray(1, char(value & 0xff)) + char((value >> 8) & 0xff);
 }
 
-// GIF LZW codes written as a reader takes them: its code size grows when
-// its table reaches the next power of two, and stops growing at 4096 codes.
+// GIF LZW codes written as Qt's reader takes them: its code size grows once
+// its next free code reaches the size's reach, and stops growing at 4096
+// codes.
 class LzwWriter
 {
 public:
@@ -123,36 +126,74 @@ public:
         m_next = (1 << m_min) + 2;
         m_previous = -1;
         m_length.assign(4096, 1);
+        m_codeOfLength.assign(4097, -1);
+        m_codeOfLength[1] = 0;
+        m_longest = 1;
     }
     void code(int code)
     {
         put(code);
         if (m_previous >= 0 && m_next < 4096) {
-            m_length[size_t(m_next)] = m_length[size_t(m_previous)] + 1;
-            if (++m_next == (1 << m_codeSize) && m_codeSize < 12)
+            const int length = int(m_length[size_t(m_previous)] + 1);
+            m_length[size_t(m_next)] = length;
+            if (m_codeOfLength[size_t(length)] < 0)
+                m_codeOfLength[size_t(length)] = m_next;
+            m_longest = std::max(m_longest, length);
+            if (++m_next >= (1 << m_codeSize) && m_codeSize < 12)
                 ++m_codeSize;
         }
         m_previous = code;
     }
-    // A run of colour 0: each new code one pixel longer than the last, then
-    // the longest code over and over, the last code cut to the rest.
+    // Just after a clear, a run of colour 0: each new code one pixel longer
+    // than the last where it fits the code size, else the longest code so
+    // far; once the table is full the longest over and over, the last code
+    // cut to the rest.
     void run(qint64 pixels)
     {
         code(0);
         qint64 left = pixels - 1;
-        const int firstEntry = (1 << m_min) + 2;
         while (left > 0) {
             const qint64 longer = m_length[size_t(m_previous)] + 1;
-            if (m_next < 4096 && longer <= left) {
+            if (m_next < 4096 && m_next < (1 << m_codeSize) && longer <= left) {
                 code(m_next);
                 left -= longer;
                 continue;
             }
-            const qint64 longest = m_length[size_t(m_next - 1)];
-            const qint64 take = std::min(left, longest);
-            code(take == 1 ? 0 : int(firstEntry + take - 2));
+            const qint64 take = std::min<qint64>(left, m_longest);
+            code(m_codeOfLength[size_t(take)]);
             left -= take;
         }
+    }
+    // Those colour indexes, as an encoder codes them: the longest string in
+    // its table that the code size reaches, then a new entry of it and the
+    // next index; a clear code once the table is full.
+    void encode(const QByteArray& indexes)
+    {
+        std::unordered_map<int, int> table;
+        int next = (1 << m_min) + 2;
+        int string = -1;
+        for (const char c : indexes) {
+            const int index = quint8(c);
+            if (string < 0) {
+                string = index;
+                continue;
+            }
+            const auto found = table.find(string << 8 | index);
+            if (found != table.end() && found->second < (1 << m_codeSize)) {
+                string = found->second;
+                continue;
+            }
+            code(string);
+            table[string << 8 | index] = next++;
+            if (next == 4096) {
+                clear();
+                table.clear();
+                next = (1 << m_min) + 2;
+            }
+            string = index;
+        }
+        if (string >= 0)
+            code(string);
     }
     QByteArray finish()
     {
@@ -179,6 +220,8 @@ private:
     int m_next = 0;
     int m_previous = -1;
     std::vector<qint64> m_length;
+    std::vector<int> m_codeOfLength;  // a code of each length of a run
+    int m_longest = 1;
     QByteArray m_out;
     quint32 m_held = 0;
     int m_bits = 0;
@@ -219,6 +262,107 @@ inline QByteArray gifPicture(const QSize& screen, const QList<GifFrame>& frames)
         LzwWriter lzw(2);
         lzw.run(frame.pixels > 0 ? frame.pixels : qint64(frame.size.width()) * frame.size.height());
         gif += subBlocks(lzw.finish());
+    }
+    return gif + ';';
+}
+
+// A GIF of one frame filling a screen of that size, of four colours: those
+// LZW data of that minimum code size, after those blocks.
+inline QByteArray gifOfLzw(const QSize& size, int minCodeSize, const QByteArray& lzw,
+                           const QByteArray& before = QByteArray())
+{
+    using namespace detail;
+    QByteArray gif("GIF89a");
+    gif += littleEndian16(size.width()) + littleEndian16(size.height());
+    gif += QByteArray("\x81\x00\x00", 3);
+    gif += QByteArray("\x00\x00\x00\xff\xff\xff\xff\x00\x00\x00\x00\xff", 12);
+    gif += before;
+    gif += ',' + littleEndian16(0) + littleEndian16(0) + littleEndian16(size.width())
+           + littleEndian16(size.height()) + '\0';
+    return gif + char(minCodeSize) + subBlocks(lzw) + ';';
+}
+
+// LZW data that Qt's reader takes and expands to a run of that many pixels
+// of colour 0, however it starts (before the run's clear code).
+template <typename Start>
+QByteArray lzwRun(int minCodeSize, qint64 pixels, Start start)
+{
+    detail::LzwWriter lzw(minCodeSize);
+    start(lzw);
+    lzw.run(pixels);
+    return lzw.finish();
+}
+
+// How an encoder writes a GIF: colour indexes of so many bits (a table of
+// as many colours), a minimum code size (0: the bits, at least 2), rows
+// interlaced or not, index 0 transparent or not.
+struct GifStyle
+{
+    int colourBits = 8;
+    int minCodeSize = 0;
+    bool interlaced = false;
+    bool transparent = false;
+};
+
+// A picture of that size in colour indexes below 2^bits: a gradient through
+// every index, and a disc.
+inline QImage indexedPicture(const QSize& size, int bits, int shift = 0)
+{
+    QImage picture(size, QImage::Format_Indexed8);
+    const int colours = 1 << bits;
+    QVector<QRgb> table;
+    for (int i = 0; i < colours; ++i)
+        table << qRgb(i * 255 / std::max(1, colours - 1), (i * 37) & 0xff, 255 - i * 255 / std::max(1, colours - 1));
+    picture.setColorTable(table);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* line = picture.scanLine(y);
+        for (int x = 0; x < size.width(); ++x) {
+            const int dx = x - size.width() / 2 - shift;
+            const int dy = y - size.height() / 2;
+            const bool disc = dx * dx + dy * dy < size.height() * size.height() / 9;
+            line[x] = uchar(disc ? colours - 1 : (x + y + shift) * colours / (size.width() + size.height()));
+        }
+    }
+    return picture;
+}
+
+// An honest GIF as an encoder writes it: the screen of the pictures' size,
+// each picture (all of one size) a frame with its own colour table, after a
+// graphic control block of a tenth of a second; several loop for ever.
+inline QByteArray encodedGif(const QList<QImage>& pictures, const GifStyle& style = GifStyle())
+{
+    using namespace detail;
+    const QSize size = pictures.first().size();
+    QByteArray gif("GIF89a");
+    gif += littleEndian16(size.width()) + littleEndian16(size.height()) + QByteArray("\x00\x00\x00", 3);
+    if (pictures.size() > 1)
+        gif += QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    const int minCodeSize = style.minCodeSize > 0 ? style.minCodeSize : std::max(2, style.colourBits);
+    QList<int> rows;  // in the order they are written
+    for (int y = 0; y < size.height(); ++y)
+        rows << y;
+    if (style.interlaced) {
+        rows.clear();
+        const int passes[4][2] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+        for (const auto& pass : passes)
+            for (int y = pass[0]; y < size.height(); y += pass[1])
+                rows << y;
+    }
+    for (const QImage& picture : pictures) {
+        gif += QByteArray("\x21\xf9\x04", 3) + char(style.transparent ? 0x09 : 0x08) + littleEndian16(10)
+               + QByteArray(2, '\0');
+        gif += ',' + littleEndian16(0) + littleEndian16(0) + littleEndian16(size.width())
+               + littleEndian16(size.height()) + char(0x80 | (style.interlaced ? 0x40 : 0) | (style.colourBits - 1));
+        for (int i = 0; i < (1 << style.colourBits); ++i) {
+            const QRgb colour = picture.color(i);
+            gif += char(qRed(colour)) + QByteArray(1, char(qGreen(colour))) + char(qBlue(colour));
+        }
+        QByteArray indexes;
+        for (const int y : rows)
+            indexes += QByteArray(reinterpret_cast<const char*>(picture.constScanLine(y)), size.width());
+        LzwWriter lzw(minCodeSize);
+        lzw.encode(indexes);
+        gif += char(minCodeSize) + subBlocks(lzw.finish());
     }
     return gif + ';';
 }
@@ -281,18 +425,65 @@ inline QByteArray pngWithDataPastItsRows(qint64 inflated)
     return png + pngChunk("IEND", QByteArray());
 }
 
-// A small PNG with that many compressed texts of 8 MB of zeros each, which
-// a reader inflates one by one.
-inline QByteArray pngWithCompressedTexts(int count)
+// Those chunks put into a whole PNG of that size, after its header.
+inline QByteArray pngWithChunks(const QSize& size, const QByteArray& chunks, bool colour = false)
 {
-    using namespace detail;
-    const QByteArray whole = compactPng(QSize(30, 20));
-    const QByteArray text = deflatedRepeats(QByteArray(7999000, '\0'), 1);
-    QByteArray chunks;
-    for (int i = 0; i < count; ++i)
-        chunks += pngChunk("zTXt", "t" + QByteArray::number(i) + QByteArray(2, '\0') + text);
+    const QByteArray whole = compactPng(size, 0, colour);
     const int afterHeader = 8 + 12 + 13;
     return whole.left(afterHeader) + chunks + whole.mid(afterHeader);
+}
+
+// A small PNG with that many compressed texts of 8 MB of zeros each, which
+// a reader inflates one by one; international ones (iTXt) flagged so.
+inline QByteArray pngWithCompressedTexts(int count, bool international = false)
+{
+    using namespace detail;
+    const QByteArray text = deflatedRepeats(QByteArray(7999000, '\0'), 1);
+    QByteArray chunks;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray keyword = "t" + QByteArray::number(i) + '\0';
+        chunks += international ? pngChunk("iTXt", keyword + QByteArray("\x01\x00\x00\x00", 4) + text)
+                                : pngChunk("zTXt", keyword + '\0' + text);
+    }
+    return pngWithChunks(QSize(30, 20), chunks);
+}
+
+// A PNG as a photo program writes one: its colour profile, three
+// compressed texts, and its XMP packet as a plain international text.
+inline QByteArray pngWithProfileAndTexts(const QSize& size)
+{
+    using namespace detail;
+    const QByteArray profile = QColorSpace(QColorSpace::SRgb).iccProfile();
+    QByteArray chunks = pngChunk("iCCP", QByteArray("sRGB", 5) + '\0' + qCompress(profile).mid(4));
+    for (const char* text : {"Title", "Author", "Description"})
+        chunks += pngChunk("zTXt", QByteArray(text) + '\0' + '\0' + qCompress(QByteArray(text).repeated(20)).mid(4));
+    const QByteArray xmp = "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+                           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"></x:xmpmeta><?xpacket end=\"w\"?>";
+    chunks += pngChunk("iTXt", QByteArray("XML:com.adobe.xmp", 18) + QByteArray(4, '\0') + xmp);
+    return pngWithChunks(size, chunks, true);
+}
+
+// A 24-bit BMP stored top-down, as the format allows (its height negative):
+// its first ten rows red, the rest blue.
+inline QByteArray topDownBmp(const QSize& size)
+{
+    using namespace detail;
+    auto littleEndian32 = [](qint32 value) {
+        QByteArray out(4, '\0');
+        qToLittleEndian(value, out.data());
+        return out;
+    };
+    const int stride = (size.width() * 3 + 3) & ~3;
+    QByteArray pixels;
+    for (int y = 0; y < size.height(); ++y) {
+        const QByteArray row = QByteArray(y < 10 ? "\x00\x00\xff" : "\xff\x00\x00", 3).repeated(size.width());
+        pixels += row + QByteArray(stride - row.size(), '\0');
+    }
+    QByteArray bmp = "BM" + littleEndian32(14 + 40 + pixels.size()) + littleEndian32(0) + littleEndian32(14 + 40);
+    bmp += littleEndian32(40) + littleEndian32(size.width()) + littleEndian32(-size.height());
+    bmp += littleEndian16(1) + littleEndian16(24) + littleEndian32(0) + littleEndian32(pixels.size());
+    bmp += littleEndian32(2835) + littleEndian32(2835) + littleEndian32(0) + littleEndian32(0);
+    return bmp + pixels;
 }
 
 // A JPEG of that size, of as many scans as it has plus extraScans copies of
@@ -350,6 +541,10 @@ inline QList<HostilePicture> makeHostilePictures()
     QByteArray wrapped = small;  // a length whose bytes are not zero
     wrapped += QByteArray(300 - wrapped.size(), ' ');
     const QByteArray whole = compactPng(QSize(300, 200));
+    using detail::LzwWriter;
+    const QSize tiny(10, 10);
+    const qint64 bomb = qint64(250) * 1000 * 1000;
+    const auto noStart = [](LzwWriter&) {};
     QList<HostilePicture> rows{
         {"tiny SVG of 12000 x 12000", svgDrawing(big, "<rect width=\"12000\" height=\"12000\"/>"), QSize(), true},
         {"SVG sized by its view box",
@@ -395,6 +590,50 @@ inline QList<HostilePicture> makeHostilePictures()
         {"PNG at the bound", compactPng(QSize(6000, 6000)), QSize(6000, 6000), false},
         {"colour PNG at the bound", compactPng(QSize(6000, 6000), 0, true), QSize(6000, 6000), false},
         {"GIF at the bound", gifPicture(QSize(6000, 6000), {{QSize(6000, 6000)}}), QSize(6000, 6000), false},
+        // Bombs of ten by ten the reader would expand on its own terms: a
+        // quarter of a milliard pixels, a second of work, in 90 KB.
+        {"GIF of a code above the next free one", gifOfLzw(tiny, 2, lzwRun(2, bomb, [](LzwWriter& lzw) {
+             lzw.code(0);
+             lzw.code(7);
+             lzw.clear();
+         })),
+         QSize(), true},
+        {"GIF of a first code past the clear code", gifOfLzw(tiny, 2, lzwRun(2, bomb, [](LzwWriter& lzw) {
+             lzw.code(6);
+             lzw.clear();
+         })),
+         QSize(), true},
+        {"GIF of minimum code size 0", gifOfLzw(tiny, 0, lzwRun(0, bomb, noStart)), QSize(), true},
+        {"GIF of minimum code size 1 past the caps", gifOfLzw(tiny, 1, lzwRun(1, bomb, noStart)), QSize(), true},
+        {"GIF frame behind an empty graphic control block",
+         gifOfLzw(tiny, 2, lzwRun(2, bomb, noStart), QByteArray("!\xf9\x00\x05" "abcde\x00", 10)), QSize(), true},
+        {"GIF frame behind an empty application block",
+         gifOfLzw(tiny, 2, lzwRun(2, bomb, noStart), QByteArray("!\xff\x00\x05" "abcde\x00", 10)), QSize(), true},
+        {"GIF of 9 MB of a code above the next free one",
+         gifOfLzw(tiny, 2, lzwRun(2, qint64(24) * 1000 * 1000 * 1000, [](LzwWriter& lzw) {
+             lzw.code(0);
+             lzw.code(7);
+             lzw.clear();
+         })),
+         QSize(), true},
+        // GIFs as encoders write them.
+        {"animated GIF", encodedGif({indexedPicture(QSize(120, 80), 8), indexedPicture(QSize(120, 80), 8, 20),
+                                     indexedPicture(QSize(120, 80), 8, 40)}),
+         QSize(120, 80), false},
+        {"interlaced GIF", encodedGif({indexedPicture(QSize(120, 83), 4)}, {4, 0, true, false}), QSize(120, 83),
+         false},
+        {"transparent GIF", encodedGif({indexedPicture(QSize(120, 80), 4)}, {4, 0, false, true}), QSize(120, 80),
+         false},
+        {"GIF of two colours", encodedGif({indexedPicture(QSize(120, 80), 1)}, {1, 0, false, false}),
+         QSize(120, 80), false},
+        {"GIF of two colours, minimum code size 1", encodedGif({indexedPicture(QSize(120, 80), 1)}, {1, 1}),
+         QSize(120, 80), false},
+        {"GIF of 256 colours, a table filled many times", encodedGif({indexedPicture(QSize(1500, 1000), 8)}),
+         QSize(1500, 1000), false},
+        {"top-down BMP", topDownBmp(QSize(400, 300)), QSize(400, 300), false},
+        {"PNG of a profile, three compressed texts and a plain one", pngWithProfileAndTexts(QSize(300, 200)),
+         QSize(300, 200), false},
+        {"PNG of 100 compressed international texts", pngWithCompressedTexts(100, true), QSize(), true},
     };
     return rows;
 }
