@@ -22,6 +22,7 @@
 #include "printpreview.h"
 #include "public/config/creadconfig.h"
 #include "quirefold.h"
+#include "sessionwindows.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -151,6 +152,10 @@ Widget::Widget(QString phone, QWidget* parent)
     setLayout(outer);
 
     setAttribute(Qt::WA_MouseTracking);
+
+    // A new session: the pages and the service may print again.
+    Print::PrintRuns::instance()->beginSession();
+    m_sessionWindows = new SessionWindows(this);
 
     m_networkManager = new QNetworkAccessManager(this);
     connect(m_networkManager, &QNetworkAccessManager::finished, this, &Widget::slot_replyFinished);
@@ -422,6 +427,15 @@ void Widget::slotPrintInfo(QUuid& id, QByteArray str)
                                    "CONFIGEXPRESSLIST", "PRINTOVER"};
     qDebug() << "type:" << (known.contains(type) ? type : QStringLiteral("(not a request type)"));
 
+    // Left for a log off or another company: nothing of the session opens,
+    // no run prints without it.
+    static const QStringList opensWindow{"PRINT",           "PRINTPREVIEW",      "EXPRESSLISTEDIT",
+                                         "PACKINGLISTEDIT", "CONFIGPACKINGLIST", "CONFIGEXPRESSLIST"};
+    if (m_leaving && opensWindow.contains(type)) {
+        sendProcessResults(id, QStringLiteral("ERROR"), QByteArray());
+        return;
+    }
+
     if (type == QLatin1String("PRINT")) {
         QJsonObject object = data.toObject();
         recvQuireFold(id, object, strReturnParam);
@@ -492,11 +506,6 @@ void Widget::recvQuireFold(QUuid& id, QJsonObject& data, QString& returnParam)
     // Only a request for a new window does anything: no window is listed
     // or connected twice.
     if (type < 0 || type > 2) {
-        sendProcessResults(id, QStringLiteral("ERROR"), QByteArray());
-        return;
-    }
-    // Left for a log off or another company: no run prints without a session.
-    if (m_leaving) {
         sendProcessResults(id, QStringLiteral("ERROR"), QByteArray());
         return;
     }
@@ -769,7 +778,7 @@ void Widget::leave(void (Widget::*signal)())
     // The runs end as their windows' "确定" ends them; the session goes once
     // their last reports have their answers.
     connect(runs, &Print::PrintRuns::changed, this, &Widget::leaveOnceSettled, Qt::QueuedConnection);
-    runs->endRuns();
+    runs->endSession();
     leaveOnceSettled();
 }
 
@@ -780,6 +789,8 @@ void Widget::leaveOnceSettled()
     disconnect(Print::PrintRuns::instance(), &Print::PrintRuns::changed, this, &Widget::leaveOnceSettled);
     const auto signal = m_leaveSignal;
     m_leaveSignal = nullptr;
+    // None of its windows is left over the login face or the company choice.
+    m_sessionWindows->closeAll();
     emit(this->*signal)();
 }
 

@@ -45,6 +45,8 @@ class UpdatePubTempThread;
 
 namespace gui {
 
+class SessionWindows;
+
 namespace Ui {
 class Widget;
 }
@@ -123,8 +125,9 @@ protected:
 private:
     void initMainFram();
     // "退出登录" or "切换公司": a run under way asks first, as closing its
-    // window does; going on ends every run and gives the signal once their
-    // reports are answered.
+    // window does; going on ends every run and starts no print from then;
+    // once their reports are answered the session's windows close and the
+    // signal is given.
     void leave(void (Widget::*signal)());
     // Whether the page a page number names exists for this user.
     bool hasPage(int index) const;
@@ -181,6 +184,7 @@ private:
     QPointer<Print::ConfigPackingList> m_configPackingList;
     QList<QPointer<QWidget>> m_serviceWindows;  // run windows, previews and editors it opened
     QHash<QNetworkReply*, int> m_reportHolds;    // each report on its way: its hold in the print runs
+    SessionWindows* m_sessionWindows = nullptr;  // closed before the session is let go
     bool m_leaving = false;                      // left for a log off or another company
     void (Widget::*m_leaveSignal)() = nullptr;   // given once the runs have settled
     QByteArray m_strContent;

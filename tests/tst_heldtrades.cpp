@@ -24,6 +24,7 @@
 #include "quirefold.h"
 #include "roadtemplates.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
@@ -169,6 +170,7 @@ private:
 void TestHeldTrades::init()
 {
     m_answerReports = true;
+    ZORVA::Print::PrintRuns::instance()->beginSession();
     m_service.reset(new TestKit::FakeService);
     m_env.reset(new TestKit::TestEnv(m_service->baseUrl()));
     m_boxes.reset(new TestKit::ModalAnswerer);
@@ -511,8 +513,21 @@ void TestHeldTrades::leavingWithARunUnderWay()
     // report on its way has its answer.
     QTRY_VERIFY(window.isNull());
     QCOMPARE(left.count(), 0);
+    // Meanwhile the main window still shows: a new run of 88004 starts nothing.
+    const QString next = QStringLiteral("88004");
+    PrintExpressBase_CBS* tab = m_waybills->findChild<PrintExpressBase_CBS*>(QStringLiteral("m_onlinePage"));
+    tick(child<CTableWidget>(tab, "m_tradeTable"), 0, {next});
+    m_boxes->answerNext(QStringLiteral("不想通知，继续"));
+    child<QPushButton>(tab, "printButton")->click();
     m_answerReports = true;
     QTRY_COMPARE(left.count(), 1);
+    QTRY_VERIFY(pagesSettled());
+    QCOMPARE(m_service->count(QStringLiteral("getPackageinfoServicePrintAction")), 0);
+    QVERIFY(tab->findChildren<QuireFold*>().isEmpty());
+    // Nothing of the session shows over the login face; 88004 never printed.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        QVERIFY2(!top->isVisible(), top->metaObject()->className());
+    QCOMPARE(queued(*m_service, next).value("EXP_WAYBILLPRINT_MARK").toString(), QStringLiteral("0"));
     QCOMPARE(reportsAtLeaving, 1);
     QVERIFY(ZORVA::Print::PrintRuns::instance()->settled());
     // Received with the session; the second trade never printed.

@@ -12,6 +12,7 @@
 #include "printerManage/printExp/createnetnum.h"
 #include "printerManage/printExp/notifyExpress_cbs.h"
 #include "printerManage/printExp/printexpress_cbs.h"
+#include "printerManage/printruns.h"
 #include "public/DB/sqloperation.h"
 #include "public/clock.h"
 #include "testenv.h"
@@ -290,6 +291,10 @@ private slots:
     void handshakeRefusesAPrinterInUse();
     void heldTradesKeepTheirNumbers_data();
     void heldTradesKeepTheirNumbers();
+    void heldWhileAskedIsRefused_data();
+    void heldWhileAskedIsRefused();
+    void printStepsAfterLeavingOpenNothing_data();
+    void printStepsAfterLeavingOpenNothing();
     void reservationAnsweredAfterAPrintIsRefused();
     void printRecordError();
     void templateLinkKeepsOneList();
@@ -331,6 +336,7 @@ private:
 
 void TestPrintExpress::init()
 {
+    ZORVA::Print::PrintRuns::instance()->beginSession();
     m_service = new TestKit::FakeService;
     m_env = new TestKit::TestEnv(m_service->baseUrl());
     m_boxes = new TestKit::ModalAnswerer;
@@ -1517,6 +1523,122 @@ void TestPrintExpress::heldTradesKeepTheirNumbers()
         sent.removeAll(QString::fromLatin1(kPickup));
         QCOMPARE(sent, QStringList());
     }
+}
+
+void TestPrintExpress::heldWhileAskedIsRefused_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("request");  // never sent
+    QTest::newRow("取消电子面单号") << "cancelButton" << "包含打印中的订单，不能取消电子面单号！" << kCancel;
+    QTest::newRow("撤销至选快递") << "revokeButton" << "包含打印中的订单，无法撤销！" << kMove;
+    QTest::newRow("打印快递单, printed before") << "printButton" << "包含打印中的订单，不能重复打印！" << kPrintData;
+}
+
+// A print takes the trade while the action's question is open: answered
+// "确定", the action asks the record again and sends nothing.
+void TestPrintExpress::heldWhileAskedIsRefused()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, refusal);
+    QFETCH(QString, request);
+    IdlePrinters printers;
+    addTemplate(QStringLiteral("中通快递"));
+    PrintExpressBase_CBS* tab = openTab(0);
+    // Printed before: printing it again asks; the revoke is asked about it.
+    answerList(tab, {trade(91, {{"EXP_WAYBILLPRINT_MARK", "1"}})});
+    m_service->setReply(kCancel, ScriptedReply::success(QJsonObject()));
+    m_service->setReply(kAbleMove, ScriptedReply::success(QJsonObject{{"DORESULT", "2"}}));
+    m_service->setReply(kMove, ScriptedReply::success(QJsonObject()));
+    m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData("91")}}}));
+    m_service->setReply(kPickup, ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}}));
+    tick(tab, {0});
+    m_service->clearRequests();
+    m_boxes->clear();
+    m_boxes->setEnabled(false);
+    QObject printing;  // a print on its way, taking 91 while the question is open
+    QTimer whileAsked;
+    whileAsked.setInterval(5);
+    connect(&whileAsked, &QTimer::timeout, this, [&] {
+        QWidget* question = QApplication::activeModalWidget();
+        if (!question || !question->isVisible())
+            return;
+        whileAsked.stop();
+        ZORVA::Print::PrintRuns::instance()->holdOnItsWay(&printing, QStringLiteral("91"),
+                                                          ZORVA::Print::PrintRuns::Waybill);
+        m_boxes->answerNext(QStringLiteral("确定"));
+        m_boxes->setEnabled(true);
+    });
+    whileAsked.start();
+    child<QPushButton>(tab, qPrintable(button))->click();
+    QTRY_COMPARE(m_boxes->count(), 2);
+    QCOMPARE(m_boxes->boxes().first().answer, QStringLiteral("确定"));
+    QCOMPARE(shownText(m_boxes->last()), refusal);
+    QTRY_VERIFY(testkit::transfersDone(tab));
+    QCOMPARE(m_service->count(request), 0);
+    QVERIFY(tab->findChildren<QuireFold*>().isEmpty());
+}
+
+void TestPrintExpress::printStepsAfterLeavingOpenNothing_data()
+{
+    // What of the print is on its way when the seller leaves.
+    QTest::addColumn<QString>("step");
+    QTest::newRow("print data reply") << "print data";
+    QTest::newRow("pick-up reply") << "pick-up";
+    QTest::newRow("pick-up prompt open") << "prompt";
+}
+
+// The seller leaves (the main window ends the session) while a print is on
+// its way; what arrives after opens no run window.
+void TestPrintExpress::printStepsAfterLeavingOpenNothing()
+{
+    QFETCH(QString, step);
+    IdlePrinters printers;
+    addTemplate(QStringLiteral("中通快递"));
+    PrintExpressBase_CBS* tab = openTab(0);
+    answerList(tab, {trade(91)});
+    bool left = false;
+    ScriptedReply data = ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData("91")}}});
+    ScriptedReply pickup = ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}});
+    if (step == QLatin1String("print data"))
+        data = data.heldUntil([&left] { return left; });
+    else if (step == QLatin1String("pick-up"))
+        pickup = pickup.heldUntil([&left] { return left; });
+    else
+        pickup = ScriptedReply::success(pickupData());
+    m_service->setReply(kPrintData, data);
+    m_service->setReply(kPickup, pickup);
+    tick(tab, {0});
+    m_service->clearRequests();
+    QTimer whilePrompted;
+    if (step == QLatin1String("prompt")) {
+        m_boxes->setEnabled(false);
+        whilePrompted.setInterval(5);
+        connect(&whilePrompted, &QTimer::timeout, this, [&] {
+            QWidget* prompt = QApplication::activeModalWidget();
+            if (!prompt || !prompt->isVisible())
+                return;
+            whilePrompted.stop();
+            ZORVA::Print::PrintRuns::instance()->endSession();
+            left = true;
+            m_boxes->answerNext(QStringLiteral("不想通知，继续"));
+            m_boxes->setEnabled(true);
+        });
+        whilePrompted.start();
+    }
+    child<QPushButton>(tab, "printButton")->click();
+    if (step != QLatin1String("prompt")) {
+        QTRY_COMPARE(m_service->count(step == QLatin1String("print data") ? kPrintData : kPickup), 1);
+        ZORVA::Print::PrintRuns::instance()->endSession();
+        left = true;
+    }
+    QTRY_VERIFY(left);
+    QTRY_VERIFY(child<QPushButton>(tab, "printButton")->isEnabled());
+    QTRY_VERIFY(testkit::transfersDone(tab));
+    QVERIFY(tab->findChildren<QuireFold*>().isEmpty());
+    // The print data of a left session asks for no pick-up state either.
+    if (step == QLatin1String("print data"))
+        QCOMPARE(m_service->count(kPickup), 0);
 }
 
 void TestPrintExpress::reservationAnsweredAfterAPrintIsRefused()

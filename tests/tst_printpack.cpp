@@ -5,6 +5,7 @@
 #include "control_base/cdateedit.h"
 #include "control_base/ctablewidget.h"
 #include "printerManage/PrintPa/printpack_cbs.h"
+#include "printerManage/printruns.h"
 #include "printerManage/printwindows.h"
 #include "packinglistedit.h"
 #include "printerstate.h"
@@ -38,6 +39,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlRecord>
+#include <QTimer>
+#include <QApplication>
 #include <QtTest>
 
 using TestKit::RecordedRequest;
@@ -314,6 +317,8 @@ private slots:
     void printClick();
     void printedTradesAsk_data();
     void printedTradesAsk();
+    void printOfAHeldOrLeftTradeOpensNothing_data();
+    void printOfAHeldOrLeftTradeOpensNothing();
     void printDataReply_data();
     void printDataReply();
     void printClickSendsOnce();
@@ -351,6 +356,7 @@ private:
 
 void TestPrintPack::init()
 {
+    ZORVA::Print::PrintRuns::instance()->beginSession();
     m_service = new TestKit::FakeService;
     m_env = new TestKit::TestEnv(m_service->baseUrl());
     m_boxes = new TestKit::ModalAnswerer;
@@ -1483,6 +1489,61 @@ void TestPrintPack::printedTradesAsk()
         QTRY_COMPARE(m_service->count(kPrintData), sent);
     QTest::qWait(100);
     QCOMPARE(m_service->count(kPrintData), sent);
+}
+
+void TestPrintPack::printOfAHeldOrLeftTradeOpensNothing_data()
+{
+    // "asked": a print takes the printed trade while the reprint question is
+    // open; "left": the seller leaves while its print data is on its way.
+    QTest::addColumn<QString>("when");
+    QTest::newRow("held while asked") << "asked";
+    QTest::newRow("print data after leaving") << "left";
+}
+
+void TestPrintPack::printOfAHeldOrLeftTradeOpensNothing()
+{
+    QFETCH(QString, when);
+    insertPackTemplate("A4装箱单", true);
+    PrintPack_CBS* page = makePack(packList({packTrade(2, "圆通速递", "YT2", "1")}));
+    bool left = false;
+    m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", printTrades({"88002"})}})
+                                        .heldUntil([&left] { return left; }));
+    tick(page, {0});
+    m_boxes->clear();
+    QObject printing;  // a print on its way, taking 88002 while the question is open
+    QTimer whileAsked;
+    if (when == QLatin1String("asked")) {
+        m_boxes->setEnabled(false);
+        whileAsked.setInterval(5);
+        connect(&whileAsked, &QTimer::timeout, this, [&] {
+            QWidget* question = QApplication::activeModalWidget();
+            if (!question || !question->isVisible())
+                return;
+            whileAsked.stop();
+            ZORVA::Print::PrintRuns::instance()->holdOnItsWay(&printing, QStringLiteral("88002"),
+                                                              ZORVA::Print::PrintRuns::PackingList);
+            m_boxes->answerNext(QStringLiteral("确定"));
+            m_boxes->setEnabled(true);
+        });
+        whileAsked.start();
+    } else {
+        m_boxes->answerNext(QStringLiteral("确定"));
+    }
+    child<QPushButton>(page, "m_printButton")->click();
+    if (when == QLatin1String("asked")) {
+        QTRY_COMPARE(m_boxes->count(), 2);
+        QCOMPARE(testkit::plainOf(m_boxes->last().text), QStringLiteral("包含打印中的订单，不能重复打印！"));
+        left = true;
+        QTRY_VERIFY(testkit::transfersDone(page));
+        QCOMPARE(m_service->count(kPrintData), 0);
+    } else {
+        QTRY_COMPARE(m_service->count(kPrintData), 1);
+        ZORVA::Print::PrintRuns::instance()->endSession();
+        left = true;
+        QTRY_VERIFY(child<QPushButton>(page, "m_printButton")->isEnabled());
+        QTRY_VERIFY(testkit::transfersDone(page));
+    }
+    QVERIFY(page->findChildren<QuireFold*>().isEmpty());
 }
 
 void TestPrintPack::printDataReply_data()

@@ -44,6 +44,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrlQuery>
+#include <QDialog>
 #include <QtTest>
 
 #include <arpa/inet.h>
@@ -489,7 +490,10 @@ private slots:
     void previewAnswersForItsOwnWindow();
     void printOfAHeldTradeIsRefused_data();
     void printOfAHeldTradeIsRefused();
+    void printAfterLeavingIsRefused_data();
     void printAfterLeavingIsRefused();
+    void leavingClosesTheSessionsWindows_data();
+    void leavingClosesTheSessionsWindows();
     void checkPrintState_data();
     void checkPrintState();
     void handShake_data();
@@ -2085,20 +2089,103 @@ void TestPrintService::printOfAHeldTradeIsRefused()
     QCOMPARE(openRunWindows().size(), windowsBefore);
 }
 
-// Left for a log off or another company, the main window opens no run: no
-// run prints without a session, and none is left for the window's retirement.
+// Left for a log off or another company, the main window opens nothing: no
+// run prints without a session, no buyer's data or template shows, and none
+// is left for the window's retirement.
+void TestPrintService::printAfterLeavingIsRefused_data()
+{
+    QTest::addColumn<QString>("type");
+    for (const char* type : {"PRINT", "PRINTPREVIEW", "EXPRESSLISTEDIT", "PACKINGLISTEDIT", "CONFIGEXPRESSLIST",
+                             "CONFIGPACKINGLIST"})
+        QTest::newRow(type) << type;
+}
+
 void TestPrintService::printAfterLeavingIsRefused()
 {
+    QFETCH(QString, type);
     service();
     setCouriers();
     storeWaybillTemplate(QStringLiteral("中通一"), QStringLiteral("中通快递"), QStringLiteral("0"));
-    const QByteArray print = "postparam=" + encoded(QJsonObject{
-        {"TYPE", "PRINT"}, {"DATA", QJsonObject{{"TYPE", "0"}, {"NET_ID", "ZT01"}, {"TRADELIST", fixtureTrades({"62"})}}}});
+    QJsonObject data{{"TYPE", "0"}, {"NET_ID", "ZT01"}, {"TRADELIST", fixtureTrades({"62"})}};
+    if (type != QLatin1String("PRINT"))
+        data.insert(QStringLiteral("TEMPLATEINFO"), readJson(TestKit::TestEnv::distDir() + "/print_express.json"));
+    const QByteArray request = "postparam=" + encoded(QJsonObject{{"TYPE", type}, {"DATA", data}});
+    const QWidgetList before = QApplication::topLevelWidgets();
     QSignalSpy left(m_window, &Widget::logOff);
     emit m_window->findChild<CTitleWidget*>()->logOff();
     QCOMPARE(left.count(), 1);
-    QCOMPARE(ask(postRequest(m_port, print)).body, QByteArray(R"({"RESULT":"ERROR"})"));
+    QCOMPARE(ask(postRequest(m_port, request)).body, QByteArray(R"({"RESULT":"ERROR"})"));
     QVERIFY(openRunWindows().isEmpty());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(before.contains(window) || !window->isVisible(), window->metaObject()->className());
+}
+
+void TestPrintService::leavingClosesTheSessionsWindows_data()
+{
+    QTest::addColumn<QString>("leaving");
+    // The window open when the seller leaves.
+    QTest::addColumn<QString>("kind");
+    for (const char* leaving : {"退出登录", "切换公司"})
+        for (const char* kind : {"service preview", "service editor", "template list", "page dialog"})
+            QTest::addRow("%s, %s", leaving, kind) << leaving << kind;
+}
+
+// Every window of the session is closed before the main window lets it go,
+// whoever opened it; none is left over the login face or the company choice.
+void TestPrintService::leavingClosesTheSessionsWindows()
+{
+    QFETCH(QString, leaving);
+    QFETCH(QString, kind);
+    service();
+    setCouriers();
+    const QJsonObject waybill = readJson(TestKit::TestEnv::distDir() + QStringLiteral("/print_express.json"));
+    QPointer<QWidget> window;
+    if (kind == QLatin1String("service preview")) {
+        const QJsonObject request{
+            {"TYPE", "PRINTPREVIEW"},
+            {"DATA", QJsonObject{{"TYPE", "0"}, {"TEMPLATEINFO", waybill}, {"TRADELIST", fixtureTrades({"61"})}}}};
+        QCOMPARE(ask(postRequest(m_port, "postparam=" + encoded(request))).body, QByteArray(R"({"RESULT":"SUCCESS"})"));
+        window = testkit::topLevelsOf<Print::PrintPreView>().value(0);
+    } else if (kind == QLatin1String("service editor")) {
+        const QJsonObject request{{"TYPE", "EXPRESSLISTEDIT"},
+                                  {"DATA", QJsonObject{{"EXPRESSINFO", QJsonArray()}, {"TEMPLATEINFO", waybill}}}};
+        QCOMPARE(ask(postRequest(m_port, "postparam=" + encoded(request))).body, QByteArray(R"({"RESULT":"SUCCESS"})"));
+        window = testkit::topLevelsOf<Print::ExpressListEdit>().value(0);
+    } else if (kind == QLatin1String("template list")) {
+        const QByteArray request = "postparam=" + encoded(QJsonObject{{"TYPE", "CONFIGEXPRESSLIST"}});
+        QCOMPARE(ask(postRequest(m_port, request)).body, QByteArray(R"({"RESULT":"SUCCESS"})"));
+        window = testkit::topLevelsOf<Print::ConfigExpressList>().value(0);
+    } else {
+        // A page's own dialog, over the main window.
+        auto* dialog = new QDialog(m_window);
+        dialog->setWindowTitle(QStringLiteral("设置"));
+        dialog->show();
+        window = dialog;
+    }
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+
+    // What shows when the main window lets the session go.
+    QStringList shownAtLeaving;
+    const auto signal = leaving == QStringLiteral("退出登录") ? &Widget::logOff : &Widget::switchCompany;
+    connect(m_window, signal, this, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != m_window && top->isVisible())
+                shownAtLeaving << QString::fromLatin1(top->metaObject()->className()) + " " + top->windowTitle();
+    });
+    QSignalSpy left(m_window, signal);
+    if (leaving == QStringLiteral("退出登录"))
+        emit m_window->findChild<CTitleWidget*>()->logOff();
+    else
+        emit m_window->findChild<CTitleWidget*>()->switchCompany();
+    QCOMPARE(left.count(), 1);
+    QCOMPARE(shownAtLeaving, QStringList());
+    QVERIFY(!window || !window->isVisible());
+    // Nothing brings one back: the service opens none for the left session.
+    const QByteArray again = "postparam=" + encoded(QJsonObject{{"TYPE", "CONFIGEXPRESSLIST"}});
+    QCOMPARE(ask(postRequest(m_port, again)).body, QByteArray(R"({"RESULT":"ERROR"})"));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        QVERIFY2(top == m_window || !top->isVisible(), top->metaObject()->className());
 }
 
 void TestPrintService::checkPrintState_data()

@@ -97,6 +97,8 @@ bool PrintRuns::holds(const QString& ids, Document document) const
 
 bool PrintRuns::refuseHeld(const QString& ids, const QString& refusal, QWidget* parent, Document document) const
 {
+    if (m_sessionEnded)
+        return true;
     if (!holds(ids, document))
         return false;
     gui::showInformation(refusal, parent);
@@ -137,6 +139,17 @@ bool PrintRuns::settled() const
         if (hold.owner && hold.report)
             return false;
     return true;
+}
+
+void PrintRuns::endSession()
+{
+    m_sessionEnded = true;
+    endRuns();
+}
+
+void PrintRuns::beginSession()
+{
+    m_sessionEnded = false;
 }
 
 } // namespace Print

@@ -44,7 +44,8 @@ public:
     // Some of the ids (joined with ",") are held by a run of the document.
     bool holds(const QString& ids, Document document = EitherDocument) const;
     // Shows the refusal and returns true when holds(ids, document): asked
-    // before any question or request of the action.
+    // before any question or request of the action. Once the session has
+    // ended every action is refused, without a box.
     bool refuseHeld(const QString& ids, const QString& refusal, QWidget* parent,
                     Document document = EitherDocument) const;
 
@@ -56,6 +57,12 @@ public:
     // No closed window waits to send its last report and no report waits
     // for its answer.
     bool settled() const;
+
+    // A log off or company switch confirmed: the runs end, and from now on
+    // nothing of the session prints, until the next session begins.
+    void endSession();
+    void beginSession();
+    bool sessionEnded() const { return m_sessionEnded; }
 
 signals:
     // Something ended; settled() may now hold.
@@ -86,6 +93,7 @@ private:
     QList<Window> m_windows;
     QHash<int, Hold> m_holds;
     int m_lastToken = 0;
+    bool m_sessionEnded = false;
 };
 
 } // namespace Print
