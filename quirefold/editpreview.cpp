@@ -58,16 +58,15 @@ EditPreView::EditPreView(PrintType printType, ModelType modelType, QWidget* pare
     m_waybillRenderer->hide();
     m_packingRenderer = new PackingListEdit(TemplateEditor::RenderMode, this);
     m_packingRenderer->hide();
+    m_waybillRenderer->setPageFolder(&m_pageFolder);
+    m_packingRenderer->setPageFolder(&m_pageFolder);
     connect(m_waybillRenderer, &ExpressListEdit::loadJsonObjectFinished, this, &EditPreView::loadJsonObjectFinished);
     connect(m_packingRenderer, &PackingListEdit::loadJsonObjectFinished, this, &EditPreView::loadJsonObjectFinished);
     PrintFrame::finishFrame(frame);
 }
 
-EditPreView::~EditPreView()
-{
-    // However it closed (Escape too), the folders its editor wrote go with it.
-    PrintFrame::deletePageFolders(m_renderedIds);
-}
+// However it closed (Escape too), its page images go with it.
+EditPreView::~EditPreView() = default;
 
 bool EditPreView::isWaybill() const
 {
@@ -97,11 +96,9 @@ void EditPreView::loadJsonObjectFinished(QString& id)
     if (renderer()->m_mode != TemplateEditor::RenderMode)
         return;
     m_sampleTradeId = id;
-    if (!m_renderedIds.contains(id))
-        m_renderedIds.append(id);
     m_backgroundName = m_template.value(QStringLiteral("IMAGENAME")).toString();
     // The images stay until the window closes and removes its folders.
-    m_pageCount += PrintFrame::addPages(m_previewScene, id, false);
+    m_pageCount += PrintFrame::addPages(m_previewScene, m_pageFolder.pagesOf(id), false);
     if (isWaybill())
         PrintFrame::showBackground(m_backgroundItem, m_backgroundName);
 }
@@ -131,9 +128,8 @@ void EditPreView::printBtnClicked()
 
 void EditPreView::windowClose()
 {
-    // Only the folders this window's editor wrote go.
-    PrintFrame::deletePageFolders(m_renderedIds);
-    m_renderedIds.clear();
+    // Only the folders this window's editors wrote go.
+    m_pageFolder.remove();
     close();
 }
 

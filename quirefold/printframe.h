@@ -76,17 +76,14 @@ void stopEditor(bool waybill, ExpressListEdit* waybills, PackingListEdit* packin
 // and the sample trades; false, and nothing changed, when either cannot be read.
 bool readSamples(bool waybill, QJsonObject& templateObject, QJsonArray& trades);
 
-// "<roaming folder>/~temp/<id>", or empty for an id that names no page folder.
-QString pageFolder(const QString& tradeId);
 // Removes a folder below "<roaming folder>/~temp" with all it holds, then its
 // parents while they are empty, "~temp" the last; any other path is refused.
 bool deleteDirectory(const QString& path);
-// Removes the page folders of the ids given.
-void deletePageFolders(const QStringList& tradeIds);
-// Lays the trade's page images "0.png", "1.png"... from the top of the scene
-// down, framed in red, over the background (z 1); the scene rectangle fits
-// them. With removeFiles each image file goes once shown. The number laid.
-int addPages(QGraphicsScene* scene, const QString& tradeId, bool removeFiles);
+// Lays a trade's page images "0.png", "1.png"... of its folder (a
+// PageFolder's pagesOf) from the top of the scene down, framed in red, over
+// the background (z 1); the scene rectangle fits them. With removeFiles each
+// image file goes once shown. The number laid.
+int addPages(QGraphicsScene* scene, const QString& folder, bool removeFiles);
 
 // Dragging by the top 30 pixels.
 void pressDrag(QWidget* window, QMouseEvent* event, bool& dragging, QPoint& last);

@@ -30,11 +30,8 @@ PrintPreView::PrintPreView(ModelType type, QWidget* parent) : QDialog(parent), m
     createPrintImage();
 }
 
-PrintPreView::~PrintPreView()
-{
-    // However it closed (Escape too), the folders its editor wrote go with it.
-    PrintFrame::deletePageFolders(m_renderedIds);
-}
+// However it closed (Escape too), its page images go with it.
+PrintPreView::~PrintPreView() = default;
 
 bool PrintPreView::isWaybill() const
 {
@@ -85,6 +82,8 @@ void PrintPreView::buildWindow()
     m_expressEdit->hide();
     m_packingEdit = new PackingListEdit(TemplateEditor::RenderMode, this);
     m_packingEdit->hide();
+    m_expressEdit->setPageFolder(&m_pageFolder);
+    m_packingEdit->setPageFolder(&m_pageFolder);
     connect(m_expressEdit, &ExpressListEdit::loadJsonObjectFinished, this, &PrintPreView::loadJsonObjectFinished);
     connect(m_packingEdit, &PackingListEdit::loadJsonObjectFinished, this, &PrintPreView::loadJsonObjectFinished);
     PrintFrame::finishFrame(frame);
@@ -116,9 +115,7 @@ void PrintPreView::loadJsonObjectFinished(QString& id)
     if (m_isPrinting)
         return;
     m_lastTradeId = id;
-    if (!m_renderedIds.contains(id))
-        m_renderedIds.append(id);
-    PrintFrame::addPages(m_scene, id, true);
+    PrintFrame::addPages(m_scene, m_pageFolder.pagesOf(id), true);
     if (isWaybill())
         PrintFrame::showBackground(m_backgroundItem, m_templateJson.value(QStringLiteral("IMAGENAME")).toString());
 }
@@ -132,9 +129,8 @@ void PrintPreView::printBtnClicked()
 
 void PrintPreView::windowClose()
 {
-    // Only the folders this window's editor wrote go.
-    PrintFrame::deletePageFolders(m_renderedIds);
-    m_renderedIds.clear();
+    // Only the folders this window's editors wrote go.
+    m_pageFolder.remove();
     close();
 }
 

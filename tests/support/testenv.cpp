@@ -109,8 +109,19 @@ void TestEnv::writeFile(const QString& relative, const QByteArray& bytes)
 
 QString pagePath(const QString& relative)
 {
-    const QString folder = QDir::homePath() + QStringLiteral("/AppData/Roaming/Zorva/~temp");
-    return relative.isEmpty() ? folder : folder + QLatin1Char('/') + relative;
+    const QString root = QDir::homePath() + QStringLiteral("/AppData/Roaming/Zorva/~temp");
+    if (relative.isEmpty())
+        return root;
+    // A trade's pages lie in the folder of the window that wrote them.
+    const QString trade = relative.section(QLatin1Char('/'), 0, 0);
+    const QFileInfoList windows =
+        QDir(root).entryInfoList({QStringLiteral("pages-*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
+    for (const QFileInfo& window : windows) {
+        const QFileInfo held(window.filePath() + QLatin1Char('/') + trade);
+        if (held.exists() || held.isSymLink())
+            return window.filePath() + QLatin1Char('/') + relative;
+    }
+    return root + QLatin1Char('/') + relative;
 }
 
 QString fileMode(const QString& path)

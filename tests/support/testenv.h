@@ -43,7 +43,9 @@ private:
 };
 
 // Below the print runs' page folder, "<home>/AppData/Roaming/Zorva/~temp", of
-// the home set now; the folder itself for an empty path.
+// the home set now; the folder itself for an empty path. A path that starts
+// with a trade's folder lies in the window folder that holds it (the newest
+// such), else right below "~temp".
 QString pagePath(const QString& relative);
 
 // A file's or folder's mode in octal ("644"); empty when it is not there.
