@@ -1,5 +1,8 @@
 #include "testenv.h"
 
+#include "printerstate.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -122,6 +125,30 @@ QString pagePath(const QString& relative)
             return window.filePath() + QLatin1Char('/') + relative;
     }
     return root + QLatin1Char('/') + relative;
+}
+
+QString ownPrintQueue()
+{
+    const QString set = qEnvironmentVariable("TALLOWDESK_TEST_PRINTER");
+    if (!set.isEmpty())
+        return set;
+    const QByteArray folder = QByteArrayLiteral(TESTKIT_PDF_DIR);
+    return QStringLiteral("TallowdeskPDF-")
+           + QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(8));
+}
+
+void confinePrinting()
+{
+    // CUPS takes the default from LPDEST, then PRINTER, then the user's and
+    // the server's choice: PRINTER alone names it, as scripts/test does.
+    const QString queue = ownPrintQueue();
+    qunsetenv("LPDEST");
+    qputenv("PRINTER", queue.toLocal8Bit());
+    // Without a default, Qt prints to the first queue CUPS lists, another
+    // checkout's as like as not: while this one's is not there, the run sees
+    // no spooler at all, and a print goes nowhere.
+    if (!ZORVA::platform::CupsPrinterState().printers().contains(queue))
+        qputenv("CUPS_SERVER", QFile::encodeName(QDir::tempPath() + QStringLiteral("/no-spooler-for-this-run")));
 }
 
 QString fileMode(const QString& path)

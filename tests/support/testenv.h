@@ -48,6 +48,16 @@ private:
 // such), else right below "~temp".
 QString pagePath(const QString& relative);
 
+// The CUPS queue of this checkout's own: the one scripts/test set up
+// (TALLOWDESK_TEST_PRINTER), else the name scripts/pdf-printer gives the
+// queue of "<build>/pdf", whether or not it has been made.
+QString ownPrintQueue();
+// Every print of the run, to "the default printer" too, goes to this
+// checkout's own queue, or nowhere while it does not exist: never to another
+// checkout's queue or the user's default, whoever started the run. Called at
+// each suite's start.
+void confinePrinting();
+
 // A file's or folder's mode in octal ("644"); empty when it is not there.
 QString fileMode(const QString& path);
 
