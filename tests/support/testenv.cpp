@@ -19,6 +19,11 @@ QString TestEnv::appDir()
     return QStringLiteral(TESTKIT_APP_DIR);
 }
 
+QString TestEnv::pristineDir()
+{
+    return QStringLiteral(TESTKIT_PRISTINE_DIR);
+}
+
 QString TestEnv::distDir()
 {
     return QStringLiteral(TESTKIT_DIST_DIR);
@@ -41,7 +46,8 @@ TestEnv::TestEnv(const QString& serviceUrl)
     qputenv("TMPDIR", root.filePath(QStringLiteral("tmp")).toUtf8());
 
     for (const char* db : {"user.data", "brova.db"}) {
-        const QString from = appDir() + QStringLiteral("/DB/") + QLatin1String(db);
+        // As installed, never what the program run from the runnable folder wrote.
+        const QString from = pristineDir() + QStringLiteral("/DB/") + QLatin1String(db);
         const QString to = root.filePath(QStringLiteral("DB/") + QLatin1String(db));
         if (!QFile::copy(from, to))
             qFatal("TestEnv: cannot copy %s (build the dist target first)", qPrintable(from));

@@ -32,6 +32,9 @@ public:
     void writeFile(const QString& relative, const QByteArray& bytes);
 
     static QString appDir();   // the build's runnable folder
+    // The databases as the build's installation step makes them ("DB/..."),
+    // apart from the runnable folder's, which the program run there writes.
+    static QString pristineDir();
     static QString distDir();  // the installation files in the sources
 
 private:
