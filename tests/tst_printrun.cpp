@@ -1751,6 +1751,7 @@ void TestPrintRun::pageImagesAreTheUsersAlone()
         QTRY_COMPARE(batchFiles(), QStringList{"600"});
         for (QString folder = TestKit::pagePath(""); folder != m_env->homeDir(); folder = QFileInfo(folder).path())
             QCOMPARE(TestKit::fileMode(folder), QStringLiteral("700"));
+        QCOMPARE(TestKit::fileMode(window.pageFolder().path()), QStringLiteral("700"));
         for (const char* id : {"151", "152"}) {
             QCOMPARE(TestKit::fileMode(TestKit::pagePath(id)), QStringLiteral("700"));
             const QString page = TestKit::pagePath(QLatin1String(id) + "/0.png");
@@ -1765,11 +1766,13 @@ void TestPrintRun::pageImagesAreTheUsersAlone()
         QVERIFY(!QFileInfo::exists(m_env->path("~temp")));
         window.close();
     }
-    // The run's files went with its window; a link it did not make stays
-    // till the next start.
-    const QStringList left =
+    // The run's files went with its window; the links it did not make (its
+    // page folders have names nobody can take first) stay till the next start.
+    QStringList left =
         QDir(TestKit::pagePath("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    QCOMPARE(left, planted == "in the folder" ? QStringList{"20240506070809.txt"} : QStringList());
+    left.sort();
+    const QStringList plantedNames{"151", "152", "20240506070809.txt"};
+    QCOMPARE(left, planted == "in the folder" ? plantedNames : QStringList());
     QVERIFY(QFileInfo::exists(outsideFile));
 }
 
@@ -1804,7 +1807,9 @@ void TestPrintRun::closingRemovesOnlyPageFolders_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("folder");  // made beforehand with a file in it
     QTest::addColumn<bool>("removed");
-    QTest::newRow("7") << "7" << "~temp/7" << true;
+    // The window removes its own folder only: a trade's folder it did not
+    // write (another window's, one of an earlier layout) stays.
+    QTest::newRow("7") << "7" << "~temp/7" << false;
     QTest::newRow("../x") << "../x" << "x" << false;
     QTest::newRow("a/b") << "a/b" << "~temp/a/b" << false;
     QTest::newRow("empty") << "" << "~temp" << false;
