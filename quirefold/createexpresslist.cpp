@@ -230,7 +230,7 @@ void CreateExpressList::previewTemplate(int row)
 
 void CreateExpressList::loadJsonObjectFinished(QString& tradeID)
 {
-    const QString folder = PrintFrame::pageFolder(tradeID);
+    const QString folder = m_previewEditor->pageFolder().pagesOf(tradeID);
     if (folder.isEmpty())
         return;
     for (int page = 0;; ++page) {

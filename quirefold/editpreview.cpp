@@ -58,16 +58,15 @@ EditPreView::EditPreView(PrintType printType, ModelType modelType, QWidget* pare
     m_waybillRenderer->hide();
     m_packingRenderer = new PackingListEdit(TemplateEditor::RenderMode, this);
     m_packingRenderer->hide();
+    m_waybillRenderer->setPageFolder(&m_pageFolder);
+    m_packingRenderer->setPageFolder(&m_pageFolder);
     connect(m_waybillRenderer, &ExpressListEdit::loadJsonObjectFinished, this, &EditPreView::loadJsonObjectFinished);
     connect(m_packingRenderer, &PackingListEdit::loadJsonObjectFinished, this, &EditPreView::loadJsonObjectFinished);
     PrintFrame::finishFrame(frame);
 }
 
-EditPreView::~EditPreView()
-{
-    // However it closed (Escape too), the folders its editor wrote go with it.
-    PrintFrame::deletePageFolders(m_renderedIds);
-}
+// However it closed (Escape too), its page images go with it.
+EditPreView::~EditPreView() = default;
 
 bool EditPreView::isWaybill() const
 {
@@ -97,13 +96,11 @@ void EditPreView::loadJsonObjectFinished(QString& id)
     if (renderer()->m_mode != TemplateEditor::RenderMode)
         return;
     m_sampleTradeId = id;
-    if (!m_renderedIds.contains(id))
-        m_renderedIds.append(id);
     m_backgroundName = m_template.value(QStringLiteral("IMAGENAME")).toString();
     // The images stay until the window closes and removes its folders. Each
     // trade on pages of its own, below those before it: never one over another.
     const qreal top = PrintFrame::belowPages(m_previewScene);
-    const int laid = PrintFrame::addPages(m_previewScene, id, false, top);
+    const int laid = PrintFrame::addPages(m_previewScene, m_pageFolder.pagesOf(id), false, top);
     m_pageCount += laid;
     if (isWaybill() && (qFuzzyIsNull(top) || laid > 0))
         PrintFrame::showBackground(PrintFrame::backgroundAt(m_previewScene, m_backgroundItem, top), m_backgroundName);
@@ -134,9 +131,8 @@ void EditPreView::printBtnClicked()
 
 void EditPreView::windowClose()
 {
-    // Only the folders this window's editor wrote go.
-    PrintFrame::deletePageFolders(m_renderedIds);
-    m_renderedIds.clear();
+    // Only the folders this window's editors wrote go.
+    m_pageFolder.remove();
     close();
 }
 

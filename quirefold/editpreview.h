@@ -1,6 +1,7 @@
 #ifndef ZORVA_PRINT_EDITPREVIEW_H
 #define ZORVA_PRINT_EDITPREVIEW_H
 
+#include "pageimages.h"
 #include "quirefold_global.h"
 #include "titleview.h"
 
@@ -38,6 +39,8 @@ public:
     // Removes a folder below the page images' "~temp" with everything in it,
     // and its parents up to "~temp" while they are empty; refuses any other path.
     bool deleteDirectory(const QString& path);
+    // The window's page images, in a folder of its own; its editors write there.
+    PageFolder& pageFolder() { return m_pageFolder; }
 
     PrintType printType() const { return m_printType; }
     ModelType modelType() const { return m_modelType; }
@@ -63,10 +66,10 @@ private:
     QJsonObject m_template;
     QString m_sampleTradeId;
     QString m_backgroundName;
-    QStringList m_renderedIds;  // the folders this window's editor wrote
     QGraphicsScene* m_previewScene = nullptr;
     QGraphicsView* m_previewView = nullptr;
     QGraphicsPixmapItem* m_backgroundItem = nullptr;
+    PageFolder m_pageFolder;  // its editors' pages
     ExpressListEdit* m_waybillRenderer = nullptr;
     PackingListEdit* m_packingRenderer = nullptr;
     bool m_dragging = false;

@@ -440,7 +440,7 @@ void ExpressListEdit::loadModelFinished()
 {
     if (m_mode == RenderMode) {
         // Painted here, written on a worker thread; reported once on disk.
-        const QString folder = PageImages::tradeFolder(m_tradeId);
+        const QString folder = pageFolder().tradeFolder(m_tradeId);
         if (!folder.isEmpty())
             m_pageImages->add(m_tradeId, pagePainter().image(), PageImages::pageFile(folder, 0));
     } else if (m_mode == PrintMode) {

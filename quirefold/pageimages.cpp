@@ -12,6 +12,7 @@
 #include <libdeflate.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -150,21 +151,6 @@ bool PageImages::makeRoot()
     return config::makePrivateFolder(folder);
 }
 
-QString PageImages::tradeFolder(const QString& tradeId)
-{
-    if (!isSafeTradeId(tradeId)) {
-        qDebug() << "page images: trade id refused:" << tradeId;
-        return QString();
-    }
-    const QString folder = root() + QLatin1Char('/') + tradeId;
-    if (!makeRoot() || (QFileInfo(folder).isSymLink() && !QFile::remove(folder))
-        || !config::makePrivateFolder(folder)) {
-        qDebug() << "page images: cannot make" << folder;
-        return QString();
-    }
-    return folder;
-}
-
 QString PageImages::pageFile(const QString& folder, int page)
 {
     return QDir(folder).filePath(QString::number(page) + QStringLiteral(".png"));
@@ -229,6 +215,64 @@ void PageImages::removeLeftovers()
         else if (info.isDir() && !removeTree(folder))
             qDebug() << "page images: what a killed run left is not all removed:" << folder;
     }
+}
+
+PageFolder::~PageFolder()
+{
+    remove();
+}
+
+QString PageFolder::tradeFolder(const QString& tradeId)
+{
+    if (!PageImages::isSafeTradeId(tradeId)) {
+        qDebug() << "page images: trade id refused:" << tradeId;
+        return QString();
+    }
+    const QFileInfo made(m_path);
+    if (m_path.isEmpty() || !made.isDir() || made.isSymLink()) {
+        m_path.clear();
+        // mkdtemp makes the folder 0700 under a fresh name: no link or
+        // folder of another can be in its place.
+        QByteArray name = QFile::encodeName(PageImages::root() + QStringLiteral("/pages-XXXXXX"));
+        if (!PageImages::makeRoot() || !::mkdtemp(name.data())) {
+            qDebug() << "page images: cannot make a folder in" << PageImages::root() << std::strerror(errno);
+            return QString();
+        }
+        ::chmod(name.constData(), 0700);  // the umask may have taken bits away
+        m_path = QFile::decodeName(name);
+    }
+    const QString folder = m_path + QLatin1Char('/') + tradeId;
+    if ((QFileInfo(folder).isSymLink() && !QFile::remove(folder)) || !config::makePrivateFolder(folder)) {
+        qDebug() << "page images: cannot make" << folder;
+        return QString();
+    }
+    return folder;
+}
+
+QString PageFolder::pagesOf(const QString& tradeId) const
+{
+    if (m_path.isEmpty() || !PageImages::isSafeTradeId(tradeId))
+        return QString();
+    return m_path + QLatin1Char('/') + tradeId;
+}
+
+void PageFolder::remove()
+{
+    if (m_path.isEmpty())
+        return;
+    const QFileInfo info(m_path);
+    bool removed = true;
+    if (info.isDir() && !info.isSymLink())
+        removed = PageImages::removeTree(m_path);
+    else if (info.isSymLink() || info.exists())
+        removed = QFile::remove(m_path);  // a link is removed, never followed
+    if (!removed) {
+        // Tried again when the owner goes; a killed run's are removed at the next start.
+        qDebug() << "page images: not all removed:" << m_path;
+        return;
+    }
+    m_path.clear();
+    QDir().rmdir(PageImages::root());  // only when no other window's folder is left
 }
 
 } // namespace Print

@@ -61,14 +61,11 @@ QImage PagePainter::image() const
     return page;
 }
 
-QString PagePainter::writeImage(const QString& tradeId, int page) const
+QString PagePainter::writeImage(const QString& tradeFolder, int page) const
 {
-    if (m_size.isEmpty())
+    if (m_size.isEmpty() || tradeFolder.isEmpty())
         return QString();
-    const QString folder = PageImages::tradeFolder(tradeId);
-    if (folder.isEmpty())
-        return QString();
-    const QString file = PageImages::pageFile(folder, page);
+    const QString file = PageImages::pageFile(tradeFolder, page);
     return PageImages::save(image(), file) ? file : QString();
 }
 

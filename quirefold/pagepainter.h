@@ -39,9 +39,9 @@ public:
     void paint(QPainter* painter, const QPointF& topLeft = QPointF()) const;
     // The page on a transparent ground, in template pixels.
     QImage image() const;
-    // The page as "<roaming folder>/~temp/<trade id>/<page>.png"; empty when
-    // the id is refused or the file cannot be written.
-    QString writeImage(const QString& tradeId, int page) const;
+    // The page as "<page>.png" in a trade's page folder; empty when the file
+    // cannot be written.
+    QString writeImage(const QString& tradeFolder, int page) const;
 
 private:
     QGraphicsScene* m_scene;

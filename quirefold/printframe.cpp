@@ -296,13 +296,6 @@ bool readSamples(bool waybill, QJsonObject& templateObject, QJsonArray& trades)
     return true;
 }
 
-QString pageFolder(const QString& tradeId)
-{
-    if (!PageImages::isSafeTradeId(tradeId))
-        return QString();
-    return PageImages::root() + QLatin1Char('/') + tradeId;
-}
-
 bool deleteDirectory(const QString& path)
 {
     if (path.isEmpty())
@@ -336,18 +329,8 @@ bool deleteDirectory(const QString& path)
     return removed;
 }
 
-void deletePageFolders(const QStringList& tradeIds)
+int addPages(QGraphicsScene* scene, const QString& folder, bool removeFiles, qreal top)
 {
-    for (const QString& id : tradeIds) {
-        const QString folder = pageFolder(id);
-        if (!folder.isEmpty())
-            deleteDirectory(folder);
-    }
-}
-
-int addPages(QGraphicsScene* scene, const QString& tradeId, bool removeFiles, qreal top)
-{
-    const QString folder = pageFolder(tradeId);
     if (folder.isEmpty())
         return 0;
     int page = 0;

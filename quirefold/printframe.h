@@ -76,18 +76,15 @@ void stopEditor(bool waybill, ExpressListEdit* waybills, PackingListEdit* packin
 // and the sample trades; false, and nothing changed, when either cannot be read.
 bool readSamples(bool waybill, QJsonObject& templateObject, QJsonArray& trades);
 
-// "<roaming folder>/~temp/<id>", or empty for an id that names no page folder.
-QString pageFolder(const QString& tradeId);
 // Removes a folder below "<roaming folder>/~temp" with all it holds, then its
 // parents while they are empty, "~temp" the last; any other path is refused.
 bool deleteDirectory(const QString& path);
-// Removes the page folders of the ids given.
-void deletePageFolders(const QStringList& tradeIds);
-// Lays the trade's page images "0.png", "1.png"... from top (the top of the
-// scene by default) down, framed in red, over the background (z 1); the
-// scene rectangle fits them, and from a lower top the pages above them too.
-// With removeFiles each image file goes once shown. The number laid.
-int addPages(QGraphicsScene* scene, const QString& tradeId, bool removeFiles, qreal top = 0);
+// Lays a trade's page images "0.png", "1.png"... of its folder (a
+// PageFolder's pagesOf) from top (the top of the scene by default) down,
+// framed in red, over the background (z 1); the scene rectangle fits them,
+// and from a lower top the pages above them too. With removeFiles each image
+// file goes once shown. The number laid.
+int addPages(QGraphicsScene* scene, const QString& folder, bool removeFiles, qreal top = 0);
 // Where a preview lays its next trade: below every page laid so far, apart
 // from them, so each trade has pages of its own.
 qreal belowPages(const QGraphicsScene* scene);

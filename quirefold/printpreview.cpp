@@ -30,11 +30,8 @@ PrintPreView::PrintPreView(ModelType type, QWidget* parent) : QDialog(parent), m
     createPrintImage();
 }
 
-PrintPreView::~PrintPreView()
-{
-    // However it closed (Escape too), the folders its editor wrote go with it.
-    PrintFrame::deletePageFolders(m_renderedIds);
-}
+// However it closed (Escape too), its page images go with it.
+PrintPreView::~PrintPreView() = default;
 
 bool PrintPreView::isWaybill() const
 {
@@ -85,6 +82,8 @@ void PrintPreView::buildWindow()
     m_expressEdit->hide();
     m_packingEdit = new PackingListEdit(TemplateEditor::RenderMode, this);
     m_packingEdit->hide();
+    m_expressEdit->setPageFolder(&m_pageFolder);
+    m_packingEdit->setPageFolder(&m_pageFolder);
     connect(m_expressEdit, &ExpressListEdit::loadJsonObjectFinished, this, &PrintPreView::loadJsonObjectFinished);
     connect(m_packingEdit, &PackingListEdit::loadJsonObjectFinished, this, &PrintPreView::loadJsonObjectFinished);
     PrintFrame::finishFrame(frame);
@@ -116,11 +115,9 @@ void PrintPreView::loadJsonObjectFinished(QString& id)
     if (m_isPrinting)
         return;
     m_lastTradeId = id;
-    if (!m_renderedIds.contains(id))
-        m_renderedIds.append(id);
     // Each trade on pages of its own, below those before it: never one over another.
     const qreal top = PrintFrame::belowPages(m_scene);
-    const int laid = PrintFrame::addPages(m_scene, id, true, top);
+    const int laid = PrintFrame::addPages(m_scene, m_pageFolder.pagesOf(id), true, top);
     if (isWaybill() && (qFuzzyIsNull(top) || laid > 0))
         PrintFrame::showBackground(PrintFrame::backgroundAt(m_scene, m_backgroundItem, top),
                                    m_templateJson.value(QStringLiteral("IMAGENAME")).toString());
@@ -135,9 +132,8 @@ void PrintPreView::printBtnClicked()
 
 void PrintPreView::windowClose()
 {
-    // Only the folders this window's editor wrote go.
-    PrintFrame::deletePageFolders(m_renderedIds);
-    m_renderedIds.clear();
+    // Only the folders this window's editors wrote go.
+    m_pageFolder.remove();
     close();
 }
 

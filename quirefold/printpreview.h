@@ -1,6 +1,7 @@
 #ifndef ZORVA_PRINT_PRINTPREVIEW_H
 #define ZORVA_PRINT_PRINTPREVIEW_H
 
+#include "pageimages.h"
 #include "quirefold_global.h"
 #include "titleview.h"
 
@@ -39,6 +40,8 @@ public:
     // Removes a folder below the page images' "~temp" with everything in it,
     // and its parents up to "~temp" while they are empty; refuses any other path.
     bool deleteDirectory(const QString& path);
+    // The window's page images, in a folder of its own; its editors write there.
+    PageFolder& pageFolder() { return m_pageFolder; }
 
 public slots:
     void loadJsonObjectFinished(QString& id);
@@ -63,8 +66,8 @@ private:
     QGraphicsScene* m_scene = nullptr;
     QGraphicsView* m_view = nullptr;
     QGraphicsPixmapItem* m_backgroundItem = nullptr;
+    PageFolder m_pageFolder;  // its editors' pages
     QString m_lastTradeId;
-    QStringList m_renderedIds;  // the folders this window's editor wrote
     bool m_isPrinting = false;
     bool m_isDragging = false;
     QPoint m_lastDragPos;

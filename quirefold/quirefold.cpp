@@ -401,6 +401,7 @@ void QuireFold::makeEditor()
         connect(m_packingEdit, &PackingListEdit::printFinished, this, letGo);
         connect(m_packingEdit, &PackingListEdit::printFinished, this, &QuireFold::printFinished);
     }
+    editor()->setPageFolder(&m_pageFolder);
     if (m_renderPending) {
         m_renderPending = false;
         PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::RenderMode, m_templateJson,
@@ -637,7 +638,7 @@ void QuireFold::showSheet(int sheet)
             delete item;
         }
     }
-    PrintFrame::addPages(m_scene, m_tradeIdList.value(sheet - 1), false);
+    PrintFrame::addPages(m_scene, m_pageFolder.pagesOf(m_tradeIdList.value(sheet - 1)), false);
 }
 
 void QuireFold::setPageLabel(int form)
@@ -1019,7 +1020,8 @@ void QuireFold::dialogClose()
 
 void QuireFold::clearPrinterInfo()
 {
-    PrintFrame::deletePageFolders(m_tradeIdList);
+    // This window's pages only: another window of the same trades keeps its own.
+    m_pageFolder.remove();
     m_printerName.clear();
 }
 

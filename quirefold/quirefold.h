@@ -1,6 +1,7 @@
 #ifndef ZORVA_PRINT_QUIREFOLD_H
 #define ZORVA_PRINT_QUIREFOLD_H
 
+#include "pageimages.h"
 #include "quirefold_global.h"
 #include "titleview.h"
 
@@ -62,8 +63,10 @@ public:
 
     void createPrintImage(QJsonObject& templateObject);
     void createPrintImage();
-    // Removes the page-image folders of the rendered trades and forgets the printer.
+    // Removes the window's page images and forgets the printer.
     void clearPrinterInfo();
+    // The window's page images, in a folder of its own; its editor writes there.
+    PageFolder& pageFolder() { return m_pageFolder; }
     // The creator's answer to checkPrinterState: false when the printer is in use.
     void startPrint(bool start);
     // The ids of the trades the window holds, the rendered ones first, then
@@ -173,6 +176,7 @@ private:
     QGraphicsScene* m_scene = nullptr;
     QGraphicsView* m_view = nullptr;
     QGraphicsPixmapItem* m_backgroundItem = nullptr;
+    PageFolder m_pageFolder;  // its editor's pages
     QGraphicsItem* m_printedMark = nullptr;
 
     QLabel* m_templateLabel = nullptr;

@@ -585,7 +585,10 @@ void TemplateEditor::paintPage(QPainter* painter, const QPointF& topLeft)
 
 void TemplateEditor::writePageImage(const QString& tradeId, int page)
 {
-    pagePainter().writeImage(tradeId, page);
+    // A refused size makes no folder.
+    const PagePainter painter = pagePainter();
+    if (!painter.pageSize().isEmpty())
+        painter.writeImage(pageFolder().tradeFolder(tradeId), page);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #ifndef ZORVA_PRINT_TEMPLATEEDITOR_H
 #define ZORVA_PRINT_TEMPLATEEDITOR_H
 
+#include "pageimages.h"
 #include "quirefold_global.h"
 #include "titleview.h"
 
@@ -83,6 +84,13 @@ public:
     // template (the seller said no, or the database refused): the editor
     // stays open with the seller's work in it.
     void saveNotStored() { m_saveNotStored = true; }
+
+    // The page images it writes: in the folder of the window that runs it
+    // (setPageFolder), else in one of its own.
+    PageFolder& pageFolder() { return m_windowPages ? *m_windowPages : m_pageFolder; }
+    // The running window's folder; the window reads its pages there and
+    // removes them when it closes.
+    void setPageFolder(PageFolder* folder) { m_windowPages = folder; }
 
 signals:
     void imageInserted(QString text, QString kind);
@@ -197,7 +205,7 @@ protected:
     // Paints the template with its top-left corner at topLeft, without the
     // frame lines and what itemsOffThePage names.
     void paintPage(QPainter* painter, const QPointF& topLeft);
-    // The page as "~temp/<trade id>/<page>.png" below the roaming folder;
+    // The page as "<trade id>/<page>.png" in the editor's page folder;
     // nothing for a trade id that names no folder.
     void writePageImage(const QString& tradeId, int page);
     // Lays the page out by the template and its offsets and prints one copy;
@@ -298,6 +306,8 @@ protected:
     bool m_saveNotStored = false;     // set by saveNotStored() while a save is handed on
 
 private:
+    PageFolder m_pageFolder;
+    PageFolder* m_windowPages = nullptr;
     void createActions();
     void createTitleBar(const QString& title);
     void createSizeRow();

@@ -85,9 +85,13 @@ QImage WaybillRenderer::pageImage() const
     return pagePainter().image();
 }
 
-QString WaybillRenderer::savePageImage(const QString& tradeId) const
+QString WaybillRenderer::savePageImage(const QString& tradeId)
 {
-    return pagePainter().writeImage(tradeId, 0);
+    // A refused size makes no folder.
+    const PagePainter painter = pagePainter();
+    if (painter.pageSize().isEmpty())
+        return QString();
+    return painter.writeImage(m_pageFolder.tradeFolder(tradeId), 0);
 }
 
 } // namespace Print

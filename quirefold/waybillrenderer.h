@@ -1,6 +1,7 @@
 #ifndef ZORVA_PRINT_WAYBILLRENDERER_H
 #define ZORVA_PRINT_WAYBILLRENDERER_H
 
+#include "pageimages.h"
 #include "quirefold_global.h"
 
 #include <QDateTime>
@@ -51,9 +52,11 @@ public:
     void paint(QPainter* painter, const QPointF& topLeft = QPointF()) const;
     // The page on a transparent ground.
     QImage pageImage() const;
-    // "<roaming folder>/~temp/<trade id>/0.png"; empty when the id is refused
-    // or the file cannot be written.
-    QString savePageImage(const QString& tradeId) const;
+    // "<trade id>/0.png" in the renderer's own page folder; empty when the id
+    // is refused or the file cannot be written.
+    QString savePageImage(const QString& tradeId);
+    // The folder of the pages it saved, removed when it goes.
+    PageFolder& pageFolder() { return m_pageFolder; }
 
     DiagramScene* scene() const { return m_scene.get(); }
 
@@ -70,6 +73,7 @@ private:
     int m_leftOffset = 0;
     int m_upOffset = 0;
     QString m_dateFormat;
+    PageFolder m_pageFolder;
 };
 
 } // namespace Print

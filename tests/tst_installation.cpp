@@ -58,7 +58,8 @@ QSqlDatabase TestInstallation::open(const QString& file)
     if (QSqlDatabase::contains(name))
         return QSqlDatabase::database(name);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(app(QStringLiteral("DB/") + file));
+    // As the installation step makes it, not as a program run from build/app left it.
+    db.setDatabaseName(TestKit::TestEnv::pristineDir() + QStringLiteral("/DB/") + file);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     db.open();
     return db;

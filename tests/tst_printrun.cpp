@@ -7,6 +7,7 @@
 #include "modalanswerer.h"
 #include "packinglistedit.h"
 #include "pageimages.h"
+#include "pagepainter.h"
 #include "printerstate.h"
 #include "printlog.h"
 #include "printerManage/printwindows.h"
@@ -146,13 +147,15 @@ QGraphicsScene* sceneOf(QWidget* window)
     return window->findChild<QGraphicsView*>()->scene();
 }
 
-void writePages(const QString& id, int count, const QSize& size)
+// Pages of the test's own in the window's folder.
+void writePages(PageFolder& window, const QString& id, int count, const QSize& size)
 {
-    QDir().mkpath(TestKit::pagePath(id));
+    const QString folder = window.tradeFolder(id);
+    QVERIFY(!folder.isEmpty());
     for (int i = 0; i < count; ++i) {
         QImage page(size, QImage::Format_ARGB32);
         page.fill(QColor(200, 220, 255));
-        QVERIFY(page.save(TestKit::pagePath(QStringLiteral("%1/%2.png").arg(id).arg(i))));
+        QVERIFY(page.save(PageImages::pageFile(folder, i)));
     }
 }
 
@@ -317,6 +320,7 @@ private slots:
     void templateChoice_data();
     void templateChoice();
     void applyAfterTheTemplateWentCloses();
+    void documentsOfOneTradeKeepTheirOwnPages();
     void sampleFilesRender_data();
     void sampleFilesRender();
     void frameHoldsItsPicturesOnceBuilt_data();
@@ -521,6 +525,45 @@ void TestPrintRun::applyAfterTheTemplateWentCloses()
     QCOMPARE(run.closes, 1);
     QVERIFY(!QFile::exists(TestKit::pagePath("601")));
     QVERIFY(!QFile::exists(TestKit::pagePath("")));
+}
+
+// A packing list and a waybill of the same trades, open at once: each window
+// shows the pages its own editor wrote, and closing one leaves the other's.
+void TestPrintRun::documentsOfOneTradeKeepTheirOwnPages()
+{
+    QJsonObject packingTemplate = readObject(m_env->path("print_packing.json"));
+    QJsonObject waybillTemplate = ::waybillTemplate("T");
+    QJsonArray batch = trades({"88003", "88004"});
+    QuireFold packing(packingTemplate, batch, TitleView::PackingList);
+    QuireFold waybill(waybillTemplate, batch, TitleView::PaperWaybill);
+    for (QuireFold* window : {&packing, &waybill})
+        QTRY_VERIFY_WITH_TIMEOUT(testkit::child<QPushButton>(window, "m_startButton")->isEnabled(), 20000);
+    const int packingWidth = qRound(PagePainter::templateSize(packingTemplate).width());
+    const int waybillWidth = qRound(PagePainter::templateSize(waybillTemplate).width());
+    QVERIFY(qAbs(packingWidth - waybillWidth) > 100);
+    // The second sheet of each: that trade's page of its own document.
+    const auto widthOfSecondSheet = [](QuireFold& window) {
+        window.printPageLabelClick(QStringLiteral("next"));
+        const auto laid = pages(sceneOf(&window));
+        return laid.isEmpty() ? -1 : qRound(laid.first()->size().width());
+    };
+    QVERIFY(qAbs(widthOfSecondSheet(packing) - packingWidth) <= 2);
+    QVERIFY(qAbs(widthOfSecondSheet(waybill) - waybillWidth) <= 2);
+    const QString waybillPage = PageImages::pageFile(waybill.pageFolder().pagesOf("88003"), 0);
+    QVERIFY(QFile::exists(waybillPage));
+    const QString packingFolder = packing.pageFolder().path();
+    QVERIFY(QFileInfo(packingFolder).isDir());
+    packing.close();
+    QVERIFY(!QFileInfo::exists(packingFolder));
+    QVERIFY(QFile::exists(waybillPage));
+    QVERIFY(qAbs(QImage(waybillPage).width() - waybillWidth) <= 2);
+    waybill.printPageLabelClick(QStringLiteral("pre"));
+    waybill.printPageLabelClick(QStringLiteral("next"));
+    const auto laid = pages(sceneOf(&waybill));
+    QCOMPARE(laid.size(), 1);
+    QVERIFY(qAbs(laid.first()->size().width() - waybillWidth) <= 2);
+    waybill.close();
+    QVERIFY(!QFileInfo::exists(TestKit::pagePath("")));
 }
 
 void TestPrintRun::sampleFilesRender_data()
@@ -767,8 +810,8 @@ void TestPrintRun::pagesStackAndPrintedMark()
     QJsonObject object;  // nothing renders: the pages are the test's
     QJsonArray batch;
     QuireFold window(object, batch, TitleView::PaperWaybill);
-    writePages("77", 3, QSize(120, 50));
-    writePages("78", 1, QSize(120, 50));
+    writePages(window.pageFolder(), "77", 3, QSize(120, 50));
+    writePages(window.pageFolder(), "78", 1, QSize(120, 50));
     QString first = "77";
     QString second = "78";
     window.loadJsonObjectFinished(first);
@@ -1708,6 +1751,7 @@ void TestPrintRun::pageImagesAreTheUsersAlone()
         QTRY_COMPARE(batchFiles(), QStringList{"600"});
         for (QString folder = TestKit::pagePath(""); folder != m_env->homeDir(); folder = QFileInfo(folder).path())
             QCOMPARE(TestKit::fileMode(folder), QStringLiteral("700"));
+        QCOMPARE(TestKit::fileMode(window.pageFolder().path()), QStringLiteral("700"));
         for (const char* id : {"151", "152"}) {
             QCOMPARE(TestKit::fileMode(TestKit::pagePath(id)), QStringLiteral("700"));
             const QString page = TestKit::pagePath(QLatin1String(id) + "/0.png");
@@ -1722,11 +1766,13 @@ void TestPrintRun::pageImagesAreTheUsersAlone()
         QVERIFY(!QFileInfo::exists(m_env->path("~temp")));
         window.close();
     }
-    // The run's files went with its window; a link it did not make stays
-    // till the next start.
-    const QStringList left =
+    // The run's files went with its window; the links it did not make (its
+    // page folders have names nobody can take first) stay till the next start.
+    QStringList left =
         QDir(TestKit::pagePath("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    QCOMPARE(left, planted == "in the folder" ? QStringList{"20240506070809.txt"} : QStringList());
+    left.sort();
+    const QStringList plantedNames{"151", "152", "20240506070809.txt"};
+    QCOMPARE(left, planted == "in the folder" ? plantedNames : QStringList());
     QVERIFY(QFileInfo::exists(outsideFile));
 }
 
@@ -1761,7 +1807,9 @@ void TestPrintRun::closingRemovesOnlyPageFolders_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("folder");  // made beforehand with a file in it
     QTest::addColumn<bool>("removed");
-    QTest::newRow("7") << "7" << "~temp/7" << true;
+    // The window removes its own folder only: a trade's folder it did not
+    // write (another window's, one of an earlier layout) stays.
+    QTest::newRow("7") << "7" << "~temp/7" << false;
     QTest::newRow("../x") << "../x" << "x" << false;
     QTest::newRow("a/b") << "a/b" << "~temp/a/b" << false;
     QTest::newRow("empty") << "" << "~temp" << false;
@@ -1858,7 +1906,7 @@ void TestPrintRun::printPreviewShowsNothingAfterItsPrint()
     QJsonObject object;  // renders and prints nothing
     QJsonArray batch;
     PrintPreView preview(object, batch, TitleView::PaperWaybill);
-    writePages("5", 1, QSize(60, 40));
+    writePages(preview.pageFolder(), "5", 1, QSize(60, 40));
     preview.printBtnClicked();
     QString id = "5";
     preview.loadJsonObjectFinished(id);

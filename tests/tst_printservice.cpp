@@ -477,6 +477,7 @@ private slots:
     void connectionsOverTheLimit();
     void requestsInTheIntakeKeepTheirPlace_data();
     void requestsInTheIntakeKeepTheirPlace();
+    void requestUnreadInTheSocketKeepsItsPlace();
     void followUpNeverReplaysAPrint();
     void clientGoneDuringThePrint();
     void unreadAnswersStopTheReading();
@@ -1700,6 +1701,46 @@ void TestPrintService::requestsInTheIntakeKeepTheirPlace()
     }
     QCOMPARE(ids.size(), 7);
     QVERIFY(server.connectionCount() <= 3);
+}
+
+// A keep-alive client's next request that the system holds and the server
+// has not read yet (its GUI thread was busy) is a request all the same: a
+// newcomer let in at that moment never takes its place.
+void TestPrintService::requestUnreadInTheSocketKeepsItsPlace()
+{
+    HttpServer server;
+    HttpLimits limits;
+    limits.maxConnections = 1;
+    server.setLimits(limits);
+    QVERIFY(server.listen(0));
+    const quint16 port = server.serverPort();
+    int accepted = 0;  // by the listener, after the server has looked for room
+    connect(server.findChild<QTcpServer*>(), &QTcpServer::newConnection, this, [&accepted] { ++accepted; });
+    QHash<QByteArray, QUuid> ids;  // by the request's parameters
+    bool hold = true;
+    connect(&server, &HttpServer::sendPrintInfo, this, [&](QUuid& id, QByteArray str) {
+        ids.insert(str, id);
+        if (!hold)
+            server.sendRespById(id, "answer to " + str);
+    }, Qt::DirectConnection);
+    PageClient first(port);
+    first.send(getRequest(port, "postparam=0"));
+    QTRY_COMPARE(ids.size(), 1);
+    // The one place is held by a request waiting for its answer.
+    PageClient newcomer(port);
+    newcomer.send(getRequest(port, "postparam=1"));
+    QTRY_COMPARE(accepted, 1);
+    QCOMPARE(server.connectionCount(), 1);
+    // The next request goes out before the answer comes, and lies in the
+    // system's buffer: the answer lets the server look for room at once,
+    // before its event loop reads that socket again.
+    first.send(getRequest(port, "postparam=2"));
+    hold = false;
+    server.sendRespById(ids.value("postparam=0"), "answer to postparam=0");
+    QCoreApplication::sendPostedEvents(&server, QEvent::MetaCall);
+    QCOMPARE(first.next().body, QByteArray("answer to postparam=0"));
+    QCOMPARE(first.next().body, QByteArray("answer to postparam=2"));
+    QCOMPARE(newcomer.next().body, QByteArray("answer to postparam=1"));
 }
 
 void TestPrintService::followUpNeverReplaysAPrint()

@@ -524,11 +524,35 @@ void TestShell::updaterStartsByAbsolutePath()
 }
 
 namespace {
+// The installed program in the test's folder: a copy of it (it runs from its
+// own folder) beside links to the rest of build/app, with the test's
+// configuration and databases, so its run never writes to build/app.
+QString installedCopy(const TestKit::TestEnv& env)
+{
+    const QString folder = env.path(QStringLiteral("installed"));
+    QDir().mkpath(folder);
+    const QFileInfoList entries = QDir(TestKit::TestEnv::appDir())
+                                      .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        const QString there = folder + QLatin1Char('/') + entry.fileName();
+        if (QFileInfo::exists(there) || QFileInfo(there).isSymLink())
+            continue;
+        if (entry.fileName() == QLatin1String("config.ini") || entry.fileName() == QLatin1String("DB"))
+            QFile::link(env.path(entry.fileName()), there);
+        else if (entry.fileName() == QLatin1String("Tallowdesk"))
+            QFile::copy(entry.filePath(), there);
+        else
+            QFile::link(entry.filePath(), there);
+    }
+    return folder;
+}
+
 // Starts the program from the test's folder and waits for it to end at its
 // first window; what it wrote to the error stream. exitCode is -1 when it
 // crashed or did not end.
 QByteArray runProgram(const TestKit::TestEnv& env, const QStringList& set, const QStringList& unset, int& exitCode)
 {
+    const QString installed = installedCopy(env);
     QProcess program;
     program.setWorkingDirectory(env.workDir());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -540,7 +564,7 @@ QByteArray runProgram(const TestKit::TestEnv& env, const QStringList& set, const
     for (const QString& name : unset)
         environment.remove(name);
     program.setProcessEnvironment(environment);
-    program.start(TestKit::TestEnv::appDir() + QStringLiteral("/Tallowdesk"), QStringList());
+    program.start(installed + QStringLiteral("/Tallowdesk"), QStringList());
     const bool ended = program.waitForFinished(30000);
     exitCode = ended && program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     return program.readAllStandardError();
@@ -566,7 +590,7 @@ void TestShell::programReachesItsFirstWindow()
     const int probe = errors.indexOf("first-window-ms ");
     QVERIFY2(probe >= 0, errors.constData());
     qInfo("%s", errors.mid(probe, errors.indexOf('\n', probe) - probe).constData());
-    QVERIFY2(errors.contains(QString(TestKit::TestEnv::appDir() + "/Upcrest.exe").toUtf8()), errors.constData());
+    QVERIFY2(errors.contains(QString(m_env->path("installed/Upcrest.exe")).toUtf8()), errors.constData());
 }
 
 void TestShell::firstWindowLoadsOnlyWhatItShows_data()

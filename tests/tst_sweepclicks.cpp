@@ -547,6 +547,7 @@ bool TestSweepClicks::sweepItsDialog(PageRun& run, QWidget* window, const Target
     if (!window || !target.widget || !target.widget->isVisible() || !target.widget->isEnabled())
         return true;
     QPointer<QWidget> held(window);
+    const bool isPage = window == run.page();
     QString failure;
     m_caught.clear();
     m_catching = true;
@@ -559,11 +560,11 @@ bool TestSweepClicks::sweepItsDialog(PageRun& run, QWidget* window, const Target
     *faults << m_innerFaults;
     m_innerFaults.clear();
     if (!fired) {
-        if (held || window == run.page())
+        if (held || isPage)
             *faults << name + QStringLiteral(": ") + failure;
         return false;
     }
-    closeOpened(run, window, again);
+    closeOpened(run, held, again);
     return true;
 }
 
@@ -571,11 +572,17 @@ QStringList TestSweepClicks::doubleClickAll(PageRun& run, QWidget* window, const
 {
     QStringList faults;
     QString failure;
+    // A check or a settle may free the window: it is read only through its guard.
     QPointer<QWidget> held(window);
-    checkFirstRows(window);
+    const bool isPage = window == run.page();
+    checkFirstRows(held);
+    if (!held)
+        return faults;
     if (!run.settle(&failure))
         return {prefix + failure};
-    const QVector<Target> targets = targetsOf(window);
+    if (!held)
+        return faults;
+    const QVector<Target> targets = targetsOf(held);
     for (const Target& target : targets) {
         if (!held)
             break;
@@ -591,7 +598,7 @@ QStringList TestSweepClicks::doubleClickAll(PageRun& run, QWidget* window, const
         const bool fired = fire(run, held, target, true, &outcome, &failure);
         if (!fired) {
             // A dialog's own close button may free it: its sweep ends there.
-            if (held || window == run.page())
+            if (held || isPage)
                 faults << name + QStringLiteral(": ") + failure;
             break;
         }
@@ -627,11 +634,17 @@ QStringList TestSweepClicks::windowsLeftBehind(PageRun& run, QWidget* window, co
 {
     QStringList faults;
     QString failure;
+    // A check or a settle may free the window: it is read only through its guard.
     QPointer<QWidget> held(window);
-    checkFirstRows(window);
+    const bool isPage = window == run.page();
+    checkFirstRows(held);
+    if (!held)
+        return faults;
     if (!run.settle(&failure))
         return {prefix + failure};
-    const QVector<Target> targets = targetsOf(window);
+    if (!held)
+        return faults;
+    const QVector<Target> targets = targetsOf(held);
     for (const Target& target0 : targets) {
         Target target = target0;
         target.name = prefix + target0.name;
@@ -647,7 +660,7 @@ QStringList TestSweepClicks::windowsLeftBehind(PageRun& run, QWidget* window, co
         const QHash<QString, int> widgetsBefore = widgetsByClass();
         Outcome outcome;
         if (!fire(run, held, target, false, &outcome, &failure)) {
-            if (held || window == run.page())
+            if (held || isPage)
                 faults << target.name + QStringLiteral(": ") + failure;
             break;
         }
@@ -666,7 +679,7 @@ QStringList TestSweepClicks::windowsLeftBehind(PageRun& run, QWidget* window, co
         for (int round = 1; round < kRounds && held; ++round) {
             Outcome again;
             if (!fire(run, held, target, false, &again, &failure)) {
-                if (held || window == run.page())
+                if (held || isPage)
                     faults << target.name + QStringLiteral(": ") + failure;
                 break;
             }

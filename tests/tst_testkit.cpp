@@ -19,6 +19,8 @@
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -31,6 +33,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <cstdio>
 
 using namespace TestKit;
 
@@ -52,6 +56,8 @@ private slots:
     void requestLeftInFlight();
     void testEnvGivesFreshFolderAndRestores();
     void screenshotWritesPng();
+    void printsOnlyToItsOwnQueue_data();
+    void printsOnlyToItsOwnQueue();
 
 private:
     QNetworkReply* post(QNetworkAccessManager& manager, const QUrl& url, const QByteArray& body);
@@ -380,10 +386,70 @@ void TestKitSuite::requestLeftInFlight()
                  qPrintable(log));
 }
 
+namespace {
+// A CUPS queue of another checkout (or anyone's), empty when there is none.
+QString anotherQueue()
+{
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        if (name != ownPrintQueue())
+            return name;
+    return QString();
+}
+} // namespace
+
+// A suite started however the caller likes: where "the default printer"
+// takes a print, whatever the environment said.
+void TestKitSuite::printsOnlyToItsOwnQueue_data()
+{
+    QTest::addColumn<QStringList>("set");  // NAME=value, as the caller started the run
+    QTest::addColumn<bool>("userDefault");  // the user chose another queue as the default
+
+    const QString other = anotherQueue().isEmpty() ? QStringLiteral("TallowdeskPDF-00000000") : anotherQueue();
+    QTest::newRow("bare run") << QStringList() << false;
+    QTest::newRow("the user's default") << QStringList() << true;
+    QTest::newRow("PRINTER of another") << QStringList{"PRINTER=" + other} << false;
+    QTest::newRow("LPDEST of another") << QStringList{"LPDEST=" + other} << false;
+}
+
+void TestKitSuite::printsOnlyToItsOwnQueue()
+{
+    QFETCH(QStringList, set);
+    QFETCH(bool, userDefault);
+    TestEnv env;
+    const QString other = anotherQueue();
+    if (userDefault) {
+        if (other.isEmpty())
+            QSKIP("CUPS has no queue but this checkout's to be chosen as the default");
+        env.writeFile(QStringLiteral("home/.cups/lpoptions"), "Default " + other.toUtf8() + '\n');
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"PRINTER", "LPDEST", "TALLOWDESK_TEST_PRINTER", "TALLOWDESK_TEST_PDF_DIR"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("HOME"), env.homeDir());
+    environment.insert(QStringLiteral("TESTKIT_PRINT_PROBE"), QStringLiteral("1"));
+    for (const QString& setting : set)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    const QString printer = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    // This checkout's queue, or none at all when it has not been made.
+    QVERIFY2(printer == QLatin1String("default: ") + ownPrintQueue() || printer == QLatin1String("default:"),
+             qPrintable(printer));
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    // Where a print to the default printer goes, for printsOnlyToItsOwnQueue.
+    if (qEnvironmentVariableIsSet("TESTKIT_PRINT_PROBE")) {
+        const QPrinter printer;
+        std::printf("default: %s\n", qPrintable(printer.printerName()));
+        return 0;
+    }
     QTEST_SET_MAIN_SOURCE_PATH
     const QString leftInFlight = qEnvironmentVariable("TESTKIT_LEFT_IN_FLIGHT");
     if (!leftInFlight.isEmpty()) {

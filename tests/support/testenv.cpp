@@ -1,5 +1,8 @@
 #include "testenv.h"
 
+#include "printerstate.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +17,11 @@ namespace TestKit {
 QString TestEnv::appDir()
 {
     return QStringLiteral(TESTKIT_APP_DIR);
+}
+
+QString TestEnv::pristineDir()
+{
+    return QStringLiteral(TESTKIT_PRISTINE_DIR);
 }
 
 QString TestEnv::distDir()
@@ -38,7 +46,8 @@ TestEnv::TestEnv(const QString& serviceUrl)
     qputenv("TMPDIR", root.filePath(QStringLiteral("tmp")).toUtf8());
 
     for (const char* db : {"user.data", "brova.db"}) {
-        const QString from = appDir() + QStringLiteral("/DB/") + QLatin1String(db);
+        // As installed, never what the program run from the runnable folder wrote.
+        const QString from = pristineDir() + QStringLiteral("/DB/") + QLatin1String(db);
         const QString to = root.filePath(QStringLiteral("DB/") + QLatin1String(db));
         if (!QFile::copy(from, to))
             qFatal("TestEnv: cannot copy %s (build the dist target first)", qPrintable(from));
@@ -109,8 +118,43 @@ void TestEnv::writeFile(const QString& relative, const QByteArray& bytes)
 
 QString pagePath(const QString& relative)
 {
-    const QString folder = QDir::homePath() + QStringLiteral("/AppData/Roaming/Zorva/~temp");
-    return relative.isEmpty() ? folder : folder + QLatin1Char('/') + relative;
+    const QString root = QDir::homePath() + QStringLiteral("/AppData/Roaming/Zorva/~temp");
+    if (relative.isEmpty())
+        return root;
+    // A trade's pages lie in the folder of the window that wrote them.
+    const QString trade = relative.section(QLatin1Char('/'), 0, 0);
+    const QFileInfoList windows =
+        QDir(root).entryInfoList({QStringLiteral("pages-*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
+    for (const QFileInfo& window : windows) {
+        const QFileInfo held(window.filePath() + QLatin1Char('/') + trade);
+        if (held.exists() || held.isSymLink())
+            return window.filePath() + QLatin1Char('/') + relative;
+    }
+    return root + QLatin1Char('/') + relative;
+}
+
+QString ownPrintQueue()
+{
+    const QString set = qEnvironmentVariable("TALLOWDESK_TEST_PRINTER");
+    if (!set.isEmpty())
+        return set;
+    const QByteArray folder = QByteArrayLiteral(TESTKIT_PDF_DIR);
+    return QStringLiteral("TallowdeskPDF-")
+           + QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(8));
+}
+
+void confinePrinting()
+{
+    // CUPS takes the default from LPDEST, then PRINTER, then the user's and
+    // the server's choice: PRINTER alone names it, as scripts/test does.
+    const QString queue = ownPrintQueue();
+    qunsetenv("LPDEST");
+    qputenv("PRINTER", queue.toLocal8Bit());
+    // Without a default, Qt prints to the first queue CUPS lists, another
+    // checkout's as like as not: while this one's is not there, the run sees
+    // no spooler at all, and a print goes nowhere.
+    if (!ZORVA::platform::CupsPrinterState().printers().contains(queue))
+        qputenv("CUPS_SERVER", QFile::encodeName(QDir::tempPath() + QStringLiteral("/no-spooler-for-this-run")));
 }
 
 QString fileMode(const QString& path)

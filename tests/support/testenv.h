@@ -32,6 +32,9 @@ public:
     void writeFile(const QString& relative, const QByteArray& bytes);
 
     static QString appDir();   // the build's runnable folder
+    // The databases as the build's installation step makes them ("DB/..."),
+    // apart from the runnable folder's, which the program run there writes.
+    static QString pristineDir();
     static QString distDir();  // the installation files in the sources
 
 private:
@@ -43,8 +46,20 @@ private:
 };
 
 // Below the print runs' page folder, "<home>/AppData/Roaming/Zorva/~temp", of
-// the home set now; the folder itself for an empty path.
+// the home set now; the folder itself for an empty path. A path that starts
+// with a trade's folder lies in the window folder that holds it (the newest
+// such), else right below "~temp".
 QString pagePath(const QString& relative);
+
+// The CUPS queue of this checkout's own: the one scripts/test set up
+// (TALLOWDESK_TEST_PRINTER), else the name scripts/pdf-printer gives the
+// queue of "<build>/pdf", whether or not it has been made.
+QString ownPrintQueue();
+// Every print of the run, to "the default printer" too, goes to this
+// checkout's own queue, or nowhere while it does not exist: never to another
+// checkout's queue or the user's default, whoever started the run. Called at
+// each suite's start.
+void confinePrinting();
 
 // A file's or folder's mode in octal ("644"); empty when it is not there.
 QString fileMode(const QString& path);
