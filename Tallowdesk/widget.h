@@ -183,6 +183,7 @@ private:
     QHash<QNetworkReply*, int> m_reportHolds;    // each report on its way: its hold in the print runs
     bool m_leaving = false;                      // left for a log off or another company
     void (Widget::*m_leaveSignal)() = nullptr;   // given once the runs have settled
+    bool m_closing = false;                      // the close button's sign-out answered
     QByteArray m_strContent;
     QByteArray m_strCallBack;
 };
