@@ -7,6 +7,7 @@
 #include "login/loginview.h"
 #include "pageimages.h"
 #include "processlauncher.h"
+#include "public/config/roaming.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -21,6 +22,8 @@
 #include <QTranslator>
 
 #include <future>
+
+#include <sys/file.h>
 
 namespace ZORVA {
 namespace startup {
@@ -70,10 +73,7 @@ void prepareApplication(QTranslator& translator)
     }
 }
 
-SingleInstanceGuard::SingleInstanceGuard()
-    : m_memory(QStringLiteral("printServer"))
-{
-}
+SingleInstanceGuard::SingleInstanceGuard() = default;
 
 SingleInstanceGuard::~SingleInstanceGuard()
 {
@@ -82,26 +82,31 @@ SingleInstanceGuard::~SingleInstanceGuard()
 
 bool SingleInstanceGuard::acquire()
 {
-    // A segment that a dead instance left behind has no one attached, and
-    // attaching and detaching frees it; a live instance stays attached, so
-    // only it refuses the start. The key file may have gone with the dead
-    // instance's temporary folder while its segment stayed: the key made from
-    // the new file then meets it at create, and is freed there.
-    for (int i = 0; i < 3; ++i) {
-        if (m_memory.attach(QSharedMemory::ReadOnly))
-            m_memory.detach();
-        if (m_memory.create(1, QSharedMemory::ReadWrite))
-            return true;
-        if (m_memory.error() != QSharedMemory::AlreadyExists)
-            return false;
+    if (m_file.isOpen())
+        return true;
+    // The account's own folder, whatever TMPDIR says; opened close-on-exec, so
+    // the updater started from here never inherits the lock.
+    m_file.setFileName(config::roamingFolder() + QStringLiteral("/printServer.lock"));
+    if (!config::openPrivateFile(m_file, QIODevice::ReadWrite)) {
+        qWarning() << "single instance: cannot open" << m_file.fileName();
+        return false;
     }
-    return false;
+    // Held by the open file: a killed instance leaves the file but not the lock.
+    if (::flock(m_file.handle(), LOCK_EX | LOCK_NB) != 0) {
+        m_file.close();
+        return false;
+    }
+    return true;
 }
 
 void SingleInstanceGuard::release()
 {
-    if (m_memory.isAttached())
-        m_memory.detach();
+    // The file stays: removing it would let a second start lock a new file
+    // while this one is still held.
+    if (m_file.isOpen()) {
+        ::flock(m_file.handle(), LOCK_UN);
+        m_file.close();
+    }
 }
 
 bool claimSingleInstance(SingleInstanceGuard& guard)

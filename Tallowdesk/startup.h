@@ -4,7 +4,7 @@
 #include "public/openglsetting.h"
 
 #include <QDateTime>
-#include <QSharedMemory>
+#include <QFile>
 
 class QTranslator;
 
@@ -29,7 +29,10 @@ void cleanErrorLog();
 // translator is installed and must outlive the application's use of it.
 void prepareApplication(QTranslator& translator);
 
-// The one-instance lock: a 1-byte shared segment "printServer".
+// The one-instance lock of the local account: an exclusive lock on
+// "printServer.lock" in the roaming folder below the user's home (0600 in a
+// 0700 folder). Another account's home is another file, and the system lets
+// go of the lock when the process ends, however it ends.
 class SingleInstanceGuard
 {
 public:
@@ -38,12 +41,13 @@ public:
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;
     SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
-    // False when another instance holds the segment.
+    // False when another instance of this account holds the lock (or the
+    // lock file cannot be made).
     bool acquire();
     void release();
 
 private:
-    QSharedMemory m_memory;
+    QFile m_file;
 };
 
 // Takes the lock; when another instance has it, tells the user and returns false.

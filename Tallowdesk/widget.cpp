@@ -796,12 +796,20 @@ void Widget::leaveOnceSettled()
 
 void Widget::closeWindow()
 {
-    close();
-    std::fflush(nullptr);
-    if (processExit())
-        processExit()(0);
-    else
-        std::_Exit(0);
+    if (m_closing)
+        return;
+    m_closing = true;
+    hide();
+    // A label printed in this very turn has its report only queued: it is
+    // sent, and answered, before the process ends, bounded as every transfer is.
+    Print::PrintRuns::instance()->whenSettled(this, Client::transferTimeout(), [this] {
+        close();
+        std::fflush(nullptr);
+        if (processExit())
+            processExit()(0);
+        else
+            std::_Exit(0);
+    });
 }
 
 void Widget::closeEvent(QCloseEvent* event)

@@ -187,6 +187,7 @@ private:
     SessionWindows* m_sessionWindows = nullptr;  // closed before the session is let go
     bool m_leaving = false;                      // left for a log off or another company
     void (Widget::*m_leaveSignal)() = nullptr;   // given once the runs have settled
+    bool m_closing = false;                      // the close button's sign-out answered
     QByteArray m_strContent;
     QByteArray m_strCallBack;
 };

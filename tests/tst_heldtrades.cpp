@@ -36,6 +36,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -148,6 +149,8 @@ private slots:
     void shippingNumberOfAPrintingTradeMatchesItsWaybill();
     void leavingWithARunUnderWay_data();
     void leavingWithARunUnderWay();
+    void closeButtonReportsWhatPrinted_data();
+    void closeButtonReportsWhatPrinted();
 
 private:
     PrintExpressBase_CBS* waybillPage();
@@ -537,6 +540,79 @@ void TestHeldTrades::leavingWithARunUnderWay()
     emit title->logOff();
     emit title->switchCompany();
     QCOMPARE(left.count(), 1);
+}
+
+void TestHeldTrades::closeButtonReportsWhatPrinted_data()
+{
+    QTest::addColumn<bool>("signOutAnswered");  // else the close button is pressed in that turn
+    QTest::newRow("close button pressed as the label prints") << false;
+    QTest::newRow("sign-out answered as the label prints") << true;
+}
+
+void TestHeldTrades::closeButtonReportsWhatPrinted()
+{
+    QFETCH(bool, signOutAnswered);
+    const TestKit::PdfQueue queue;
+    if (!queue.missing().isEmpty())
+        QSKIP(qPrintable(queue.missing()));
+    using ZORVA::gui::Widget;
+    // What the service had received when the process would have ended.
+    QList<int> exits;
+    int reportsAtExit = -1;
+    int signOutsAtExit = -1;
+    Widget::setProcessExitForTesting([&](int code) {
+        exits << code;
+        reportsAtExit = m_service->count(kRecord);
+        signOutsAtExit = m_service->count(QStringLiteral("pcOut"));
+    });
+    const auto restore = qScopeGuard([] { Widget::setProcessExitForTesting({}); });
+    std::unique_ptr<Widget> main(new Widget(QStringLiteral("13800138000")));
+    auto* title = main->findChild<CTitleWidget*>();
+    QVERIFY(title);
+
+    // A run of one waybill, its label printed by the tick below.
+    QPointer<QuireFold> window = holdBy(QStringLiteral("waybill"), {QStringLiteral("88004")});
+    QVERIFY(window);
+    window->setTickInterval(3600 * 1000);
+    child<QComboBox>(window, "m_printerCombo")->setCurrentText(queue.name());
+    auto* start = child<QPushButton>(window, "m_startButton");
+    QTRY_VERIFY(start->isEnabled());
+    m_service->clearRequests();
+    // In the turn the label prints, once the page has queued its report.
+    bool signOutInThatTurn = false;
+    connect(window, &QuireFold::notifyPrintState, this, [&](QWidget*, QString, int state, int) {
+        if (state != 1)
+            return;
+        if (signOutAnswered) {
+            emit title->closeWin();
+        } else {
+            // The button's own slot: the main window is not built here, so not enabled.
+            title->signCloseWin(false);
+            signOutInThatTurn = !testkit::transfersDone(title);
+        }
+    }, Qt::DirectConnection);
+    start->click();
+    window->printTimerOut();
+    QTRY_COMPARE_WITH_TIMEOUT(exits, QList<int>{0}, 60000);
+    QCOMPARE(reportsAtExit, 1);
+    QCOMPARE(m_service->requests(kRecord).first().field(QStringLiteral("ids")), QStringLiteral("88004"));
+    QVERIFY(!main->isVisible());
+    if (signOutAnswered)
+        return;
+    // The sign-out waited for the report's answer: the service took the
+    // report with the session, and signed out after.
+    QVERIFY(!signOutInThatTurn);
+    QCOMPARE(signOutsAtExit, 1);
+    const QList<TestKit::RecordedRequest> requests = m_service->requests();
+    int report = -1;
+    int signOut = -1;
+    for (int i = 0; i < requests.size(); ++i) {
+        if (requests.at(i).action == kRecord)
+            report = i;
+        else if (requests.at(i).action == QLatin1String("pcOut"))
+            signOut = i;
+    }
+    QVERIFY(report >= 0 && report < signOut);
 }
 
 QTEST_MAIN(TestHeldTrades)

@@ -34,7 +34,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QSharedMemory>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryFile>
@@ -45,8 +44,7 @@
 #include <functional>
 #include <memory>
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
+#include <signal.h>
 #include <unistd.h>
 
 using namespace ZORVA;
@@ -239,7 +237,9 @@ private slots:
     void oldErrorLogIsDeletedAtStart_data();
     void oldErrorLogIsDeletedAtStart();
     void preparesTheApplication();
+    void secondInstanceIsRefused_data();
     void secondInstanceIsRefused();
+    void anotherAccountStarts();
     void windowStopsItsTemplateRefresh();
     void deadInstanceDoesNotRefuse();
     void updaterStartsByAbsolutePath();
@@ -295,6 +295,7 @@ private:
     QMap<QString, std::shared_ptr<MenuRightsMap>> m_rights;
     QMap<QString, Widget*> m_windows;
     QList<int> m_exits;
+    QTemporaryDir m_outsideHome;
     std::unique_ptr<startup::SingleInstanceGuard> m_outsideGuard;
 };
 
@@ -305,14 +306,14 @@ void TestShell::initTestCase()
     Widget::setProcessExitForTesting([this](int code) { m_exits << code; });
     gui::setPlaceholderPagesForTesting(true);
 
-    // The program running elsewhere on the machine: its guard lives in the
-    // shared temporary folder for the whole run. The start-up cases below,
-    // each in a temporary folder of its own, are not refused by it.
-    // The child run of debugLogFatalAborts takes none: it aborts, and would
-    // leave its segment behind.
+    // Another account's program runs on the machine for the whole run: its
+    // lock is in its own home. The starts below, each with a home of their
+    // own, are not refused by it.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(m_outsideHome.path()));
     m_outsideGuard = std::make_unique<startup::SingleInstanceGuard>();
-    if (!qEnvironmentVariableIsSet("TALLOWDESK_FATAL_CHILD"))
-        m_outsideGuard->acquire();  // false when such a program holds it already
+    QVERIFY(m_outsideGuard->acquire());
+    qputenv("HOME", home);
 }
 
 void TestShell::init()
@@ -460,12 +461,26 @@ void TestShell::windowStopsItsTemplateRefresh()
     QVERIFY(!refresh);
 }
 
+void TestShell::secondInstanceIsRefused_data()
+{
+    QTest::addColumn<bool>("otherTemporaryFolder");
+    QTest::newRow("same temporary folder") << false;
+    QTest::newRow("another temporary folder") << true;
+}
+
 void TestShell::secondInstanceIsRefused()
 {
+    QFETCH(bool, otherTemporaryFolder);
     startup::SingleInstanceGuard first;
     QVERIFY(startup::claimSingleInstance(first));
     QCOMPARE(m_boxes->count(), 0);
 
+    // The same account, whatever its temporary folder says.
+    QTemporaryDir otherTmp;
+    const QByteArray tmp = qgetenv("TMPDIR");
+    if (otherTemporaryFolder)
+        qputenv("TMPDIR", QFile::encodeName(otherTmp.path()));
+    const auto restore = qScopeGuard([tmp] { qputenv("TMPDIR", tmp); });
     startup::SingleInstanceGuard second;
     QVERIFY(!second.acquire());
     QVERIFY(!startup::claimSingleInstance(second));
@@ -477,34 +492,50 @@ void TestShell::secondInstanceIsRefused()
     first.release();
     QVERIFY(second.acquire());
     second.release();
+
+    // The lock is in the account's own folder, and the account's alone.
+    const QString lock = m_env->roamingDir() + QStringLiteral("/printServer.lock");
+    QCOMPARE(TestKit::fileMode(lock), QStringLiteral("600"));
+    QCOMPARE(TestKit::fileMode(m_env->roamingDir()), QStringLiteral("700"));
 }
 
-// A dead instance leaves its segment with no one attached; its key file may
-// have gone with the temporary folder, and a new key file (a reused inode)
-// then names the same segment.
+// A killed instance leaves its lock file; the lock went with the process.
 void TestShell::deadInstanceDoesNotRefuse()
 {
-    const QString keyFile = QSharedMemory(QStringLiteral("printServer")).nativeKey();
-    QList<int> left;
-    auto removeLeft = qScopeGuard([&left] {
-        for (const int id : qAsConst(left))
-            shmctl(id, IPC_RMID, nullptr);
-    });
-    for (const bool keyFileSwept : {false, true}) {
-        QFile file(keyFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        const int segment = shmget(ftok(QFile::encodeName(keyFile).constData(), 'Q'), 1, 0600 | IPC_CREAT | IPC_EXCL);
-        QVERIFY(segment >= 0);
-        left << segment;
-        if (keyFileSwept)
-            QVERIFY(file.remove());
-
+    if (qEnvironmentVariableIsSet("TALLOWDESK_INSTANCE_CHILD")) {
+        // The child run: it claims in the parent's home and holds on until killed.
+        qputenv("HOME", qgetenv("TALLOWDESK_INSTANCE_HOME"));
         startup::SingleInstanceGuard guard;
-        QVERIFY2(startup::claimSingleInstance(guard), keyFileSwept ? "key file swept" : "key file kept");
-        QCOMPARE(m_boxes->count(), 0);
-        guard.release();
+        std::printf("%s\n", guard.acquire() ? "claimed" : "refused");
+        std::fflush(stdout);
+        std::getchar();
+        return;
     }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TALLOWDESK_INSTANCE_CHILD"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("TALLOWDESK_INSTANCE_HOME"), m_env->homeDir());
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("deadInstanceDoesNotRefuse")});
+    QVERIFY(child.waitForStarted());
+    // Its test log shares the stream: the answer is a line among others.
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += child.readAllStandardOutput()).contains("claimed\n") || out.contains("refused\n"),
+                             30000);
+    QVERIFY2(out.contains("claimed\n"), out.constData());
+    {
+        startup::SingleInstanceGuard whileAlive;
+        QVERIFY(!whileAlive.acquire());
+    }
+    ::kill(pid_t(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY(QFileInfo::exists(m_env->roamingDir() + QStringLiteral("/printServer.lock")));
+
+    startup::SingleInstanceGuard guard;
+    QVERIFY(startup::claimSingleInstance(guard));
+    QCOMPARE(m_boxes->count(), 0);
+    guard.release();
 }
 
 void TestShell::updaterStartsByAbsolutePath()
@@ -591,6 +622,24 @@ void TestShell::programReachesItsFirstWindow()
     QVERIFY2(probe >= 0, errors.constData());
     qInfo("%s", errors.mid(probe, errors.indexOf('\n', probe) - probe).constData());
     QVERIFY2(errors.contains(QString(m_env->path("installed/Upcrest.exe")).toUtf8()), errors.constData());
+}
+
+void TestShell::anotherAccountStarts()
+{
+    // This account's program runs; another account, with the same temporary
+    // folder and a home of its own, starts its program all the same.
+    startup::SingleInstanceGuard mine;
+    QVERIFY(startup::claimSingleInstance(mine));
+    QTemporaryDir otherHome;
+    int exitCode = -1;
+    const QByteArray errors =
+        runProgram(*m_env, {QStringLiteral("HOME=") + otherHome.path()}, {}, exitCode);
+    QCOMPARE(exitCode, 0);
+    // Past its claim: a refused start shows only its box and starts no updater.
+    QVERIFY2(errors.contains(QString(TestKit::TestEnv::appDir() + "/Upcrest.exe").toUtf8()),
+             errors.right(4000).constData());
+    QVERIFY(QFileInfo::exists(otherHome.path() + QStringLiteral("/AppData/Roaming/Zorva/printServer.lock")));
+    QCOMPARE(m_boxes->count(), 0);
 }
 
 void TestShell::firstWindowLoadsOnlyWhatItShows_data()

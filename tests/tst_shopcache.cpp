@@ -1,18 +1,34 @@
-// The cached shop list behind every shop choice.
+// The cached shop list behind every shop choice, and its going with the
+// session that loaded it.
 #include "HttpBase/httpbase.h"
+#include "commodity/babyset.h"
+#include "control_base/TitleWidget.h"
 #include "download/cgetshopinfo.h"
+#include "login/loginview.h"
+#include "pagetable.h"
+#include "printerManage/printExp/printexpress_cbs.h"
+#include "securitylibrary.h"
+#include "trade/OnLinePaySelecExpress.h"
+#include "trade/unpaidTrad.h"
+#include "trade/virtualTrade.h"
+#include "widget.h"
 #include "fakeservice.h"
 #include "finders.h"
 #include "modalanswerer.h"
+#include "platformfakes.h"
 #include "testenv.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 using ZORVA::LoadData::CGetShopInfo;
 using TestKit::ScriptedReply;
@@ -29,6 +45,41 @@ QJsonObject shop(const QString& id, const QJsonValue& name)
 ScriptedReply shopList(const QJsonArray& shops)
 {
     return ScriptedReply::success(QJsonObject{{"SHOPLIST", shops}});
+}
+
+// The shops a choice offers, and their ids: its entries without the "all"
+// entry and the filter's caption.
+QStringList offered(const QComboBox* combo)
+{
+    QStringList shops;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString text = combo->itemText(i);
+        if (text == QStringLiteral("全部") || text == QStringLiteral("筛选店铺"))
+            continue;
+        const QString id = combo->itemData(i).toString();
+        shops << (id.isEmpty() ? text : text + QLatin1Char('#') + id);
+    }
+    return shops;
+}
+
+QList<ZORVA::gui::Widget*> mainWindows()
+{
+    return testkit::topLevelsOf<ZORVA::gui::Widget>();
+}
+
+// The main window made since the ones before, once it has built and shown itself.
+ZORVA::gui::Widget* newMainWindow(const QList<ZORVA::gui::Widget*>& before)
+{
+    ZORVA::gui::Widget* made = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (ZORVA::gui::Widget* window : mainWindows())
+                if (!before.contains(window) && window->isVisible())
+                    made = window;
+            return made != nullptr;
+        },
+        30000);
+    return made;
 }
 } // namespace
 
@@ -49,6 +100,8 @@ private slots:
     void companyChangeInsideTheReplyHandler_data();
     void companyChangeInsideTheReplyHandler();
     void otherMarkChangesNothing();
+    void sessionTakesItsShopsAlong_data();
+    void sessionTakesItsShopsAlong();
 
 private:
     TestKit::FakeService* m_service = nullptr;
@@ -250,6 +303,110 @@ void TestShopCache::otherMarkChangesNothing()
     QVERIFY(!cache.isLoaded());
     QVERIFY(cache.getShopList().isEmpty());
     QTRY_VERIFY(cache.isLoaded());
+}
+
+void TestShopCache::sessionTakesItsShopsAlong_data()
+{
+    QTest::addColumn<QString>("leaving");
+    QTest::addColumn<ScriptedReply>("newList");
+    QTest::addColumn<QStringList>("shops");  // what every choice of the new session offers
+    const ScriptedReply answered = shopList({shop("8101", "南山日用品店")});
+    for (const char* leaving : {"切换公司", "退出登录"}) {
+        QTest::addRow("%s, new list refused", leaving) << leaving << ScriptedReply::error("公司已停用") << QStringList();
+        QTest::addRow("%s, new list lost", leaving) << leaving << ScriptedReply::dropped() << QStringList();
+        QTest::addRow("%s, new list answered", leaving) << leaving << answered << QStringList{"南山日用品店#8101"};
+    }
+}
+
+void TestShopCache::sessionTakesItsShopsAlong()
+{
+    QFETCH(QString, leaving);
+    QFETCH(ScriptedReply, newList);
+    QFETCH(QStringList, shops);
+    using ZORVA::gui::Widget;
+    TestKit::FakeSecurityLibrary library;  // a session string, so the login face shows no box
+    ZORVA::platform::SecurityLibrary::setInstance(&library);
+    ZORVA::gui::setPlaceholderPagesForTesting(true);  // the main windows' own pages are not looked at
+    Widget::setLoadingDelayForTesting([](unsigned int) {});
+    const auto restore = qScopeGuard([] {
+        ZORVA::platform::SecurityLibrary::setInstance(nullptr);
+        ZORVA::gui::setPlaceholderPagesForTesting(false);
+        Widget::setLoadingDelayForTesting({});
+    });
+    CGetShopInfo* cache = CGetShopInfo::GetInstance();
+
+    // The first session: 东篱's shops.
+    m_service->setReply("queryShopInfo", shopList({shop("7001", "东篱旗舰店"), shop("7002", "东篱杂货铺")}));
+    QList<Widget*> before = mainWindows();
+    ZORVA::gui::LoginView view;
+    view.recvLoadFinishedSignal(QStringLiteral("13900139000"),
+                                QJsonObject{{"COMP_NAME", "东篱电子商务有限公司"}, {"ACC_PHONE", "13900139000"}});
+    Widget* first = newMainWindow(before);
+    QVERIFY(first);
+    QCOMPARE(cache->getShopNames(), (QStringList{"东篱旗舰店", "东篱杂货铺"}));
+
+    // A refresh of its shops is still on its way when the session leaves; its
+    // answer comes once the next session's window stands.
+    bool nextSessionUp = false;
+    m_service->queueReply("queryShopInfo", shopList({shop("7001", "东篱旗舰店")}).heldUntil([&] {
+        return nextSessionUp;
+    }));
+    const int asked = m_service->count("queryShopInfo");
+    QVERIFY(QMetaObject::invokeMethod(first, "recvRefreshPage"));
+    QVERIFY(!testkit::transfersDone(cache));
+    QTRY_VERIFY(m_service->count("queryShopInfo") > asked);
+
+    auto* title = first->findChild<CTitleWidget*>();
+    QVERIFY(title);
+    if (leaving == QLatin1String("退出登录"))
+        emit title->logOff();
+    else
+        emit title->switchCompany();
+    QVERIFY(cache->getShopList().isEmpty());
+
+    // The next session: 南山日用品商行, or another account's login.
+    m_service->setReply("queryShopInfo", newList);
+    before = mainWindows();
+    if (leaving == QLatin1String("退出登录"))
+        view.recvLoadFinishedSignal(QStringLiteral("13800138000"),
+                                    QJsonObject{{"COMP_NAME", "示例商贸有限公司"}, {"ACC_PHONE", "13800138000"}});
+    else
+        view.recvLoadFinishedSignal(QStringLiteral("13900139000"),
+                                    QJsonObject{{"COMP_NAME", "南山日用品商行"}, {"ACC_PHONE", "13900139000"}});
+    QVERIFY(newMainWindow(before));
+    nextSessionUp = true;
+    // The former session's answer is in and handled, or went with its client.
+    QTRY_VERIFY(testkit::transfersDone(cache));
+
+    // Every shop choice a page of the new session offers.
+    m_service->setReply("queryShopInfo", newList);  // the waybill page asks for its own
+    std::unique_ptr<ZORVA::trade::unpaidTrad> unpaid(new ZORVA::trade::unpaidTrad);
+    std::unique_ptr<ZORVA::trade::virtualTrade> virtualTrades(new ZORVA::trade::virtualTrade);
+    std::unique_ptr<ZORVA::trade::OnLinePaySelecExpress> paid(new ZORVA::trade::OnLinePaySelecExpress);
+    std::unique_ptr<ZORVA::commodity::babySet> items(new ZORVA::commodity::babySet);
+    std::unique_ptr<ZORVA::Print::PrintExpress_CBS> waybills(
+        new ZORVA::Print::PrintExpress_CBS(QStringLiteral("13800138000"), nullptr));
+    const QList<QWidget*> pages{unpaid.get(), virtualTrades.get(), paid.get(), items.get(), waybills.get()};
+    for (QWidget* page : pages)
+        page->show();
+    auto* waybillTab = waybills->findChild<ZORVA::Print::PrintExpressBase_CBS*>(QStringLiteral("m_onlinePage"));
+    QVERIFY(waybillTab);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::all_of(pages.cbegin(), pages.cend(), [](QWidget* p) { return testkit::transfersDone(p); }), 20000);
+    const QList<QPair<const char*, QComboBox*>> choices{
+        {"未付款交易", testkit::child<QComboBox>(unpaid.get(), "m_shopName_comboBox")},
+        {"虚拟交易", testkit::child<QComboBox>(virtualTrades.get(), "m_shopName_comboBox")},
+        {"选快递", testkit::child<QComboBox>(paid.get(), "m_shopName_comboBox")},
+        {"宝贝设置", testkit::child<QComboBox>(items.get(), "shopNameCombox")},
+        {"筛选店铺", testkit::child<QComboBox>(waybillTab, "m_shopCombo")}};
+    for (const auto& choice : choices) {
+        QStringList expected = shops;
+        if (QByteArray(choice.first) == "宝贝设置")  // names only
+            expected.replaceInStrings(QRegularExpression(QStringLiteral("#.*")), QString());
+        QVERIFY2(choice.second, choice.first);
+        QCOMPARE(offered(choice.second), expected);
+    }
+    QCOMPARE(cache->getShopIdByName(QStringLiteral("东篱旗舰店")), QString());
 }
 
 QTEST_MAIN(TestShopCache)

@@ -3,6 +3,7 @@
 
 #include "HttpBase/formbody.h"
 #include "HttpBase/httpbase.h"
+#include "HttpBase/securepost.h"
 #include "control_base/aboutdlg.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/cpushbutton.h"
@@ -11,6 +12,7 @@
 #include "control_base/toolbutton.h"
 #include "control_base/webviewlibrary.h"
 #include "helpopener.h"
+#include "printerManage/printruns.h"
 #include "public/clock.h"
 #include "public/config/creadconfig.h"
 
@@ -436,9 +438,14 @@ void CTitleWidget::signCloseWin(bool)
     if (m_signingOut || m_closeSent)
         return;
     m_signingOut = true;
-    m_signOutTimer->start();
-    postRequest(m_client, QStringLiteral("/pcOut.aspx"),
-                ZORVA::Client::formBody({{QStringLiteral("userPhone"), m_phone}}), QString::fromLatin1(kPcOut));
+    // Labels already printed are reported first, while the session still
+    // stands: the service refuses them once signed out. Bounded as every
+    // transfer is.
+    ZORVA::Print::PrintRuns::instance()->whenSettled(this, ZORVA::Client::transferTimeout(), [this] {
+        m_signOutTimer->start();
+        postRequest(m_client, QStringLiteral("/pcOut.aspx"),
+                    ZORVA::Client::formBody({{QStringLiteral("userPhone"), m_phone}}), QString::fromLatin1(kPcOut));
+    });
 }
 
 void CTitleWidget::signOutWaitOver()

@@ -5,6 +5,7 @@
 #include "HttpBase/networkcookie.h"
 #include "control_base/cprogressdialog.h"
 #include "control_base/sharedstyle.h"
+#include "download/cgetshopinfo.h"
 #include "HttpBase/securepost.h"
 #include "login/directrequest.h"
 #include "HttpBase/requestgate.h"
@@ -320,6 +321,9 @@ void LoginView::leaveMainWindow()
         m_widget->hide();
     m_reLoginReply = nullptr;
     m_rightMap.clear();
+    // The next company's or account's window must never offer these shops,
+    // nor take a late answer of this session's.
+    LoadData::CGetShopInfo::GetInstance()->clearShops();
 }
 
 void LoginView::logOff()

@@ -6,6 +6,9 @@
 #include "quirefold.h"
 
 #include <QStringList>
+#include <QTimer>
+
+#include <memory>
 
 #include <algorithm>
 
@@ -150,6 +153,33 @@ void PrintRuns::endSession()
 void PrintRuns::beginSession()
 {
     m_sessionEnded = false;
+}
+
+void PrintRuns::whenSettled(QObject* context, int timeoutMs, std::function<void()> then)
+{
+    if (settled()) {
+        then();
+        return;
+    }
+    // The timer is the wait: it goes with its context, and with it the wait.
+    auto* timer = new QTimer(context);
+    timer->setSingleShot(true);
+    auto done = std::make_shared<bool>(false);
+    const auto finish = [timer, then, done] {
+        if (*done)
+            return;
+        *done = true;
+        timer->stop();
+        timer->deleteLater();
+        then();
+    };
+    connect(timer, &QTimer::timeout, timer, finish);
+    // Queued, as the leave waits: a window going tells it while it goes.
+    connect(this, &PrintRuns::changed, timer, [this, finish] {
+        if (settled())
+            finish();
+    }, Qt::QueuedConnection);
+    timer->start(qMax(0, timeoutMs));
 }
 
 } // namespace Print

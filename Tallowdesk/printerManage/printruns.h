@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace ZORVA {
@@ -57,6 +59,9 @@ public:
     // No closed window waits to send its last report and no report waits
     // for its answer.
     bool settled() const;
+    // Runs then once settled() holds, at once when it does already, or when
+    // timeoutMs have passed first; never once context has gone.
+    void whenSettled(QObject* context, int timeoutMs, std::function<void()> then);
 
     // A log off or company switch confirmed: the runs end, and from now on
     // nothing of the session prints, until the next session begins.
