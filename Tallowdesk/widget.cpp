@@ -774,24 +774,14 @@ void Widget::leave(void (Widget::*signal)())
             return;
     }
     m_leaving = true;
-    m_leaveSignal = signal;
     // The runs end as their windows' "确定" ends them; the session goes once
-    // their last reports have their answers.
-    connect(runs, &Print::PrintRuns::changed, this, &Widget::leaveOnceSettled, Qt::QueuedConnection);
+    // their last reports have their answers, bounded as every transfer is.
     runs->endSession();
-    leaveOnceSettled();
-}
-
-void Widget::leaveOnceSettled()
-{
-    if (!m_leaveSignal || !Print::PrintRuns::instance()->settled())
-        return;
-    disconnect(Print::PrintRuns::instance(), &Print::PrintRuns::changed, this, &Widget::leaveOnceSettled);
-    const auto signal = m_leaveSignal;
-    m_leaveSignal = nullptr;
-    // None of its windows is left over the login face or the company choice.
-    m_sessionWindows->closeAll();
-    emit(this->*signal)();
+    runs->whenSettled(this, Client::transferTimeout(), [this, signal] {
+        // None of its windows is left over the login face or the company choice.
+        m_sessionWindows->closeAll();
+        emit(this->*signal)();
+    });
 }
 
 void Widget::closeWindow()

@@ -113,7 +113,6 @@ private slots:
     void turnPage(int current_page);
     void slotMaxWin();
     void closeWindow();
-    void leaveOnceSettled();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -186,7 +185,6 @@ private:
     QHash<QNetworkReply*, int> m_reportHolds;    // each report on its way: its hold in the print runs
     SessionWindows* m_sessionWindows = nullptr;  // closed before the session is let go
     bool m_leaving = false;                      // left for a log off or another company
-    void (Widget::*m_leaveSignal)() = nullptr;   // given once the runs have settled
     bool m_closing = false;                      // the close button's sign-out answered
     QByteArray m_strContent;
     QByteArray m_strCallBack;

@@ -1879,9 +1879,10 @@ void TestPrintRun::printPreviewStacksAndRemovesOnlyItsFolders()
     QJsonArray batch = trades({"101", "102"});
     PrintPreView preview(object, batch, TitleView::PaperWaybill);
     QTRY_COMPARE(pages(sceneOf(&preview)).size(), 2);
-    // The second trade's page lies over the first's; the files went once shown.
-    QCOMPARE(pages(sceneOf(&preview)).at(0)->y(), 0.0);
-    QCOMPARE(pages(sceneOf(&preview)).at(1)->y(), 0.0);
+    // Each trade's page lies below the one before; the files went once shown.
+    const auto laid = pages(sceneOf(&preview));
+    QCOMPARE(laid.at(0)->y(), 0.0);
+    QVERIFY(laid.at(1)->y() >= laid.at(0)->sceneBoundingRect().bottom());
     QVERIFY(!QFile::exists(TestKit::pagePath("101/0.png")));
     QVERIFY(!QFile::exists(TestKit::pagePath("102/0.png")));
     QVERIFY(QFile::exists(TestKit::pagePath("101")));
@@ -1926,7 +1927,8 @@ void TestPrintRun::editPreviewShowsSampleTrades()
     QVERIFY(QFile::exists(folder));  // the template folder is made when missing
     const auto laid = pages(sceneOf(&preview));
     QCOMPARE(laid.size(), 2);
-    QCOMPARE(laid.at(1)->y(), 0.0);
+    QCOMPARE(laid.at(0)->y(), 0.0);
+    QVERIFY(laid.at(1)->y() >= laid.at(0)->sceneBoundingRect().bottom());
     preview.windowClose();
     QVERIFY(!QFile::exists(TestKit::pagePath("")));
 }

@@ -636,7 +636,7 @@ void TestShell::anotherAccountStarts()
         runProgram(*m_env, {QStringLiteral("HOME=") + otherHome.path()}, {}, exitCode);
     QCOMPARE(exitCode, 0);
     // Past its claim: a refused start shows only its box and starts no updater.
-    QVERIFY2(errors.contains(QString(TestKit::TestEnv::appDir() + "/Upcrest.exe").toUtf8()),
+    QVERIFY2(errors.contains(QString(m_env->path("installed/Upcrest.exe")).toUtf8()),
              errors.right(4000).constData());
     QVERIFY(QFileInfo::exists(otherHome.path() + QStringLiteral("/AppData/Roaming/Zorva/printServer.lock")));
     QCOMPARE(m_boxes->count(), 0);
