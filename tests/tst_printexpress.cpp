@@ -1530,23 +1530,31 @@ void TestPrintExpress::heldWhileAskedIsRefused_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("request");  // never sent
-    QTest::newRow("取消电子面单号") << "cancelButton" << "包含打印中的订单，不能取消电子面单号！" << kCancel;
-    QTest::newRow("撤销至选快递") << "revokeButton" << "包含打印中的订单，无法撤销！" << kMove;
-    QTest::newRow("打印快递单, printed before") << "printButton" << "包含打印中的订单，不能重复打印！" << kPrintData;
+    // Printed before, the reservation would ask about it before its dialog.
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("取消电子面单号") << "cancelButton" << "包含打印中的订单，不能取消电子面单号！" << kCancel << true;
+    QTest::newRow("撤销至选快递") << "revokeButton" << "包含打印中的订单，无法撤销！" << kMove << true;
+    QTest::newRow("打印快递单, printed before")
+        << "printButton" << "包含打印中的订单，不能重复打印！" << kPrintData << true;
+    QTest::newRow("预约电子面单号, its dialog open")
+        << "getElecNumButton" << "包含打印中的订单，不能预约电子面单号！" << kReserve << false;
 }
 
-// A print takes the trade while the action's question is open: answered
-// "确定", the action asks the record again and sends nothing.
+// A print takes the trade while the action's question or dialog is open:
+// answered "确定", the action asks the record again and sends nothing.
 void TestPrintExpress::heldWhileAskedIsRefused()
 {
     QFETCH(QString, button);
     QFETCH(QString, refusal);
     QFETCH(QString, request);
+    QFETCH(bool, printed);
     IdlePrinters printers;
     addTemplate(QStringLiteral("中通快递"));
     PrintExpressBase_CBS* tab = openTab(0);
     // Printed before: printing it again asks; the revoke is asked about it.
-    answerList(tab, {trade(91, {{"EXP_WAYBILLPRINT_MARK", "1"}})});
+    answerList(tab, {printed ? trade(91, {{"EXP_WAYBILLPRINT_MARK", "1"}}) : trade(91)});
+    m_service->setReply(kElecInfo, subscriptionsReply());
+    m_service->setReply(kReserve, ScriptedReply::success(QJsonObject()));
     m_service->setReply(kCancel, ScriptedReply::success(QJsonObject()));
     m_service->setReply(kAbleMove, ScriptedReply::success(QJsonObject{{"DORESULT", "2"}}));
     m_service->setReply(kMove, ScriptedReply::success(QJsonObject()));
@@ -1557,22 +1565,41 @@ void TestPrintExpress::heldWhileAskedIsRefused()
     m_boxes->clear();
     m_boxes->setEnabled(false);
     QObject printing;  // a print on its way, taking 91 while the question is open
+    bool taken = false;
+    QPointer<QWidget> asked;
     QTimer whileAsked;
     whileAsked.setInterval(5);
     connect(&whileAsked, &QTimer::timeout, this, [&] {
-        QWidget* question = QApplication::activeModalWidget();
-        if (!question || !question->isVisible())
+        if (taken) {
+            // A dialog stays open over its refused save: the seller closes it.
+            if (m_boxes->count() == 0)
+                return;
+            whileAsked.stop();
+            if (asked && asked->isVisible())
+                asked->close();
             return;
-        whileAsked.stop();
+        }
+        asked = QApplication::activeModalWidget();
+        if (!asked || !asked->isVisible())
+            return;
+        taken = true;
         ZORVA::Print::PrintRuns::instance()->holdOnItsWay(&printing, QStringLiteral("91"),
                                                           ZORVA::Print::PrintRuns::Waybill);
-        m_boxes->answerNext(QStringLiteral("确定"));
+        // "确定" is pressed from the event loop, not from a timer: a dialog's
+        // save shows its refusal inside the press, and the answerer closes it.
+        m_boxes->leaveOpen(asked);
         m_boxes->setEnabled(true);
+        const auto buttons = asked->findChildren<QAbstractButton*>();
+        for (QAbstractButton* yes : buttons)
+            if (yes->isVisible() && yes->text() == QStringLiteral("确定")) {
+                QMetaObject::invokeMethod(yes, &QAbstractButton::click, Qt::QueuedConnection);
+                break;
+            }
     });
     whileAsked.start();
     child<QPushButton>(tab, qPrintable(button))->click();
-    QTRY_COMPARE(m_boxes->count(), 2);
-    QCOMPARE(m_boxes->boxes().first().answer, QStringLiteral("确定"));
+    QTRY_VERIFY(taken);
+    QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(shownText(m_boxes->last()), refusal);
     QTRY_VERIFY(testkit::transfersDone(tab));
     QCOMPARE(m_service->count(request), 0);
