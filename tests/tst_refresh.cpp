@@ -7,6 +7,8 @@
 #include "fakeservice.h"
 #include "hostilepictures.h"
 #include "modalanswerer.h"
+#include "picturegate.h"
+#include "picturework.h"
 #include "public/DB/sqloperation.h"
 #include "testenv.h"
 
@@ -119,6 +121,7 @@ private slots:
     void threadDeliversOnceAndEndsPromptly();
     void threadEndsWithoutAListThatNeverComes();
     void stoppedThreadEnds();
+    void stopLeavesThePictureInHand();
     void guiPauseWhileStoringTemplates();
 
 private:
@@ -590,6 +593,37 @@ void TestRefresh::stoppedThreadEnds()
         QVERIFY(thread->isFinished());
         delete thread;
     }
+}
+
+// A refresh stopped while its picture is being decoded ends without waiting
+// for it; the picture is abandoned, its row keeps no time, and the next
+// refresh fetches it again.
+void TestRefresh::stopLeavesThePictureInHand()
+{
+    m_service->setReply("pubTemplates", templates({entry("1", "2026-01-01 00:00:00")}));
+    m_service->setReply("/pics/1.png", ScriptedReply::raw(png(Qt::red), "image/png"));
+    const QString file = m_env->roamingDir() + "/pics/1.png";
+    {
+        TestKit::PictureGate gate;
+        auto* thread = new Update::UpdatePubTempThread;
+        thread->start();
+        QTRY_COMPARE(gate.entered(), 1);
+        thread->stop();
+        QVERIFY(thread->isFinished());
+        // The decode is still held: the stop did not wait for it.
+        QCOMPARE(Print::pictureWorksRunningForTesting(), 1);
+        delete thread;
+    }
+    QTRY_COMPARE(Print::pictureWorksRunningForTesting(), 0);
+    QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(rowsById().value("1").time, QString());
+
+    m_service->clearRequests();
+    m_service->setReply("pubModified", modifications({{"1", "2026-01-01 00:00:00"}}));
+    QCOMPARE(runRefresh(), kNets);
+    QCOMPARE(m_service->requests("pubTemplates").size(), 1);
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(rowsById().value("1").time, QStringLiteral("2026-01-01 00:00:00"));
 }
 
 void TestRefresh::guiPauseWhileStoringTemplates()

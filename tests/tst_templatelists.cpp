@@ -15,6 +15,8 @@
 #include "debugcapture.h"
 #include "finders.h"
 #include "hostilepictures.h"
+#include "picturegate.h"
+#include "picturework.h"
 #include "testenv.h"
 #include "urlcatcher.h"
 
@@ -373,6 +375,9 @@ private slots:
     void returnDoesNotAdd();
     void backgroundPreview_data();
     void backgroundPreview();
+    void backgroundPreviewOfAnEarlierTickIsDropped_data();
+    void backgroundPreviewOfAnEarlierTickIsDropped();
+    void createWithPictureAfterTheListWent();
     void typeOnePreviewDeletesItsPages();
     void serviceLink();
     void activationSettles();
@@ -967,10 +972,13 @@ void TestTemplateLists::createNewTemplate()
     ConfigExpressList list(none);
     list.show();
     QSignalSpy saved(&list, &ConfigExpressList::notifySaveTemplate);
+    const int guiDecodes = guiThreadDecodesForTesting();
 
     QVERIFY(invokeCreate(&list, {publicName}));
 
-    QCOMPARE(saved.count(), 1);
+    // A template that takes its size from its picture waits for its decode.
+    QTRY_COMPARE(saved.count(), 1);
+    QCOMPARE(guiThreadDecodesForTesting(), guiDecodes);
     QCOMPARE(saved.first().at(1).toInt(), type == QLatin1String("1") ? 1 : 0);
     QCOMPARE(tableOf(&list)->rowCount(), rows);
     QList<QVariantMap> stored;
@@ -2113,8 +2121,13 @@ void TestTemplateLists::backgroundPreview()
     CreateExpressList picker;
     auto* preview = picker.findChild<QLabel*>(QStringLiteral("m_previewLabel"));
     QVERIFY(preview->pixmap(Qt::ReturnByValue).isNull());
+    const int guiDecodes = guiThreadDecodesForTesting();
     tick(tableOf(&picker), 1, 1);
     QCOMPARE(picker.findChild<QLabel*>(QStringLiteral("m_nameLabel"))->text(), QStringLiteral("► 乙"));
+    // Decoded off the GUI thread.
+    QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(guiThreadDecodesForTesting(), guiDecodes);
     const bool hasPicture = !preview->pixmap(Qt::ReturnByValue).isNull();
     QCOMPARE(hasPicture, shown);
     if (shown) {
@@ -2124,6 +2137,75 @@ void TestTemplateLists::backgroundPreview()
         emit tableOf(&picker)->cellClicked(1, 1);
         QCOMPARE(preview->pixmap(Qt::ReturnByValue).size(), QSize(695, 347));
     }
+}
+
+void TestTemplateLists::backgroundPreviewOfAnEarlierTickIsDropped_data()
+{
+    QTest::addColumn<bool>("pickerGone");
+    QTest::newRow("another row ticked meanwhile") << false;
+    QTest::newRow("the picker gone meanwhile") << true;
+}
+
+// A background decoded for an earlier tick, or for a picker that has gone,
+// is not shown.
+void TestTemplateLists::backgroundPreviewOfAnEarlierTickIsDropped()
+{
+    QFETCH(bool, pickerGone);
+    TestKit::TestEnv env;
+    QDir().mkpath(env.roamingDir());
+    env.writeFile("home/AppData/Roaming/Zorva/templateimg/a.png", png(QSize(200, 100), 3780, Qt::red));
+    env.writeFile("home/AppData/Roaming/Zorva/templateimg/b.png", png(QSize(200, 100), 3780, Qt::blue));
+    {
+        Db db;
+        db.addPublic("甲", "0", "[]", "/templateimg/a.png");
+        db.addPublic("乙", "0", "[]", "/templateimg/b.png");
+    }
+    auto* picker = new CreateExpressList;
+    auto* preview = picker->findChild<QLabel*>(QStringLiteral("m_previewLabel"));
+    {
+        // The first tick's decode is held; the second's is not.
+        TestKit::PictureGate gate(1);
+        tick(tableOf(picker), 0, 1);
+        QTRY_COMPARE(gate.entered(), 1);
+        if (pickerGone) {
+            delete picker;
+        } else {
+            tick(tableOf(picker), 1, 1);
+            QTRY_VERIFY(!preview->pixmap(Qt::ReturnByValue).isNull());
+        }
+    }
+    QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
+    QCoreApplication::processEvents();
+    if (pickerGone)
+        return;
+    const QImage shown = preview->pixmap(Qt::ReturnByValue).toImage();
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+    delete picker;
+}
+
+// A list that goes while a new template's picture is decoded stores nothing.
+void TestTemplateLists::createWithPictureAfterTheListWent()
+{
+    TestKit::TestEnv env;
+    QDir().mkpath(env.roamingDir());
+    env.writeFile("home/AppData/Roaming/Zorva/template/abc.jpg", png(QSize(1000, 200), 3937));
+    Db db;
+    db.addPublic("公共", "0", "[]", "template/abc.jpg");
+    QJsonArray none;
+    auto* list = new ConfigExpressList(none);
+    list->show();
+    QSignalSpy saved(list, &ConfigExpressList::notifySaveTemplate);
+    {
+        TestKit::PictureGate gate;
+        QVERIFY(invokeCreate(list, {"公共"}));
+        QTRY_COMPARE(gate.entered(), 1);
+        delete list;
+    }
+    QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(db.column("t_express_template", "company_name"), QStringList());
+    QCOMPARE(m_answerer.count(), 0);
 }
 
 void TestTemplateLists::typeOnePreviewDeletesItsPages()
