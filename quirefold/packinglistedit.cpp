@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QGraphicsLineItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -514,7 +515,7 @@ void PackingListEdit::fillTable(const QJsonObject& trade)
                 label->setFixedSize(qMax(0, table->columnWidth(c) - 1), qMax(0, table->rowHeight(r) - 2));
                 const QString file = ItemReader::pictureFile(value);
                 const QUrl address(value, QUrl::TolerantMode);
-                if (!file.isEmpty()) {
+                if (!file.isEmpty() && QFileInfo::exists(file)) {
                     // The run waits for the file's picture as for a download.
                     ++m_pendingDownloads;
                     goodsFileDecode(file, address, label);

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -253,6 +254,16 @@ bool invokeSave(ConfigExpressList* list, const QString& data, int type)
 bool invokeCreate(ConfigExpressList* list, QStringList names)
 {
     return QMetaObject::invokeMethod(list, "createNewTemplate", Qt::DirectConnection, Q_ARG(QStringList&, names));
+}
+
+// The same, returning once the list has no picture left to decode for it: a
+// template that takes its size from its picture follows that decode.
+bool createAndSettle(ConfigExpressList* list, QStringList names)
+{
+    if (!invokeCreate(list, names))
+        return false;
+    const QPointer<ConfigExpressList> alive(list);
+    return QTest::qWaitFor([&alive] { return !alive || alive->findChildren<QFutureWatcherBase*>().isEmpty(); });
 }
 
 // The names of every addExpressTemplate: a spy cannot keep a reference argument.
@@ -974,7 +985,7 @@ void TestTemplateLists::createNewTemplate()
     QSignalSpy saved(&list, &ConfigExpressList::notifySaveTemplate);
     const int guiDecodes = guiThreadDecodesForTesting();
 
-    QVERIFY(invokeCreate(&list, {publicName}));
+    QVERIFY(createAndSettle(&list, {publicName}));
 
     // A template that takes its size from its picture waits for its decode.
     QTRY_COMPARE(saved.count(), 1);
@@ -1004,7 +1015,7 @@ void TestTemplateLists::createSkipsUnknownNames()
     ConfigExpressList list(none);
     list.show();
     QSignalSpy saved(&list, &ConfigExpressList::notifySaveTemplate);
-    QVERIFY(invokeCreate(&list, {"无", "有"}));
+    QVERIFY(createAndSettle(&list, {"无", "有"}));
     QCOMPARE(saved.count(), 1);
     QCOMPARE(db.column("t_express_template", "company_name"), QStringList{"有=中通快递"});
     QCOMPARE(m_answerer.count(), 0);
@@ -1644,7 +1655,7 @@ void TestTemplateLists::publicPictureRefused()
     QSignalSpy saved(&list, &ConfigExpressList::notifySaveTemplate);
     TestKit::DebugCapture debug;
 
-    QVERIFY(invokeCreate(&list, {"公共"}));
+    QVERIFY(createAndSettle(&list, {"公共"}));
 
     QCOMPARE(debug.text().contains(QStringLiteral("picture not decoded")), headerRefused);
     const QList<QVariantMap> rows = db.rows("select jason_info from t_express_template");
@@ -1706,7 +1717,7 @@ void TestTemplateLists::missingPictureFetchedAgain()
     ConfigExpressList list(none);
     list.show();
     // Not added while its picture is missing, and said so.
-    QVERIFY(invokeCreate(&list, {"公共7"}));
+    QVERIFY(createAndSettle(&list, {"公共7"}));
     QCOMPARE(m_answerer.count(), 1);
     QCOMPARE(db.rows("select * from t_express_template").size(), 0);
 
@@ -1716,7 +1727,7 @@ void TestTemplateLists::missingPictureFetchedAgain()
     QVERIFY(QFileInfo::exists(file));
     QCOMPARE(db.rows("select modified_time from t_template").first().value("modified_time").toString(), time);
 
-    QVERIFY(invokeCreate(&list, {"公共7"}));
+    QVERIFY(createAndSettle(&list, {"公共7"}));
     const QList<QVariantMap> rows = db.rows("select jason_info from t_express_template");
     QCOMPARE(rows.size(), 1);
     const QJsonObject json = decoded(rows.first().value("jason_info"));
@@ -2162,6 +2173,10 @@ void TestTemplateLists::backgroundPreviewOfAnEarlierTickIsDropped()
     }
     auto* picker = new CreateExpressList;
     auto* preview = picker->findChild<QLabel*>(QStringLiteral("m_previewLabel"));
+    // The picker opens on the first row's preview.
+    QTRY_VERIFY(!preview->pixmap(Qt::ReturnByValue).isNull());
+    QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
+    preview->clear();
     {
         // The first tick's decode is held; the second's is not.
         TestKit::PictureGate gate(1);
@@ -2313,7 +2328,8 @@ void TestTemplateLists::mainRoadThroughThePicker()
     buttonOf(&list, QStringLiteral("新建"))->click();
     m_answerer.setEnabled(true);
     QTableWidget* table = tableOf(&list);
-    QCOMPARE(table->rowCount(), 3);
+    // Those that take their size from their picture follow its decode.
+    QTRY_COMPARE(table->rowCount(), 3);
     QCOMPARE(textAt(table, 0, 3), QStringLiteral("中通快递(标准)"));
     QCOMPARE(textAt(table, 0, 1), QStringLiteral("中通快递"));
     QCOMPARE(textAt(table, 1, 2), QStringLiteral("在线支付、货到付款"));
