@@ -6,6 +6,7 @@
 #include "control_base/sharedstyle.h"
 #include "createexpresslist.h"
 #include "expresslistedit.h"
+#include "picturework.h"
 #include "printpreview.h"
 #include "public/DB/sqloperation.h"
 #include "public/config/roaming.h"
@@ -890,15 +891,11 @@ bool ConfigExpressList::storeExpressTemplate(const QString& data, int type, cons
 }
 
 namespace {
-// The size in millimetres of a public template's picture saved below the
-// roaming folder, decoded within the print library's bounds; false when it
-// is missing, unreadable or refused.
-bool publicPictureSize(const QString& urlPath, QSize* size)
+// The size in millimetres of a public template's picture, decoded off the
+// GUI thread from its file below the roaming folder; false when it was
+// missing, unreadable or refused.
+bool publicPictureSize(const QImage& picture, QSize* size)
 {
-    const QString pictureFile = ZORVA::config::roamingFile(urlPath);
-    if (pictureFile.isEmpty())
-        return false;
-    const QImage picture = decodePictureFile(pictureFile);
     if (picture.isNull() || picture.dotsPerMeterX() <= 0 || picture.dotsPerMeterY() <= 0)
         return false;
     *size = QSize(qRound(picture.width() * 1000.0 / picture.dotsPerMeterX()),
@@ -907,7 +904,7 @@ bool publicPictureSize(const QString& urlPath, QSize* size)
 }
 } // namespace
 
-QString ConfigExpressList::publicTemplateJson(const QSqlRecord& row, const QString& name)
+QString ConfigExpressList::publicTemplateJson(const QSqlRecord& row, const QString& name, const QImage& picture)
 {
     const QString urlPath = recordText(row, "url_path");
     QString imageName = urlPath;
@@ -915,7 +912,7 @@ QString ConfigExpressList::publicTemplateJson(const QSqlRecord& row, const QStri
 
     // A template that names a picture takes its size from it: never stored 0 x 0.
     QSize size(0, 0);
-    if (!urlPath.isEmpty() && !publicPictureSize(urlPath, &size))
+    if (!urlPath.isEmpty() && !publicPictureSize(picture, &size))
         return QString();
     const QString width = QString::number(size.width());
     const QString height = QString::number(size.height());
@@ -950,9 +947,14 @@ QString TemplateLists::storedTemplateName(const QString& publicName)
 
 void ConfigExpressList::createNewTemplate(QStringList& templateList)
 {
+    createTemplates(templateList, QStringList());
+}
+
+void ConfigExpressList::createTemplates(QStringList names, QStringList withoutPicture)
+{
     const QPointer<ConfigExpressList> self(this);
-    QStringList withoutPicture;
-    for (const QString& name : templateList) {
+    while (!names.isEmpty()) {
+        const QString name = names.takeFirst();
         QList<QSqlRecord> rows;
         if (database()->select(QString::fromLatin1(kPublicTable), QStringLiteral("template_name=?"),
                                QVariantList{name}, rows)
@@ -962,24 +964,42 @@ void ConfigExpressList::createNewTemplate(QStringList& templateList)
         }
         if (rows.isEmpty())
             continue;
-        const QSqlRecord& row = rows.first();
-        if (recordText(row, "template_type") == QLatin1String("1")) {
-            savePrintTemplate(
-                QString::fromUtf8(QByteArray::fromBase64(recordText(row, "template_info").toLatin1())),
-                ExpressListEdit::PublicTemplate);
-        } else {
-            const QString json = publicTemplateJson(row, name);
-            if (json.isEmpty())
-                withoutPicture << name;
-            else
-                savePrintTemplate(json, ExpressListEdit::UserTemplate);
+        const QSqlRecord row = rows.first();
+        const QString urlPath = recordText(row, "url_path");
+        if (recordText(row, "template_type") != QLatin1String("1") && !urlPath.isEmpty()) {
+            // Its size comes from its picture, decoded off the GUI thread; the
+            // rest follows from there, and not at all once the list has gone.
+            decodePictureFileLater(this, ZORVA::config::roamingFile(urlPath),
+                                   [this, row, name, names, withoutPicture](const DecodedPicture& picture) mutable {
+                                       const QPointer<ConfigExpressList> self(this);
+                                       createTemplate(row, name, picture.image, withoutPicture);
+                                       if (self)
+                                           createTemplates(names, withoutPicture);
+                                   });
+            return;
         }
+        createTemplate(row, name, QImage(), withoutPicture);
         // A refusal told in a box may have closed the list.
         if (!self)
             return;
     }
     if (!withoutPicture.isEmpty())
         gui::showInformation(QString::fromUtf8(kNoPicture).arg(withoutPicture.join(QStringLiteral("、"))), this);
+}
+
+void ConfigExpressList::createTemplate(const QSqlRecord& row, const QString& name, const QImage& picture,
+                                       QStringList& withoutPicture)
+{
+    if (recordText(row, "template_type") == QLatin1String("1")) {
+        savePrintTemplate(QString::fromUtf8(QByteArray::fromBase64(recordText(row, "template_info").toLatin1())),
+                          ExpressListEdit::PublicTemplate);
+        return;
+    }
+    const QString json = publicTemplateJson(row, name, picture);
+    if (json.isEmpty())
+        withoutPicture << name;
+    else
+        savePrintTemplate(json, ExpressListEdit::UserTemplate);
 }
 
 } // namespace Print

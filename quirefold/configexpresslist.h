@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+class QImage;
 class QLabel;
 class QPushButton;
 class QSqlRecord;
@@ -163,9 +164,15 @@ private slots:
     void createButtonClicked() override;
 
 private:
+    // Takes in the public templates of those names, one after another, then
+    // names those left out for want of their picture.
+    void createTemplates(QStringList names, QStringList withoutPicture);
+    // One public template stored; picture: its picture as decoded, for its size.
+    void createTemplate(const QSqlRecord& row, const QString& name, const QImage& picture,
+                        QStringList& withoutPicture);
     // The template JSON made from a public template that holds only its
     // items; empty when the picture that gives its size is missing or refused.
-    static QString publicTemplateJson(const QSqlRecord& row, const QString& name);
+    static QString publicTemplateJson(const QSqlRecord& row, const QString& name, const QImage& picture);
     void showRecord(int row, const QSqlRecord& record) override;
     // The waybill-type text of a payment mark; empty outside the list.
     QString expressType(int mark) const;

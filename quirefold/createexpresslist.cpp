@@ -4,6 +4,7 @@
 #include "control_base/cmessagebox.h"
 #include "expresslistedit.h"
 #include "pageimages.h"
+#include "picturework.h"
 #include "printframe.h"
 #include "public/DB/sqloperation.h"
 #include "public/config/pathsettings.h"
@@ -189,15 +190,31 @@ void CreateExpressList::cellClicked(int row, int column)
 
 void CreateExpressList::showPreview(int row)
 {
+    // A picture still being decoded for an earlier tick is not shown.
+    const int turn = ++m_previewTurn;
     const QTableWidgetItem* box = m_table->item(row, 1);
     if (box && box->data(Qt::UserRole).toString() == QLatin1String("1")) {
         previewTemplate(row);
         return;
     }
     const QString file = ZORVA::config::roamingFile(m_imagePaths.value(row));
-    const QImage picture = file.isEmpty() ? QImage() : decodePictureFile(file);
-    if (!picture.isNull())
-        showPicture(QPixmap::fromImage(picture));
+    if (file.isEmpty())
+        return;
+    // Decoded and fitted to the preview off the GUI thread.
+    pictureWork(
+        this,
+        [file] {
+            DecodedPicture result;
+            const QImage picture = decodePictureFile(file, &result.refused);
+            if (!picture.isNull())
+                result.image = readyForPixmap(
+                    picture.scaled(kPreviewWidth, kPreviewHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            return result;
+        },
+        [this, turn](const DecodedPicture& result) {
+            if (turn == m_previewTurn && !result.image.isNull())
+                m_previewLabel->setPixmap(QPixmap::fromImage(result.image));
+        });
 }
 
 void CreateExpressList::showName(int row)
@@ -213,6 +230,7 @@ void CreateExpressList::showPicture(const QPixmap& picture)
 
 void CreateExpressList::previewTemplate(int row)
 {
+    ++m_previewTurn;
     const QTableWidgetItem* nameItem = m_table->item(row, 0);
     if (!nameItem || nameItem->text().isEmpty())
         return;

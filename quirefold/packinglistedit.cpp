@@ -13,6 +13,7 @@
 #include "diagramscene.h"
 #include "graphicsview.h"
 #include "pageimages.h"
+#include "picturework.h"
 #include "printlog.h"
 #include "public/DB/sqloperation.h"
 #include "public/clock.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QGraphicsLineItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -59,6 +61,15 @@ const char kPixmapItem[] = "PixmapItem";
 const char kGoodsPicture[] = "PICURL";
 // A picture is asked for four times in all while its body is no picture.
 const int kLastAttempt = 3;
+
+// A goods picture is decoded to its label's size; fit is invalid for a
+// canvas picture, which keeps its own.
+QImage fitted(const QImage& image, const QSize& fit)
+{
+    if (image.isNull() || !fit.isValid())
+        return image;
+    return image.scaled(fit, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
 // The header of the goods table as pages count it.
 const int kHeaderHeight = 30;
 const int kEditRows = 5;
@@ -504,13 +515,14 @@ void PackingListEdit::fillTable(const QJsonObject& trade)
                 label->setAlignment(Qt::AlignCenter);
                 label->setFixedSize(qMax(0, table->columnWidth(c) - 1), qMax(0, table->rowHeight(r) - 2));
                 const QString file = ItemReader::pictureFile(value);
-                QPixmap picture;
-                if (!file.isEmpty())
-                    picture = QPixmap::fromImage(decodePictureFile(file));
-                if (!picture.isNull())
-                    label->setPixmap(picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
-                else if (requestPicture(QUrl(value, QUrl::TolerantMode), QString::fromLatin1(kGoodsPicture), 0, label))
+                const QUrl address(value, QUrl::TolerantMode);
+                if (!file.isEmpty() && QFileInfo::exists(file)) {
+                    // The run waits for the file's picture as for a download.
                     ++m_pendingDownloads;
+                    goodsFileDecode(file, address, label);
+                } else if (requestPicture(address, QString::fromLatin1(kGoodsPicture), 0, label)) {
+                    ++m_pendingDownloads;
+                }
                 table->setCellWidget(r, c, label);
             } else {
                 table->setItem(r, c, centredItem(value));
@@ -586,9 +598,55 @@ void PackingListEdit::slot_replyFinished(QNetworkReply* reply)
     // A reply of an earlier load counts for nothing now.
     if (request.attribute(kRunAttribute).toInt() != m_run)
         return;
-    const QString kind = request.attribute(kKindAttribute).toString();
     bool refused = false;
-    const QImage image = downloadedPicture(reply, &refused);
+    const QByteArray bytes = downloadedPictureBytes(reply, &refused);
+    const QSize fit = label ? label->size() : QSize();
+    pictureWork(
+        this,
+        [bytes, refused, fit] {
+            DecodedPicture result;
+            result.refused = refused;
+            if (!refused)
+                result.image = decodePicture(bytes, &result.refused);
+            result.image = readyForPixmap(fitted(result.image, fit));
+            return result;
+        },
+        [this, request, label, run = m_run](const DecodedPicture& result) {
+            // A picture of an earlier load counts for nothing now.
+            if (run == m_run)
+                pictureDecoded(request, label, result);
+        });
+}
+
+void PackingListEdit::goodsFileDecode(const QString& file, const QUrl& address, QLabel* label)
+{
+    const QSize fit = label->size();
+    pictureWork(
+        this,
+        [file, fit] {
+            DecodedPicture result;
+            result.image = readyForPixmap(fitted(decodePictureFile(file, &result.refused), fit));
+            return result;
+        },
+        [this, address, label = QPointer<QLabel>(label), run = m_run](const DecodedPicture& result) {
+            if (run != m_run)
+                return;
+            if (!result.image.isNull()) {
+                if (label)
+                    label->setPixmap(QPixmap::fromImage(result.image));
+            } else if (requestPicture(address, QString::fromLatin1(kGoodsPicture), 0, label.data())) {
+                return;  // the download stands for the file now
+            }
+            pictureFinished();
+        });
+}
+
+void PackingListEdit::pictureDecoded(const QNetworkRequest& request, const QPointer<QLabel>& label,
+                                     const DecodedPicture& decoded)
+{
+    const QString kind = request.attribute(kKindAttribute).toString();
+    const bool refused = decoded.refused;
+    const QImage& image = decoded.image;
     if (image.isNull()) {
         // A picture past the caps would come the same way again.
         const int attempt = request.attribute(kAttemptAttribute).toInt();
@@ -602,8 +660,7 @@ void PackingListEdit::slot_replyFinished(QNetworkReply* reply)
         m_canvasPictures.insert(request.url(), picture);
         placeDownloadedPicture(request.url(), picture);
     } else if (label) {
-        label->setPixmap(
-            QPixmap::fromImage(image).scaled(label->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
+        label->setPixmap(QPixmap::fromImage(image));  // fitted to the label as it was decoded
         label->show();
     }
     pictureFinished();

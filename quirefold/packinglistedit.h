@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QNetworkRequest>
 #include <QPixmap>
 #include <QPointer>
 #include <QSet>
@@ -25,6 +26,7 @@ namespace ZORVA {
 namespace Print {
 
 class DiagramProxy;
+struct DecodedPicture;
 class TableWidget;
 
 // The packing-list template editor "新建装箱单模板": the shared editor window
@@ -116,6 +118,11 @@ private:
     void saveTemplate();
     // Starts one attempt of a picture download; false for an address that is not fetched.
     bool requestPicture(const QUrl& url, const QString& kind, int attempt, QLabel* label);
+    // A goods picture saved from a download, decoded off the GUI thread; the
+    // address is fetched when the file holds no picture.
+    void goodsFileDecode(const QString& file, const QUrl& address, QLabel* label);
+    // A downloaded picture once decoded off the GUI thread, for the run it was asked for.
+    void pictureDecoded(const QNetworkRequest& request, const QPointer<QLabel>& label, const DecodedPicture& decoded);
     void pictureFinished();
     // The end of one trade's pages: its signal or its print-log row.
     void finishTrade(int pages);

@@ -2,8 +2,12 @@
 
 #include "securerequest.h"
 
+#include "HttpBase/securepost.h"
+
 #include <QCoreApplication>
 #include <QFutureWatcher>
+#include <QMutex>
+#include <QNetworkReply>
 #include <QObject>
 #include <QThread>
 #include <QThreadPool>
@@ -18,6 +22,20 @@ namespace {
 
 std::atomic<int> guiThreadDecodes{0};
 std::atomic<int> running{0};
+
+QMutex gateMutex;
+std::function<void()> workGate;
+
+void passGate()
+{
+    std::function<void()> gate;
+    {
+        QMutexLocker lock(&gateMutex);
+        gate = workGate;
+    }
+    if (gate)
+        gate();
+}
 
 // Pictures have threads of their own: a few large decodes never starve
 // other pool users, nor take every core.
@@ -49,6 +67,7 @@ void pictureWork(QObject* owner, std::function<DecodedPicture()> work,
     });
     ++running;
     watcher->setFuture(QtConcurrent::run(picturePool(), [work] {
+        passGate();
         DecodedPicture result = work();
         --running;
         return result;
@@ -75,6 +94,38 @@ void decodePictureFileLater(QObject* owner, const QString& path,
     }, std::move(done));
 }
 
+QImage readyForPixmap(const QImage& image)
+{
+    if (image.isNull())
+        return image;
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    QImage ready = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // An opaque picture with an alpha channel is kept without it, as the
+    // pixmap would after looking at every pixel.
+    for (int y = 0; y < ready.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(ready.constScanLine(y));
+        for (int x = 0; x < ready.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return ready;
+        }
+    }
+    ready.reinterpretAsFormat(QImage::Format_RGB32);
+    return ready;
+}
+
+QByteArray downloadedPictureBytes(QNetworkReply* reply, bool* refused)
+{
+    // capDownload marks a reply it cut with this property.
+    const bool cut = reply->property("downloadCut").toBool() || Client::encodingRefused(reply);
+    if (refused)
+        *refused = cut;
+    if (cut || !reply->isReadable())
+        return QByteArray();
+    // One byte past the cap is enough for the decoder to refuse it.
+    return reply->read(kMaxDownloadBytes + 1);
+}
+
 void notePictureDecode()
 {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -90,6 +141,12 @@ int guiThreadDecodesForTesting()
 int pictureWorksRunningForTesting()
 {
     return running;
+}
+
+void setPictureWorkGateForTesting(std::function<void()> gate)
+{
+    QMutexLocker lock(&gateMutex);
+    workGate = std::move(gate);
 }
 
 } // namespace Print

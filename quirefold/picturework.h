@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QNetworkReply;
 class QObject;
 
 namespace ZORVA {
@@ -25,7 +26,7 @@ struct DecodedPicture {
 
 // Runs work on the picture threads and hands its result to done on owner's
 // thread. When owner has gone by then, done never runs and the result is
-// dropped; nothing waits for the work. owner lives on the GUI thread.
+// dropped; nothing waits for the work. owner's thread runs an event loop.
 QUIREFOLD_EXPORT void pictureWork(QObject* owner, std::function<DecodedPicture()> work,
                                   std::function<void(const DecodedPicture&)> done);
 // decodePicture / decodePictureFile off the GUI thread.
@@ -34,12 +35,25 @@ QUIREFOLD_EXPORT void decodePictureLater(QObject* owner, const QByteArray& bytes
 QUIREFOLD_EXPORT void decodePictureFileLater(QObject* owner, const QString& path,
                                              std::function<void(const DecodedPicture&)> done);
 
+// The picture in the format a pixmap keeps it in, made on the picture
+// threads, so QPixmap::fromImage on the GUI thread neither converts nor scans
+// a large one.
+QUIREFOLD_EXPORT QImage readyForPixmap(const QImage& image);
+
+// The bytes of a finished picture download for decodePicture, read where the
+// reply lives; empty with refused set when capDownload cut it or its body
+// came encoded (what downloadedPicture refuses before decoding).
+QUIREFOLD_EXPORT QByteArray downloadedPictureBytes(QNetworkReply* reply, bool* refused);
+
 // Called by the decoder at each decode; counts those made on the GUI thread.
 void notePictureDecode();
 // For tests: how many pictures were decoded on the GUI thread so far, and how
 // many picture works are still running.
 QUIREFOLD_EXPORT int guiThreadDecodesForTesting();
 QUIREFOLD_EXPORT int pictureWorksRunningForTesting();
+// For tests: runs on the picture thread before each work, so a test can hold
+// a work where it is; an empty function takes it away.
+QUIREFOLD_EXPORT void setPictureWorkGateForTesting(std::function<void()> gate);
 
 } // namespace Print
 } // namespace ZORVA

@@ -5,6 +5,7 @@
 #include "pageimages.h"
 #include "printerstate.h"
 #include "printedstamp.h"
+#include "picturework.h"
 #include "printframe.h"
 #include "securerequest.h"
 
@@ -12,6 +13,7 @@
 #include "public/DB/sqloperation.h"
 #include "public/clock.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
@@ -47,6 +49,8 @@ enum PageLabelForm { PlainForm, NextOnlyForm, PreOnlyForm, BothForm };
 
 // How long a shown window waits for its first paint before it has its editor made.
 const int kEditorFallbackMs = 200;
+// A template's picture in its tip is no larger than this.
+const QSize kTipSize(800, 600);
 
 const char kTealChunk[] = "QProgressBar::chunk{background-color:rgb(0,128,128)}";
 const char kGreyChunk[] = "QProgressBar::chunk{background-color:rgb(192,192,192)}";
@@ -477,6 +481,8 @@ void QuireFold::applyButtonClicked()
 void QuireFold::tipComboHighlighted(const QString& text)
 {
     qDebug() << "tipComboHighlighted:" << text;
+    // A tip still being decoded for an earlier entry is not shown.
+    const int turn = ++m_tipTurn;
     if (m_modelType != TitleView::PaperWaybill)
         return;
     const QList<QSqlRecord> rows = templateRows(expressTable(), QStringLiteral("template_name"), text);
@@ -484,11 +490,33 @@ void QuireFold::tipComboHighlighted(const QString& text)
         return;
     const QString imageName = decodeTemplate(rows.first()).value(QStringLiteral("IMAGENAME")).toString();
     const QString path = PrintFrame::backgroundFile(imageName);
-    // The tip shows the file itself: only one that decodes within the bounds.
-    if (path.isEmpty() || decodePictureFile(path).isNull())
+    if (path.isEmpty())
         return;
-    QToolTip::showText(QCursor::pos(), QStringLiteral("<p><img source=\"%1\"></p>").arg(path.toHtmlEscaped()),
-                       m_templateCombo);
+    // The tip shows the picture as the print library decoded it off the GUI
+    // thread, within a tip's size: never the file read again by the tip.
+    pictureWork(
+        this,
+        [path] {
+            DecodedPicture result;
+            const QImage picture = decodePictureFile(path, &result.refused);
+            result.image = picture.width() > kTipSize.width() || picture.height() > kTipSize.height()
+                               ? picture.scaled(kTipSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                               : picture;
+            return result;
+        },
+        [this, turn](const DecodedPicture& result) {
+            if (turn != m_tipTurn || result.image.isNull())
+                return;
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (!result.image.save(&buffer, "PNG"))
+                return;
+            QToolTip::showText(QCursor::pos(),
+                               QStringLiteral("<p><img src=\"data:image/png;base64,%1\"></p>")
+                                   .arg(QString::fromLatin1(png.toBase64())),
+                               m_templateCombo);
+        });
 }
 
 void QuireFold::createPrintImage(QJsonObject& templateObject)

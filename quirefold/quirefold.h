@@ -197,6 +197,7 @@ private:
     QLineEdit* m_pageEdit = nullptr;
     QLabel* m_pageUnitLabel = nullptr;
     QLabel* m_titleLabel = nullptr;
+    int m_tipTurn = 0;  // each template tip asked for; a late picture of an earlier one is dropped
 };
 
 } // namespace Print

@@ -13,6 +13,8 @@
 
 #include "fakeservice.h"
 #include "finders.h"
+#include "hostilepictures.h"
+#include "picturegate.h"
 #include "modalanswerer.h"
 #include "testenv.h"
 
@@ -194,6 +196,8 @@ private slots:
     void photoBytesCapped();
     void lastClickWins_data();
     void lastClickWins();
+    void photoDecodedOffTheGuiThread_data();
+    void photoDecodedOffTheGuiThread();
 
     // change and delete
     void tickTable_data();
@@ -217,6 +221,10 @@ private slots:
     void saveBodies();
     void pictureSizeLimit_data();
     void pictureSizeLimit();
+    void pickedPictureJudgedByTheDecoder_data();
+    void pickedPictureJudgedByTheDecoder();
+    void pickedPictureDecodedOffTheGuiThread_data();
+    void pickedPictureDecodedOffTheGuiThread();
     void uploadRefused_data();
     void uploadRefused();
     void saveWaitsForItsAnswer_data();
@@ -637,6 +645,46 @@ void TestEmployees::lastClickWins()
     QCOMPARE(info->item(1, 1)->text(), QStringLiteral("王强"));
 }
 
+void TestEmployees::photoDecodedOffTheGuiThread_data()
+{
+    QTest::addColumn<bool>("another");
+    QTest::newRow("the photo reaches the panel") << false;
+    QTest::newRow("another employee clicked while it is decoded") << true;
+}
+
+// A downloaded photo is decoded on the picture threads; one decoded for an
+// earlier click is dropped when it comes.
+void TestEmployees::photoDecodedOffTheGuiThread()
+{
+    QFETCH(bool, another);
+    m_service->setReply("/pics/a.png", ScriptedReply::raw(pngOf(QSize(40, 30), Qt::red), "image/png"));
+    m_service->setReply("/pics/b.png", ScriptedReply::raw(pngOf(QSize(20, 20), Qt::green), "image/png"));
+    m_service->setReply(kList, listOf({employee("1002", "李娜", "打单员", "31", m_service->baseUrl() + "/pics/a.png"),
+                                       employee("1003", "王强", "发货员", "32", m_service->baseUrl() + "/pics/b.png")}));
+    const int guiDecodes = ZORVA::Print::guiThreadDecodesForTesting();
+    // Only the first photo's decode is held.
+    TestKit::PictureGate gate(1);
+    auto* page = new QEmployManage;
+    m_widgets << page;
+    page->resize(1100, 700);
+    page->show();
+    auto* panel = child<EmployManageInfo>(page, "m_infoWidget");
+    auto* info = child<QTableWidget>(panel, "m_infoTable");
+    QTRY_COMPARE(gate.entered(), 1);
+    QVERIFY(photoOf(info).isNull());
+    if (another) {
+        child<CTableWidget>(page, "m_table")->cellClicked(1, 1);
+        QTRY_COMPARE(photoOf(info).size(), QSize(20, 20));
+    }
+    gate.release();
+    QTRY_COMPARE(ZORVA::Print::pictureWorksRunningForTesting(), 0);
+    QTRY_VERIFY(!photoOf(info).isNull());
+    QCoreApplication::processEvents();
+    QCOMPARE(photoOf(info).size(), another ? QSize(20, 20) : QSize(40, 30));
+    QCOMPARE(info->item(1, 1)->text(), another ? QStringLiteral("王强") : QStringLiteral("李娜"));
+    QCOMPARE(ZORVA::Print::guiThreadDecodesForTesting(), guiDecodes);
+}
+
 // ---------------------------------------------------------------- change and delete
 
 void TestEmployees::tickTable_data()
@@ -1050,6 +1098,97 @@ void TestEmployees::pictureSizeLimit()
     QTest::qWait(50);
     QCOMPARE(m_service->count(kUpload), 0);
     QVERIFY(preview->text().startsWith(QStringLiteral("支持JPG")));
+}
+
+void TestEmployees::pickedPictureJudgedByTheDecoder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const QString refusal = QStringLiteral("无法使用该图片，请选择不超过6000×6000像素的PNG、JPEG、GIF或BMP图片！");
+    const QByteArray drawsAFile =
+        TestKit::svgDrawing(QSize(40, 20), "<image width=\"40\" height=\"20\" xlink:href=\""
+                                               + QUrl::fromLocalFile(TestKit::localPictureFile()).toEncoded() + "\"/>");
+    QImage scan(2717, 1500, QImage::Format_RGB888);  // a 300 dpi waybill, 12.2 MB as a BMP
+    scan.fill(Qt::white);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    scan.save(&buffer, "BMP");
+    QTest::newRow("SVG named .png") << "pic.png" << TestKit::compactSvg(QSize(20000, 20000)) << refusal;
+    QTest::newRow("UTF-7 SVG drawing a local file, named .png") << "pic.png" << TestKit::utf7Svg(drawsAFile)
+                                                                << refusal;
+    QTest::newRow("PNG past the pixel caps") << "pic.png" << TestKit::compactPng(QSize(12000, 12000)) << refusal;
+    QTest::newRow("no picture") << "pic.jpg" << QByteArray("just text") << refusal;
+    QTest::newRow("12 MB BMP named .bmp") << "pic.bmp" << bmp << "图片过大！";
+    QTest::newRow("12 MB BMP named .png") << "pic.png" << bmp << "图片过大！";
+}
+
+// The seller's own picture is judged as a downloaded one is: what the
+// decoder does not take is refused with a word, never uploaded nor shown.
+void TestEmployees::pickedPictureJudgedByTheDecoder()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    qemploymanageadd* dialog = openDialog();
+    m_env->writeFile(name, bytes);
+    const QString picture = m_env->path(name);
+    qemploymanageadd::setPictureChooserForTesting([picture](QWidget*) { return picture; });
+    auto* button = child<QPushButton>(dialog, "pushButtonPic");
+    auto* preview = child<QLabel>(dialog, "label_PIC");
+    const int guiDecodes = ZORVA::Print::guiThreadDecodesForTesting();
+    button->click();
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().text, message);
+    QCOMPARE(ZORVA::Print::pictureWorksRunningForTesting(), 0);
+    QCOMPARE(m_service->count(kUpload), 0);
+    QVERIFY(pictureOf(preview).isNull());
+    QVERIFY(preview->text().startsWith(QStringLiteral("支持JPG")));
+    QVERIFY(button->isEnabled());
+    QVERIFY(child<QPushButton>(dialog, "pushButton_ok")->isEnabled());
+    QCOMPARE(ZORVA::Print::guiThreadDecodesForTesting(), guiDecodes);
+}
+
+void TestEmployees::pickedPictureDecodedOffTheGuiThread_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("decoded, then uploaded and shown") << false;
+    QTest::newRow("the dialog closed while it is decoded") << true;
+}
+
+// The picked picture is decoded on the picture threads; until then nothing
+// is sent and the button waits. A dialog that goes meanwhile takes nothing.
+void TestEmployees::pickedPictureDecodedOffTheGuiThread()
+{
+    QFETCH(bool, closed);
+    QPointer<qemploymanageadd> dialog = openDialog();
+    const QString picture = writePicture(QStringLiteral("a.png"), 500);
+    qemploymanageadd::setPictureChooserForTesting([picture](QWidget*) { return picture; });
+    auto* button = child<QPushButton>(dialog, "pushButtonPic");
+    const int guiDecodes = ZORVA::Print::guiThreadDecodesForTesting();
+    {
+        TestKit::PictureGate gate;
+        button->click();
+        QTRY_COMPARE(gate.entered(), 1);
+        QVERIFY(!button->isEnabled());
+        button->click();
+        QCOMPARE(m_service->count(kUpload), 0);
+        if (closed) {
+            dialog->close();
+            QTRY_VERIFY(!dialog);
+        }
+    }
+    QTRY_COMPARE(ZORVA::Print::pictureWorksRunningForTesting(), 0);
+    if (closed) {
+        QCoreApplication::processEvents();
+        QCOMPARE(m_service->count(kUpload), 0);
+    } else {
+        QTRY_COMPARE(m_service->count(kUpload), 1);
+        QCOMPARE(pictureOf(child<QLabel>(dialog, "label_PIC")).size(), QSize(100, 100));
+    }
+    QCOMPARE(m_boxes->count(), 0);
+    QCOMPARE(ZORVA::Print::guiThreadDecodesForTesting(), guiDecodes);
 }
 
 void TestEmployees::uploadRefused_data()

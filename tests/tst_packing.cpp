@@ -10,6 +10,8 @@
 #include "graphicsview.h"
 #include "modalanswerer.h"
 #include "packinglistedit.h"
+#include "picturegate.h"
+#include "picturework.h"
 #include "printcheck.h"
 #include "printlog.h"
 #include "public/DB/sqloperation.h"
@@ -462,6 +464,10 @@ private slots:
     void goodsPictures();
     void canvasPicturesFetchedOnceForTheRun_data();
     void canvasPicturesFetchedOnceForTheRun();
+    void picturesDecodedOffTheGuiThread_data();
+    void picturesDecodedOffTheGuiThread();
+    void lateGoodsPictureIsDropped_data();
+    void lateGoodsPictureIsDropped();
     void goodsMarkupStaysLiteral();
     void datesWithoutFormatJoinByDash();
 
@@ -1328,6 +1334,125 @@ void TestPacking::canvasPicturesFetchedOnceForTheRun()
     editor.loadJsonObject(another, one);
     QTRY_COMPARE_WITH_TIMEOUT(rendered.size(), 5, 10000);
     QCOMPARE(service.count(path), 2 * gets);
+}
+
+void TestPacking::picturesDecodedOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("goods picture downloaded") << "goods";
+    QTest::newRow("goods picture saved as a file") << "file";
+    QTest::newRow("canvas picture downloaded") << "canvas";
+}
+
+// A run's pictures are decoded on the picture threads; the run waits for
+// them, so its page shows them.
+void TestPacking::picturesDecodedOffTheGuiThread()
+{
+    QFETCH(QString, road);
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    const QString path = QStringLiteral("/pics/goods.png");
+    service.setReply(path, TestKit::ScriptedReply::raw(png(QSize(40, 40), Qt::red), "image/png"));
+    env.writeFile(QStringLiteral("goods.png"), png(QSize(40, 40), Qt::red));
+    QJsonObject templateObject;
+    QJsonObject trade = tradeWith("61", 0);
+    if (road == QLatin1String("canvas")) {
+        templateObject = templateWith({QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"},
+                                                   {"DESC", service.baseUrl() + path}, {"X", "300"}, {"Y", "20"},
+                                                   {"Z", "3"}, {"WIDTH", "20"}, {"HEIGHT", "20"}}});
+    } else {
+        templateObject =
+            templateWith({column("PICURL", "", 0, 20, 80), column("PRODUCTNAME", "", 1, 100, 120)});
+        const QString address = road == QLatin1String("file") ? QStringLiteral("goods.png") : service.baseUrl() + path;
+        trade.insert("ORDERLIST", QJsonArray{QJsonObject{{"PICURL", address}, {"PRODUCTNAME", "杯子"},
+                                                         {"PRODUCTCOUNT", "1"}, {"TRANSACTIONPRICE", "3"}}});
+    }
+    QJsonArray trades = {trade};
+    const int guiDecodes = guiThreadDecodesForTesting();
+    PackingListEdit editor(kRender);
+    editor.setDownloadTimeout(5000);
+    QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
+    {
+        TestKit::PictureGate gate;
+        editor.loadJsonObject(templateObject, trades);
+        QTRY_COMPARE(gate.entered(), 1);
+        // The run waits for the picture held on its thread.
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 0);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QCOMPARE(service.count(path), road == QLatin1String("file") ? 0 : 1);
+    const QImage page(TestKit::pagePath("61/0.png"));
+    QVERIFY(!page.isNull());
+    if (road == QLatin1String("canvas")) {
+        QCOMPARE(page.pixelColor(310, 30), QColor(Qt::red));
+    } else {
+        auto* label = qobject_cast<QLabel*>(editor.tableWidget->cellWidget(0, 1));
+        QVERIFY(label);
+        QVERIFY(!label->pixmap(Qt::ReturnByValue).isNull());
+        int red = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                red += page.pixelColor(x, y) == QColor(Qt::red);
+        QVERIFY(red > 0);
+    }
+    QCOMPARE(guiThreadDecodesForTesting(), guiDecodes);
+}
+
+void TestPacking::lateGoodsPictureIsDropped_data()
+{
+    QTest::addColumn<bool>("editorGone");
+    QTest::newRow("another run loaded meanwhile") << false;
+    QTest::newRow("the editor gone meanwhile") << true;
+}
+
+// A goods picture decoded for a run that has been replaced, or for an
+// editor that has gone, is dropped: it neither shows nor ends the new run's
+// wait for its own picture.
+void TestPacking::lateGoodsPictureIsDropped()
+{
+    QFETCH(bool, editorGone);
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    service.setReply("/pics/a.png", TestKit::ScriptedReply::raw(png(QSize(40, 40), Qt::red), "image/png"));
+    // The second run's picture comes well after the first run's decode ends.
+    service.setReply("/pics/b.png",
+                     TestKit::ScriptedReply::raw(png(QSize(40, 40), Qt::blue), "image/png").delayed(1500));
+    auto withPicture = [&service](const QString& id, const QString& path) {
+        QJsonObject trade = tradeWith(id, 0);
+        trade.insert("ORDERLIST", QJsonArray{QJsonObject{{"PICURL", service.baseUrl() + path}, {"PRODUCTNAME", "杯子"},
+                                                         {"PRODUCTCOUNT", "1"}, {"TRANSACTIONPRICE", "3"}}});
+        return QJsonArray{trade};
+    };
+    QJsonObject templateObject =
+        templateWith({column("PICURL", "", 0, 20, 80), column("PRODUCTNAME", "", 1, 100, 120)});
+    auto* editor = new PackingListEdit(kRender);
+    editor->setDownloadTimeout(10000);
+    QStringList rendered;
+    connect(editor, &PackingListEdit::loadJsonObjectFinished, this, [&rendered](QString& id) { rendered << id; });
+    TestKit::PictureGate gate(1);
+    QJsonArray first = withPicture("81", "/pics/a.png");
+    editor->loadJsonObject(templateObject, first);
+    QTRY_COMPARE(gate.entered(), 1);
+    if (editorGone) {
+        delete editor;
+        gate.release();
+        QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(rendered.isEmpty());
+        return;
+    }
+    QJsonArray second = withPicture("82", "/pics/b.png");
+    editor->loadJsonObject(templateObject, second);
+    gate.release();
+    QTRY_COMPARE_WITH_TIMEOUT(rendered.size(), 1, 10000);
+    QCOMPARE(rendered, QStringList{"82"});
+    auto* label = qobject_cast<QLabel*>(editor->tableWidget->cellWidget(0, 1));
+    QVERIFY(label);
+    const QImage shown = label->pixmap(Qt::ReturnByValue).toImage();
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+    delete editor;
 }
 
 void TestPacking::goodsMarkupStaysLiteral()

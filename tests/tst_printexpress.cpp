@@ -2230,7 +2230,8 @@ void TestPrintExpress::newcomerPrintRoad()
             rows->item(row, 1)->setCheckState(Qt::Checked);
             emit rows->cellClicked(row, 1);
             picked = rows->item(row, 0)->text();
-            pictured = !preview->pixmap(Qt::ReturnByValue).isNull();
+            // Decoded off the GUI thread, it comes a moment later.
+            pictured = QTest::qWaitFor([preview] { return !preview->pixmap(Qt::ReturnByValue).isNull(); });
         }
         buttonOf(picker, QStringLiteral("添加"))->click();
     });
@@ -2239,9 +2240,14 @@ void TestPrintExpress::newcomerPrintRoad()
     m_boxes->setEnabled(true);
     QCOMPARE(picked, QStringLiteral("中通快递(标准)"));
     QVERIFY2(pictured, "the picker shows no form picture for the template");
+    // Stored once its picture has given its size.
     QList<QSqlRecord> stored;
-    ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"),
-                                                    QStringLiteral("template_name=?"), QVariantList{picked}, stored);
+    QTRY_VERIFY([&] {
+        stored.clear();
+        ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"),
+                                                        QStringLiteral("template_name=?"), QVariantList{picked}, stored);
+        return !stored.isEmpty();
+    }());
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.first().value("company_name").toString(), QStringLiteral("中通快递"));
     const QJsonObject made = QJsonDocument::fromJson(

@@ -8,6 +8,8 @@
 #include "packinglistedit.h"
 #include "pageimages.h"
 #include "pagepainter.h"
+#include "picturegate.h"
+#include "picturework.h"
 #include "printerstate.h"
 #include "printlog.h"
 #include "printerManage/printwindows.h"
@@ -329,6 +331,8 @@ private slots:
     void tipShowsOnlyPicturesInTheTemplateFolder_data();
     void pickerPictureNameShowsTheForm();
     void tipShowsOnlyPicturesInTheTemplateFolder();
+    void tipOfAnEarlierEntryIsDropped_data();
+    void tipOfAnEarlierEntryIsDropped();
 
     void pageBrowser_data();
     void pageBrowser();
@@ -705,9 +709,63 @@ void TestPrintRun::tipShowsOnlyPicturesInTheTemplateFolder()
     QWidget creator;
     auto* window = new QuireFold(courier, pay, batch, QuireFold::ModelType(modelType), &creator);
     window->tipComboHighlighted("T");
-    QCOMPARE(QToolTip::isVisible(), shown);
-    if (shown)
-        QVERIFY(QToolTip::text().contains(folder + "bg.png"));
+    QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
+    if (shown) {
+        QTRY_VERIFY(QToolTip::isVisible());
+        // The picture as decoded off the GUI thread, not the file for the tip to read.
+        QVERIFY(QToolTip::text().contains("<img src=\"data:image/png;base64,"));
+        QVERIFY(!QToolTip::text().contains(folder));
+    } else {
+        QCoreApplication::processEvents();
+        QVERIFY(!QToolTip::isVisible());
+    }
+    QToolTip::hideText();
+}
+
+void TestPrintRun::tipOfAnEarlierEntryIsDropped_data()
+{
+    QTest::addColumn<bool>("windowGone");
+    QTest::newRow("another entry highlighted meanwhile") << false;
+    QTest::newRow("the window gone meanwhile") << true;
+}
+
+// A template's tip decoded after another entry was highlighted, or after its
+// window went, is not shown.
+void TestPrintRun::tipOfAnEarlierEntryIsDropped()
+{
+    QFETCH(bool, windowGone);
+    const QString folder = m_env->homeDir() + "/AppData/Roaming/Zorva/template/";
+    QDir().mkpath(folder);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(folder + "bg.png"));
+    for (const QString& name : {QStringLiteral("T"), QStringLiteral("U")}) {
+        QJsonObject object = waybillTemplate(name);
+        object.insert("IMAGENAME", name == QLatin1String("T") ? "bg.png" : "none.png");
+        QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->insert(
+                    QStringLiteral("t_express_template"),
+                    {"template_name", "company_name", "default_isnot", "jason_info"},
+                    {name, "中通快递", "0", encoded(object)})
+                >= 0);
+    }
+    QString courier = QStringLiteral("中通快递");
+    QString pay;
+    QJsonArray batch = trades({"1"});
+    QWidget creator;
+    QPointer<QuireFold> window = new QuireFold(courier, pay, batch, QuireFold::ModelType(0), &creator);
+    {
+        TestKit::PictureGate gate;
+        window->tipComboHighlighted("T");
+        // Decoded on the picture threads.
+        QTRY_COMPARE(gate.entered(), 1);
+        if (windowGone)
+            delete window.data();
+        else
+            window->tipComboHighlighted("U");  // its picture is missing: no tip of its own
+    }
+    QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!QToolTip::isVisible());
     QToolTip::hideText();
 }
 

@@ -2,11 +2,16 @@
 #include "HttpBase/baseurl.h"
 #include "HttpBase/networkcookie.h"
 #include "HttpBase/securepost.h"
+#include "baseSet/photoloader.h"
 #include "download/updatepubtemplate.h"
 #include "debugcapture.h"
 #include "fakeservice.h"
 #include "hostilepictures.h"
 #include "modalanswerer.h"
+#include "packinglistedit.h"
+#include "tablewidget.h"
+#include "picturegate.h"
+#include "picturework.h"
 #include "public/DB/sqloperation.h"
 #include "testenv.h"
 
@@ -17,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QNetworkProxyFactory>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -60,6 +66,31 @@ ScriptedReply modifications(const QList<QPair<QString, QString>>& idTimes)
         list.append(QJsonObject{{"ID", p.first}, {"MODIFIEDTIME", p.second}});
     return ScriptedReply::success(QJsonObject{{"TEMPLATELIST", list}});
 }
+
+// The longest gap between ticks of a 1 ms timer on the GUI thread while it
+// lives: how long the window could not answer.
+class GuiPauseMeter
+{
+public:
+    GuiPauseMeter()
+    {
+        m_clock.start();
+        m_tick.setInterval(1);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_worst = qMax(m_worst, now - m_last);
+            m_last = now;
+        });
+        m_tick.start();
+    }
+    qint64 worst() const { return qMax(m_worst, m_clock.elapsed() - m_last); }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0;
+    qint64 m_worst = 0;
+};
 
 const QJsonArray kNets{QJsonObject{{"NET_ID", "1502"}, {"NET_NAME", "中通快递"}}};
 
@@ -119,7 +150,9 @@ private slots:
     void threadDeliversOnceAndEndsPromptly();
     void threadEndsWithoutAListThatNeverComes();
     void stoppedThreadEnds();
+    void stopLeavesThePictureInHand();
     void guiPauseWhileStoringTemplates();
+    void guiPauseWhilePicturesArrive();
 
 private:
     void configure();
@@ -592,6 +625,37 @@ void TestRefresh::stoppedThreadEnds()
     }
 }
 
+// A refresh stopped while its picture is being decoded ends without waiting
+// for it; the picture is abandoned, its row keeps no time, and the next
+// refresh fetches it again.
+void TestRefresh::stopLeavesThePictureInHand()
+{
+    m_service->setReply("pubTemplates", templates({entry("1", "2026-01-01 00:00:00")}));
+    m_service->setReply("/pics/1.png", ScriptedReply::raw(png(Qt::red), "image/png"));
+    const QString file = m_env->roamingDir() + "/pics/1.png";
+    {
+        TestKit::PictureGate gate;
+        auto* thread = new Update::UpdatePubTempThread;
+        thread->start();
+        QTRY_COMPARE(gate.entered(), 1);
+        thread->stop();
+        QVERIFY(thread->isFinished());
+        // The decode is still held: the stop did not wait for it.
+        QCOMPARE(Print::pictureWorksRunningForTesting(), 1);
+        delete thread;
+    }
+    QTRY_COMPARE(Print::pictureWorksRunningForTesting(), 0);
+    QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(rowsById().value("1").time, QString());
+
+    m_service->clearRequests();
+    m_service->setReply("pubModified", modifications({{"1", "2026-01-01 00:00:00"}}));
+    QCOMPARE(runRefresh(), kNets);
+    QCOMPARE(m_service->requests("pubTemplates").size(), 1);
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(rowsById().value("1").time, QStringLiteral("2026-01-01 00:00:00"));
+}
+
 void TestRefresh::guiPauseWhileStoringTemplates()
 {
     QJsonArray list;
@@ -635,6 +699,103 @@ void TestRefresh::guiPauseWhileStoringTemplates()
     QVERIFY(ticks > 0);
     QCOMPARE(rowsById().size(), 200);
     QCOMPARE(m_service->count(), 202);
+}
+
+// Three honest pictures (PNG, JPEG, progressive JPEG) at the 6000 x 6000 cap
+// under TALLOWDESK_BENCH, small ones otherwise, arrive on each road that
+// decodes them off the GUI thread: a packing run's goods pictures, an
+// employee's photo, and the refresh, stopped while it holds one. Printed:
+// the GUI thread's longest pause on each road and how long the stop took;
+// checked: that every picture reached its place and the stop ended the thread.
+void TestRefresh::guiPauseWhilePicturesArrive()
+{
+    const bool bench = qEnvironmentVariableIsSet("TALLOWDESK_BENCH");
+    const QSize size = bench ? QSize(6000, 6000) : QSize(300, 300);
+    const QList<QPair<QString, QByteArray>> pictures{{"png", TestKit::compactPng(size, 3937, true)},
+                                                     {"jpeg", TestKit::jpegPicture(size)},
+                                                     {"progressive", TestKit::jpegPicture(size, 2)}};
+    for (const auto& picture : pictures)
+        m_service->setReply("/pics/" + picture.first + ".png", ScriptedReply::raw(picture.second, "image/png"));
+
+    // A packing run of three trades, one goods picture each.
+    {
+        using Print::PackingListEdit;
+        PackingListEdit editor(PackingListEdit::RenderMode);
+        QStringList rendered;
+        QList<bool> pictured;
+        connect(&editor, &PackingListEdit::loadJsonObjectFinished, this, [&](QString& id) {
+            rendered << id;
+            auto* label = qobject_cast<QLabel*>(editor.tableWidget->cellWidget(0, 1));
+            pictured << (label && !label->pixmap(Qt::ReturnByValue).isNull());
+        });
+        auto column = [](const QString& key, int index, int x, int width) {
+            return QJsonObject{{"ITEMTYPE", "TableItem"}, {"NAME", key}, {"DESC", ""}, {"INDEX", QString::number(index)},
+                               {"X", QString::number(x)}, {"Y", "100"}, {"WIDTH", QString::number(width)}, {"Z", "4"}};
+        };
+        QJsonObject templateObject{{"ID", ""}, {"TEMPLATENAME", "装箱单"}, {"PAGERTYPE", "1"},
+                                   {"TEMPLATEWIDTH", "210"}, {"TEMPLATEHEIGHT", "148.50"}, {"LEFTOFFSET", "0"},
+                                   {"UPOFFSET", "0"}, {"TIMEFORMSET", "yyyy-MM-dd HH:mm:ss"},
+                                   {"ITEMS", QJsonArray{column("PICURL", 0, 20, 80), column("PRODUCTNAME", 1, 100, 120)}}};
+        QJsonArray trades;
+        for (int i = 0; i < pictures.size(); ++i) {
+            trades.append(QJsonObject{
+                {"ID", QString::number(90 + i)}, {"EXPNETID", "1502"},
+                {"ORDERLIST", QJsonArray{QJsonObject{{"PICURL", m_service->baseUrl() + "/pics/" + pictures.at(i).first + ".png"},
+                                                     {"PRODUCTNAME", "杯子"}, {"PRODUCTCOUNT", "1"},
+                                                     {"TRANSACTIONPRICE", "3"}}}}});
+        }
+        GuiPauseMeter meter;
+        editor.loadJsonObject(templateObject, trades);
+        QTRY_COMPARE_WITH_TIMEOUT(rendered.size(), 3, 120000);
+        qInfo("packing run, goods pictures: longest GUI-thread pause %lld ms", meter.worst());
+        QCOMPARE(pictured, (QList<bool>{true, true, true}));
+    }
+
+    // An employee's photo, one picture after another.
+    {
+        QLabel box;
+        box.setFixedSize(100, 100);
+        box.setScaledContents(true);
+        box.show();
+        EmployManage_ui::PhotoLoader loader(box.size());
+        int loaded = 0;
+        connect(&loader, &EmployManage_ui::PhotoLoader::loaded, &box, [&](const QPixmap& photo) {
+            box.setPixmap(photo);
+            loaded += !photo.isNull();
+        });
+        GuiPauseMeter meter;
+        for (int i = 0; i < pictures.size(); ++i) {
+            loader.load(m_service->baseUrl() + "/pics/" + pictures.at(i).first + ".png");
+            QTRY_COMPARE_WITH_TIMEOUT(loaded, i + 1, 120000);
+            box.repaint();
+        }
+        qInfo("employee photo: longest GUI-thread pause %lld ms", meter.worst());
+    }
+
+    // The refresh, stopped while a picture is in hand.
+    {
+        QJsonArray list;
+        for (int i = 0; i < pictures.size(); ++i)
+            list.append(entry(QString::number(i + 1), "2026-01-01 00:00:00", pictures.at(i).first + ".png"));
+        m_service->setReply("pubTemplates", templates(list));
+        m_service->setReply("nets", ScriptedReply::silent());
+        auto* thread = new Update::UpdatePubTempThread;
+        GuiPauseMeter meter;
+        thread->start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->count("/pics/png.png") > 0, 60000);
+        // Stopped with a picture in hand when one is caught (a small one may be done first).
+        const bool inHand = QTest::qWaitFor([] { return Print::pictureWorksRunningForTesting() > 0; }, 5000);
+        QElapsedTimer stopping;
+        stopping.start();
+        thread->stop();
+        const qint64 stopTook = stopping.elapsed();
+        QVERIFY(thread->isFinished());
+        delete thread;
+        qInfo("template refresh: longest GUI-thread pause %lld ms, its stop took %lld ms%s", meter.worst(), stopTook,
+              inHand ? " with a picture in hand" : "");
+        // What was abandoned is left to finish, unwaited for, before the next step.
+        QTRY_COMPARE_WITH_TIMEOUT(Print::pictureWorksRunningForTesting(), 0, 120000);
+    }
 }
 
 QTEST_MAIN(TestRefresh)

@@ -16,6 +16,8 @@
 #include "debugcapture.h"
 #include "finders.h"
 #include "hostilepictures.h"
+#include "picturegate.h"
+#include "picturework.h"
 #include "testenv.h"
 #include "urlcatcher.h"
 
@@ -24,6 +26,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -260,6 +263,16 @@ bool invokeCreate(ConfigExpressList* list, QStringList names)
     return QMetaObject::invokeMethod(list, "createNewTemplate", Qt::DirectConnection, Q_ARG(QStringList&, names));
 }
 
+// The same, returning once the list has no picture left to decode for it: a
+// template that takes its size from its picture follows that decode.
+bool createAndSettle(ConfigExpressList* list, QStringList names)
+{
+    if (!invokeCreate(list, names))
+        return false;
+    const QPointer<ConfigExpressList> alive(list);
+    return QTest::qWaitFor([&alive] { return !alive || alive->findChildren<QFutureWatcherBase*>().isEmpty(); });
+}
+
 // The names of every addExpressTemplate: a spy cannot keep a reference argument.
 struct AddedNames
 {
@@ -382,6 +395,9 @@ private slots:
     void returnDoesNotAdd();
     void backgroundPreview_data();
     void backgroundPreview();
+    void backgroundPreviewOfAnEarlierTickIsDropped_data();
+    void backgroundPreviewOfAnEarlierTickIsDropped();
+    void createWithPictureAfterTheListWent();
     void typeOnePreviewDeletesItsPages();
     void previewTradesOnPagesOfTheirOwn_data();
     void previewTradesOnPagesOfTheirOwn();
@@ -978,10 +994,13 @@ void TestTemplateLists::createNewTemplate()
     ConfigExpressList list(none);
     list.show();
     QSignalSpy saved(&list, &ConfigExpressList::notifySaveTemplate);
+    const int guiDecodes = guiThreadDecodesForTesting();
 
-    QVERIFY(invokeCreate(&list, {publicName}));
+    QVERIFY(createAndSettle(&list, {publicName}));
 
-    QCOMPARE(saved.count(), 1);
+    // A template that takes its size from its picture waits for its decode.
+    QTRY_COMPARE(saved.count(), 1);
+    QCOMPARE(guiThreadDecodesForTesting(), guiDecodes);
     QCOMPARE(saved.first().at(1).toInt(), type == QLatin1String("1") ? 1 : 0);
     QCOMPARE(tableOf(&list)->rowCount(), rows);
     QList<QVariantMap> stored;
@@ -1007,7 +1026,7 @@ void TestTemplateLists::createSkipsUnknownNames()
     ConfigExpressList list(none);
     list.show();
     QSignalSpy saved(&list, &ConfigExpressList::notifySaveTemplate);
-    QVERIFY(invokeCreate(&list, {"无", "有"}));
+    QVERIFY(createAndSettle(&list, {"无", "有"}));
     QCOMPARE(saved.count(), 1);
     QCOMPARE(db.column("t_express_template", "company_name"), QStringList{"有=中通快递"});
     QCOMPARE(m_answerer.count(), 0);
@@ -1666,7 +1685,7 @@ void TestTemplateLists::publicPictureRefused()
     QSignalSpy saved(&list, &ConfigExpressList::notifySaveTemplate);
     TestKit::DebugCapture debug;
 
-    QVERIFY(invokeCreate(&list, {"公共"}));
+    QVERIFY(createAndSettle(&list, {"公共"}));
 
     QCOMPARE(debug.text().contains(QStringLiteral("picture not decoded")), headerRefused);
     const QList<QVariantMap> rows = db.rows("select jason_info from t_express_template");
@@ -1728,7 +1747,7 @@ void TestTemplateLists::missingPictureFetchedAgain()
     ConfigExpressList list(none);
     list.show();
     // Not added while its picture is missing, and said so.
-    QVERIFY(invokeCreate(&list, {"公共7"}));
+    QVERIFY(createAndSettle(&list, {"公共7"}));
     QCOMPARE(m_answerer.count(), 1);
     QCOMPARE(db.rows("select * from t_express_template").size(), 0);
 
@@ -1738,7 +1757,7 @@ void TestTemplateLists::missingPictureFetchedAgain()
     QVERIFY(QFileInfo::exists(file));
     QCOMPARE(db.rows("select modified_time from t_template").first().value("modified_time").toString(), time);
 
-    QVERIFY(invokeCreate(&list, {"公共7"}));
+    QVERIFY(createAndSettle(&list, {"公共7"}));
     const QList<QVariantMap> rows = db.rows("select jason_info from t_express_template");
     QCOMPARE(rows.size(), 1);
     const QJsonObject json = decoded(rows.first().value("jason_info"));
@@ -2166,8 +2185,13 @@ void TestTemplateLists::backgroundPreview()
     CreateExpressList picker;
     auto* preview = picker.findChild<QLabel*>(QStringLiteral("m_previewLabel"));
     QVERIFY(preview->pixmap(Qt::ReturnByValue).isNull());
+    const int guiDecodes = guiThreadDecodesForTesting();
     tick(tableOf(&picker), 1, 1);
     QCOMPARE(picker.findChild<QLabel*>(QStringLiteral("m_nameLabel"))->text(), QStringLiteral("► 乙"));
+    // Decoded off the GUI thread.
+    QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(guiThreadDecodesForTesting(), guiDecodes);
     const bool hasPicture = !preview->pixmap(Qt::ReturnByValue).isNull();
     QCOMPARE(hasPicture, shown);
     if (shown) {
@@ -2256,6 +2280,79 @@ void TestTemplateLists::previewTradesOnPagesOfTheirOwn()
     } else {
         TestKit::saveScreenshot(preview, QStringLiteral("preview-two-trades-") + (waybill ? "waybill" : "packing"));
     }
+}
+
+void TestTemplateLists::backgroundPreviewOfAnEarlierTickIsDropped_data()
+{
+    QTest::addColumn<bool>("pickerGone");
+    QTest::newRow("another row ticked meanwhile") << false;
+    QTest::newRow("the picker gone meanwhile") << true;
+}
+
+// A background decoded for an earlier tick, or for a picker that has gone,
+// is not shown.
+void TestTemplateLists::backgroundPreviewOfAnEarlierTickIsDropped()
+{
+    QFETCH(bool, pickerGone);
+    TestKit::TestEnv env;
+    QDir().mkpath(env.roamingDir());
+    env.writeFile("home/AppData/Roaming/Zorva/templateimg/a.png", png(QSize(200, 100), 3780, Qt::red));
+    env.writeFile("home/AppData/Roaming/Zorva/templateimg/b.png", png(QSize(200, 100), 3780, Qt::blue));
+    {
+        Db db;
+        db.addPublic("甲", "0", "[]", "/templateimg/a.png");
+        db.addPublic("乙", "0", "[]", "/templateimg/b.png");
+    }
+    auto* picker = new CreateExpressList;
+    auto* preview = picker->findChild<QLabel*>(QStringLiteral("m_previewLabel"));
+    // The picker opens on the first row's preview.
+    QTRY_VERIFY(!preview->pixmap(Qt::ReturnByValue).isNull());
+    QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
+    preview->clear();
+    {
+        // The first tick's decode is held; the second's is not.
+        TestKit::PictureGate gate(1);
+        tick(tableOf(picker), 0, 1);
+        QTRY_COMPARE(gate.entered(), 1);
+        if (pickerGone) {
+            delete picker;
+        } else {
+            tick(tableOf(picker), 1, 1);
+            QTRY_VERIFY(!preview->pixmap(Qt::ReturnByValue).isNull());
+        }
+    }
+    QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
+    QCoreApplication::processEvents();
+    if (pickerGone)
+        return;
+    const QImage shown = preview->pixmap(Qt::ReturnByValue).toImage();
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+    delete picker;
+}
+
+// A list that goes while a new template's picture is decoded stores nothing.
+void TestTemplateLists::createWithPictureAfterTheListWent()
+{
+    TestKit::TestEnv env;
+    QDir().mkpath(env.roamingDir());
+    env.writeFile("home/AppData/Roaming/Zorva/template/abc.jpg", png(QSize(1000, 200), 3937));
+    Db db;
+    db.addPublic("公共", "0", "[]", "template/abc.jpg");
+    QJsonArray none;
+    auto* list = new ConfigExpressList(none);
+    list->show();
+    QSignalSpy saved(list, &ConfigExpressList::notifySaveTemplate);
+    {
+        TestKit::PictureGate gate;
+        QVERIFY(invokeCreate(list, {"公共"}));
+        QTRY_COMPARE(gate.entered(), 1);
+        delete list;
+    }
+    QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(db.column("t_express_template", "company_name"), QStringList());
+    QCOMPARE(m_answerer.count(), 0);
 }
 
 void TestTemplateLists::typeOnePreviewDeletesItsPages()
@@ -2363,7 +2460,8 @@ void TestTemplateLists::mainRoadThroughThePicker()
     buttonOf(&list, QStringLiteral("新建"))->click();
     m_answerer.setEnabled(true);
     QTableWidget* table = tableOf(&list);
-    QCOMPARE(table->rowCount(), 3);
+    // Those that take their size from their picture follow its decode.
+    QTRY_COMPARE(table->rowCount(), 3);
     QCOMPARE(textAt(table, 0, 3), QStringLiteral("中通快递(标准)"));
     QCOMPARE(textAt(table, 0, 1), QStringLiteral("中通快递"));
     QCOMPARE(textAt(table, 1, 2), QStringLiteral("在线支付、货到付款"));

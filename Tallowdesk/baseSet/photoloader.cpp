@@ -3,6 +3,7 @@
 #include "HttpBase/baseurl.h"
 #include "HttpBase/securepost.h"
 #include "public/config/creadconfig.h"
+#include "picturework.h"
 #include "securerequest.h"
 
 #include <QNetworkAccessManager>
@@ -12,14 +13,16 @@
 namespace ZORVA {
 namespace EmployManage_ui {
 
-PhotoLoader::PhotoLoader(QObject* parent)
+PhotoLoader::PhotoLoader(const QSize& box, QObject* parent)
     : QObject(parent)
     , m_manager(new QNetworkAccessManager(this))
+    , m_box(box)
 {
 }
 
 void PhotoLoader::cancel()
 {
+    ++m_load;
     if (!m_reply)
         return;
     QNetworkReply* reply = m_reply;
@@ -56,10 +59,29 @@ void PhotoLoader::replyFinished()
     if (reply != m_reply)
         return;
     m_reply = nullptr;
-    QPixmap photo;
-    if (reply->error() == QNetworkReply::NoError)
-        photo = QPixmap::fromImage(Print::downloadedPicture(reply));
-    emit loaded(photo);
+    if (reply->error() != QNetworkReply::NoError) {
+        emit loaded(QPixmap());
+        return;
+    }
+    bool refused = false;
+    const QByteArray bytes = Print::downloadedPictureBytes(reply, &refused);
+    const QSize box = m_box;
+    Print::pictureWork(
+        this,
+        [bytes, refused, box] {
+            Print::DecodedPicture result;
+            result.refused = refused;
+            if (!refused)
+                result.image = Print::decodePicture(bytes, &result.refused);
+            // The box shows it stretched to its size, as the label would.
+            if (!result.image.isNull() && (result.image.width() > box.width() || result.image.height() > box.height()))
+                result.image = result.image.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            return result;
+        },
+        [this, load = m_load](const Print::DecodedPicture& result) {
+            if (load == m_load)
+                emit loaded(QPixmap::fromImage(result.image));
+        });
 }
 
 } // namespace EmployManage_ui

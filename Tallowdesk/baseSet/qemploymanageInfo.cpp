@@ -85,7 +85,7 @@ EmployManageInfo::EmployManageInfo(QWidget* parent)
     m_tabWidget->hide();
     setFixedWidth(30);
 
-    m_photoLoader = new PhotoLoader(this);
+    m_photoLoader = new PhotoLoader(QSize(kPhotoSize, kPhotoSize), this);
     connect(m_photoLoader, &PhotoLoader::loaded, this, &EmployManageInfo::photoLoaded);
 }
 

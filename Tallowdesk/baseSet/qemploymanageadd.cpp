@@ -8,7 +8,9 @@
 #include "control_base/clineedit.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/sharedstyle.h"
+#include "picturework.h"
 #include "public/config/creadconfig.h"
+#include "securerequest.h"
 
 #include <QDebug>
 #include <QFile>
@@ -26,6 +28,7 @@ namespace EmployManage_ui {
 
 namespace {
 const qint64 kMaxPictureBytes = 102400;
+const QSize kPhotoBox(100, 100);
 
 QString chooseWithFileDialog(QWidget* dialog)
 {
@@ -113,7 +116,7 @@ qemploymanageadd::qemploymanageadd(QWidget* parent)
     // font: a pixel smaller, it keeps off the frame.
     ui->label_PIC->setStyleSheet(QStringLiteral("font-size:11px;"));
 
-    m_photoLoader = new PhotoLoader(this);
+    m_photoLoader = new PhotoLoader(kPhotoBox, this);
     connect(m_photoLoader, &PhotoLoader::loaded, this, &qemploymanageadd::photoLoaded);
 
     m_client = new Client::CHttpBase(this);
@@ -242,13 +245,33 @@ void qemploymanageadd::clickPicBtn()
     file.close();
     // The employee's old photo, still on its way, must not cover the new one.
     m_photoLoader->cancel();
+    // Judged as a downloaded picture is, off the GUI thread; only a picture
+    // the decoder takes is uploaded. The button waits meanwhile.
     m_uploading = true;
     updateButtons();
+    Print::pictureWork(
+        this,
+        [path] {
+            Print::DecodedPicture result;
+            result.image = Print::decodePictureFile(path, &result.refused);
+            if (!result.image.isNull())
+                result.image = result.image.scaled(kPhotoBox, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            return result;
+        },
+        [this, path](const Print::DecodedPicture& result) { pictureChecked(path, result.image); });
+}
+
+void qemploymanageadd::pictureChecked(const QString& path, const QImage& picture)
+{
+    if (picture.isNull()) {
+        m_uploading = false;
+        updateButtons();
+        showMessage(QStringLiteral("无法使用该图片，请选择不超过6000×6000像素的PNG、JPEG、GIF或BMP图片！"), this);
+        return;
+    }
+    m_photoLoader->cancel();
     m_uploadGate->upload(path);
-    const QImage picture(path);
-    if (!picture.isNull())
-        ui->label_PIC->setPixmap(
-            QPixmap::fromImage(picture.scaled(100, 100, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    ui->label_PIC->setPixmap(QPixmap::fromImage(picture));
 }
 
 void qemploymanageadd::recvUploaded(const QByteArray& data)

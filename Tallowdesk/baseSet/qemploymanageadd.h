@@ -64,6 +64,8 @@ private slots:
 
 private:
     void fillEmployeeInfo();
+    // A picked picture once decoded: uploaded and shown, or refused.
+    void pictureChecked(const QString& path, const QImage& picture);
     void loadPhoto(const QString& address);
     void showMessage(const QString& text, QWidget* parent);
     void updateButtons();

@@ -8,6 +8,7 @@
 #include "public/DB/sqloperation.h"
 #include "readconfiginfo.h"
 #include "public/config/roaming.h"
+#include "picturework.h"
 #include "securerequest.h"
 
 #include <QDateTime>
@@ -56,6 +57,7 @@ QUrl pictureAddress(const QString& base, const QString& urlPath)
 
 UpdatePubTemplate::UpdatePubTemplate(QObject* parent)
     : QObject(parent)
+    , m_stopped(std::make_shared<std::atomic_bool>(false))
     , m_manager(new QNetworkAccessManager(this))
     , m_webClient(new Client::CHttpBase(this))
 {
@@ -78,6 +80,9 @@ UpdatePubTemplate::UpdatePubTemplate(QObject* parent)
 
 UpdatePubTemplate::~UpdatePubTemplate()
 {
+    // A picture still being decoded or written is abandoned: its row keeps
+    // no time, so the next refresh fetches it again.
+    *m_stopped = true;
     qDebug() << "UpdatePubTemplate::~UpdatePubTemplate";
 }
 
@@ -228,24 +233,40 @@ void UpdatePubTemplate::templateRequestDone()
 
 void UpdatePubTemplate::savePubTempImage(const PictureFetch& fetch, QNetworkReply* reply)
 {
-    // Decoded only within the print library's bounds, its size read first.
-    bool refused = false;
-    const QImage image = reply ? Print::downloadedPicture(reply, &refused) : QImage();
-    if (refused)
-        qWarning() << "template picture refused:" << fetch.urlPath;
+    // Decoded only within the print library's bounds, its size read first,
+    // and written, on the picture threads: the refresh's own thread stays
+    // free to end at once when it is stopped.
+    bool cut = false;
+    const QByteArray bytes = reply ? Print::downloadedPictureBytes(reply, &cut) : QByteArray();
     const QString file = picturePath(fetch.urlPath);
-    // The picture's folders are made private as they are made (savePrivateImage).
-    if (!image.isNull() && !file.isEmpty()) {
-        if (config::savePrivateImage(image, file)) {
-            sql::sqlOperation::GetInstance()->update(QString::fromLatin1(kTable), QStringLiteral("modified_time=?"),
-                                                     QStringLiteral("template_id=? and url_path=?"),
-                                                     QVariantList{fetch.modified, fetch.id, fetch.urlPath});
-        } else {
-            qWarning() << "template picture not saved:" << file;
-        }
-    }
-    --m_imageRequests;
-    deliverWhenComplete();
+    const std::shared_ptr<std::atomic_bool> stopped = m_stopped;
+    Print::pictureWork(
+        this,
+        [bytes, cut, file, stopped] {
+            Print::DecodedPicture result;
+            result.refused = cut;
+            if (cut || bytes.isEmpty() || file.isEmpty() || *stopped)
+                return result;
+            const QImage image = Print::decodePicture(bytes, &result.refused);
+            // The picture's folders are made private as they are made (savePrivateImage).
+            if (!image.isNull() && !*stopped) {
+                if (config::savePrivateImage(image, file))
+                    result.copy = file;
+                else
+                    qWarning() << "template picture not saved:" << file;
+            }
+            return result;
+        },
+        [this, fetch](const Print::DecodedPicture& result) {
+            if (result.refused)
+                qWarning() << "template picture refused:" << fetch.urlPath;
+            if (!result.copy.isEmpty())
+                sql::sqlOperation::GetInstance()->update(QString::fromLatin1(kTable), QStringLiteral("modified_time=?"),
+                                                         QStringLiteral("template_id=? and url_path=?"),
+                                                         QVariantList{fetch.modified, fetch.id, fetch.urlPath});
+            --m_imageRequests;
+            deliverWhenComplete();
+        });
 }
 
 void UpdatePubTemplate::saveExpressInfo(QByteArray& body)

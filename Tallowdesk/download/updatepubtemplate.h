@@ -11,6 +11,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
+#include <memory>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -53,7 +56,8 @@ private:
         QString id;
         QString modified;
     };
-    // reply: null when the download failed.
+    // reply: null when the download failed. Decodes and writes the picture
+    // off this thread; the row's time is set once it is written.
     void savePubTempImage(const PictureFetch& fetch, QNetworkReply* reply);
 
     QNetworkReply* getWithSession(const QUrl& address, const QString& mark);
@@ -61,6 +65,8 @@ private:
     void listArrived(const QJsonArray& list);
     void deliverWhenComplete();
 
+    // Set when the refresh goes: a picture work still running then writes nothing more.
+    std::shared_ptr<std::atomic_bool> m_stopped;
     bool m_listArrived = false;
     int m_templateRequests = 0;
     int m_imageRequests = 0;
