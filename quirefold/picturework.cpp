@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
+#include <QNetworkReply>
 #include <QObject>
 #include <QThread>
 #include <QThreadPool>
@@ -56,23 +57,64 @@ void pictureWork(QObject* owner, std::function<DecodedPicture()> work,
 }
 
 void decodePictureLater(QObject* owner, const QByteArray& bytes,
-                        std::function<void(const DecodedPicture&)> done)
+                        std::function<void(const DecodedPicture&)> done, PictureStep after)
 {
-    pictureWork(owner, [bytes] {
+    pictureWork(owner, [bytes, after] {
         DecodedPicture result;
         result.image = decodePicture(bytes, &result.refused);
+        if (after)
+            after(result);
         return result;
     }, std::move(done));
 }
 
 void decodePictureFileLater(QObject* owner, const QString& path,
-                            std::function<void(const DecodedPicture&)> done)
+                            std::function<void(const DecodedPicture&)> done, PictureStep after)
 {
-    pictureWork(owner, [path] {
+    pictureWork(owner, [path, after] {
         DecodedPicture result;
         result.image = decodePictureFile(path, &result.refused);
+        if (after)
+            after(result);
         return result;
     }, std::move(done));
+}
+
+void decodeDownloadLater(QObject* owner, QNetworkReply* reply,
+                         std::function<void(const DecodedPicture&)> done, PictureStep after)
+{
+    // A download cut past its cap or refused for its encoding was aborted,
+    // and an aborted reply is no longer readable: it brings no bytes.
+    const bool refused = Client::encodingRefused(reply);
+    const QByteArray bytes = reply->isReadable() && !refused ? reply->read(kMaxDownloadBytes + 1) : QByteArray();
+    pictureWork(owner, [bytes, refused, after] {
+        DecodedPicture result;
+        result.refused = refused;
+        if (!bytes.isEmpty())
+            result.image = decodePicture(bytes, &result.refused);
+        if (after)
+            after(result);
+        return result;
+    }, std::move(done));
+}
+
+QImage screenReady(const QImage& picture)
+{
+    if (picture.isNull())
+        return picture;
+    if (!picture.hasAlphaChannel())
+        return picture.convertToFormat(QImage::Format_RGB32);
+    QImage ready = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < ready.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(ready.constScanLine(y));
+        for (int x = 0; x < ready.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return ready;
+        }
+    }
+    // Opaque after all: taken as such, as the pixmap would take it.
+    ready.reinterpretAsFormat(QImage::Format_RGB32);
+    return ready;
 }
 
 void notePictureDecode()

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QNetworkReply;
 class QObject;
 
 namespace ZORVA {
@@ -28,11 +29,28 @@ struct DecodedPicture {
 // dropped; nothing waits for the work. owner lives on the GUI thread.
 QUIREFOLD_EXPORT void pictureWork(QObject* owner, std::function<DecodedPicture()> work,
                                   std::function<void(const DecodedPicture&)> done);
-// decodePicture / decodePictureFile off the GUI thread.
+// What to do with a decoded picture on the picture thread before done has
+// it (scale it, write a copy); may be empty.
+using PictureStep = std::function<void(DecodedPicture&)>;
+
+// decodePicture / decodePictureFile off the GUI thread, then after.
 QUIREFOLD_EXPORT void decodePictureLater(QObject* owner, const QByteArray& bytes,
-                                         std::function<void(const DecodedPicture&)> done);
+                                         std::function<void(const DecodedPicture&)> done,
+                                         PictureStep after = PictureStep());
 QUIREFOLD_EXPORT void decodePictureFileLater(QObject* owner, const QString& path,
-                                             std::function<void(const DecodedPicture&)> done);
+                                             std::function<void(const DecodedPicture&)> done,
+                                             PictureStep after = PictureStep());
+// downloadedPicture off the GUI thread: the finished reply's bytes are taken
+// here, decoded there. A reply cut or ended without bytes hands done no
+// picture; one refused for its encoding, no picture and refused.
+QUIREFOLD_EXPORT void decodeDownloadLater(QObject* owner, QNetworkReply* reply,
+                                          std::function<void(const DecodedPicture&)> done,
+                                          PictureStep after = PictureStep());
+
+// The picture in the format the screen's pixmaps take it, made on the
+// picture thread so that making the pixmap on the GUI thread converts
+// nothing.
+QUIREFOLD_EXPORT QImage screenReady(const QImage& picture);
 
 // Called by the decoder at each decode; counts those made on the GUI thread.
 void notePictureDecode();
