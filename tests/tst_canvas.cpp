@@ -191,6 +191,12 @@ struct Canvas
     }
 };
 
+// Waits for the pictures the scene decodes and copies off the GUI thread.
+bool picturesSettled(const DiagramScene& scene)
+{
+    return QTest::qWaitFor([&scene] { return scene.pendingPictures() == 0; }, 20000);
+}
+
 QMimeData* mimeOf(const QString& text, const QString& name = QString())
 {
     auto* mime = new QMimeData;
@@ -555,6 +561,7 @@ void TestCanvas::pictureDropByPathAndFileUrl()
     else
         mime->setText(file);
     c.drop(mime, {100, 100});
+    QVERIFY(picturesSettled(c.scene));
     const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
     QCOMPARE(pictures.size(), 1);
     QCOMPARE(pictures.at(0)->pos(), QPointF(80, 90));
@@ -574,6 +581,7 @@ void TestCanvas::dropWithoutPictureAddsNothing()
     auto* onlyImage = new QMimeData;
     onlyImage->setImageData(QImage(10, 10, QImage::Format_ARGB32));
     c.drop(onlyImage, {100, 100});
+    QVERIFY(picturesSettled(c.scene));
     QCOMPARE(c.scene.items().size(), 0);
     QCOMPARE(c.stack.count(), 0);
 }
@@ -588,17 +596,22 @@ void TestCanvas::sameFileNameFromTwoFoldersKeepsBoth()
     Canvas c;
     c.drop(mimeOf(env.path("a/logo.png")), {50, 50});
     c.scene.imageInserted(env.path("b/logo.png"), QStringLiteral("PICTURE"));
+    QVERIFY(picturesSettled(c.scene));
     const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
     QCOMPARE(pictures.size(), 2);
-    const QString first = pictures.at(0)->data(0).toString();
-    const QString second = pictures.at(1)->data(0).toString();
+    // Decoded side by side: either may come first.
+    QString first = pictures.at(0)->data(0).toString();
+    QString second = pictures.at(1)->data(0).toString();
     QVERIFY(first.startsWith("./source/"));
     QVERIFY(second.startsWith("./source/"));
     QVERIFY(first != second);
+    if (QImage(env.path(first)).pixelColor(0, 0) != QColor(Qt::red))
+        std::swap(first, second);
     QCOMPARE(QImage(env.path(first)).pixelColor(0, 0), QColor(Qt::red));
     QCOMPARE(QImage(env.path(second)).pixelColor(0, 0), QColor(Qt::blue));
     // A picture already in the cache is not copied again.
     c.scene.imageInserted(second, QStringLiteral("PICTURE"));
+    QVERIFY(picturesSettled(c.scene));
     QCOMPARE(c.itemsOf<DiagramPixmapItem>().last()->data(0).toString(), second);
     QCOMPARE(QDir(c.scene.cacheFolder()).entryList(QDir::Files).size(), 2);
 }
@@ -619,6 +632,7 @@ void TestCanvas::failedCacheSaveLosesNoPicture()
     Canvas c;
     c.scene.imageInserted(env.path("pic.png"), QStringLiteral("PICTURE"));
     c.drop(mimeOf(env.path("pic.png")), {100, 100});
+    QVERIFY(picturesSettled(c.scene));
     QCOMPARE(c.itemsOf<DiagramPixmapItem>().size(), 0);
     QCOMPARE(c.stack.count(), 0);
 
@@ -640,6 +654,7 @@ void TestCanvas::failedCacheSaveLosesNoPicture()
     DiagramScene again;
     ItemReader reader(&again, &codes, 0);
     reader.readItems(ItemWriter::encItems(&c.scene));
+    QVERIFY(picturesSettled(again));
     QCOMPARE(reader.downloads().size(), 1);
     QCOMPARE(reader.downloads().first()->data(0).toString(), address);
     int loaded = 0;
@@ -738,9 +753,8 @@ DiagramPixmapItem* downloadedItem(Canvas& c, TestKit::FakeService& service, cons
     qRegisterMetaType<QNetworkReply*>();
     QSignalSpy finished(manager, &QNetworkAccessManager::finished);
     c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/p.png"), QStringLiteral("PICTURE"));
-    if (!QTest::qWaitFor([&finished] { return finished.count() == 1; }, 20000))
+    if (!QTest::qWaitFor([&finished] { return finished.count() == 1; }, 20000) || !picturesSettled(c.scene))
         return nullptr;
-    QCoreApplication::processEvents();
     const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
     return pictures.size() == 1 ? pictures.first() : nullptr;
 }
@@ -785,6 +799,7 @@ void TestCanvas::hostilePictures()
     ItemReader reader(&scene, &codes, 0);
     QVERIFY(reader.readItem(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"}, {"DESC", "./pics/p.bin"}}));
     auto* item = static_cast<DiagramPixmapItem*>(scene.items().constFirst());
+    QVERIFY(picturesSettled(scene));
     QCOMPARE(item->pixmap().size(), shown.isEmpty() ? none : shown);
 
     // A download into the canvas: no copy of what does not decode.
@@ -835,7 +850,7 @@ void TestCanvas::encodedPictureDownloadRefused()
     QCOMPARE(failed, !shown);
     QCOMPARE(refused, !shown);
     QCOMPARE(service.last().header("accept-encoding"), QByteArray("identity"));
-    QCoreApplication::processEvents();
+    QVERIFY(picturesSettled(c.scene));
     const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
     QCOMPARE(pictures.size(), 1);
     QCOMPARE(pictures.first()->pixmap().size(), shown ? QSize(30, 20) : QSize(0, 0));
@@ -1689,12 +1704,14 @@ void TestCanvas::writeReadWriteKeepsItems()
     c.scene.imageInserted(QStringLiteral("https://shop.example.com/店铺"), QStringLiteral("QRCODE"));
     c.scene.imageInserted(QStringLiteral("192530512848627"), QStringLiteral("BARCODE(ORDER)"));
     c.scene.imageInserted(QStringLiteral("731234567890"), QStringLiteral("BARCODE(WAYBILL)"));
+    QVERIFY(picturesSettled(c.scene));
     const QJsonArray first = ItemWriter::encItems(&c.scene);
     QCOMPARE(first.size(), 12);
 
     DiagramScene again;
     ItemReader reader(&again, &codes.maker, 0);
     reader.readItems(first);
+    QVERIFY(picturesSettled(again));
     QCOMPARE(reader.maxZ(), 13.0);
     QVERIFY(reader.downloads().isEmpty());
     const QJsonArray second = ItemWriter::encItems(&again);
@@ -1794,6 +1811,7 @@ void TestCanvas::picturesThatLoadFromNoFileAreReported()
     reader.readItem(picture("PICTURE", "http://127.0.0.1:1/pics/a.png"));
     reader.readItem(picture("PICTURE", "./source/../../" + QFileInfo(env.workDir()).fileName() + "/outside.png"));
     reader.readItem(picture("PICTURE", env.path("outside.png")));
+    QVERIFY(picturesSettled(scene));
     const QList<QGraphicsItem*> items = scene.items(Qt::AscendingOrder);
     auto* loaded = static_cast<DiagramPixmapItem*>(items.at(0));
     QCOMPARE(loaded->pixmap().size(), QSize(20, 10));
@@ -1843,6 +1861,7 @@ void TestCanvas::picturesBeyondTheBoundStayEmpty()
     QVERIFY(reader.readItem(QJsonDocument::fromJson(entry).object()));
     QCOMPARE(scene.items().size(), 1);
     auto* item = static_cast<DiagramPixmapItem*>(scene.items().constFirst());
+    QVERIFY(picturesSettled(scene));
     QCOMPARE(item->pixmap().isNull(), !size.isValid());
     QCOMPARE(item->unscaledPixmap().isNull(), !size.isValid());
     if (size.isValid())

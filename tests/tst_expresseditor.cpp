@@ -1701,8 +1701,8 @@ void TestExpressEditor::picturesFromDiskOrWeb()
                                          pictureEntry(QStringLiteral("../outside.png"))});
     editor.decJsonObject(document);
 
-    // From the working folder at once, scaled to the stored size.
-    QCOMPARE(pictureOf(p, QStringLiteral("./pics/logo.png"))->pixmap().size(), QSize(40, 30));
+    // From the working folder, decoded off the GUI thread, scaled to the stored size.
+    QTRY_COMPARE(pictureOf(p, QStringLiteral("./pics/logo.png"))->pixmap().size(), QSize(40, 30));
     QCOMPARE(pictureOf(p, QStringLiteral("./pics/logo.png"))->pixmap().toImage().pixelColor(20, 15), QColor(Qt::red));
     // From the web when the reply comes.
     QVERIFY(pictureOf(p, web)->pixmap().isNull());
@@ -1885,8 +1885,8 @@ void TestExpressEditor::backgroundFromTheTemplateFolder()
     Parts p(&editor);
     QJsonObject document = templateWith({}, QJsonObject{{"IMAGENAME", "scans\\zto.png"}, {"IMAGEPATH", "up\\zto.png"}});
     editor.decJsonObject(document);
+    QTRY_VERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
     DiagramPixmapItem* background = pictureOf(p, QStringLiteral("backgroundImage"));
-    QVERIFY(background);
     QVERIFY(background->isVisible());
     QCOMPARE(background->zValue(), 0.0);
     QCOMPARE(background->pixmap().size(), QSize(377, 680));  // the template's 100 x 180 mm
@@ -1928,7 +1928,7 @@ void TestExpressEditor::backgroundDownloaded()
     const QString file = env.roamingDir() + QStringLiteral("/template/zto.png");
     QTRY_VERIFY(QFile::exists(file));
     QCOMPARE(QImage(file).size(), QSize(800, 400));
-    QCOMPARE(p.background->text(), file);
+    QTRY_COMPARE(p.background->text(), file);
     DiagramPixmapItem* background = pictureOf(p, QStringLiteral("backgroundImage"));
     QVERIFY(background && background->isVisible());
     // Not an upload's picture: the template keeps its size.
@@ -1937,7 +1937,7 @@ void TestExpressEditor::backgroundDownloaded()
 
     // Kept once: the next load of the template finds it on disk.
     editor.decJsonObject(document);
-    QVERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
+    QTRY_VERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
     QTest::qWait(50);
     QCOMPARE(service.count(), 1);
 }
@@ -2010,7 +2010,7 @@ void TestExpressEditor::pictureDialog()
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(inserted.at(0), (QList<QVariant>{"./pics/stamp.png", "PICTURE"}));
     QCOMPARE(p.scene->mode(), DiagramScene::InsertCode);
-    QCOMPARE(p.templateItems().size(), 1);
+    QTRY_COMPARE(p.templateItems().size(), 1);
     QCOMPARE(static_cast<DiagramPixmapItem*>(p.templateItems().first())->pixmap().size(), QSize(30, 20));
     m_answerer.setEnabled(true);
 }
@@ -2093,7 +2093,7 @@ void TestExpressEditor::localPictureThroughTheLink()
     emit link->linkActivated(QStringLiteral("path"));
     QCOMPARE(caption, QStringLiteral("打开图片"));
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(p.templateItems().size(), 1);
+    QTRY_COMPARE(p.templateItems().size(), 1);
     QCOMPARE(static_cast<DiagramPixmapItem*>(p.templateItems().first())->pixmap().size(), QSize(12, 9));
     m_answerer.setEnabled(true);
 }
