@@ -13,6 +13,7 @@
 #include "securerequest.h"
 #include "graphicsview.h"
 #include "mouse.h"
+#include "picturework.h"
 #include "pagepainter.h"
 #include "templateitems.h"
 #include "testenv.h"
@@ -37,6 +38,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace ZORVA::Print;
 using ZORVA::gui::AddCommand;
@@ -227,6 +230,14 @@ private slots:
     void pictureDropByPathAndFileUrl_data();
     void pictureDropByPathAndFileUrl();
     void dropWithoutPictureAddsNothing();
+    void sellersPictureRefused_data();
+    void sellersPictureRefused();
+    void picturesDecodedOffTheGuiThread_data();
+    void picturesDecodedOffTheGuiThread();
+    void pictureForAGoneOwnerIsDropped_data();
+    void pictureForAGoneOwnerIsDropped();
+    void pictureCopiesAreTheUsersAlone();
+    void pendingPictureKeepsItsSizeInTheTemplate();
     void sameFileNameFromTwoFoldersKeepsBoth();
     void failedCacheSaveLosesNoPicture();
     void pictureFromServiceIsCached();
@@ -584,6 +595,215 @@ void TestCanvas::dropWithoutPictureAddsNothing()
     QVERIFY(picturesSettled(c.scene));
     QCOMPARE(c.scene.items().size(), 0);
     QCOMPARE(c.stack.count(), 0);
+}
+
+namespace {
+// A 300 dpi waybill scan as Windows writes it: 2717 x 1500, 24 bits, 12.2 MB.
+QByteArray largeBmp()
+{
+    static const QByteArray bytes = [] {
+        QImage scan(2717, 1500, QImage::Format_RGB32);
+        scan.fill(Qt::white);
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        scan.save(&buffer, "BMP");
+        return out;
+    }();
+    return bytes;
+}
+
+// The seller's roads to the canvas: "insert" ("自定义打印图片" with a path),
+// "drop path", "drop bytes" (a dropped picture's own bytes, its file honest).
+void sellersRoad(Canvas& c, const QString& road, const QString& path, const QByteArray& bytes)
+{
+    if (road == QLatin1String("insert")) {
+        c.scene.imageInserted(path, QStringLiteral("PICTURE"));
+    } else if (road == QLatin1String("drop path")) {
+        c.drop(mimeOf(path), {100, 100});
+    } else {
+        auto* mime = mimeOf(path);
+        mime->setData(QStringLiteral("image/png"), bytes);
+        c.drop(mime, {100, 100});
+    }
+}
+} // namespace
+
+void TestCanvas::sellersPictureRefused_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("fileName");  // as the file chooser's filter expects
+    const QByteArray svg = TestKit::svgDrawing(QSize(40, 20), "<rect width=\"40\" height=\"20\" fill=\"red\"/>");
+    const QByteArray utf7 = TestKit::utf7Svg(TestKit::svgDrawing(
+        QSize(40, 20), "<image width=\"40\" height=\"20\" xlink:href=\"" + QFile::encodeName(TestKit::localPictureFile())
+                           + "\"/>"));
+    for (const char* road : {"insert", "drop path", "drop bytes"}) {
+        QTest::addRow("%s: SVG named .png", road) << road << svg << "logo.png";
+        QTest::addRow("%s: UTF-7 SVG naming a local file", road) << road << utf7 << "logo.png";
+        QTest::addRow("%s: 12 MB BMP", road) << road << largeBmp() << "scan.bmp";
+    }
+}
+
+// A picture the seller picks is judged as a downloaded one is: refused at
+// once, with a word, and nothing drawn or copied that the next opening
+// would lose.
+void TestCanvas::sellersPictureRefused()
+{
+    QFETCH(QString, road);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, fileName);
+    TestKit::TestEnv env;
+    const QString path = env.path("pictures/" + fileName);
+    // Dropped bytes come with an honest file: the bytes are what is judged.
+    env.writeFile("pictures/" + fileName, road == QLatin1String("drop bytes") ? pngBytes(filled(10, 10, Qt::red)) : bytes);
+    Canvas c;
+    QSignalSpy refused(&c.scene, &DiagramScene::pictureRefused);
+    const int guiDecodes = guiThreadDecodesForTesting();
+    sellersRoad(c, road, path, bytes);
+    QVERIFY(picturesSettled(c.scene));
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.first().first().toString(), path);
+    QCOMPARE(c.scene.items().size(), 0);
+    QCOMPARE(c.stack.count(), 0);
+    QVERIFY(QDir(c.scene.cacheFolder()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(guiThreadDecodesForTesting(), guiDecodes);
+}
+
+void TestCanvas::picturesDecodedOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("road");
+    for (const char* road : {"download", "insert", "drop path", "drop bytes", "template file"})
+        QTest::newRow(road) << road;
+}
+
+// Each road decodes (and copies) on a picture thread; the picture reaches
+// its item, and the copy the item names holds it.
+void TestCanvas::picturesDecodedOffTheGuiThread()
+{
+    QFETCH(QString, road);
+    TestKit::TestEnv env;
+    TestKit::FakeService service;
+    const QByteArray picture = pngBytes(filled(300, 200, Qt::green));
+    service.setReply(QStringLiteral("/pics/shop.png"), TestKit::ScriptedReply::raw(picture, "image/png"));
+    env.writeFile(QStringLiteral("pictures/shop.png"), road == QLatin1String("drop bytes") ? pngBytes(filled(10, 10, Qt::red)) : picture);
+    Canvas c;
+    const int guiDecodes = guiThreadDecodesForTesting();
+    if (road == QLatin1String("download")) {
+        c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/shop.png"), QStringLiteral("PICTURE"));
+        QTRY_COMPARE(c.stack.count(), 1);
+    } else if (road == QLatin1String("template file")) {
+        BarCode barCode;
+        const CodeImageMaker codes(&barCode, 96, 96 / 2.54);
+        ItemReader reader(&c.scene, &codes, 0);
+        QVERIFY(reader.readItem(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"}, {"DESC", "./pictures/shop.png"}}));
+        QVERIFY(reader.downloads().isEmpty());
+    } else {
+        sellersRoad(c, road, env.path("pictures/shop.png"), picture);
+    }
+    QVERIFY(picturesSettled(c.scene));
+    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures.first()->pixmap().size(), QSize(300, 200));
+    QCOMPARE(pictures.first()->pixmap().toImage().pixelColor(150, 100), QColor(Qt::green));
+    const QString source = pictures.first()->data(0).toString();
+    if (road != QLatin1String("template file")) {
+        QVERIFY2(source.startsWith(QLatin1String("./source/")), qPrintable(source));
+        QCOMPARE(QImage(env.path(source)).size(), QSize(300, 200));
+    }
+    QCOMPARE(guiThreadDecodesForTesting(), guiDecodes);
+}
+
+void TestCanvas::pictureForAGoneOwnerIsDropped_data()
+{
+    QTest::addColumn<QString>("gone");
+    QTest::newRow("template item deleted") << "template item";
+    QTest::newRow("waiting download item deleted") << "download item";
+    QTest::newRow("canvas closed during an insert") << "canvas";
+}
+
+// What a picture thread hands back after its item or canvas went is
+// dropped: nothing crashes, nothing is placed.
+void TestCanvas::pictureForAGoneOwnerIsDropped()
+{
+    QFETCH(QString, gone);
+    TestKit::TestEnv env;
+    TestKit::FakeService service;
+    const QByteArray picture = pngBytes(filled(300, 200, Qt::green));
+    service.setReply(QStringLiteral("/pics/shop.png"), TestKit::ScriptedReply::raw(picture, "image/png"));
+    env.writeFile(QStringLiteral("pictures/shop.png"), picture);
+    auto c = std::make_unique<Canvas>();
+    BarCode barCode;
+    const CodeImageMaker codes(&barCode, 96, 96 / 2.54);
+    if (gone == QLatin1String("template item")) {
+        ItemReader reader(&c->scene, &codes, 0);
+        QVERIFY(reader.readItem(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"}, {"DESC", "./pictures/shop.png"}}));
+        // Gone before the event loop could hand the picture over.
+        delete c->scene.items().constFirst();
+        QCOMPARE(c->scene.pendingPictures(), 1);
+    } else if (gone == QLatin1String("download item")) {
+        auto* manager = c->scene.findChild<QNetworkAccessManager*>();
+        qRegisterMetaType<QNetworkReply*>();
+        QSignalSpy finished(manager, &QNetworkAccessManager::finished);
+        c->scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/shop.png"), QStringLiteral("PICTURE"));
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(c->scene.pendingPictures(), 1);
+        delete c->scene.items().constFirst();
+    } else {
+        c->scene.imageInserted(env.path("pictures/shop.png"), QStringLiteral("PICTURE"));
+        QCOMPARE(c->scene.pendingPictures(), 1);
+        c.reset();
+        QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
+        QCoreApplication::processEvents();
+        return;
+    }
+    QVERIFY(picturesSettled(c->scene));
+    QCOMPARE(c->scene.items().size(), 0);
+    QCOMPARE(c->stack.count(), 0);
+    // A download's copy for no item is not kept.
+    QVERIFY(QDir(c->scene.cacheFolder()).entryList(QDir::Files).isEmpty());
+}
+
+// Another account cannot put its own picture in place of the seller's copy,
+// whatever the umask.
+void TestCanvas::pictureCopiesAreTheUsersAlone()
+{
+    TestKit::TestEnv env;
+    env.writeFile(QStringLiteral("pictures/shop.png"), pngBytes(filled(30, 20, Qt::green)));
+    const mode_t was = ::umask(0);
+    Canvas c;
+    c.scene.imageInserted(env.path("pictures/shop.png"), QStringLiteral("PICTURE"));
+    const bool settled = picturesSettled(c.scene);
+    ::umask(was);
+    QVERIFY(settled);
+    QCOMPARE(c.itemsOf<DiagramPixmapItem>().size(), 1);
+    const QString copy = env.path(c.itemsOf<DiagramPixmapItem>().first()->data(0).toString());
+    auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QCOMPARE(modeOf(env.path("source")), 0700);
+    QCOMPARE(modeOf(c.scene.cacheFolder()), 0700);
+    QCOMPARE(modeOf(copy), 0600);
+}
+
+// A template saved while its pictures are still decoding keeps their sizes.
+void TestCanvas::pendingPictureKeepsItsSizeInTheTemplate()
+{
+    TestKit::TestEnv env;
+    env.writeFile(QStringLiteral("pictures/shop.png"), pngBytes(filled(30, 20, Qt::green)));
+    BarCode barCode;
+    const CodeImageMaker codes(&barCode, 96, 96 / 2.54);
+    DiagramScene scene;
+    ItemReader reader(&scene, &codes, 0);
+    QVERIFY(reader.readItem(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"}, {"DESC", "./pictures/shop.png"},
+                                        {"WIDTH", "120"}, {"HEIGHT", "80"}}));
+    QCOMPARE(scene.pendingPictures(), 1);
+    const QJsonObject written = ItemWriter::encItems(&scene).first().toObject();
+    QCOMPARE(written.value("WIDTH").toString(), QStringLiteral("120"));
+    QCOMPARE(written.value("HEIGHT").toString(), QStringLiteral("80"));
+    QVERIFY(picturesSettled(scene));
+    QCOMPARE(static_cast<DiagramPixmapItem*>(scene.items().first())->pixmap().size(), QSize(120, 80));
 }
 
 void TestCanvas::sameFileNameFromTwoFoldersKeepsBoth()
