@@ -9,7 +9,9 @@
 #include "fakeservice.h"
 #include "finders.h"
 #include "graphicsview.h"
+#include "hostilepictures.h"
 #include "modalanswerer.h"
+#include "picturework.h"
 #include "mouse.h"
 #include "testenv.h"
 #include "titleview.h"
@@ -444,11 +446,14 @@ private slots:
     void backgroundFromTheTemplateFolder();
     void backgroundDownloaded_data();
     void backgroundDownloaded();
+    void backgroundForAClosedEditorIsDropped();
     void noBackground();
     void loadModelInfoTakesCouriersAndTemplate();
 
     // picture and QR dialogs
     void pictureDialog();
+    void refusedPictureIsTold_data();
+    void refusedPictureIsTold();
     void qrDialog();
     void paletteKeysSwitchTheDialogs();
     void localPictureThroughTheLink();
@@ -1884,8 +1889,10 @@ void TestExpressEditor::backgroundFromTheTemplateFolder()
     ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
     Parts p(&editor);
     QJsonObject document = templateWith({}, QJsonObject{{"IMAGENAME", "scans\\zto.png"}, {"IMAGEPATH", "up\\zto.png"}});
+    const int guiDecodes = ZORVA::Print::guiThreadDecodesForTesting();
     editor.decJsonObject(document);
     QTRY_VERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
+    QCOMPARE(ZORVA::Print::guiThreadDecodesForTesting(), guiDecodes);
     DiagramPixmapItem* background = pictureOf(p, QStringLiteral("backgroundImage"));
     QVERIFY(background->isVisible());
     QCOMPARE(background->zValue(), 0.0);
@@ -1940,6 +1947,21 @@ void TestExpressEditor::backgroundDownloaded()
     QTRY_VERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
     QTest::qWait(50);
     QCOMPARE(service.count(), 1);
+}
+
+// The editor closed while its background decodes: the picture is dropped.
+void TestExpressEditor::backgroundForAClosedEditorIsDropped()
+{
+    TestKit::TestEnv env;
+    env.writeFile(QStringLiteral("home/AppData/Roaming/Zorva/template/scans/zto.png"),
+                  png(QSize(2000, 2000), Qt::yellow));
+    auto* editor = new ExpressListEdit(kEdit, ExpressListEdit::UserTemplate);
+    QJsonObject document = templateWith({}, QJsonObject{{"IMAGENAME", "scans\\zto.png"}});
+    editor->decJsonObject(document);
+    QVERIFY(ZORVA::Print::pictureWorksRunningForTesting() > 0);
+    delete editor;
+    QTRY_COMPARE(ZORVA::Print::pictureWorksRunningForTesting(), 0);
+    QCoreApplication::processEvents();
 }
 
 void TestExpressEditor::noBackground()
@@ -2013,6 +2035,49 @@ void TestExpressEditor::pictureDialog()
     QTRY_COMPARE(p.templateItems().size(), 1);
     QCOMPARE(static_cast<DiagramPixmapItem*>(p.templateItems().first())->pixmap().size(), QSize(30, 20));
     m_answerer.setEnabled(true);
+}
+
+void TestExpressEditor::refusedPictureIsTold_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("SVG named .png") << TestKit::svgDrawing(QSize(40, 20), "<rect width=\"40\" height=\"20\"/>")
+                                    << "stamp.png";
+    QTest::newRow("UTF-7 SVG naming a local file")
+        << TestKit::utf7Svg(TestKit::svgDrawing(QSize(40, 20), "<image width=\"40\" height=\"20\" xlink:href=\""
+                                                                   + QFile::encodeName(TestKit::localPictureFile())
+                                                                   + "\"/>"))
+        << "stamp.png";
+    QImage scan(2717, 1500, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    scan.save(&buffer, "BMP");
+    QTest::newRow("12 MB BMP") << bmp << "scan.bmp";
+}
+
+// A picture of the seller's that the decoder refuses is told in a box, and
+// nothing is placed.
+void TestExpressEditor::refusedPictureIsTold()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, fileName);
+    TestKit::TestEnv env;
+    env.writeFile("pics/" + fileName, bytes);
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    emit editor.findChild<TitleView*>()->printCodeInserted(QStringLiteral("PICTURE"));
+    QDialog* dialog = topLevelDialog(QStringLiteral("自定义打印图片"));
+    QVERIFY(dialog);
+    dialog->findChild<QTextEdit*>()->setPlainText(env.path("pics/" + fileName));
+    m_answerer.clear();
+    buttonOf(dialog, QStringLiteral("确定"))->click();
+    QTRY_COMPARE(m_answerer.count(), 1);
+    QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
+    QCOMPARE(m_answerer.last().text, QStringLiteral("图片格式不支持或图片过大，无法插入！"));
+    QCOMPARE(p.scene->pendingPictures(), 0);
+    QVERIFY(p.templateItems().isEmpty());
 }
 
 void TestExpressEditor::qrDialog()
