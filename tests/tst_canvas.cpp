@@ -20,6 +20,7 @@
 #include "titleview.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
@@ -306,6 +307,8 @@ private slots:
     void benchCode128Picture();
     void benchQrPicture();
     void benchReadSampleTemplate();
+    void benchPictureRoads_data();
+    void benchPictureRoads();
 
     // view and ruler
     void viewReportsScrollTotals();
@@ -2433,6 +2436,67 @@ void TestCanvas::sampleTemplateOnTheCanvas()
     QStringList expected{waybill, qr};
     expected.sort();
     QCOMPARE(found, expected);
+}
+
+namespace {
+QByteArray jpegOf(const QSize& size, bool progressive)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(picture);
+    return jpeg;
+}
+} // namespace
+
+void TestCanvas::benchPictureRoads_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QByteArray>("bytes");
+    // Honest pictures at the caps in the bench run; small ones check the road otherwise.
+    const QSize size = qEnvironmentVariableIsSet("TALLOWDESK_BENCH") ? QSize(6000, 6000) : QSize(300, 300);
+    for (const char* road : {"canvas download", "seller's file"}) {
+        QTest::addRow("%s: PNG", road) << road << TestKit::compactPng(size, 0, true);
+        QTest::addRow("%s: JPEG", road) << road << jpegOf(size, false);
+        QTest::addRow("%s: progressive JPEG", road) << road << jpegOf(size, true);
+    }
+}
+
+// The longest turn of the GUI thread (a 1 ms timer's longest gap) while a
+// picture arrives on the road until it is on its item: printed, not bounded.
+void TestCanvas::benchPictureRoads()
+{
+    QFETCH(QString, road);
+    QFETCH(QByteArray, bytes);
+    TestKit::TestEnv env;
+    TestKit::FakeService service;
+    service.setReply(QStringLiteral("/pics/big.png"), TestKit::ScriptedReply::raw(bytes, "image/png"));
+    env.writeFile(QStringLiteral("pictures/big.png"), bytes);
+    Canvas c;
+    qint64 worstGap = 0;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        const qint64 now = clock.elapsed();
+        worstGap = qMax(worstGap, now - last);
+        last = now;
+    });
+    tick.start();
+    if (road == QLatin1String("canvas download"))
+        c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/big.png"), QStringLiteral("PICTURE"));
+    else
+        c.scene.imageInserted(env.path("pictures/big.png"), QStringLiteral("PICTURE"));
+    QTRY_COMPARE_WITH_TIMEOUT(c.stack.count(), 1, 600000);
+    tick.stop();
+    qInfo("%s: longest turn of the GUI thread %lld ms", QTest::currentDataTag(), worstGap);
+    QVERIFY(!c.itemsOf<DiagramPixmapItem>().first()->pixmap().isNull());
 }
 
 void TestCanvas::benchCode128Picture()
