@@ -447,6 +447,7 @@ private slots:
     void backgroundDownloaded_data();
     void backgroundDownloaded();
     void backgroundForAClosedEditorIsDropped();
+    void earlierTemplatesBackgroundIsDropped();
     void noBackground();
     void loadModelInfoTakesCouriersAndTemplate();
 
@@ -1962,6 +1963,24 @@ void TestExpressEditor::backgroundForAClosedEditorIsDropped()
     delete editor;
     QTRY_COMPARE(ZORVA::Print::pictureWorksRunningForTesting(), 0);
     QCoreApplication::processEvents();
+}
+
+// A template opened while the last one's background still decodes: the
+// late picture is not shown on the new template.
+void TestExpressEditor::earlierTemplatesBackgroundIsDropped()
+{
+    TestKit::TestEnv env;
+    env.writeFile(QStringLiteral("home/AppData/Roaming/Zorva/template/scans/zto.png"),
+                  png(QSize(2000, 2000), Qt::yellow));
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QJsonObject withBackground = templateWith({}, QJsonObject{{"IMAGENAME", "scans\\zto.png"}});
+    editor.decJsonObject(withBackground);
+    QJsonObject plain = templateWith({});
+    editor.decJsonObject(plain);
+    QTRY_COMPARE(ZORVA::Print::pictureWorksRunningForTesting(), 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!pictureOf(p, QStringLiteral("backgroundImage")));
 }
 
 void TestExpressEditor::noBackground()
