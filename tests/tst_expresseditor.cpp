@@ -1934,9 +1934,9 @@ void TestExpressEditor::backgroundDownloaded()
     QCOMPARE(service.last().path, QStringLiteral("/upload/2024/zto.png"));
     QVERIFY(service.last().cookies.isEmpty());
     const QString file = env.roamingDir() + QStringLiteral("/template/zto.png");
-    QTRY_VERIFY(QFile::exists(file));
-    QCOMPARE(QImage(file).size(), QSize(800, 400));
+    // Named in the field once the copy is whole.
     QTRY_COMPARE(p.background->text(), file);
+    QCOMPARE(QImage(file).size(), QSize(800, 400));
     DiagramPixmapItem* background = pictureOf(p, QStringLiteral("backgroundImage"));
     QVERIFY(background && background->isVisible());
     // Not an upload's picture: the template keeps its size.
