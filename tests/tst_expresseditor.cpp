@@ -436,6 +436,8 @@ private slots:
     void arialByMode_data();
     void arialByMode();
     void picturesFromDiskOrWeb();
+    void downloadsDecodedOffTheGuiThread_data();
+    void downloadsDecodedOffTheGuiThread();
     void hangingDownloadEndsWithoutPicture();
     void downloadsPastTheCapsShowNoPicture();
     void storedTemplateSizeBound_data();
@@ -1724,6 +1726,43 @@ void TestExpressEditor::picturesFromDiskOrWeb()
         QVERIFY(pictureOf(p, refused));
         QVERIFY(pictureOf(p, refused)->pixmap().isNull());
     }
+}
+
+void TestExpressEditor::downloadsDecodedOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source");  // the item's name
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("template picture") << "picture" << "" << QSize(40, 30);
+    QTest::newRow("background") << "background" << "backgroundImage" << QSize(377, 680);
+}
+
+// The editor's downloads are decoded (and the background copied) on a
+// picture thread; the picture still reaches its item.
+void TestExpressEditor::downloadsDecodedOffTheGuiThread()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    QFETCH(QSize, shown);
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    service.setReply(QStringLiteral("/pics/web.png"), TestKit::ScriptedReply::raw(png(QSize(80, 60), Qt::blue), "image/png"));
+    const QString web = service.url(QStringLiteral("/pics/web.png")).toString();
+    if (source.isEmpty())
+        source = web;
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QJsonObject document = kind == QLatin1String("picture")
+                               ? templateWith({pictureEntry(web)})
+                               : templateWith({}, QJsonObject{{"IMAGENAME", "web.png"}, {"IMAGEPATH", "pics/web.png"}});
+    const int guiDecodes = ZORVA::Print::guiThreadDecodesForTesting();
+    editor.decJsonObject(document);
+    QTRY_VERIFY(pictureOf(p, source) && !pictureOf(p, source)->pixmap().isNull());
+    const QImage picture = pictureOf(p, source)->pixmap().toImage();
+    QCOMPARE(picture.size(), shown);
+    QCOMPARE(picture.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+    QCOMPARE(service.count(), 1);
+    QCOMPARE(ZORVA::Print::guiThreadDecodesForTesting(), guiDecodes);
 }
 
 void TestExpressEditor::hangingDownloadEndsWithoutPicture()
