@@ -6,10 +6,12 @@
 #include "diagramrectitem.h"
 #include "diagramtextitem.h"
 #include "itemkeeper.h"
+#include "picturework.h"
 #include "richtext.h"
 #include "securerequest.h"
 #include "templateitems.h"
 #include "templateunit.h"
+#include "public/config/roaming.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -48,19 +50,23 @@ bool isFloatingLine(const QGraphicsItem* item)
 }
 
 // A free file name in the folder: "logo.png", then "logo_1.png", ...
-QString freeFileName(const QDir& folder, const QString& fileName)
+QString freeFileName(const QDir& folder, const QString& fileName, const QSet<QString>& taken)
 {
-    if (!folder.exists(fileName))
+    auto isFree = [&](const QString& name) { return !taken.contains(name) && !folder.exists(name); };
+    if (isFree(fileName))
         return fileName;
     const QFileInfo info(fileName);
     const QString base = info.completeBaseName();
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     for (int n = 1;; ++n) {
         const QString candidate = base + QLatin1Char('_') + QString::number(n) + suffix;
-        if (!folder.exists(candidate))
+        if (isFree(candidate))
             return candidate;
     }
 }
+
+// Marks an item waiting for its picture file.
+const int kPictureTokenKey = 0x5043;
 
 } // namespace
 
@@ -407,39 +413,65 @@ void DiagramScene::dropEvent(QGraphicsSceneDragDropEvent* event)
                 path = QUrl(path).toLocalFile();
             else
                 path = QUrl::fromPercentEncoding(path.toUtf8());
-            QPixmap pixmap;
-            if (mime->hasImage())
-                pixmap = QPixmap::fromImage(qvariant_cast<QImage>(mime->imageData()));
-            else if (!path.isEmpty())
-                pixmap = QPixmap(path);
-            if (!pixmap.isNull()) {
-                auto* item = new DiagramPixmapItem(nullptr);
-                item->setPos(x - pixmap.width() / 2, y - pixmap.height() / 2);
-                item->setData(0, path);
-                item->setData(1, QStringLiteral("PICTURE"));
-                item->setZValue(takeZ());
-                if (!path.contains(QLatin1String("./source"))
-                    && !cachePicture(item, pixmap, QFileInfo(path).fileName())) {
-                    delete item;
-                } else {
-                    item->setUnscaledPixmap(pixmap);
-                    item->setPixmap(pixmap);
-                    emit addUndoItem(item, item->pos());
+            // A dropped picture's own bytes, as they came: never the
+            // picture another reader would have made of them.
+            QByteArray bytes;
+            const QStringList formats = mime->formats();
+            for (const QString& format : formats) {
+                if (format.startsWith(QLatin1String("image/"), Qt::CaseInsensitive)) {
+                    bytes = mime->data(format);
+                    break;
                 }
             }
+            if (!path.isEmpty())
+                insertPictureLater(path, bytes, QPointF(x, y), true);
         }
     }
     QGraphicsScene::dropEvent(event);
 }
 
-bool DiagramScene::cachePicture(DiagramPixmapItem* item, const QPixmap& pixmap, const QString& fileName)
+QString DiagramScene::reserveName(const QString& fileName)
 {
-    QDir folder(cacheFolder());
-    if (!folder.exists())
-        QDir().mkpath(folder.path());
-    const QString name = freeFileName(folder, fileName);
-    if (!name.isEmpty() && pixmap.save(folder.filePath(name))) {
-        item->setData(0, QStringLiteral("./source/") + m_cacheStamp + QLatin1Char('/') + name);
+    if (fileName.isEmpty())
+        return QString();
+    const QString name = freeFileName(QDir(cacheFolder()), fileName, m_reservedNames);
+    m_reservedNames.insert(name);
+    return name;
+}
+
+void DiagramScene::releaseName(const QString& name)
+{
+    m_reservedNames.remove(name);
+}
+
+std::function<void(DecodedPicture&)> DiagramScene::copyStep(const QString& name, bool refuseLargeCopy) const
+{
+    const QString file = name.isEmpty() ? QString() : QDir(cacheFolder()).filePath(name);
+    return [file, refuseLargeCopy](DecodedPicture& picture) {
+        if (!picture.image.isNull() && !file.isEmpty()) {
+            // The user's alone: another account cannot put its own picture in its place.
+            if (config::savePrivateImage(picture.image, file)) {
+                if (QFileInfo(file).size() <= kMaxDownloadBytes) {
+                    picture.copy = file;
+                } else {
+                    // A copy the template read refuses would be lost at the next opening.
+                    qDebug() << "picture copy past" << kMaxDownloadBytes << "bytes not kept:" << file;
+                    QFile::remove(file);
+                    if (refuseLargeCopy) {
+                        picture.image = QImage();
+                        picture.refused = true;
+                    }
+                }
+            }
+        }
+        picture.image = readyForPixmap(picture.image);
+    };
+}
+
+bool DiagramScene::keepPicture(DiagramPixmapItem* item, const QString& copy)
+{
+    if (!copy.isEmpty()) {
+        item->setData(0, QStringLiteral("./source/") + m_cacheStamp + QLatin1Char('/') + QFileInfo(copy).fileName());
         return true;
     }
     // Without a copy the picture keeps its source, if a template read finds it
@@ -452,34 +484,103 @@ bool DiagramScene::cachePicture(DiagramPixmapItem* item, const QPixmap& pixmap, 
     return false;
 }
 
+std::function<void(const DecodedPicture&)> DiagramScene::settling(std::function<void(const DecodedPicture&)> done)
+{
+    ++m_pendingPictures;
+    return [this, done](const DecodedPicture& picture) {
+        --m_pendingPictures;
+        done(picture);
+        emit pictureSettled();
+    };
+}
+
+void DiagramScene::insertPictureLater(const QString& source, const QByteArray& bytes, const QPointF& at, bool centred)
+{
+    // A picture already in the cache folder is not copied again.
+    const QString name = source.contains(QLatin1String("./source")) ? QString() : reserveName(QFileInfo(source).fileName());
+    auto done = settling([this, source, name, at, centred](const DecodedPicture& picture) {
+        releaseName(name);
+        if (picture.refused) {
+            emit pictureRefused(source);
+            return;
+        }
+        if (picture.image.isNull())
+            return;
+        const QPixmap pixmap = QPixmap::fromImage(picture.image);
+        auto* item = new DiagramPixmapItem(nullptr);
+        item->setPos(centred ? at - QPointF(pixmap.width() / 2, pixmap.height() / 2) : at);
+        item->setData(0, source);
+        item->setData(1, QStringLiteral("PICTURE"));
+        if (!name.isEmpty() && !keepPicture(item, picture.copy)) {
+            delete item;
+            return;
+        }
+        item->setZValue(takeZ());
+        item->setUnscaledPixmap(pixmap);
+        item->setPixmap(pixmap);
+        emit addUndoItem(item, item->pos());
+    });
+    if (!bytes.isEmpty())
+        decodePictureLater(this, bytes, done, copyStep(name, true));
+    else
+        decodePictureFileLater(this, source, done, copyStep(name, true));
+}
+
+void DiagramScene::loadPictureFile(DiagramPixmapItem* item, const QString& file, const QSize& size)
+{
+    const quint64 token = ++m_pictureTokens;
+    item->setData(kPictureTokenKey, token);
+    auto scale = [size](DecodedPicture& picture) {
+        if (!picture.image.isNull() && !size.isEmpty())
+            picture.image = picture.image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        picture.image = readyForPixmap(picture.image);
+    };
+    decodePictureFileLater(this, file, settling([this, token](const DecodedPicture& picture) {
+        // The item is looked for by its mark: one deleted or taken off
+        // meanwhile is not found, and the picture is dropped.
+        const QList<QGraphicsItem*> all = items();
+        for (QGraphicsItem* each : all) {
+            auto* waiting = dynamic_cast<DiagramPixmapItem*>(each);
+            if (!waiting || waiting->data(kPictureTokenKey).toULongLong() != token)
+                continue;
+            waiting->setData(kPictureTokenKey, QVariant());
+            if (!picture.image.isNull()) {
+                const QPixmap pixmap = QPixmap::fromImage(picture.image);
+                waiting->setPixmap(pixmap);
+                waiting->setUnscaledPixmap(pixmap);
+            }
+            return;
+        }
+    }), scale);
+}
+
 void DiagramScene::imageInserted(QString url, QString ID)
 {
     url.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (ID == QLatin1String("PICTURE")) {
+        const QUrl address(url);
+        if (!isWebAddress(address)) {
+            // A file of the seller's: judged as a downloaded picture is.
+            insertPictureLater(url, QByteArray(), QPointF(50, 50), false);
+            return;
+        }
+        auto* item = new DiagramPixmapItem(nullptr);
+        item->setPos(50, 50);
+        item->setData(0, url);
+        item->setData(1, ID);
+        item->setZValue(takeZ());
+        addItem(item);
+        // With the transfer time-out of every request; the picture's bytes are capped.
+        capDownload(m_manager->get(Client::secureRequest(address)));
+        return;
+    }
     auto* item = new DiagramPixmapItem(nullptr);
     item->setPos(50, 50);
     item->setData(0, url);
     item->setData(1, ID);
     item->setZValue(takeZ());
-
     QPixmap picture;
-    if (ID == QLatin1String("PICTURE")) {
-        picture = QPixmap(url);
-        if (picture.isNull()) {
-            const QUrl address(url);
-            if (!isWebAddress(address)) {
-                delete item;
-                return;
-            }
-            addItem(item);
-            // With the transfer time-out of every request; the picture's bytes are capped.
-            capDownload(m_manager->get(Client::secureRequest(address)));
-            return;
-        }
-        if (!url.contains(QLatin1String("./source")) && !cachePicture(item, picture, QFileInfo(url).fileName())) {
-            delete item;
-            return;
-        }
-    } else if (ID == QLatin1String("QRCODE")) {
+    if (ID == QLatin1String("QRCODE")) {
         picture = m_codeImages->createCodeImage(url, ID, int(1.5 * kTemplatePixelsPerCm),
                                                 int(1.5 * kTemplatePixelsPerCm));
     } else {
@@ -493,22 +594,29 @@ void DiagramScene::imageInserted(QString url, QString ID)
 
 void DiagramScene::slot_replyFinished(QNetworkReply* reply)
 {
-    const QImage image = downloadedPicture(reply);
-    if (!image.isNull()) {
-        const QPixmap picture = QPixmap::fromImage(image);
+    reply->deleteLater();
+    const QUrl address = reply->url();
+    const QString name = reserveName(address.fileName());
+    decodeDownloadLater(this, reply, settling([this, address, name](const DecodedPicture& picture) {
+        releaseName(name);
+        if (picture.image.isNull())
+            return;
+        // The item waiting for it, if it is still on the canvas.
         const QList<QGraphicsItem*> all = items();
         for (QGraphicsItem* each : all) {
             auto* item = dynamic_cast<DiagramPixmapItem*>(each);
-            if (!item || !item->pixmap().isNull() || QUrl(item->data(0).toString()) != reply->url())
+            if (!item || !item->pixmap().isNull() || QUrl(item->data(0).toString()) != address)
                 continue;
-            cachePicture(item, picture, reply->url().fileName());
-            item->setUnscaledPixmap(picture);
-            item->setPixmap(picture);
+            keepPicture(item, picture.copy);
+            const QPixmap pixmap = QPixmap::fromImage(picture.image);
+            item->setUnscaledPixmap(pixmap);
+            item->setPixmap(pixmap);
             emit addUndoItem(item, QPointF(50, 50));
-            break;
+            return;
         }
-    }
-    reply->deleteLater();
+        if (!picture.copy.isEmpty())
+            QFile::remove(picture.copy);
+    }), copyStep(name, false));
 }
 
 void DiagramScene::checkItemPosChange()

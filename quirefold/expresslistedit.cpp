@@ -11,6 +11,7 @@
 #include "pageimagequeue.h"
 #include "pageimages.h"
 #include "pagepainter.h"
+#include "picturework.h"
 #include "printlog.h"
 #include "public/clock.h"
 #include "public/DB/sqloperation.h"
@@ -63,6 +64,8 @@ QStringList paymentTypes()
 // What a download is for travels with its request.
 const QNetworkRequest::Attribute kKindAttribute = QNetworkRequest::User;
 const QNetworkRequest::Attribute kResizeAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+// The background's turn when the download was asked for.
+const QNetworkRequest::Attribute kTurnAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 2);
 const char kPixmapItem[] = "PixmapItem";
 
 // How long a run's slice goes on reading template items.
@@ -171,6 +174,7 @@ ExpressListEdit::ExpressListEdit(ModeType mode, TemplateType templateType, QWidg
     connect(m_uploadManager, &QNetworkAccessManager::finished, this, &ExpressListEdit::post_replyFinished);
     m_pageImages = new PageImageQueue(this);
     connect(m_pageImages, &PageImageQueue::written, this, &ExpressListEdit::pageWritten);
+    connect(m_scene, &DiagramScene::pictureSettled, this, &ExpressListEdit::pictureSettled);
 
     finishConstruction();
 }
@@ -348,13 +352,26 @@ void ExpressListEdit::templateRead(const ItemReader& reader)
         emit notifyLoadModelFinished(reader.maxZ());
 
     const QString file = backgroundFile();
-    QPixmap background;
-    if (!file.isEmpty())
-        background = QPixmap::fromImage(decodePictureFile(file));
-    if (!background.isNull())
-        showBackground(background);
-    else if (!m_imagePath.isEmpty())
+    const int turn = ++m_backgroundTurn;
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+        const QSize size{int(m_templateWidth), int(m_templateHeight)};
+        decodePictureFileLater(
+            this, file,
+            [this, turn](const DecodedPicture& picture) {
+                if (turn != m_backgroundTurn)
+                    return;
+                if (!picture.image.isNull())
+                    showBackground(QPixmap::fromImage(picture.image));
+                else if (!m_imagePath.isEmpty())
+                    requestDownload(backgroundUrl(m_imagePath), QString::fromLatin1(kExpressImage), false);
+            },
+            [size](DecodedPicture& picture) {
+                if (!picture.image.isNull())
+                    picture.image = readyForPixmap(picture.image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            });
+    } else if (!m_imagePath.isEmpty()) {
         requestDownload(backgroundUrl(m_imagePath), QString::fromLatin1(kExpressImage), false);
+    }
 
     m_tradeIndex = 0;
     scrollToOrigin();
@@ -374,6 +391,7 @@ void ExpressListEdit::loadJsonObject(QJsonObject& templateObject, QJsonArray& tr
     // Pages of the last run still being written are not reported to this one.
     m_pageImages->drop();
     m_waitingForPages = false;
+    m_waitingForPictures = false;
     m_tradeIndex = 0;
     m_templateObject = templateObject;
     m_trades = trades;
@@ -396,8 +414,10 @@ void ExpressListEdit::loadJsonObject(QJsonObject& templateObject, QJsonArray& tr
 void ExpressListEdit::fillCurrentTrade()
 {
     if (m_trades.isEmpty()) {
-        if (m_pendingDownloads == 0)
+        if (!picturesPending())
             loadModelFinished();
+        else
+            m_waitingForPictures = m_mode == PrintMode || m_mode == RenderMode;
         return;
     }
     QJsonObject trade = m_trades.at(m_tradeIndex).toObject();
@@ -423,8 +443,10 @@ void ExpressListEdit::decJsonObjectData(QJsonObject& trade)
     m_tradeId = textOf(trade, "ID");
     TradeFill::fillScene(m_scene, trade, TradeGoods::read(trade), m_dateFormat, ZORVA::currentDateTime(),
                          m_templateWidth, *m_codeImages);
-    if (m_pendingDownloads > 0)
+    if (picturesPending()) {
+        m_waitingForPictures = m_mode == PrintMode || m_mode == RenderMode;
         return;
+    }
     if (m_mode == PrintMode) {
         loadModelFinished();
     } else if (m_mode == RenderMode) {
@@ -564,6 +586,7 @@ bool ExpressListEdit::requestDownload(const QUrl& url, const QString& kind, bool
     QNetworkRequest request = Client::secureRequest(url);
     request.setAttribute(kKindAttribute, kind);
     request.setAttribute(kResizeAttribute, resizeTemplate);
+    request.setAttribute(kTurnAttribute, m_backgroundTurn);
     // A download that never ends would hold a hidden run for ever.
     if (m_downloadTimeout > 0)
         request.setTransferTimeout(m_downloadTimeout);
@@ -633,8 +656,10 @@ void ExpressListEdit::post_replyFinished(QNetworkReply* reply)
         m_imageName = textOf(data, "IMAGENAME");
         m_imagePath = textOf(data, "IMAGEPATH");
         // Only the picture of this upload gives the template its size.
-        if (!m_imagePath.isEmpty())
+        if (!m_imagePath.isEmpty()) {
+            ++m_backgroundTurn;
             requestDownload(backgroundUrl(m_imagePath), QString::fromLatin1(kExpressImage), true);
+        }
         answerUpload(tr("上传图片成功！"));
     } else if (result == QLatin1String("error")) {
         answerUpload(gui::CMessageBox::plainText(textOf(data, "MSG")));
@@ -651,59 +676,119 @@ void ExpressListEdit::showUploadMessage(const QString& text)
     delete box.data();
 }
 
+namespace {
+// The template's size in canvas pixels that a scanned picture gives, from
+// its size and resolution; empty when that would pass a template's bounds.
+QSizeF templateSizeOfScan(const QSize& size, int dotsPerMetreX, int dotsPerMetreY, qreal pixelPerCmX,
+                          qreal pixelPerCmY)
+{
+    const qreal perMetreX = qMax(1, dotsPerMetreX);
+    const qreal perMetreY = qMax(1, dotsPerMetreY);
+    // A picture that claims hardly any dots per metre would make a template of metres.
+    if (!isTemplateSide(size.width() * 1000 / perMetreX) || !isTemplateSide(size.height() * 1000 / perMetreY))
+        return QSizeF();
+    return QSizeF(size.width() / (perMetreX * 0.0254) * (pixelPerCmX * 2.54),
+                  size.height() / (perMetreY * 0.0254) * (pixelPerCmY * 2.54));
+}
+
+// A downloaded background's size and resolution, taken before it is scaled.
+struct Scan {
+    QSize size;
+    int dotsPerMetreX = 0;
+    int dotsPerMetreY = 0;
+};
+} // namespace
+
 void ExpressListEdit::slot_replyFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
-    const QImage image = downloadedPicture(reply);
-    if (!image.isNull()) {
-        const QPixmap picture = QPixmap::fromImage(image);
-        const QString kind = reply->request().attribute(kKindAttribute).toString();
-        if (kind == QLatin1String(kPixmapItem)) {
-            placeDownloadedPicture(reply->request().url(), picture);
-        } else if (kind == QLatin1String(kExpressImage)) {
-            const QString file = backgroundFile();
-            if (!file.isEmpty()) {
-                if (ZORVA::config::savePrivateImage(image, file))
-                    m_backgroundEdit->setText(file);
-            }
-            if (reply->request().attribute(kResizeAttribute).toBool())
-                resizeToPicture(image);
-            showBackground(picture);
-        }
+    const QString kind = reply->request().attribute(kKindAttribute).toString();
+    const QUrl address = reply->request().url();
+    const bool resize = reply->request().attribute(kResizeAttribute).toBool();
+    const int turn = reply->request().attribute(kTurnAttribute).toInt();
+    // Decoded, and the background copied and scaled, on a picture thread.
+    PictureStep after = [](DecodedPicture& picture) { picture.image = readyForPixmap(picture.image); };
+    auto scan = std::make_shared<Scan>();
+    if (kind == QLatin1String(kExpressImage)) {
+        const QString file = backgroundFile();
+        const QSizeF current(m_templateWidth, m_templateHeight);
+        const qreal perCmX = m_pixelPerCmX;
+        const qreal perCmY = m_pixelPerCmY;
+        after = [file, current, resize, perCmX, perCmY, scan](DecodedPicture& picture) {
+            if (picture.image.isNull())
+                return;
+            scan->size = picture.image.size();
+            scan->dotsPerMetreX = picture.image.dotsPerMeterX();
+            scan->dotsPerMetreY = picture.image.dotsPerMeterY();
+            if (!file.isEmpty() && config::savePrivateImage(picture.image, file))
+                picture.copy = file;
+            QSizeF size = resize ? templateSizeOfScan(scan->size, scan->dotsPerMetreX, scan->dotsPerMetreY,
+                                                      perCmX, perCmY)
+                                 : QSizeF();
+            if (size.isEmpty())
+                size = current;
+            picture.image = readyForPixmap(picture.image.scaled(int(size.width()), int(size.height()),
+                                                             Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        };
     }
-    --m_pendingDownloads;
+    decodeDownloadLater(this, reply, [this, kind, address, resize, turn, scan](const DecodedPicture& picture) {
+        if (!picture.image.isNull()) {
+            const QPixmap pixmap = QPixmap::fromImage(picture.image);
+            if (kind == QLatin1String(kPixmapItem)) {
+                placeDownloadedPicture(address, pixmap);
+            } else if (kind == QLatin1String(kExpressImage) && turn == m_backgroundTurn) {
+                if (!picture.copy.isEmpty())
+                    m_backgroundEdit->setText(picture.copy);
+                if (resize)
+                    resizeToPicture(scan->size, scan->dotsPerMetreX, scan->dotsPerMetreY);
+                showBackground(pixmap);
+            }
+        }
+        --m_pendingDownloads;
+        pictureSettled();
+    }, after);
+}
+
+bool ExpressListEdit::picturesPending() const
+{
+    return m_pendingDownloads > 0 || m_scene->pendingPictures() > 0;
+}
+
+void ExpressListEdit::pictureSettled()
+{
     // The last picture of a trade lets a hidden run go on.
-    if (m_pendingDownloads == 0 && (m_mode == PrintMode || m_mode == RenderMode)
-        && (m_trades.isEmpty() || m_tradeIndex < m_trades.size()))
+    if (!m_waitingForPictures || picturesPending())
+        return;
+    m_waitingForPictures = false;
+    if ((m_mode == PrintMode || m_mode == RenderMode) && (m_trades.isEmpty() || m_tradeIndex < m_trades.size()))
         QTimer::singleShot(0, this, [this, run = m_run] {
             if (run == m_run)
                 loadModelFinished();
         });
 }
 
-void ExpressListEdit::resizeToPicture(const QImage& picture)
+void ExpressListEdit::resizeToPicture(const QSize& size, int dotsPerMetreX, int dotsPerMetreY)
 {
-    const qreal dotsPerMetreX = qMax(1, picture.dotsPerMeterX());
-    const qreal dotsPerMetreY = qMax(1, picture.dotsPerMeterY());
-    // A picture that claims hardly any dots per metre would make a template of metres.
-    if (!isTemplateSide(picture.width() * 1000 / dotsPerMetreX)
-        || !isTemplateSide(picture.height() * 1000 / dotsPerMetreY)) {
-        qDebug() << "template size from the picture refused:" << picture.size() << picture.dotsPerMeterX()
-                 << picture.dotsPerMeterY();
+    const QSizeF canvas = templateSizeOfScan(size, dotsPerMetreX, dotsPerMetreY, m_pixelPerCmX, m_pixelPerCmY);
+    if (canvas.isEmpty()) {
+        qDebug() << "template size from the picture refused:" << size << dotsPerMetreX << dotsPerMetreY;
         tellSizeRefused();
         return;
     }
-    m_templateWidthEdit->setText(QString::number(qRound(picture.width() * 1000 / dotsPerMetreX)));
-    m_templateHeightEdit->setText(QString::number(qRound(picture.height() * 1000 / dotsPerMetreY)));
-    m_templateWidth = picture.width() / (dotsPerMetreX * 0.0254) * (m_pixelPerCmX * 2.54);
-    m_templateHeight = picture.height() / (dotsPerMetreY * 0.0254) * (m_pixelPerCmY * 2.54);
+    const qreal perMetreX = qMax(1, dotsPerMetreX);
+    const qreal perMetreY = qMax(1, dotsPerMetreY);
+    m_templateWidthEdit->setText(QString::number(qRound(size.width() * 1000 / perMetreX)));
+    m_templateHeightEdit->setText(QString::number(qRound(size.height() * 1000 / perMetreY)));
+    m_templateWidth = canvas.width();
+    m_templateHeight = canvas.height();
     m_scene->setSceneRect(0, 0, m_templateWidth + 100, m_templateHeight + 100);
 }
 
 void ExpressListEdit::showBackground(const QPixmap& picture)
 {
+    const QSize size{int(m_templateWidth), int(m_templateHeight)};
     m_backgroundPixmap =
-        picture.scaled(int(m_templateWidth), int(m_templateHeight), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        picture.size() == size ? picture : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     m_backgroundItem->setPixmap(m_backgroundPixmap);
     m_backgroundItem->setUnscaledPixmap(m_backgroundPixmap);
     m_backgroundItem->setZValue(0);

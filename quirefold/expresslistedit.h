@@ -94,8 +94,14 @@ private:
     bool requestDownload(const QUrl& url, const QString& kind, bool resizeTemplate);
     // The background picture's file in the template folder; empty for no name or a refused one.
     QString backgroundFile() const;
+    // Shows the picture, scaled to the template unless it has that size.
     void showBackground(const QPixmap& picture);
-    void resizeToPicture(const QImage& picture);
+    // The template's size from a scanned picture of that size and resolution.
+    void resizeToPicture(const QSize& size, int dotsPerMetreX, int dotsPerMetreY);
+    // A picture of the run still on its way: a download, or the canvas's decode.
+    bool picturesPending() const;
+    // A run waiting for its pictures goes on once the last is in.
+    void pictureSettled();
     void showUploadMessage(const QString& text);
     // Reads the items from next on in slices from the event loop, then ends the template's read.
     void readItemsLater(const std::shared_ptr<ItemReader>& reader, const QJsonArray& items, int next);
@@ -132,6 +138,8 @@ private:
     int m_tradeIndex = 0;
     int m_run = 0;              // a new run drops the steps of the last one
     int m_pendingDownloads = 0;
+    bool m_waitingForPictures = false;  // a run's page waits for its pictures
+    int m_backgroundTurn = 0;           // a later background drops an earlier one
     int m_downloadTimeout = 0;  // 0: the transfer time-out of every request
     QNetworkAccessManager* m_downloadManager;
     QNetworkAccessManager* m_uploadManager;

@@ -2,8 +2,6 @@
 
 #include "securerequest.h"
 
-#include "HttpBase/securepost.h"
-
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QMutex>
@@ -14,6 +12,7 @@
 #include <QtConcurrent>
 
 #include <atomic>
+#include <memory>
 
 namespace ZORVA {
 namespace Print {
@@ -65,31 +64,59 @@ void pictureWork(QObject* owner, std::function<DecodedPicture()> work,
         watcher->deleteLater();
         done(result);
     });
+    // Running until its work is done and its result handed over or dropped,
+    // so a test that waits for none running sees every result applied.
     ++running;
-    watcher->setFuture(QtConcurrent::run(picturePool(), [work] {
+    auto left = std::make_shared<std::atomic<int>>(2);
+    const auto release = [left] {
+        if (--*left == 0)
+            --running;
+    };
+    QObject::connect(watcher, &QObject::destroyed, release);
+    watcher->setFuture(QtConcurrent::run(picturePool(), [work, release] {
         passGate();
         DecodedPicture result = work();
-        --running;
+        release();
         return result;
     }));
 }
 
 void decodePictureLater(QObject* owner, const QByteArray& bytes,
-                        std::function<void(const DecodedPicture&)> done)
+                        std::function<void(const DecodedPicture&)> done, PictureStep after)
 {
-    pictureWork(owner, [bytes] {
+    pictureWork(owner, [bytes, after] {
         DecodedPicture result;
         result.image = decodePicture(bytes, &result.refused);
+        if (after)
+            after(result);
         return result;
     }, std::move(done));
 }
 
 void decodePictureFileLater(QObject* owner, const QString& path,
-                            std::function<void(const DecodedPicture&)> done)
+                            std::function<void(const DecodedPicture&)> done, PictureStep after)
 {
-    pictureWork(owner, [path] {
+    pictureWork(owner, [path, after] {
         DecodedPicture result;
         result.image = decodePictureFile(path, &result.refused);
+        if (after)
+            after(result);
+        return result;
+    }, std::move(done));
+}
+
+void decodeDownloadLater(QObject* owner, QNetworkReply* reply,
+                         std::function<void(const DecodedPicture&)> done, PictureStep after)
+{
+    bool refused = false;
+    const QByteArray bytes = downloadedPictureBytes(reply, &refused);
+    pictureWork(owner, [bytes, refused, after] {
+        DecodedPicture result;
+        result.refused = refused;
+        if (!bytes.isEmpty())
+            result.image = decodePicture(bytes, &result.refused);
+        if (after)
+            after(result);
         return result;
     }, std::move(done));
 }
@@ -101,8 +128,6 @@ QImage readyForPixmap(const QImage& image)
     if (!image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_RGB32);
     QImage ready = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // An opaque picture with an alpha channel is kept without it, as the
-    // pixmap would after looking at every pixel.
     for (int y = 0; y < ready.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(ready.constScanLine(y));
         for (int x = 0; x < ready.width(); ++x) {
@@ -110,20 +135,10 @@ QImage readyForPixmap(const QImage& image)
                 return ready;
         }
     }
+    // Opaque after all: kept without its alpha channel, as the pixmap would
+    // after looking at every pixel.
     ready.reinterpretAsFormat(QImage::Format_RGB32);
     return ready;
-}
-
-QByteArray downloadedPictureBytes(QNetworkReply* reply, bool* refused)
-{
-    // capDownload marks a reply it cut with this property.
-    const bool cut = reply->property("downloadCut").toBool() || Client::encodingRefused(reply);
-    if (refused)
-        *refused = cut;
-    if (cut || !reply->isReadable())
-        return QByteArray();
-    // One byte past the cap is enough for the decoder to refuse it.
-    return reply->read(kMaxDownloadBytes + 1);
 }
 
 void notePictureDecode()

@@ -29,26 +29,34 @@ struct DecodedPicture {
 // dropped; nothing waits for the work. owner's thread runs an event loop.
 QUIREFOLD_EXPORT void pictureWork(QObject* owner, std::function<DecodedPicture()> work,
                                   std::function<void(const DecodedPicture&)> done);
-// decodePicture / decodePictureFile off the GUI thread.
+// What to do with a decoded picture on the picture thread before done has
+// it (scale it, write a copy); may be empty.
+using PictureStep = std::function<void(DecodedPicture&)>;
+
+// decodePicture / decodePictureFile off the GUI thread, then after.
 QUIREFOLD_EXPORT void decodePictureLater(QObject* owner, const QByteArray& bytes,
-                                         std::function<void(const DecodedPicture&)> done);
+                                         std::function<void(const DecodedPicture&)> done,
+                                         PictureStep after = PictureStep());
 QUIREFOLD_EXPORT void decodePictureFileLater(QObject* owner, const QString& path,
-                                             std::function<void(const DecodedPicture&)> done);
+                                             std::function<void(const DecodedPicture&)> done,
+                                             PictureStep after = PictureStep());
+// downloadedPicture off the GUI thread: the finished reply's bytes are taken
+// here, decoded there. A reply cut or ended without bytes hands done no
+// picture; one refused for its encoding, no picture and refused.
+QUIREFOLD_EXPORT void decodeDownloadLater(QObject* owner, QNetworkReply* reply,
+                                          std::function<void(const DecodedPicture&)> done,
+                                          PictureStep after = PictureStep());
 
 // The picture in the format a pixmap keeps it in, made on the picture
 // threads, so QPixmap::fromImage on the GUI thread neither converts nor scans
 // a large one.
 QUIREFOLD_EXPORT QImage readyForPixmap(const QImage& image);
 
-// The bytes of a finished picture download for decodePicture, read where the
-// reply lives; empty with refused set when capDownload cut it or its body
-// came encoded (what downloadedPicture refuses before decoding).
-QUIREFOLD_EXPORT QByteArray downloadedPictureBytes(QNetworkReply* reply, bool* refused);
-
 // Called by the decoder at each decode; counts those made on the GUI thread.
 void notePictureDecode();
 // For tests: how many pictures were decoded on the GUI thread so far, and how
-// many picture works are still running.
+// many picture works are still running or have a result not yet handed over
+// or dropped.
 QUIREFOLD_EXPORT int guiThreadDecodesForTesting();
 QUIREFOLD_EXPORT int pictureWorksRunningForTesting();
 // For tests: runs on the picture thread before each work, so a test can hold

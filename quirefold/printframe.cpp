@@ -3,6 +3,7 @@
 #include "expresslistedit.h"
 #include "packinglistedit.h"
 #include "pageimages.h"
+#include "picturework.h"
 #include "securerequest.h"
 #include "public/config/roaming.h"
 
@@ -242,16 +243,25 @@ QString backgroundFile(const QString& imageName)
 
 void showBackground(QGraphicsPixmapItem* item, const QString& imageName)
 {
+    // The name asked for last: a picture for an earlier one is dropped.
+    const int askedKey = 0x4247;
+    item->setData(askedKey, imageName);
     if (imageName.isEmpty()) {
         item->hide();
         return;
     }
     const QString file = backgroundFile(imageName);
-    const QPixmap picture = file.isEmpty() ? QPixmap() : QPixmap::fromImage(decodePictureFile(file));
-    if (!picture.isNull()) {
-        item->setPixmap(picture);
+    QGraphicsScene* scene = item->scene();
+    if (file.isEmpty() || !scene)
+        return;
+    // Decoded off the GUI thread; the scene, which holds the item, must still
+    // be there and hold it.
+    decodePictureFileLater(scene, file, [scene, item, imageName, askedKey](const DecodedPicture& picture) {
+        if (picture.image.isNull() || !scene->items().contains(item) || item->data(askedKey).toString() != imageName)
+            return;
+        item->setPixmap(QPixmap::fromImage(picture.image));
         item->show();
-    }
+    }, [](DecodedPicture& picture) { picture.image = readyForPixmap(picture.image); });
 }
 
 void runEditor(bool waybill, ExpressListEdit* waybills, PackingListEdit* packing, TemplateEditor::ModeType mode,

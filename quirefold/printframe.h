@@ -60,7 +60,9 @@ void setupView(QGraphicsView* view);
 QString backgroundFile(const QString& imageName);
 
 // The waybill template's background picture on the item: hidden for no
-// name, kept as it was when the picture does not load.
+// name, kept as it was when the picture does not load. It is decoded off
+// the GUI thread and shown if the item is still on its scene and no other
+// name was asked for meanwhile.
 void showBackground(QGraphicsPixmapItem* item, const QString& imageName);
 
 // Runs the family's hidden editor (the waybill one for a waybill) in the

@@ -317,16 +317,20 @@ void capDownload(QNetworkReply* reply)
     Client::refuseEncodedReply(reply);
 }
 
+QByteArray downloadedPictureBytes(QNetworkReply* reply, bool* refused)
+{
+    const bool cut = reply->property(kCutProperty).toBool() || Client::encodingRefused(reply);
+    setRefused(refused, cut);
+    if (cut || !reply->isReadable())
+        return QByteArray();
+    // One byte past the cap is enough for the decoder to refuse it.
+    return reply->read(kMaxDownloadBytes + 1);
+}
+
 QImage downloadedPicture(QNetworkReply* reply, bool* refused)
 {
-    setRefused(refused, false);
-    if (reply->property(kCutProperty).toBool() || Client::encodingRefused(reply)) {
-        setRefused(refused, true);
-        return QImage();
-    }
-    if (!reply->isReadable())
-        return QImage();
-    return decodePicture(reply->read(kMaxDownloadBytes + 1), refused);
+    const QByteArray bytes = downloadedPictureBytes(reply, refused);
+    return bytes.isEmpty() ? QImage() : decodePicture(bytes, refused);
 }
 
 QImage decodePicture(const QByteArray& bytes, bool* refused)

@@ -28,6 +28,10 @@ const qint64 kMaxDownloadPixels = 6000 * 6000;
 // in pass kMaxDownloadBytes, or its headers show an encoded body; its
 // finished reply then holds no picture.
 QUIREFOLD_EXPORT void capDownload(QNetworkReply* reply);
+// The bytes of a finished picture download, for decodePicture where the
+// reply cannot go; empty with refused set when capDownload cut it or its
+// body came encoded.
+QUIREFOLD_EXPORT QByteArray downloadedPictureBytes(QNetworkReply* reply, bool* refused = nullptr);
 // The picture a finished download holds, null when it holds none within the
 // caps. refused, when given, tells a download cut or encoded, or a picture
 // too large, which a second attempt would only fetch again.

@@ -176,6 +176,7 @@ TemplateEditor::TemplateEditor(ModeType mode, TitleView::ModelType paletteType, 
     connect(m_itemWidthEdit, &QLineEdit::returnPressed, this, &TemplateEditor::printTextWidthChange);
     connect(m_scene, &DiagramScene::itemMoved, this, &TemplateEditor::itemMoved);
     connect(m_scene, &DiagramScene::addUndoItem, this, &TemplateEditor::addUndoItem);
+    connect(m_scene, &DiagramScene::pictureRefused, this, &TemplateEditor::tellPictureRefused);
 
     selectWithPointer();
 

@@ -180,6 +180,9 @@ protected:
     // Tells of a refused size: a message in the editor, once for the sides
     // refused together; a run reports it with each trade it skips.
     void tellSizeRefused();
+    // Tells of a picture of the seller's the canvas refused, once while the
+    // message stands.
+    void tellPictureRefused();
     // The pen width of the selected lines and rectangles; cosmeticRects makes
     // the rectangles' pens cosmetic too.
     void setSelectedLineWidths(int width, bool cosmeticRects);
@@ -333,6 +336,7 @@ private:
     QString m_widthInForce;   // the size fields' last texts taken
     QString m_heightInForce;
     bool m_sizeMessageDue = false;
+    bool m_pictureMessageDue = false;
 };
 
 } // namespace Print

@@ -3,6 +3,7 @@
 #include "templateeditor.h"
 
 #include "commands.h"
+#include "control_base/cmessagebox.h"
 #include "diagramscene.h"
 #include "diagramtextitem.h"
 #include "drawingruler.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
@@ -541,6 +543,24 @@ void TemplateEditor::tellSizeRefused()
     QTimer::singleShot(0, this, [this] {
         m_sizeMessageDue = false;
         createMessageBox(tr("信息提示"), sizeRefusalText());
+    });
+}
+
+void TemplateEditor::tellPictureRefused()
+{
+    if (m_pictureMessageDue)
+        return;
+    // Told from the event loop, in the seller's box; one box for pictures
+    // refused together.
+    m_pictureMessageDue = true;
+    QTimer::singleShot(0, this, [this] {
+        QPointer<TemplateEditor> self(this);
+        QPointer<gui::CMessageBox> box =
+            new gui::CMessageBox(tr("信息提示"), tr("图片格式不支持或图片过大，无法插入！"), 0, this);
+        box->exec();
+        delete box.data();
+        if (self)
+            m_pictureMessageDue = false;
     });
 }
 

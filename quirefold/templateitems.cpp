@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QGraphicsLineItem>
 #include <QPen>
 #include <QTableWidget>
@@ -143,8 +144,12 @@ QJsonObject ItemWriter::encItem(const QGraphicsItem* item)
         entry.insert(QStringLiteral("X"), real(item->pos().x()));
         entry.insert(QStringLiteral("Y"), real(item->pos().y()));
         entry.insert(QStringLiteral("Z"), real(item->zValue()));
-        entry.insert(QStringLiteral("WIDTH"), QString::number(picture->pixmap().width()));
-        entry.insert(QStringLiteral("HEIGHT"), QString::number(picture->pixmap().height()));
+        // A picture still on its way keeps the size it was read with.
+        QSize size = picture->pixmap().size();
+        if (picture->pixmap().isNull() && isPictureSide(item->data(2).toReal()) && isPictureSide(item->data(3).toReal()))
+            size = QSize(int(item->data(2).toReal()), int(item->data(3).toReal()));
+        entry.insert(QStringLiteral("WIDTH"), QString::number(size.width()));
+        entry.insert(QStringLiteral("HEIGHT"), QString::number(size.height()));
     }
     return entry;
 }
@@ -329,14 +334,21 @@ void ItemReader::readPixmap(const QJsonObject& entry)
         qDebug() << "picture size refused:" << w << h;
     } else if (kind == QLatin1String("CHECKNUMBER") || kind == QLatin1String("PICTURE")) {
         const QString file = pictureFile(source);
-        QPixmap picture;
-        if (!file.isEmpty())
-            picture = QPixmap::fromImage(decodePictureFile(file));
-        if (!picture.isNull()) {
-            if (sized)
-                picture = picture.scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            item->setPixmap(picture);
-            item->setUnscaledPixmap(picture);
+        const QSize size = sized ? QSize(int(w), int(h)) : QSize();
+        if (file.startsWith(QLatin1String(":/"))) {
+            // The program's own pictures (the tick mark) are drawn at once.
+            QPixmap picture(file);
+            if (picture.isNull()) {
+                m_downloads.append(item);
+            } else {
+                if (sized)
+                    picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                item->setPixmap(picture);
+                item->setUnscaledPixmap(picture);
+            }
+        } else if (!file.isEmpty() && QFileInfo(file).isFile()) {
+            // Any other file is decoded off the GUI thread.
+            m_scene->loadPictureFile(item, file, size);
         } else {
             m_downloads.append(item);
         }

@@ -13,12 +13,14 @@
 #include "securerequest.h"
 #include "graphicsview.h"
 #include "mouse.h"
+#include "picturework.h"
 #include "pagepainter.h"
 #include "templateitems.h"
 #include "testenv.h"
 #include "titleview.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
@@ -37,6 +39,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace ZORVA::Print;
 using ZORVA::gui::AddCommand;
@@ -191,6 +195,12 @@ struct Canvas
     }
 };
 
+// Waits for the pictures the scene decodes and copies off the GUI thread.
+bool picturesSettled(const DiagramScene& scene)
+{
+    return QTest::qWaitFor([&scene] { return scene.pendingPictures() == 0; }, 20000);
+}
+
 QMimeData* mimeOf(const QString& text, const QString& name = QString())
 {
     auto* mime = new QMimeData;
@@ -221,6 +231,14 @@ private slots:
     void pictureDropByPathAndFileUrl_data();
     void pictureDropByPathAndFileUrl();
     void dropWithoutPictureAddsNothing();
+    void sellersPictureRefused_data();
+    void sellersPictureRefused();
+    void picturesDecodedOffTheGuiThread_data();
+    void picturesDecodedOffTheGuiThread();
+    void pictureForAGoneOwnerIsDropped_data();
+    void pictureForAGoneOwnerIsDropped();
+    void pictureCopiesAreTheUsersAlone();
+    void pendingPictureKeepsItsSizeInTheTemplate();
     void sameFileNameFromTwoFoldersKeepsBoth();
     void failedCacheSaveLosesNoPicture();
     void pictureFromServiceIsCached();
@@ -289,6 +307,8 @@ private slots:
     void benchCode128Picture();
     void benchQrPicture();
     void benchReadSampleTemplate();
+    void benchPictureRoads_data();
+    void benchPictureRoads();
 
     // view and ruler
     void viewReportsScrollTotals();
@@ -555,6 +575,7 @@ void TestCanvas::pictureDropByPathAndFileUrl()
     else
         mime->setText(file);
     c.drop(mime, {100, 100});
+    QVERIFY(picturesSettled(c.scene));
     const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
     QCOMPARE(pictures.size(), 1);
     QCOMPARE(pictures.at(0)->pos(), QPointF(80, 90));
@@ -574,8 +595,218 @@ void TestCanvas::dropWithoutPictureAddsNothing()
     auto* onlyImage = new QMimeData;
     onlyImage->setImageData(QImage(10, 10, QImage::Format_ARGB32));
     c.drop(onlyImage, {100, 100});
+    QVERIFY(picturesSettled(c.scene));
     QCOMPARE(c.scene.items().size(), 0);
     QCOMPARE(c.stack.count(), 0);
+}
+
+namespace {
+// A 300 dpi waybill scan as Windows writes it: 2717 x 1500, 24 bits, 12.2 MB.
+QByteArray largeBmp()
+{
+    static const QByteArray bytes = [] {
+        QImage scan(2717, 1500, QImage::Format_RGB32);
+        scan.fill(Qt::white);
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        scan.save(&buffer, "BMP");
+        return out;
+    }();
+    return bytes;
+}
+
+// The seller's roads to the canvas: "insert" ("自定义打印图片" with a path),
+// "drop path", "drop bytes" (a dropped picture's own bytes, its file honest).
+void sellersRoad(Canvas& c, const QString& road, const QString& path, const QByteArray& bytes)
+{
+    if (road == QLatin1String("insert")) {
+        c.scene.imageInserted(path, QStringLiteral("PICTURE"));
+    } else if (road == QLatin1String("drop path")) {
+        c.drop(mimeOf(path), {100, 100});
+    } else {
+        auto* mime = mimeOf(path);
+        mime->setData(QStringLiteral("image/png"), bytes);
+        c.drop(mime, {100, 100});
+    }
+}
+} // namespace
+
+void TestCanvas::sellersPictureRefused_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("fileName");  // as the file chooser's filter expects
+    const QByteArray svg = TestKit::svgDrawing(QSize(40, 20), "<rect width=\"40\" height=\"20\" fill=\"red\"/>");
+    const QByteArray utf7 = TestKit::utf7Svg(TestKit::svgDrawing(
+        QSize(40, 20), "<image width=\"40\" height=\"20\" xlink:href=\"" + QFile::encodeName(TestKit::localPictureFile())
+                           + "\"/>"));
+    for (const char* road : {"insert", "drop path", "drop bytes"}) {
+        QTest::addRow("%s: SVG named .png", road) << road << svg << "logo.png";
+        QTest::addRow("%s: UTF-7 SVG naming a local file", road) << road << utf7 << "logo.png";
+        QTest::addRow("%s: 12 MB BMP", road) << road << largeBmp() << "scan.bmp";
+    }
+}
+
+// A picture the seller picks is judged as a downloaded one is: refused at
+// once, with a word, and nothing drawn or copied that the next opening
+// would lose.
+void TestCanvas::sellersPictureRefused()
+{
+    QFETCH(QString, road);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, fileName);
+    TestKit::TestEnv env;
+    const QString path = env.path("pictures/" + fileName);
+    // Dropped bytes come with an honest file: the bytes are what is judged.
+    env.writeFile("pictures/" + fileName, road == QLatin1String("drop bytes") ? pngBytes(filled(10, 10, Qt::red)) : bytes);
+    Canvas c;
+    QSignalSpy refused(&c.scene, &DiagramScene::pictureRefused);
+    const int guiDecodes = guiThreadDecodesForTesting();
+    sellersRoad(c, road, path, bytes);
+    QVERIFY(picturesSettled(c.scene));
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.first().first().toString(), path);
+    QCOMPARE(c.scene.items().size(), 0);
+    QCOMPARE(c.stack.count(), 0);
+    QVERIFY(QDir(c.scene.cacheFolder()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(guiThreadDecodesForTesting(), guiDecodes);
+}
+
+void TestCanvas::picturesDecodedOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("road");
+    for (const char* road : {"download", "insert", "drop path", "drop bytes", "template file"})
+        QTest::newRow(road) << road;
+}
+
+// Each road decodes (and copies) on a picture thread; the picture reaches
+// its item, and the copy the item names holds it.
+void TestCanvas::picturesDecodedOffTheGuiThread()
+{
+    QFETCH(QString, road);
+    TestKit::TestEnv env;
+    TestKit::FakeService service;
+    const QByteArray picture = pngBytes(filled(300, 200, Qt::green));
+    service.setReply(QStringLiteral("/pics/shop.png"), TestKit::ScriptedReply::raw(picture, "image/png"));
+    env.writeFile(QStringLiteral("pictures/shop.png"), road == QLatin1String("drop bytes") ? pngBytes(filled(10, 10, Qt::red)) : picture);
+    Canvas c;
+    const int guiDecodes = guiThreadDecodesForTesting();
+    if (road == QLatin1String("download")) {
+        c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/shop.png"), QStringLiteral("PICTURE"));
+        QTRY_COMPARE(c.stack.count(), 1);
+    } else if (road == QLatin1String("template file")) {
+        BarCode barCode;
+        const CodeImageMaker codes(&barCode, 96, 96 / 2.54);
+        ItemReader reader(&c.scene, &codes, 0);
+        QVERIFY(reader.readItem(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"}, {"DESC", "./pictures/shop.png"}}));
+        QVERIFY(reader.downloads().isEmpty());
+    } else {
+        sellersRoad(c, road, env.path("pictures/shop.png"), picture);
+    }
+    QVERIFY(picturesSettled(c.scene));
+    const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures.first()->pixmap().size(), QSize(300, 200));
+    QCOMPARE(pictures.first()->pixmap().toImage().pixelColor(150, 100), QColor(Qt::green));
+    const QString source = pictures.first()->data(0).toString();
+    if (road != QLatin1String("template file")) {
+        QVERIFY2(source.startsWith(QLatin1String("./source/")), qPrintable(source));
+        QCOMPARE(QImage(env.path(source)).size(), QSize(300, 200));
+    }
+    QCOMPARE(guiThreadDecodesForTesting(), guiDecodes);
+}
+
+void TestCanvas::pictureForAGoneOwnerIsDropped_data()
+{
+    QTest::addColumn<QString>("gone");
+    QTest::newRow("template item deleted") << "template item";
+    QTest::newRow("waiting download item deleted") << "download item";
+    QTest::newRow("canvas closed during an insert") << "canvas";
+}
+
+// What a picture thread hands back after its item or canvas went is
+// dropped: nothing crashes, nothing is placed.
+void TestCanvas::pictureForAGoneOwnerIsDropped()
+{
+    QFETCH(QString, gone);
+    TestKit::TestEnv env;
+    TestKit::FakeService service;
+    const QByteArray picture = pngBytes(filled(300, 200, Qt::green));
+    service.setReply(QStringLiteral("/pics/shop.png"), TestKit::ScriptedReply::raw(picture, "image/png"));
+    env.writeFile(QStringLiteral("pictures/shop.png"), picture);
+    auto c = std::make_unique<Canvas>();
+    BarCode barCode;
+    const CodeImageMaker codes(&barCode, 96, 96 / 2.54);
+    if (gone == QLatin1String("template item")) {
+        ItemReader reader(&c->scene, &codes, 0);
+        QVERIFY(reader.readItem(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"}, {"DESC", "./pictures/shop.png"}}));
+        // Gone before the event loop could hand the picture over.
+        delete c->scene.items().constFirst();
+        QCOMPARE(c->scene.pendingPictures(), 1);
+    } else if (gone == QLatin1String("download item")) {
+        auto* manager = c->scene.findChild<QNetworkAccessManager*>();
+        qRegisterMetaType<QNetworkReply*>();
+        QSignalSpy finished(manager, &QNetworkAccessManager::finished);
+        c->scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/shop.png"), QStringLiteral("PICTURE"));
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(c->scene.pendingPictures(), 1);
+        delete c->scene.items().constFirst();
+    } else {
+        c->scene.imageInserted(env.path("pictures/shop.png"), QStringLiteral("PICTURE"));
+        QCOMPARE(c->scene.pendingPictures(), 1);
+        c.reset();
+        QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
+        QCoreApplication::processEvents();
+        return;
+    }
+    QVERIFY(picturesSettled(c->scene));
+    QCOMPARE(c->scene.items().size(), 0);
+    QCOMPARE(c->stack.count(), 0);
+    // A download's copy for no item is not kept.
+    QVERIFY(QDir(c->scene.cacheFolder()).entryList(QDir::Files).isEmpty());
+}
+
+// Another account cannot put its own picture in place of the seller's copy,
+// whatever the umask.
+void TestCanvas::pictureCopiesAreTheUsersAlone()
+{
+    TestKit::TestEnv env;
+    env.writeFile(QStringLiteral("pictures/shop.png"), pngBytes(filled(30, 20, Qt::green)));
+    const mode_t was = ::umask(0);
+    Canvas c;
+    c.scene.imageInserted(env.path("pictures/shop.png"), QStringLiteral("PICTURE"));
+    const bool settled = picturesSettled(c.scene);
+    ::umask(was);
+    QVERIFY(settled);
+    QCOMPARE(c.itemsOf<DiagramPixmapItem>().size(), 1);
+    const QString copy = env.path(c.itemsOf<DiagramPixmapItem>().first()->data(0).toString());
+    auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QCOMPARE(modeOf(env.path("source")), 0700);
+    QCOMPARE(modeOf(c.scene.cacheFolder()), 0700);
+    QCOMPARE(modeOf(copy), 0600);
+}
+
+// A template saved while its pictures are still decoding keeps their sizes.
+void TestCanvas::pendingPictureKeepsItsSizeInTheTemplate()
+{
+    TestKit::TestEnv env;
+    env.writeFile(QStringLiteral("pictures/shop.png"), pngBytes(filled(30, 20, Qt::green)));
+    BarCode barCode;
+    const CodeImageMaker codes(&barCode, 96, 96 / 2.54);
+    DiagramScene scene;
+    ItemReader reader(&scene, &codes, 0);
+    QVERIFY(reader.readItem(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"}, {"DESC", "./pictures/shop.png"},
+                                        {"WIDTH", "120"}, {"HEIGHT", "80"}}));
+    QCOMPARE(scene.pendingPictures(), 1);
+    const QJsonObject written = ItemWriter::encItems(&scene).first().toObject();
+    QCOMPARE(written.value("WIDTH").toString(), QStringLiteral("120"));
+    QCOMPARE(written.value("HEIGHT").toString(), QStringLiteral("80"));
+    QVERIFY(picturesSettled(scene));
+    QCOMPARE(static_cast<DiagramPixmapItem*>(scene.items().first())->pixmap().size(), QSize(120, 80));
 }
 
 void TestCanvas::sameFileNameFromTwoFoldersKeepsBoth()
@@ -588,17 +819,22 @@ void TestCanvas::sameFileNameFromTwoFoldersKeepsBoth()
     Canvas c;
     c.drop(mimeOf(env.path("a/logo.png")), {50, 50});
     c.scene.imageInserted(env.path("b/logo.png"), QStringLiteral("PICTURE"));
+    QVERIFY(picturesSettled(c.scene));
     const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
     QCOMPARE(pictures.size(), 2);
-    const QString first = pictures.at(0)->data(0).toString();
-    const QString second = pictures.at(1)->data(0).toString();
+    // Decoded side by side: either may come first.
+    QString first = pictures.at(0)->data(0).toString();
+    QString second = pictures.at(1)->data(0).toString();
     QVERIFY(first.startsWith("./source/"));
     QVERIFY(second.startsWith("./source/"));
     QVERIFY(first != second);
+    if (QImage(env.path(first)).pixelColor(0, 0) != QColor(Qt::red))
+        std::swap(first, second);
     QCOMPARE(QImage(env.path(first)).pixelColor(0, 0), QColor(Qt::red));
     QCOMPARE(QImage(env.path(second)).pixelColor(0, 0), QColor(Qt::blue));
     // A picture already in the cache is not copied again.
     c.scene.imageInserted(second, QStringLiteral("PICTURE"));
+    QVERIFY(picturesSettled(c.scene));
     QCOMPARE(c.itemsOf<DiagramPixmapItem>().last()->data(0).toString(), second);
     QCOMPARE(QDir(c.scene.cacheFolder()).entryList(QDir::Files).size(), 2);
 }
@@ -619,6 +855,7 @@ void TestCanvas::failedCacheSaveLosesNoPicture()
     Canvas c;
     c.scene.imageInserted(env.path("pic.png"), QStringLiteral("PICTURE"));
     c.drop(mimeOf(env.path("pic.png")), {100, 100});
+    QVERIFY(picturesSettled(c.scene));
     QCOMPARE(c.itemsOf<DiagramPixmapItem>().size(), 0);
     QCOMPARE(c.stack.count(), 0);
 
@@ -640,6 +877,7 @@ void TestCanvas::failedCacheSaveLosesNoPicture()
     DiagramScene again;
     ItemReader reader(&again, &codes, 0);
     reader.readItems(ItemWriter::encItems(&c.scene));
+    QVERIFY(picturesSettled(again));
     QCOMPARE(reader.downloads().size(), 1);
     QCOMPARE(reader.downloads().first()->data(0).toString(), address);
     int loaded = 0;
@@ -738,9 +976,8 @@ DiagramPixmapItem* downloadedItem(Canvas& c, TestKit::FakeService& service, cons
     qRegisterMetaType<QNetworkReply*>();
     QSignalSpy finished(manager, &QNetworkAccessManager::finished);
     c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/p.png"), QStringLiteral("PICTURE"));
-    if (!QTest::qWaitFor([&finished] { return finished.count() == 1; }, 20000))
+    if (!QTest::qWaitFor([&finished] { return finished.count() == 1; }, 20000) || !picturesSettled(c.scene))
         return nullptr;
-    QCoreApplication::processEvents();
     const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
     return pictures.size() == 1 ? pictures.first() : nullptr;
 }
@@ -785,6 +1022,7 @@ void TestCanvas::hostilePictures()
     ItemReader reader(&scene, &codes, 0);
     QVERIFY(reader.readItem(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"}, {"DESC", "./pics/p.bin"}}));
     auto* item = static_cast<DiagramPixmapItem*>(scene.items().constFirst());
+    QVERIFY(picturesSettled(scene));
     QCOMPARE(item->pixmap().size(), shown.isEmpty() ? none : shown);
 
     // A download into the canvas: no copy of what does not decode.
@@ -835,7 +1073,7 @@ void TestCanvas::encodedPictureDownloadRefused()
     QCOMPARE(failed, !shown);
     QCOMPARE(refused, !shown);
     QCOMPARE(service.last().header("accept-encoding"), QByteArray("identity"));
-    QCoreApplication::processEvents();
+    QVERIFY(picturesSettled(c.scene));
     const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
     QCOMPARE(pictures.size(), 1);
     QCOMPARE(pictures.first()->pixmap().size(), shown ? QSize(30, 20) : QSize(0, 0));
@@ -1689,12 +1927,14 @@ void TestCanvas::writeReadWriteKeepsItems()
     c.scene.imageInserted(QStringLiteral("https://shop.example.com/店铺"), QStringLiteral("QRCODE"));
     c.scene.imageInserted(QStringLiteral("192530512848627"), QStringLiteral("BARCODE(ORDER)"));
     c.scene.imageInserted(QStringLiteral("731234567890"), QStringLiteral("BARCODE(WAYBILL)"));
+    QVERIFY(picturesSettled(c.scene));
     const QJsonArray first = ItemWriter::encItems(&c.scene);
     QCOMPARE(first.size(), 12);
 
     DiagramScene again;
     ItemReader reader(&again, &codes.maker, 0);
     reader.readItems(first);
+    QVERIFY(picturesSettled(again));
     QCOMPARE(reader.maxZ(), 13.0);
     QVERIFY(reader.downloads().isEmpty());
     const QJsonArray second = ItemWriter::encItems(&again);
@@ -1794,6 +2034,7 @@ void TestCanvas::picturesThatLoadFromNoFileAreReported()
     reader.readItem(picture("PICTURE", "http://127.0.0.1:1/pics/a.png"));
     reader.readItem(picture("PICTURE", "./source/../../" + QFileInfo(env.workDir()).fileName() + "/outside.png"));
     reader.readItem(picture("PICTURE", env.path("outside.png")));
+    QVERIFY(picturesSettled(scene));
     const QList<QGraphicsItem*> items = scene.items(Qt::AscendingOrder);
     auto* loaded = static_cast<DiagramPixmapItem*>(items.at(0));
     QCOMPARE(loaded->pixmap().size(), QSize(20, 10));
@@ -1843,6 +2084,7 @@ void TestCanvas::picturesBeyondTheBoundStayEmpty()
     QVERIFY(reader.readItem(QJsonDocument::fromJson(entry).object()));
     QCOMPARE(scene.items().size(), 1);
     auto* item = static_cast<DiagramPixmapItem*>(scene.items().constFirst());
+    QVERIFY(picturesSettled(scene));
     QCOMPARE(item->pixmap().isNull(), !size.isValid());
     QCOMPARE(item->unscaledPixmap().isNull(), !size.isValid());
     if (size.isValid())
@@ -2194,6 +2436,67 @@ void TestCanvas::sampleTemplateOnTheCanvas()
     QStringList expected{waybill, qr};
     expected.sort();
     QCOMPARE(found, expected);
+}
+
+namespace {
+QByteArray jpegOf(const QSize& size, bool progressive)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(picture);
+    return jpeg;
+}
+} // namespace
+
+void TestCanvas::benchPictureRoads_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QByteArray>("bytes");
+    // Honest pictures at the caps in the bench run; small ones check the road otherwise.
+    const QSize size = qEnvironmentVariableIsSet("TALLOWDESK_BENCH") ? QSize(6000, 6000) : QSize(300, 300);
+    for (const char* road : {"canvas download", "seller's file"}) {
+        QTest::addRow("%s: PNG", road) << road << TestKit::compactPng(size, 0, true);
+        QTest::addRow("%s: JPEG", road) << road << jpegOf(size, false);
+        QTest::addRow("%s: progressive JPEG", road) << road << jpegOf(size, true);
+    }
+}
+
+// The longest turn of the GUI thread (a 1 ms timer's longest gap) while a
+// picture arrives on the road until it is on its item: printed, not bounded.
+void TestCanvas::benchPictureRoads()
+{
+    QFETCH(QString, road);
+    QFETCH(QByteArray, bytes);
+    TestKit::TestEnv env;
+    TestKit::FakeService service;
+    service.setReply(QStringLiteral("/pics/big.png"), TestKit::ScriptedReply::raw(bytes, "image/png"));
+    env.writeFile(QStringLiteral("pictures/big.png"), bytes);
+    Canvas c;
+    qint64 worstGap = 0;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        const qint64 now = clock.elapsed();
+        worstGap = qMax(worstGap, now - last);
+        last = now;
+    });
+    tick.start();
+    if (road == QLatin1String("canvas download"))
+        c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/big.png"), QStringLiteral("PICTURE"));
+    else
+        c.scene.imageInserted(env.path("pictures/big.png"), QStringLiteral("PICTURE"));
+    QTRY_COMPARE_WITH_TIMEOUT(c.stack.count(), 1, 600000);
+    tick.stop();
+    qInfo("%s: longest turn of the GUI thread %lld ms", QTest::currentDataTag(), worstGap);
+    QVERIFY(!c.itemsOf<DiagramPixmapItem>().first()->pixmap().isNull());
 }
 
 void TestCanvas::benchCode128Picture()

@@ -9,7 +9,9 @@
 #include "fakeservice.h"
 #include "finders.h"
 #include "graphicsview.h"
+#include "hostilepictures.h"
 #include "modalanswerer.h"
+#include "picturework.h"
 #include "mouse.h"
 #include "testenv.h"
 #include "titleview.h"
@@ -434,6 +436,8 @@ private slots:
     void arialByMode_data();
     void arialByMode();
     void picturesFromDiskOrWeb();
+    void downloadsDecodedOffTheGuiThread_data();
+    void downloadsDecodedOffTheGuiThread();
     void hangingDownloadEndsWithoutPicture();
     void downloadsPastTheCapsShowNoPicture();
     void storedTemplateSizeBound_data();
@@ -444,11 +448,15 @@ private slots:
     void backgroundFromTheTemplateFolder();
     void backgroundDownloaded_data();
     void backgroundDownloaded();
+    void backgroundForAClosedEditorIsDropped();
+    void earlierTemplatesBackgroundIsDropped();
     void noBackground();
     void loadModelInfoTakesCouriersAndTemplate();
 
     // picture and QR dialogs
     void pictureDialog();
+    void refusedPictureIsTold_data();
+    void refusedPictureIsTold();
     void qrDialog();
     void paletteKeysSwitchTheDialogs();
     void localPictureThroughTheLink();
@@ -1701,8 +1709,8 @@ void TestExpressEditor::picturesFromDiskOrWeb()
                                          pictureEntry(QStringLiteral("../outside.png"))});
     editor.decJsonObject(document);
 
-    // From the working folder at once, scaled to the stored size.
-    QCOMPARE(pictureOf(p, QStringLiteral("./pics/logo.png"))->pixmap().size(), QSize(40, 30));
+    // From the working folder, decoded off the GUI thread, scaled to the stored size.
+    QTRY_COMPARE(pictureOf(p, QStringLiteral("./pics/logo.png"))->pixmap().size(), QSize(40, 30));
     QCOMPARE(pictureOf(p, QStringLiteral("./pics/logo.png"))->pixmap().toImage().pixelColor(20, 15), QColor(Qt::red));
     // From the web when the reply comes.
     QVERIFY(pictureOf(p, web)->pixmap().isNull());
@@ -1718,6 +1726,43 @@ void TestExpressEditor::picturesFromDiskOrWeb()
         QVERIFY(pictureOf(p, refused));
         QVERIFY(pictureOf(p, refused)->pixmap().isNull());
     }
+}
+
+void TestExpressEditor::downloadsDecodedOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source");  // the item's name
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("template picture") << "picture" << "" << QSize(40, 30);
+    QTest::newRow("background") << "background" << "backgroundImage" << QSize(377, 680);
+}
+
+// The editor's downloads are decoded (and the background copied) on a
+// picture thread; the picture still reaches its item.
+void TestExpressEditor::downloadsDecodedOffTheGuiThread()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    QFETCH(QSize, shown);
+    TestKit::FakeService service;
+    TestKit::TestEnv env(service.baseUrl());
+    service.setReply(QStringLiteral("/pics/web.png"), TestKit::ScriptedReply::raw(png(QSize(80, 60), Qt::blue), "image/png"));
+    const QString web = service.url(QStringLiteral("/pics/web.png")).toString();
+    if (source.isEmpty())
+        source = web;
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QJsonObject document = kind == QLatin1String("picture")
+                               ? templateWith({pictureEntry(web)})
+                               : templateWith({}, QJsonObject{{"IMAGENAME", "web.png"}, {"IMAGEPATH", "pics/web.png"}});
+    const int guiDecodes = ZORVA::Print::guiThreadDecodesForTesting();
+    editor.decJsonObject(document);
+    QTRY_VERIFY(pictureOf(p, source) && !pictureOf(p, source)->pixmap().isNull());
+    const QImage picture = pictureOf(p, source)->pixmap().toImage();
+    QCOMPARE(picture.size(), shown);
+    QCOMPARE(picture.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+    QCOMPARE(service.count(), 1);
+    QCOMPARE(ZORVA::Print::guiThreadDecodesForTesting(), guiDecodes);
 }
 
 void TestExpressEditor::hangingDownloadEndsWithoutPicture()
@@ -1884,9 +1929,11 @@ void TestExpressEditor::backgroundFromTheTemplateFolder()
     ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
     Parts p(&editor);
     QJsonObject document = templateWith({}, QJsonObject{{"IMAGENAME", "scans\\zto.png"}, {"IMAGEPATH", "up\\zto.png"}});
+    const int guiDecodes = ZORVA::Print::guiThreadDecodesForTesting();
     editor.decJsonObject(document);
+    QTRY_VERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
+    QCOMPARE(ZORVA::Print::guiThreadDecodesForTesting(), guiDecodes);
     DiagramPixmapItem* background = pictureOf(p, QStringLiteral("backgroundImage"));
-    QVERIFY(background);
     QVERIFY(background->isVisible());
     QCOMPARE(background->zValue(), 0.0);
     QCOMPARE(background->pixmap().size(), QSize(377, 680));  // the template's 100 x 180 mm
@@ -1926,9 +1973,9 @@ void TestExpressEditor::backgroundDownloaded()
     QCOMPARE(service.last().path, QStringLiteral("/upload/2024/zto.png"));
     QVERIFY(service.last().cookies.isEmpty());
     const QString file = env.roamingDir() + QStringLiteral("/template/zto.png");
-    QTRY_VERIFY(QFile::exists(file));
+    // Named in the field once the copy is whole.
+    QTRY_COMPARE(p.background->text(), file);
     QCOMPARE(QImage(file).size(), QSize(800, 400));
-    QCOMPARE(p.background->text(), file);
     DiagramPixmapItem* background = pictureOf(p, QStringLiteral("backgroundImage"));
     QVERIFY(background && background->isVisible());
     // Not an upload's picture: the template keeps its size.
@@ -1937,9 +1984,42 @@ void TestExpressEditor::backgroundDownloaded()
 
     // Kept once: the next load of the template finds it on disk.
     editor.decJsonObject(document);
-    QVERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
+    QTRY_VERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
     QTest::qWait(50);
     QCOMPARE(service.count(), 1);
+}
+
+// The editor closed while its background decodes: the picture is dropped.
+void TestExpressEditor::backgroundForAClosedEditorIsDropped()
+{
+    TestKit::TestEnv env;
+    env.writeFile(QStringLiteral("home/AppData/Roaming/Zorva/template/scans/zto.png"),
+                  png(QSize(2000, 2000), Qt::yellow));
+    auto* editor = new ExpressListEdit(kEdit, ExpressListEdit::UserTemplate);
+    QJsonObject document = templateWith({}, QJsonObject{{"IMAGENAME", "scans\\zto.png"}});
+    editor->decJsonObject(document);
+    QVERIFY(ZORVA::Print::pictureWorksRunningForTesting() > 0);
+    delete editor;
+    QTRY_COMPARE(ZORVA::Print::pictureWorksRunningForTesting(), 0);
+    QCoreApplication::processEvents();
+}
+
+// A template opened while the last one's background still decodes: the
+// late picture is not shown on the new template.
+void TestExpressEditor::earlierTemplatesBackgroundIsDropped()
+{
+    TestKit::TestEnv env;
+    env.writeFile(QStringLiteral("home/AppData/Roaming/Zorva/template/scans/zto.png"),
+                  png(QSize(2000, 2000), Qt::yellow));
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    QJsonObject withBackground = templateWith({}, QJsonObject{{"IMAGENAME", "scans\\zto.png"}});
+    editor.decJsonObject(withBackground);
+    QJsonObject plain = templateWith({});
+    editor.decJsonObject(plain);
+    QTRY_COMPARE(ZORVA::Print::pictureWorksRunningForTesting(), 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!pictureOf(p, QStringLiteral("backgroundImage")));
 }
 
 void TestExpressEditor::noBackground()
@@ -2010,9 +2090,52 @@ void TestExpressEditor::pictureDialog()
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(inserted.at(0), (QList<QVariant>{"./pics/stamp.png", "PICTURE"}));
     QCOMPARE(p.scene->mode(), DiagramScene::InsertCode);
-    QCOMPARE(p.templateItems().size(), 1);
+    QTRY_COMPARE(p.templateItems().size(), 1);
     QCOMPARE(static_cast<DiagramPixmapItem*>(p.templateItems().first())->pixmap().size(), QSize(30, 20));
     m_answerer.setEnabled(true);
+}
+
+void TestExpressEditor::refusedPictureIsTold_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("SVG named .png") << TestKit::svgDrawing(QSize(40, 20), "<rect width=\"40\" height=\"20\"/>")
+                                    << "stamp.png";
+    QTest::newRow("UTF-7 SVG naming a local file")
+        << TestKit::utf7Svg(TestKit::svgDrawing(QSize(40, 20), "<image width=\"40\" height=\"20\" xlink:href=\""
+                                                                   + QFile::encodeName(TestKit::localPictureFile())
+                                                                   + "\"/>"))
+        << "stamp.png";
+    QImage scan(2717, 1500, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    scan.save(&buffer, "BMP");
+    QTest::newRow("12 MB BMP") << bmp << "scan.bmp";
+}
+
+// A picture of the seller's that the decoder refuses is told in a box, and
+// nothing is placed.
+void TestExpressEditor::refusedPictureIsTold()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, fileName);
+    TestKit::TestEnv env;
+    env.writeFile("pics/" + fileName, bytes);
+    ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
+    Parts p(&editor);
+    emit editor.findChild<TitleView*>()->printCodeInserted(QStringLiteral("PICTURE"));
+    QDialog* dialog = topLevelDialog(QStringLiteral("自定义打印图片"));
+    QVERIFY(dialog);
+    dialog->findChild<QTextEdit*>()->setPlainText(env.path("pics/" + fileName));
+    m_answerer.clear();
+    buttonOf(dialog, QStringLiteral("确定"))->click();
+    QTRY_COMPARE(m_answerer.count(), 1);
+    QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
+    QCOMPARE(m_answerer.last().text, QStringLiteral("图片格式不支持或图片过大，无法插入！"));
+    QCOMPARE(p.scene->pendingPictures(), 0);
+    QVERIFY(p.templateItems().isEmpty());
 }
 
 void TestExpressEditor::qrDialog()
@@ -2093,7 +2216,7 @@ void TestExpressEditor::localPictureThroughTheLink()
     emit link->linkActivated(QStringLiteral("path"));
     QCOMPARE(caption, QStringLiteral("打开图片"));
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(p.templateItems().size(), 1);
+    QTRY_COMPARE(p.templateItems().size(), 1);
     QCOMPARE(static_cast<DiagramPixmapItem*>(p.templateItems().first())->pixmap().size(), QSize(12, 9));
     m_answerer.setEnabled(true);
 }

@@ -6,6 +6,7 @@
 #include "editpreview.h"
 #include "expresslistedit.h"
 #include "pageimages.h"
+#include "picturework.h"
 #include "printcheck.h"
 #include "printlog.h"
 #include "public/DB/sqloperation.h"
@@ -137,6 +138,7 @@ private slots:
     void newRunDropsPagesInHand();
     void pictureHoldsItsTrade_data();
     void pictureHoldsItsTrade();
+    void pictureFileHoldsItsTrade();
     void editorPageHasNoFrameOrGround();
     void editorPageIsTheRenderersPage();
     void unknownPrinterLogsFailure();
@@ -766,6 +768,35 @@ void TestFill::pictureHoldsItsTrade()
     const QImage page(TestKit::pagePath("81/0.png"));
     QCOMPARE(page.pixelColor(310, 30) == QColor(Qt::red), answered);
     qDeleteAll(held);
+}
+
+// A template's picture file is decoded off the GUI thread; no page is
+// painted before it is on its item.
+void TestFill::pictureFileHoldsItsTrade()
+{
+    TestKit::TestEnv env;
+    {
+        // Large enough that its decode outlasts the run's first slices.
+        QImage red(3000, 3000, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QDir().mkpath(env.path("pictures"));
+        QVERIFY(red.save(env.path("pictures/logo.png"), "PNG"));
+    }
+    ExpressListEdit editor(ExpressListEdit::RenderMode, ExpressListEdit::UserTemplate);
+    QStringList seen;
+    connect(&editor, &ExpressListEdit::loadJsonObjectFinished, this, [&seen](QString& id) { seen << id; });
+    QJsonObject templateObject = sampleTemplate();
+    QJsonArray items = templateObject.value("ITEMS").toArray();
+    items.append(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"}, {"DESC", "./pictures/logo.png"},
+                             {"X", "300"}, {"Y", "20"}, {"Z", "40"}, {"WIDTH", "20"}, {"HEIGHT", "20"}});
+    templateObject.insert("ITEMS", items);
+    QJsonArray trades = tradesOf({"83", "84"});
+    const int guiDecodes = ZORVA::Print::guiThreadDecodesForTesting();
+    editor.loadJsonObject(templateObject, trades);
+    QTRY_COMPARE_WITH_TIMEOUT(seen, (QStringList{"83", "84"}), 60000);
+    for (const char* trade : {"83/0.png", "84/0.png"})
+        QCOMPARE(QImage(TestKit::pagePath(trade)).pixelColor(310, 30), QColor(Qt::red));
+    QCOMPARE(ZORVA::Print::guiThreadDecodesForTesting(), guiDecodes);
 }
 
 void TestFill::editorPageHasNoFrameOrGround()

@@ -799,16 +799,19 @@ void TestPrintRun::pickerPictureNameShowsTheForm()
     QString pay;
     QJsonArray batch = trades({"1"});
     QWidget creator;
+    // Decoded off the GUI thread, in the run window and the preview alike.
+    const int guiDecodes = ZORVA::Print::guiThreadDecodesForTesting();
     auto* window = new QuireFold(courier, pay, batch, TitleView::PaperWaybill, &creator);
     window->setTickInterval(3600 * 1000);
     Run run;
     run.attach(window);
     QTRY_VERIFY(run.startEnabled());
-    QVERIFY(formShown(sceneOf(window)));
+    QTRY_VERIFY(formShown(sceneOf(window)));
 
     QJsonArray samples = trades({"2"});
     PrintPreView preview(object, samples, TitleView::PaperWaybill, &creator);
     QTRY_VERIFY(formShown(sceneOf(&preview)));
+    QCOMPARE(ZORVA::Print::guiThreadDecodesForTesting(), guiDecodes);
 }
 
 // ---- page browser ---------------------------------------------------------

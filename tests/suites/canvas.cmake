@@ -1,5 +1,5 @@
 tallowdesk_test(tst_canvas tst_canvas.cpp)
-tallowdesk_bench(tst_canvas benchCode128Picture benchQrPicture benchReadSampleTemplate)
+tallowdesk_bench(tst_canvas benchCode128Picture benchQrPicture benchReadSampleTemplate benchPictureRoads)
 # The palette's drag runs the platform's drag loop, which the offscreen
 # platform does not have: that case runs on a virtual X server (looked for
 # from display 120 up, away from the other suites' servers starting together).
