@@ -2095,6 +2095,22 @@ void TestExpressEditor::pictureDialog()
     m_answerer.setEnabled(true);
 }
 
+namespace {
+// A white BMP of five bits a colour: 2700 x 1700 is 9.2 MB, under the cap,
+// but its copy, written at 24 bits, is 13.8 MB.
+QByteArray sixteenBitBmp(const QSize& size)
+{
+    const int row = (size.width() * 2 + 3) / 4 * 4;
+    QByteArray bmp;
+    QDataStream out(&bmp, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint8('B') << quint8('M') << quint32(54 + row * size.height()) << quint32(0) << quint32(54);
+    out << quint32(40) << qint32(size.width()) << qint32(size.height()) << quint16(1) << quint16(16) << quint32(0)
+        << quint32(row * size.height()) << qint32(3780) << qint32(3780) << quint32(0) << quint32(0);
+    return bmp + QByteArray("\xff\x7f", 2).repeated(row / 2 * size.height());
+}
+} // namespace
+
 void TestExpressEditor::refusedPictureIsTold_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -2113,10 +2129,11 @@ void TestExpressEditor::refusedPictureIsTold_data()
     buffer.open(QIODevice::WriteOnly);
     scan.save(&buffer, "BMP");
     QTest::newRow("12 MB BMP") << bmp << "scan.bmp";
+    QTest::newRow("BMP whose copy passes 10 MB") << sixteenBitBmp(QSize(2700, 1700)) << "scan.bmp";
 }
 
-// A picture of the seller's that the decoder refuses is told in a box, and
-// nothing is placed.
+// A picture of the seller's that the decoder refuses, or whose copy the next
+// opening would refuse, is told in a box, and nothing is placed or copied.
 void TestExpressEditor::refusedPictureIsTold()
 {
     QFETCH(QByteArray, bytes);
@@ -2136,6 +2153,7 @@ void TestExpressEditor::refusedPictureIsTold()
     QCOMPARE(m_answerer.last().text, QStringLiteral("图片格式不支持或图片过大，无法插入！"));
     QCOMPARE(p.scene->pendingPictures(), 0);
     QVERIFY(p.templateItems().isEmpty());
+    QVERIFY(QDir(p.scene->cacheFolder()).entryList(QDir::Files).isEmpty());
 }
 
 void TestExpressEditor::qrDialog()
