@@ -9,6 +9,7 @@
 #include "diagramtextitem.h"
 #include "drawingruler.h"
 #include "fakeservice.h"
+#include "guipausemeter.h"
 #include "hostilepictures.h"
 #include "securerequest.h"
 #include "graphicsview.h"
@@ -2478,23 +2479,13 @@ void TestCanvas::benchPictureRoads()
     env.writeFile(QStringLiteral("pictures/big.png"), bytes);
     Canvas c;
     qint64 worstGap = 0;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    connect(&tick, &QTimer::timeout, this, [&] {
-        const qint64 now = clock.elapsed();
-        worstGap = qMax(worstGap, now - last);
-        last = now;
-    });
-    tick.start();
+    TestKit::GuiPauseMeter meter;
     if (road == QLatin1String("canvas download"))
         c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/big.png"), QStringLiteral("PICTURE"));
     else
         c.scene.imageInserted(env.path("pictures/big.png"), QStringLiteral("PICTURE"));
     QTRY_COMPARE_WITH_TIMEOUT(c.stack.count(), 1, 600000);
-    tick.stop();
+    worstGap = meter.worst();
     qInfo("%s: longest turn of the GUI thread %lld ms", QTest::currentDataTag(), worstGap);
     QVERIFY(!c.itemsOf<DiagramPixmapItem>().first()->pixmap().isNull());
 }

@@ -6,6 +6,7 @@
 #include "download/updatepubtemplate.h"
 #include "debugcapture.h"
 #include "fakeservice.h"
+#include "guipausemeter.h"
 #include "hostilepictures.h"
 #include "modalanswerer.h"
 #include "packinglistedit.h"
@@ -66,31 +67,6 @@ ScriptedReply modifications(const QList<QPair<QString, QString>>& idTimes)
         list.append(QJsonObject{{"ID", p.first}, {"MODIFIEDTIME", p.second}});
     return ScriptedReply::success(QJsonObject{{"TEMPLATELIST", list}});
 }
-
-// The longest gap between ticks of a 1 ms timer on the GUI thread while it
-// lives: how long the window could not answer.
-class GuiPauseMeter
-{
-public:
-    GuiPauseMeter()
-    {
-        m_clock.start();
-        m_tick.setInterval(1);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.elapsed();
-            m_worst = qMax(m_worst, now - m_last);
-            m_last = now;
-        });
-        m_tick.start();
-    }
-    qint64 worst() const { return qMax(m_worst, m_clock.elapsed() - m_last); }
-
-private:
-    QElapsedTimer m_clock;
-    QTimer m_tick;
-    qint64 m_last = 0;
-    qint64 m_worst = 0;
-};
 
 const QJsonArray kNets{QJsonObject{{"NET_ID", "1502"}, {"NET_NAME", "中通快递"}}};
 
@@ -744,7 +720,7 @@ void TestRefresh::guiPauseWhilePicturesArrive()
                                                      {"PRODUCTNAME", "杯子"}, {"PRODUCTCOUNT", "1"},
                                                      {"TRANSACTIONPRICE", "3"}}}}});
         }
-        GuiPauseMeter meter;
+        TestKit::GuiPauseMeter meter;
         editor.loadJsonObject(templateObject, trades);
         QTRY_COMPARE_WITH_TIMEOUT(rendered.size(), 3, 120000);
         qInfo("packing run, goods pictures: longest GUI-thread pause %lld ms", meter.worst());
@@ -763,7 +739,7 @@ void TestRefresh::guiPauseWhilePicturesArrive()
             box.setPixmap(photo);
             loaded += !photo.isNull();
         });
-        GuiPauseMeter meter;
+        TestKit::GuiPauseMeter meter;
         for (int i = 0; i < pictures.size(); ++i) {
             loader.load(m_service->baseUrl() + "/pics/" + pictures.at(i).first + ".png");
             QTRY_COMPARE_WITH_TIMEOUT(loaded, i + 1, 120000);
@@ -780,7 +756,7 @@ void TestRefresh::guiPauseWhilePicturesArrive()
         m_service->setReply("pubTemplates", templates(list));
         m_service->setReply("nets", ScriptedReply::silent());
         auto* thread = new Update::UpdatePubTempThread;
-        GuiPauseMeter meter;
+        TestKit::GuiPauseMeter meter;
         thread->start();
         QTRY_VERIFY_WITH_TIMEOUT(m_service->count("/pics/png.png") > 0, 60000);
         // Stopped with a picture in hand when one is caught (a small one may be done first).

@@ -19,6 +19,7 @@
 #include "picturegate.h"
 #include "picturework.h"
 #include "testenv.h"
+#include "userdb.h"
 #include "urlcatcher.h"
 
 #include <QApplication>
@@ -59,35 +60,17 @@ namespace {
 const QString kDefaultMark = QStringLiteral("默认模板");
 
 // The user database of the test's working folder, beside the library's gateway.
-class Db
+class Db : public TestKit::UserDb
 {
 public:
     Db()
+        : UserDb(QStringLiteral("templatelists-test"))
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
-        db.setDatabaseName(QStringLiteral("DB/user.data"));
-        if (!db.open())
-            qFatal("fixture database does not open");
-    }
-    ~Db()
-    {
-        QSqlDatabase::database(name()).close();
-        QSqlDatabase::removeDatabase(name());
-    }
-
-    void exec(const QString& sql, const QVariantList& values = QVariantList())
-    {
-        QSqlQuery query(QSqlDatabase::database(name()));
-        query.prepare(sql);
-        for (const QVariant& v : values)
-            query.addBindValue(v);
-        if (!query.exec())
-            qFatal("fixture statement failed: %s", qPrintable(query.lastError().text()));
     }
     QList<QVariantMap> rows(const QString& sql)
     {
         QList<QVariantMap> out;
-        QSqlQuery query(QSqlDatabase::database(name()));
+        QSqlQuery query(database());
         query.exec(sql);
         while (query.next()) {
             QVariantMap row;
@@ -152,9 +135,6 @@ public:
     {
         return QString::fromLatin1(QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64());
     }
-
-private:
-    static QString name() { return QStringLiteral("templatelists-test"); }
 };
 
 QJsonObject waybillJson(const QString& name, const QString& company, const QJsonValue& codmark = QJsonValue())

@@ -11,6 +11,7 @@
 #include "platformfakes.h"
 #include "public/DB/sqloperation.h"
 #include "testenv.h"
+#include "userdb.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -41,43 +42,23 @@ const QString kAccountsUnread = QStringLiteral("已记住的账号读取失败�
 const QString kPhone = QStringLiteral("13800138000");
 
 // Statements on the test's user database, beside the program's gateway.
-class Db
+class Db : public TestKit::UserDb
 {
 public:
     Db()
+        : UserDb(QStringLiteral("unreadablestore-test"))
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
-        db.setDatabaseName(QStringLiteral("DB/user.data"));
-        if (!db.open())
-            qFatal("fixture database does not open");
-    }
-    ~Db()
-    {
-        QSqlDatabase::database(name()).close();
-        QSqlDatabase::removeDatabase(name());
-    }
-    void exec(const QString& sql, const QVariantList& values = QVariantList())
-    {
-        QSqlQuery query(QSqlDatabase::database(name()));
-        query.prepare(sql);
-        for (const QVariant& v : values)
-            query.addBindValue(v);
-        if (!query.exec())
-            qFatal("fixture statement failed: %s", qPrintable(query.lastError().text()));
     }
     QStringList column(const QString& sql)
     {
         QStringList out;
-        QSqlQuery query(QSqlDatabase::database(name()));
+        QSqlQuery query(database());
         if (!query.exec(sql))
             qFatal("fixture statement failed: %s", qPrintable(query.lastError().text()));
         while (query.next())
             out << query.value(0).toString();
         return out;
     }
-
-private:
-    static QString name() { return QStringLiteral("unreadablestore-test"); }
 };
 
 QString base64(const QJsonObject& object)
