@@ -557,21 +557,11 @@ void DiagramScene::loadPictureFile(DiagramPixmapItem* item, const QString& file,
 void DiagramScene::imageInserted(QString url, QString ID)
 {
     url.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (ID == QLatin1String("PICTURE")) {
-        const QUrl address(url);
-        if (!isWebAddress(address)) {
-            // A file of the seller's: judged as a downloaded picture is.
-            insertPictureLater(url, QByteArray(), QPointF(50, 50), false);
-            return;
-        }
-        auto* item = new DiagramPixmapItem(nullptr);
-        item->setPos(50, 50);
-        item->setData(0, url);
-        item->setData(1, ID);
-        item->setZValue(takeZ());
-        addItem(item);
-        // With the transfer time-out of every request; the picture's bytes are capped.
-        capDownload(m_manager->get(Client::secureRequest(address)));
+    const bool picture = ID == QLatin1String("PICTURE");
+    const QUrl address(url);
+    if (picture && !isWebAddress(address)) {
+        // A file of the seller's: judged as a downloaded picture is.
+        insertPictureLater(url, QByteArray(), QPointF(50, 50), false);
         return;
     }
     auto* item = new DiagramPixmapItem(nullptr);
@@ -579,16 +569,22 @@ void DiagramScene::imageInserted(QString url, QString ID)
     item->setData(0, url);
     item->setData(1, ID);
     item->setZValue(takeZ());
-    QPixmap picture;
+    if (picture) {
+        addItem(item);
+        // With the transfer time-out of every request; the picture's bytes are capped.
+        capDownload(m_manager->get(Client::secureRequest(address)));
+        return;
+    }
+    QPixmap code;
     if (ID == QLatin1String("QRCODE")) {
-        picture = m_codeImages->createCodeImage(url, ID, int(1.5 * kTemplatePixelsPerCm),
-                                                int(1.5 * kTemplatePixelsPerCm));
+        code = m_codeImages->createCodeImage(url, ID, int(1.5 * kTemplatePixelsPerCm),
+                                             int(1.5 * kTemplatePixelsPerCm));
     } else {
-        picture = m_codeImages->createCodeImage(url, ID, 0, 0);
+        code = m_codeImages->createCodeImage(url, ID, 0, 0);
     }
     item->setCode(url, ID);
-    item->setUnscaledPixmap(picture);
-    item->setPixmap(picture);
+    item->setUnscaledPixmap(code);
+    item->setPixmap(code);
     emit addUndoItem(item, QPointF(50, 50));
 }
 
