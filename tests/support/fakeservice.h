@@ -14,6 +14,7 @@ class QTimer;
 
 #include <functional>
 #include <memory>
+#include "waits.h"
 
 namespace Standin {
 class StandinService;
@@ -93,7 +94,7 @@ public:
     RecordedRequest last() const;
     int count(const QString& actionOrPath = QString()) const;
     void clearRequests() { m_requests.clear(); }
-    bool waitForRequests(int total, int timeoutMs = 20000);
+    bool waitForRequests(int total, int timeoutMs = kConditionWaitMs);
 
     static QString pathOf(const QString& actionOrPath);
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QQueue>
 #include <QString>
+#include "waits.h"
 
 class QTimer;
 class QWidget;
@@ -57,7 +58,7 @@ public:
     int count() const { return m_boxes.size(); }
     Box last() const { return m_boxes.isEmpty() ? Box() : m_boxes.last(); }
     void clear() { m_boxes.clear(); }
-    bool waitForBoxes(int total, int timeoutMs = 20000);
+    bool waitForBoxes(int total, int timeoutMs = kConditionWaitMs);
 
     // Whether a live answerer has the window in hand: answered it (and the
     // test goes on with it) or leaves it open.
