@@ -746,7 +746,7 @@ void TestClassicControls::overlayRealWait()
     auto* band = new LoadingRubberBand(page);
     page->show();
     band->start();
-    QTRY_VERIFY_WITH_TIMEOUT(band->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(band->isVisible(), TestKit::kConditionWaitMs);
     // It showed only once the whole second had run.
     QCOMPARE(band->timeLine()->currentTime(), 1000);
     QTRY_VERIFY(band->movie()->currentFrameNumber() > 0);

@@ -224,11 +224,13 @@ cashondeliveryselexp* TestCodCourier::shownPage(const QJsonArray& orders, const 
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not shown");
     auto* table = child<CTableWidget>(page, "expOfDelInfo");
-    if (!QTest::qWaitFor([&] { return m_service->count(kList) == 1 && table->rowCount() == orders.size(); }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kList) == 1 && table->rowCount() == orders.size(); },
+                         TestKit::kConditionWaitMs))
         qWarning("list not loaded");
-    if (!orders.isEmpty() && !QTest::qWaitFor([&] { return m_service->count(kDetail) == 1; }))
+    if (!orders.isEmpty() && !QTest::qWaitFor([&] { return m_service->count(kDetail) == 1; },
+                                              TestKit::kConditionWaitMs))
         qWarning("detail not asked for");
-    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }))
+    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
         qWarning("list or detail unanswered");
     return page;
 }
@@ -506,7 +508,7 @@ void TestCodCourier::actions()
     };
     QTRY_VERIFY_WITH_TIMEOUT(sent().size() >= posted.size() && m_boxes->count() >= boxes.size()
                                  && m_service->count(kList) + 1 >= requeries,
-                             10000);
+                             TestKit::kConditionWaitMs);
     QTRY_VERIFY(testkit::transfersDone(page));
     QTest::qWait(150);  // and nothing more is sent or told
     QCOMPARE(sent(), posted);

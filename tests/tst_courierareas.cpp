@@ -158,7 +158,7 @@ void answerAreaDialog(QObject* owner, const char* className, const QString& butt
         run->title = dialog->windowTitle();
         if (QLabel* caption = dialog->findChild<QLabel*>(QStringLiteral("lab_area")))
             run->caption = caption->text();
-        if (!QTest::qWaitFor(ready))
+        if (!QTest::qWaitFor(ready, TestKit::kConditionWaitMs))
             qWarning("the dialog's requests did not come");
         onModal(owner, "ZORVA::gui::CMessageBox", [run](QWidget* box) {
             run->question = TestKit::ModalAnswerer::visibleText(box);
@@ -654,7 +654,7 @@ SetExpressArea* TestCourierAreas::shownPage()
     page->show();
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not exposed");
-    if (!QTest::qWaitFor([&] { return m_service->count(kRules) >= 1; }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kRules) >= 1; }, TestKit::kConditionWaitMs))
         qWarning("no rules request");
     QTest::qWait(50);
     return page;

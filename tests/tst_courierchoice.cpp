@@ -444,7 +444,8 @@ expdetail* TestCourierChoice::loadedPanel(const QJsonObject& trade, const QJsonO
     const int before = m_service->count(kDetail);
     panel->queryTradeDetail(trade.value("ID").toString(), "1");
     auto* table = child<QTableWidget>(panel, "expTable");
-    if (!QTest::qWaitFor([&] { return m_service->count(kDetail) > before && table->isEnabled(); }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kDetail) > before && table->isEnabled(); },
+                         TestKit::kConditionWaitMs))
         qWarning("detail not loaded");
     return panel;
 }
@@ -916,11 +917,13 @@ OnLinePaySelecExpress* TestCourierChoice::shownPage(const QJsonArray& orders, co
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not shown");
     auto* table = child<CTableWidget>(page, "m_tableWidget");
-    if (!QTest::qWaitFor([&] { return m_service->count(kList) == 1 && table->rowCount() == orders.size(); }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kList) == 1 && table->rowCount() == orders.size(); },
+                         TestKit::kConditionWaitMs))
         qWarning("list not loaded");
-    if (!orders.isEmpty() && !QTest::qWaitFor([&] { return m_service->count(kDetail) == 1; }))
+    if (!orders.isEmpty() && !QTest::qWaitFor([&] { return m_service->count(kDetail) == 1; },
+                                              TestKit::kConditionWaitMs))
         qWarning("detail not asked for");
-    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }))
+    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
         qWarning("list or detail unanswered");
     return page;
 }
@@ -1236,7 +1239,7 @@ void TestCourierChoice::actions()
     };
     QTRY_VERIFY_WITH_TIMEOUT(sent().size() >= posted.size() && m_boxes->count() >= boxes.size()
                                  && m_service->count(kList) >= requeries,
-                             10000);
+                             TestKit::kConditionWaitMs);
     QTRY_VERIFY(testkit::transfersDone(page));
     QTest::qWait(150);  // and nothing more is sent or told
     QCOMPARE(sent(), posted);

@@ -221,10 +221,11 @@ MyExpress* TestCouriers::shownPage(const QJsonArray& list)
     page->findChild<addreceiverdialog*>()->setModal(false);
     page->resize(900, 500);
     page->show();
-    if (!QTest::qWaitFor([&] { return m_service->count(kList) >= 1 && m_service->count(kMoney) >= 1; }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kList) >= 1 && m_service->count(kMoney) >= 1; },
+                         TestKit::kConditionWaitMs))
         qWarning("no list query");
     auto* table = child<CTableWidget>(page, "myExpTable");
-    if (!QTest::qWaitFor([&] { return table->rowCount() == list.size(); }))
+    if (!QTest::qWaitFor([&] { return table->rowCount() == list.size(); }, TestKit::kConditionWaitMs))
         qWarning("table not filled");
     QTest::qWait(30);
     return page;

@@ -237,7 +237,7 @@ AuthorWeb* TestFirstGenPages::openAuthorWeb(int type)
         qFatal("the web views did not load");
     QSignalSpy loaded(view, &QWebView::loadFinished);
     window->show();
-    if (!loaded.wait(5000) && loaded.isEmpty())
+    if (!loaded.wait(TestKit::kConditionWaitMs) && loaded.isEmpty())
         qWarning("the page did not load");
     return window;
 }
@@ -315,7 +315,7 @@ void TestFirstGenPages::pagesOpenedByScripts()
         return count;
     };
     if (opened) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_catcher->opened.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_catcher->opened.size(), 1, TestKit::kConditionWaitMs);
         QCOMPARE(m_catcher->opened.first(), m_service->url(target));
     }
     QTRY_COMPARE(hidden(), 0);
@@ -353,7 +353,7 @@ void TestFirstGenPages::tokenOnlyFromTheAuthorisationOrigin()
     QSignalSpy loaded(webViewOf(window), &QWebView::loadFinished);
     webViewOf(window)->page()->mainFrame()->evaluateJavaScript(
         QStringLiteral("location.href = '%1'").arg(callback.toString()));
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(TestKit::kConditionWaitMs));
     QTRY_COMPARE(m_service->count("/oauth/callback"), 1);
     QCOMPARE(infos.count(), taken ? 1 : 0);
     const QList<QVariantMap> rows = FirstGen::rows("tao_session");
@@ -387,7 +387,7 @@ void TestFirstGenPages::selfSignedPageRefused()
     QSignalSpy infos(window, &AuthorWeb::notifyAuthorInfo);
     QSignalSpy loaded(webViewOf(window), &QWebView::loadFinished);
     window->show();
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(TestKit::kConditionWaitMs));
     QCOMPARE(loaded.first().first().toBool(), false);
     // Not even once: no request reached the server, nothing came of it.
     QCOMPARE(server.requests, 0);
@@ -563,7 +563,7 @@ void TestFirstGenPages::addShopThroughTheStandin()
     const QList<AuthorWeb*> windows = testkit::topLevelsOf<AuthorWeb>();
     QCOMPARE(windows.size(), 1);
     QSignalSpy loaded(webViewOf(windows.first()), &QWebView::loadFinished);
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(TestKit::kConditionWaitMs));
     webViewOf(windows.first())->page()->mainFrame()->evaluateJavaScript("document.getElementById('agree').click()");
     QTRY_COMPARE(tableOf(page)->rowCount(), 2);
     QCOMPARE(column(tableOf(page), 2), QStringList{"示例小铺"});
@@ -602,7 +602,7 @@ void TestFirstGenPages::twoShopsAddedCloseTogether()
     page.recvAuthorInfo(AuthorWeb::AddShop, "http://x/cb#access_token=TA&taobao_user_id=31&taobao_user_nick=甲");
     page.recvAuthorInfo(AuthorWeb::AddShop, "http://x/cb#access_token=TB&taobao_user_id=32&taobao_user_nick=乙");
     auto* threads = page.findChild<ZORVA::LoadData::DownloadThreads*>();
-    QTRY_COMPARE_WITH_TIMEOUT(threads->running(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(threads->running(), 0, TestKit::kConditionWaitMs);
     QStringList asked;
     QStringList sessions;
     for (const TestKit::RecordedRequest& call : m_gateway->calls(QStringLiteral("taobao.shop.get"))) {

@@ -267,7 +267,8 @@ babySet* TestItems::shownItems(const QJsonArray& list, int pages)
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not exposed");
     auto* table = child<CTableWidget>(page, "morewidget");
-    if (!QTest::qWaitFor([&] { return m_service->count(kQuery) >= 1 && table->rowCount() == list.size(); }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kQuery) >= 1 && table->rowCount() == list.size(); },
+                         TestKit::kConditionWaitMs))
         qWarning("items not listed");
     QTest::qWait(20);
     return page;
@@ -284,7 +285,8 @@ packageSet* TestItems::shownMaterials(const QJsonArray& list, int pages)
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not exposed");
     auto* table = child<CTableWidget>(page, "morewidget");
-    if (!QTest::qWaitFor([&] { return m_service->count(kMaterials) >= 1 && table->rowCount() == list.size(); }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kMaterials) >= 1 && table->rowCount() == list.size(); },
+                         TestKit::kConditionWaitMs))
         qWarning("materials not listed");
     QTest::qWait(20);
     return page;

@@ -199,7 +199,7 @@ template <class Form>
 Form* faceOf(QGraphicsView* view)
 {
     Form* form = nullptr;
-    if (!QTest::qWaitFor([view, &form] { return (form = findFace<Form>(view)) != nullptr; }))
+    if (!QTest::qWaitFor([view, &form] { return (form = findFace<Form>(view)) != nullptr; }, TestKit::kConditionWaitMs))
         qWarning("no such face on the card");
     return form;
 }
@@ -447,7 +447,7 @@ void TestLogin::loginWith(LoginForm& form, const QString& phone, const QString& 
         QVERIFY2(sent == 1 || sent == 2, qPrintable(QString::number(sent)));
     else
         QCOMPARE(sent, 1);
-    QVERIFY(QTest::qWaitFor([&form] { return form.button->isEnabled(); }));
+    QVERIFY(QTest::qWaitFor([&form] { return form.button->isEnabled(); }, TestKit::kConditionWaitMs));
 }
 
 Widget* TestLogin::enterMainWindow(LoginView& view, const QString& phone, const QString& password)
@@ -458,7 +458,7 @@ Widget* TestLogin::enterMainWindow(LoginView& view, const QString& phone, const 
     if (QTest::currentTestFailed())
         return nullptr;
     buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("确 定"))->click();
-    return QTest::qWaitFor([] { return mainWindow() != nullptr; }) ? mainWindow() : nullptr;
+    return QTest::qWaitFor([] { return mainWindow() != nullptr; }, TestKit::kConditionWaitMs) ? mainWindow() : nullptr;
 }
 
 // --- Login form -------------------------------------------------------------
@@ -577,7 +577,8 @@ void TestLogin::successfulLoginHandsOverTheSession()
     QCOMPARE(keys.first(), (QVariantList{"fake-session", "23000001"}));
     // The holder now carries the login's session and nothing from before.
     QCOMPARE(holderCookies(), (QMap<QString, QString>{{"ZSESSION", "s1"}}));
-    QVERIFY(QTest::qWaitFor([this] { return m_library.calls().contains("fake-session|23000001|login"); }));
+    QVERIFY(QTest::qWaitFor([this] { return m_library.calls().contains("fake-session|23000001|login"); },
+                            TestKit::kConditionWaitMs));
 
     // The next login starts with an empty jar: it carries no cookie of the last.
     m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess(kOneCompany, "ZSESSION=s2; Path=/"));
@@ -594,7 +595,7 @@ void TestLogin::oneClickSendsOneRequest()
     login.type(QStringLiteral("13800138000"), QStringLiteral("demo1234"));
     QTest::mouseClick(login.button, Qt::LeftButton);
     QTest::mouseClick(login.button, Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&login] { return login.button->isEnabled(); }));
+    QVERIFY(QTest::qWaitFor([&login] { return login.button->isEnabled(); }, TestKit::kConditionWaitMs));
     QCOMPARE(m_service->count(QStringLiteral("loginSystemBs")), 1);
 
     SeleteCompany choice;
@@ -605,7 +606,7 @@ void TestLogin::oneClickSendsOneRequest()
     QPushButton* ok = buttonWithText(&choice, QStringLiteral("确 定"));
     QTest::mouseClick(ok, Qt::LeftButton);
     QTest::mouseClick(ok, Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([ok] { return ok->isEnabled(); }));
+    QVERIFY(QTest::qWaitFor([ok] { return ok->isEnabled(); }, TestKit::kConditionWaitMs));
     QCOMPARE(m_service->count(QStringLiteral("getCompUserInfoBs")), 1);
 }
 
@@ -653,7 +654,7 @@ void TestLogin::savingReplacesTheLoggedInAccount()
     login.type(QStringLiteral("13800000001"), QStringLiteral("a"));
     login.button->click();
     login.phone->setCurrentText(QStringLiteral("13800000002"));
-    QVERIFY(QTest::qWaitFor([&login] { return login.button->isEnabled(); }));
+    QVERIFY(QTest::qWaitFor([&login] { return login.button->isEnabled(); }, TestKit::kConditionWaitMs));
     QCOMPARE(columnOf(sellerRows(), "PHONE"), (QStringList{"13800000002", "13800000001"}));
     QCOMPARE(columnOf(sellerRows(), "RECENT"), (QStringList{"0", "1"}));
 }
@@ -752,7 +753,8 @@ void TestLogin::lateStoreAnswerIsDropped()
 
     // Chosen and left alone, it is filled in.
     login.phone->setCurrentIndex(1);
-    QVERIFY(QTest::qWaitFor([&login] { return login.password->text() == QStringLiteral("remembered"); }));
+    QVERIFY(QTest::qWaitFor([&login] { return login.password->text() == QStringLiteral("remembered"); },
+                            TestKit::kConditionWaitMs));
     QVERIFY(login.remember->isChecked());
     // Text that is no mobile number clears the field at once.
     login.phone->setCurrentText(QStringLiteral("1380"));
@@ -767,7 +769,8 @@ void TestLogin::backFromAnotherFaceTakesThePhone()
     m_store.later = true;
     Login form;
     LoginForm login(&form);
-    QVERIFY(QTest::qWaitFor([&login] { return login.password->text() == QStringLiteral("remembered"); }));
+    QVERIFY(QTest::qWaitFor([&login] { return login.password->text() == QStringLiteral("remembered"); },
+                            TestKit::kConditionWaitMs));
 
     form.recvBackLoadSignal(QString());
     QCOMPARE(login.phone->currentText(), QStringLiteral("13800000001"));
@@ -847,10 +850,12 @@ void TestLogin::secretsStayOutOfTheDebugStream()
         loginWith(login, QStringLiteral("13800138000"), QStringLiteral("Pa55-4711"));
         QPushButton* ok = buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("确 定"));
         ok->click();
-        QVERIFY(QTest::qWaitFor([this] { return m_service->count(QStringLiteral("getCompUserInfoBs")) == 1; }));
-        QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }));
+        QVERIFY(QTest::qWaitFor([this] { return m_service->count(QStringLiteral("getCompUserInfoBs")) == 1; },
+                                TestKit::kConditionWaitMs));
+        QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }, TestKit::kConditionWaitMs));
         view.recvPasswordModified(QStringLiteral("New-4711"));
-        QVERIFY(QTest::qWaitFor([this] { return m_service->count(QStringLiteral("getCompUserInfoBs")) == 2; }));
+        QVERIFY(QTest::qWaitFor([this] { return m_service->count(QStringLiteral("getCompUserInfoBs")) == 2; },
+                                TestKit::kConditionWaitMs));
         QTest::qWait(50);
     }
     qInstallMessageHandler(previous);
@@ -881,7 +886,7 @@ void TestLogin::companyAThenBLeavesOnlyB()
 
     m_service->setReply(QStringLiteral("getCompUserInfoBs"), rightsReply({"100", "200"}, "A"));
     ok->click();
-    QVERIFY(finished.wait());
+    QVERIFY(finished.wait(TestKit::kConditionWaitMs));
     TestKit::RecordedRequest request = m_service->last();
     QCOMPARE(request.path, QStringLiteral("/getCompUserInfoBs.aspx"));
     QCOMPARE(request.keys(), (QStringList{"accId", "compId", "userPhone"}));
@@ -895,7 +900,7 @@ void TestLogin::companyAThenBLeavesOnlyB()
     combo->setCurrentIndex(1);
     m_service->setReply(QStringLiteral("getCompUserInfoBs"), rightsReply({"100", "300"}, "B"));
     ok->click();
-    QVERIFY(finished.wait());
+    QVERIFY(finished.wait(TestKit::kConditionWaitMs));
     QCOMPARE(m_service->last().field(QStringLiteral("compId")), QStringLiteral("2002"));
     QCOMPARE(rights.keys(), (QStringList{"100", "300"}));
     QCOMPARE(rights.value(QStringLiteral("100")), (QStringList{"B100", "B"}));
@@ -988,7 +993,7 @@ void TestLogin::cardFacesFollowTheForms()
     auto* registered = faceOf<Registered>(&card);
     auto* recovery = faceOf<RecoveryPwd>(&card);
     auto* choice = faceOf<SeleteCompany>(&card);
-    QVERIFY(QTest::qWaitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }));
+    QVERIFY(QTest::qWaitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
     for (const QString& step : qAsConst(steps)) {
         // The forms' own controls send the signals the card follows.
         if (step == QLatin1String("register"))
@@ -1009,8 +1014,8 @@ void TestLogin::cardFacesFollowTheForms()
     }
     // The faces change at once; the turn takes its half second.
     QCOMPARE(shownFaces(&card), QStringList{face});
-    QVERIFY(QTest::qWaitFor(
-        [&card, angle] { return angleOf(&card) == angle && cardOf(&card)->scale() == 1.0; }, 2000));
+    QVERIFY(QTest::qWaitFor([&card, angle] { return angleOf(&card) == angle && cardOf(&card)->scale() == 1.0; },
+                            TestKit::kConditionWaitMs));
     QTest::qWait(50);
     TestKit::saveScreenshot(&card, QStringLiteral("login_card_") + face);
 }
@@ -1039,15 +1044,16 @@ void TestLogin::cardTurnsBeforeItsBackFacesAreBuilt()
     QVERIFY(login);
     QVERIFY(!findFace<Registered>(&card));
     // The machine enters the login face in the first turn of the loop.
-    QVERIFY(QTest::qWaitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }));
+    QVERIFY(QTest::qWaitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
     if (step == QLatin1String("register"))
         emit login->openRegistered();
     else if (step == QLatin1String("recovery"))
         emit login->recoveryPwdSignal();
     else
         emit login->loginSignal(QStringLiteral("13800138000"), loginBody(kOneCompany));
-    QVERIFY(QTest::qWaitFor([&card, face] { return shownFaces(&card) == QStringList{face}; }));
-    QVERIFY(QTest::qWaitFor([&card] { return angleOf(&card) == 180.0; }, 10000));
+    QVERIFY(QTest::qWaitFor([&card, face] { return shownFaces(&card) == QStringList{face}; },
+                            TestKit::kConditionWaitMs));
+    QVERIFY(QTest::qWaitFor([&card] { return angleOf(&card) == 180.0; }, TestKit::kConditionWaitMs));
     if (step == QLatin1String("login")) {
         auto* companies = faceOf<SeleteCompany>(&card)->findChild<QComboBox*>();
         QCOMPARE(companies->count(), 1);
@@ -1060,14 +1066,15 @@ void TestLogin::cardTurnsWithAScaleDip()
     QGraphicsScene scene(0, 0, 900, 700);
     LoginControl card(QSize(3, 3), &scene);
     card.show();
-    QVERIFY(QTest::qWaitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }));
+    QVERIFY(QTest::qWaitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
     RoundRectItem* item = cardOf(&card);
     emit faceOf<Login>(&card)->openRegistered();
     // Halfway through the turn the card is at its smallest. The turn is held
     // there, since a loaded machine may draw no frame near the middle.
     auto* flip = card.findChild<QParallelAnimationGroup*>();
     QVERIFY(flip);
-    QVERIFY(QTest::qWaitFor([flip] { return flip->state() == QAbstractAnimation::Running; }));
+    QVERIFY(QTest::qWaitFor([flip] { return flip->state() == QAbstractAnimation::Running; },
+                            TestKit::kConditionWaitMs));
     flip->pause();
     flip->setCurrentTime(flip->duration() / 2);
     QVERIFY2(qAbs(item->scale() - 0.7) < 0.01, qPrintable(QString::number(item->scale())));
@@ -1075,7 +1082,7 @@ void TestLogin::cardTurnsWithAScaleDip()
     flip->setCurrentTime(flip->duration() / 4);
     QVERIFY(item->scale() > 0.7 && item->scale() < 1.0);
     flip->resume();
-    QVERIFY(QTest::qWaitFor([&card] { return angleOf(&card) == 180.0; }, 10000));
+    QVERIFY(QTest::qWaitFor([&card] { return angleOf(&card) == 180.0; }, TestKit::kConditionWaitMs));
     QCOMPARE(item->scale(), 1.0);
     // The outline only: nothing fills the card.
     QCOMPARE(item->boundingRect(), QRectF(-1.5, -1.5, 4, 4));
@@ -1125,14 +1132,14 @@ void TestLogin::cardFollowsTheViewSize()
     card.setFixedSize(800, 600);
     card.show();
     RoundRectItem* item = cardOf(&card);
-    QVERIFY(QTest::qWaitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }));
+    QVERIFY(QTest::qWaitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
     // Every face's top edge at (600 - 532) / 2 + 175 = 209; the login face is 260 high.
     QCOMPARE(item->pos(), QPointF(400, 209 + 130));
     // A scene of the view's size is shown as it is, so the faces stay sharp.
     QVERIFY(card.transform().isIdentity());
 
     emit faceOf<Login>(&card)->openRegistered();
-    QVERIFY(QTest::qWaitFor([item] { return item->pos() == QPointF(400, 209 + 225); }));
+    QVERIFY(QTest::qWaitFor([item] { return item->pos() == QPointF(400, 209 + 225); }, TestKit::kConditionWaitMs));
 
     // Narrower: the card stays until the next turn, which takes the new place.
     scene.setSceneRect(0, 0, 700, 600);
@@ -1140,11 +1147,11 @@ void TestLogin::cardFollowsTheViewSize()
     QTest::qWait(20);
     QCOMPARE(item->pos(), QPointF(400, 209 + 225));
     buttonWithText(faceOf<Registered>(&card), QStringLiteral("返回登录"))->click();
-    QVERIFY(QTest::qWaitFor([item] { return item->pos() == QPointF(350, 209 + 130); }));
+    QVERIFY(QTest::qWaitFor([item] { return item->pos() == QPointF(350, 209 + 130); }, TestKit::kConditionWaitMs));
 
     // Wider, on another face: the card moves at once, to the login face's height.
     emit faceOf<Login>(&card)->recoveryPwdSignal();
-    QVERIFY(QTest::qWaitFor([item] { return item->pos() == QPointF(350, 209 + 135); }));
+    QVERIFY(QTest::qWaitFor([item] { return item->pos() == QPointF(350, 209 + 135); }, TestKit::kConditionWaitMs));
     scene.setSceneRect(0, 0, 1000, 600);
     card.setFixedSize(1000, 600);
     QTest::qWait(20);
@@ -1153,7 +1160,7 @@ void TestLogin::cardFollowsTheViewSize()
     // A scene larger than the view is fitted in.
     scene.setSceneRect(0, 0, 2000, 600);
     card.setFixedSize(1001, 600);
-    QVERIFY(QTest::qWaitFor([&card] { return card.transform().m11() < 0.6; }));
+    QVERIFY(QTest::qWaitFor([&card] { return card.transform().m11() < 0.6; }, TestKit::kConditionWaitMs));
     QCOMPARE(card.transform().m11(), card.transform().m22());
 }
 
@@ -1183,23 +1190,24 @@ void TestLogin::cookieCarriedByNextClientAndGoneAfterLogOff()
         Client::CHttpBase client;
         QSignalSpy replied(&client, &Client::CHttpBase::signReadDatas);
         client.startRequest(probe, QString(), QStringLiteral("probe"));
-        QVERIFY(replied.wait());
+        QVERIFY(replied.wait(TestKit::kConditionWaitMs));
         QCOMPARE(m_service->last().cookies.value(QStringLiteral("ZSESSION")), QStringLiteral("s1"));
     }
 
     if (logOff) {
         view.logOff();
     } else {
-        QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; }));
+        QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; },
+                                TestKit::kConditionWaitMs));
         buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("返回登录"))->click();
     }
     QVERIFY(holderCookies().isEmpty());
-    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"Login"}; }));
+    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
     {
         Client::CHttpBase client;
         QSignalSpy replied(&client, &Client::CHttpBase::signReadDatas);
         client.startRequest(probe, QString(), QStringLiteral("probe"));
-        QVERIFY(replied.wait());
+        QVERIFY(replied.wait(TestKit::kConditionWaitMs));
         QVERIFY(m_service->last().cookies.isEmpty());
     }
 }
@@ -1219,20 +1227,21 @@ void TestLogin::loginRoadReachesTheMainWindow()
     TestKit::saveScreenshot(&view, QStringLiteral("login_face"));
 
     loginWith(login, QStringLiteral("13900139000"), QStringLiteral("demo1234"));
-    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; }));
+    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; },
+                            TestKit::kConditionWaitMs));
     QCOMPARE(combo->count(), 2);
-    QVERIFY(QTest::qWaitFor([card] { return angleOf(card) == 180.0; }, 2000));
+    QVERIFY(QTest::qWaitFor([card] { return angleOf(card) == 180.0; }, TestKit::kConditionWaitMs));
     combo->setCurrentIndex(1);
     QTest::qWait(200);
     TestKit::saveScreenshot(&view, QStringLiteral("login_company_face"));
 
     buttonWithText(choice, QStringLiteral("确 定"))->click();
-    QVERIFY(chosen.wait());
+    QVERIFY(chosen.wait(TestKit::kConditionWaitMs));
     QCOMPARE(chosen.last().at(0).toString(), QStringLiteral("13900139000"));
     QVERIFY(!view.isVisible());
     QPointer<Widget> first = mainWindow();
     QVERIFY(first);
-    QVERIFY(QTest::qWaitFor([&first] { return first->isVisible(); }, 15000));
+    QVERIFY(QTest::qWaitFor([&first] { return first->isVisible(); }, TestKit::kConditionWaitMs));
     QVERIFY(showsAccount(first, QStringLiteral("139****9001")));
     // The shop branch holds the trade, print and ship pages only.
     QVERIFY(navigationHas(first, QStringLiteral("待处理交易")));
@@ -1259,14 +1268,14 @@ void TestLogin::loginRoadReachesTheMainWindow()
     // Choosing again replaces the main window; the session is back.
     combo->setCurrentIndex(0);
     buttonWithText(choice, QStringLiteral("确 定"))->click();
-    QVERIFY(chosen.wait());
+    QVERIFY(chosen.wait(TestKit::kConditionWaitMs));
     QCOMPARE(m_service->requests(QStringLiteral("getCompUserInfoBs")).last().cookies.value("ZSESSION"),
              session.value(QStringLiteral("ZSESSION")));
     QCOMPARE(holderCookies(), session);
-    QVERIFY(QTest::qWaitFor([&first] { return first.isNull(); }));
+    QVERIFY(QTest::qWaitFor([&first] { return first.isNull(); }, TestKit::kConditionWaitMs));
     Widget* second = mainWindow();
     QVERIFY(second);
-    QVERIFY(QTest::qWaitFor([second] { return second->isVisible(); }, 15000));
+    QVERIFY(QTest::qWaitFor([second] { return second->isVisible(); }, TestKit::kConditionWaitMs));
     QVERIFY(showsAccount(second, QStringLiteral("139****9000")));
     QVERIFY(navigationHas(second, QStringLiteral("角色管理")));
 
@@ -1275,7 +1284,7 @@ void TestLogin::loginRoadReachesTheMainWindow()
     QVERIFY(view.isVisible());
     QVERIFY(second->isHidden());
     QVERIFY(holderCookies().isEmpty());
-    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"Login"}; }));
+    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
     QCOMPARE(mainWindows().size(), 1);
 }
 
@@ -1297,7 +1306,8 @@ void TestLogin::silentReLoginReachesTheCompanysRights()
                                      "ZSESSION=re1; Path=/"));
     m_service->setReply(QStringLiteral("getCompUserInfoBs"), rightsReply({"900"}, "R"));
     emit window->notifyPasswordModified(QStringLiteral("n&w+p%1"));
-    QVERIFY(QTest::qWaitFor([this] { return m_service->count(QStringLiteral("getCompUserInfoBs")) == 1; }));
+    QVERIFY(QTest::qWaitFor([this] { return m_service->count(QStringLiteral("getCompUserInfoBs")) == 1; },
+                            TestKit::kConditionWaitMs));
     const TestKit::RecordedRequest relogin = m_service->requests(QStringLiteral("loginSystemBs")).first();
     QCOMPARE(relogin.keys(), (QStringList{"userPhone", "ati", "password"}));
     QCOMPARE(relogin.field(QStringLiteral("userPhone")), QStringLiteral("13800138000"));
@@ -1363,12 +1373,13 @@ void TestLogin::passwordAfterTheSession()
     LoginForm login(faceOf<Login>(card));
     auto* choice = faceOf<SeleteCompany>(card);
     loginWith(login, QStringLiteral("13800138000"), QStringLiteral("Pw-hG-7731x"), tick);
-    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; }));
+    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; },
+                            TestKit::kConditionWaitMs));
     if (logOff) {
         buttonWithText(choice, QStringLiteral("确 定"))->click();
-        QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }));
+        QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }, TestKit::kConditionWaitMs));
         Widget* window = mainWindow();
-        QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, 15000));
+        QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, TestKit::kConditionWaitMs));
         auto* menu = window->findChild<QDialog*>(QStringLiteral("accountMenu"));
         QVERIFY(menu);
         buttonWithText(menu, QStringLiteral("退出登录"))->click();
@@ -1376,7 +1387,7 @@ void TestLogin::passwordAfterTheSession()
     } else {
         buttonWithText(choice, QStringLiteral("返回登录"))->click();
     }
-    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"Login"}; }));
+    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
     // The store answers on a later turn; it holds nothing that could come
     // later for an empty field (below).
     QTRY_COMPARE(login.password->text(), shown);
@@ -1436,7 +1447,7 @@ void TestLogin::firstRunFilesAreTheUsersAlone()
     LoginView view;
     Widget* window = enterMainWindow(view, QStringLiteral("13800138000"), QStringLiteral("demo1234"));
     QVERIFY(window);
-    QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, 15000));
+    QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, TestKit::kConditionWaitMs));
     // The public templates' pictures come in the background: every one asked
     // for is saved.
     const QString pictures = m_env->roamingDir() + QStringLiteral("/templateimg");
@@ -1450,7 +1461,7 @@ void TestLogin::firstRunFilesAreTheUsersAlone()
     };
     QTRY_VERIFY_WITH_TIMEOUT(picturesAskedFor() > 0
                                  && QDir(pictures).entryList(QDir::Files).size() == picturesAskedFor(),
-                             20000);
+                             TestKit::kConditionWaitMs);
     QTRY_VERIFY(QFileInfo::exists(Client::CHttpBase::errorLogPath()));
 
     const QMap<QString, QString> modes = modesBelow(home, home + QStringLiteral("/AppData"));
@@ -1557,7 +1568,7 @@ void TestLogin::standInAccounts()
     for (int i = 0; i < combo->count(); ++i) {
         combo->setCurrentIndex(i);
         buttonWithText(&choice, QStringLiteral("确 定"))->click();
-        QVERIFY(finished.wait());
+        QVERIFY(finished.wait(TestKit::kConditionWaitMs));
         QVERIFY(rights.contains(QStringLiteral("100")));
     }
 }

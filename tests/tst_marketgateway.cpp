@@ -117,7 +117,7 @@ public:
     }
     // Until the chain is over and its thread gone; the service on this
     // thread answers all the while.
-    bool waitEnd(int ms = 20000)
+    bool waitEnd(int ms = TestKit::kConditionWaitMs)
     {
         if (threads.running() == 0)
             return true;
@@ -729,7 +729,7 @@ void TestMarketGateway::otherStatementsGetInDuringALongList()
         QCoreApplication::processEvents();
     }
     qInfo("longest wait of a GUI-thread read while %d trades were saved: %lld ms", count, longestRead);
-    QVERIFY(saver->wait(60000));
+    QVERIFY(saver->wait(TestKit::kWorkWaitMs));
     QCOMPARE(FirstGen::rows("trade").size(), count);
     seen.remove(0);
     seen.remove(count);
@@ -831,7 +831,7 @@ void TestMarketGateway::syncOf500Trades()
         sinceTick.start();
         ticker.start();
         watch.sync(QStringLiteral("全部"));
-        QVERIFY(watch.waitEnd(600000));
+        QVERIFY(watch.waitEnd(TestKit::kWorkWaitMs));
         ticker.stop();
         QCOMPARE(watch.errors, QStringList());
     }

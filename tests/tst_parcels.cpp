@@ -217,7 +217,7 @@ Widget* TestParcels::builtWindow(const QStringList& codes, const QString& phone)
         auto rights = std::make_shared<MenuRightsMap>(rightsOf(codes));
         auto* window = new Widget(phone);
         window->setRightMap(rights.get());
-        if (!QTest::qWaitFor([window] { return window->isVisible(); }, 30000))
+        if (!QTest::qWaitFor([window] { return window->isVisible(); }, TestKit::kConditionWaitMs))
             qWarning() << "window not shown for" << key;
         m_rights.insert(key, rights);
         m_windows.insert(key, window);
@@ -412,9 +412,9 @@ void TestParcels::nothingIsSentOnTheParcelsPage()
     window.setRightMap(&rights);
     // What the window itself asks for as it starts is over once it is shown
     // and the template refresh has handed over the courier-network list.
-    QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(relayed.count() >= 1, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(testkit::transfersDone(&window), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), TestKit::kConditionWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(relayed.count() >= 1, TestKit::kConditionWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(testkit::transfersDone(&window), TestKit::kConditionWaitMs);
     const int requests = m_service->count();
     const int boxes = m_boxes->count();
 

@@ -289,11 +289,11 @@ void TestRoad::twoTradesFromPendingToShipped()
     boxes.clear();
     boxes.answerNext(QStringLiteral("不想通知，继续"));
     child<QPushButton>(printTab, "printButton")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!printTab->findChildren<ZORVA::Print::QuireFold*>().isEmpty(), 10000);
+    QTRY_VERIFY(!printTab->findChildren<ZORVA::Print::QuireFold*>().isEmpty());
     auto* window = printTab->findChildren<ZORVA::Print::QuireFold*>().first();
     QTRY_VERIFY(window->isVisible());
     int printed = 0;
-    QTRY_COMPARE_WITH_TIMEOUT(window->getTradeIDList(printed).size(), 2, 15000);
+    QVERIFY(QTest::qWaitFor([&] { return window->getTradeIDList(printed).size() == 2; }, TestKit::kWorkWaitMs));
     window->setTickInterval(1000);
     auto* printers = child<QComboBox>(window, "m_printerCombo");
     printers->setCurrentText(queue.name());
@@ -304,7 +304,7 @@ void TestRoad::twoTradesFromPendingToShipped()
     start->click();
     QStringList decoded;
     for (const QString& number : numbers) {
-        const QString pdf = queue.waitForPage(before, number, 90000);
+        const QString pdf = queue.waitForPage(before, number, TestKit::kWorkWaitMs);
         QVERIFY2(!pdf.isEmpty(), qPrintable("no page of waybill " + number));
         const QImage page = TestKit::pdfPage(pdf, 300);
         QVERIFY(!page.isNull());
@@ -313,9 +313,10 @@ void TestRoad::twoTradesFromPendingToShipped()
         decoded += TestKit::zbar(page).split(QLatin1Char('\n'));
     }
     QVERIFY(decoded.contains(numbers.at(0)) && decoded.contains(numbers.at(1)));
-    QTRY_VERIFY_WITH_TIMEOUT(window->getTradeIDList(printed).size() == 2 && printed == 2, 20000);
+    QVERIFY(QTest::qWaitFor([&] { return window->getTradeIDList(printed).size() == 2 && printed == 2; },
+                            TestKit::kWorkWaitMs));
     // Each waybill's print is reported to the service before the queue is looked at again.
-    QTRY_VERIFY_WITH_TIMEOUT(service.count(QStringLiteral("doWayBillPrintPrintAction")) >= 2, 20000);
+    QTRY_VERIFY(service.count(QStringLiteral("doWayBillPrintPrintAction")) >= 2);
     window->close();
     // Looked at again, the queue's unprinted view is as it was and the printed count grew.
     revisit(printing.get());
@@ -338,10 +339,10 @@ void TestRoad::twoTradesFromPendingToShipped()
     QCOMPARE(testkit::repeated(columnTexts(packTable, 4)), QStringList());
     tick(packTable, 4, tids);
     child<QPushButton>(packing.get(), "m_printButton")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!packing->findChildren<ZORVA::Print::QuireFold*>().isEmpty(), 10000);
+    QTRY_VERIFY(!packing->findChildren<ZORVA::Print::QuireFold*>().isEmpty());
     auto* packWindow = packing->findChildren<ZORVA::Print::QuireFold*>().first();
     QTRY_VERIFY(packWindow->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(packWindow->getTradeIDList(printed).size(), 2, 15000);
+    QVERIFY(QTest::qWaitFor([&] { return packWindow->getTradeIDList(printed).size() == 2; }, TestKit::kWorkWaitMs));
     packWindow->setTickInterval(1000);
     auto* packPrinters = child<QComboBox>(packWindow, "m_printerCombo");
     packPrinters->setCurrentText(queue.name());
@@ -350,7 +351,7 @@ void TestRoad::twoTradesFromPendingToShipped()
     const int beforePacking = TestKit::PdfQueue::lastJob();
     packStart->click();
     for (int i = 0; i < ids.size(); ++i) {
-        const QString pdf = queue.waitForPage(beforePacking, tids.at(i), 90000);
+        const QString pdf = queue.waitForPage(beforePacking, tids.at(i), TestKit::kWorkWaitMs);
         QVERIFY2(!pdf.isEmpty(), qPrintable("no packing list of trade " + tids.at(i)));
         const QString shot = TestKit::saveScreenshot(packing.get(), QStringLiteral("road-4-packing"));
         TestKit::pdfPage(pdf, 100).save(QFileInfo(shot).path() + "/road-4-packing-list-" + tids.at(i) + ".png");
@@ -358,7 +359,8 @@ void TestRoad::twoTradesFromPendingToShipped()
         QVERIFY2(TestKit::hasRenamedLines(text, packingLines(ids.at(i))),
                  qPrintable(packingLines(ids.at(i)).join('\n') + "\nis not in the packing list's text:\n" + text));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(packWindow->getTradeIDList(printed).size() == 2 && printed == 2, 20000);
+    QVERIFY(QTest::qWaitFor([&] { return packWindow->getTradeIDList(printed).size() == 2 && printed == 2; },
+                            TestKit::kWorkWaitMs));
     packWindow->close();
 
     // The scan page lists the printed parcels; the first is weighed.
@@ -366,7 +368,8 @@ void TestRoad::twoTradesFromPendingToShipped()
     QTRY_COMPARE(setOf(columnTexts(unverifiedTable, 1)), setOf(unverifiedAtStart + tids));
     const int verifiedAtStart = [&] {
         child<QTabWidget>(scan.get(), "m_tabWidget")->setCurrentIndex(1);
-        (void)QTest::qWaitFor([&] { return footerTotal(scan.get()) == columnTexts(verifiedTable, 1).size(); });
+        (void)QTest::qWaitFor([&] { return footerTotal(scan.get()) == columnTexts(verifiedTable, 1).size(); },
+                              TestKit::kConditionWaitMs);
         const int shown = columnTexts(verifiedTable, 1).size();
         child<QTabWidget>(scan.get(), "m_tabWidget")->setCurrentIndex(0);
         return shown;

@@ -447,10 +447,10 @@ SyncTrade* TestSending::makeSync()
     m_widgets << dialog;
     auto* shops = child<QComboBox>(dialog, "m_shopCombo");
     const int before = m_service->count(kShops);
-    if (!QTest::qWaitFor([&] { return m_service->count(kShops) > before; }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kShops) > before; }, TestKit::kConditionWaitMs))
         qWarning("no shop list asked");
     // The box's list is in and handled (an empty list leaves the box empty).
-    if (!QTest::qWaitFor([&] { return testkit::transfersDone(dialog); }))
+    if (!QTest::qWaitFor([&] { return testkit::transfersDone(dialog); }, TestKit::kConditionWaitMs))
         qWarning("shop list unanswered");
     (void)shops;
     return dialog;
@@ -461,7 +461,7 @@ void TestSending::confirmAndWait(SyncTrade* dialog)
 {
     child<QPushButton>(dialog, "m_okButton")->click();
     auto* ok = child<QPushButton>(dialog, "m_okButton");
-    if (!QTest::qWaitFor([&] { return !ok->isHidden(); }))
+    if (!QTest::qWaitFor([&] { return !ok->isHidden(); }, TestKit::kConditionWaitMs))
         qWarning("no finished view");
 }
 
@@ -783,13 +783,15 @@ SendScan* TestSending::makeScan(const QJsonArray& list)
     m_widgets << page;
     page->resize(1300, 800);
     page->show();
-    if (!QTest::qWaitFor([&] { return m_service->count(kScanList) == 1; }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kScanList) == 1; }, TestKit::kConditionWaitMs))
         qWarning("no list query");
     auto* table = child<CTableWidget>(page, "m_uncheckedTable");
+    // The trades fill the table of their state, verified or not.
+    auto* verified = child<CTableWidget>(page, "m_checkedTable");
     if (!QTest::qWaitFor([&] {
             return testkit::transfersDone(page) && table->rowCount() == list.size()
-                   && (list.isEmpty() || table->item(0, 1));
-        }))
+                   && (list.isEmpty() || table->item(0, 1) || verified->item(0, 1));
+        }, TestKit::kConditionWaitMs))
         qWarning("first list not shown");
     return page;
 }
@@ -809,7 +811,7 @@ SendScan* TestSending::scanPageWithTrade()
     SendScan* page = makeScan({scanTrade(1), scanTrade(2)});
     emit child<CTableWidget>(page, "m_uncheckedTable")->cellClicked(0, 3);
     auto* goodsTable = child<CTableWidget>(page, "m_goodsTable");
-    if (!QTest::qWaitFor([&] { return goodsTable->rowCount() == 1; }))
+    if (!QTest::qWaitFor([&] { return goodsTable->rowCount() == 1; }, TestKit::kConditionWaitMs))
         qWarning("no goods");
     m_service->clearRequests();
     return page;
@@ -1363,17 +1365,20 @@ void TestSending::lateEstimateIgnored()
 SendSync* TestSending::makeShipping(const QJsonArray& list)
 {
     m_service->setReply(kShipList, shipList(list));
+    const int lists = m_service->count(kShipList);
+    const int shops = m_service->count(kShops);
     auto* page = new SendSync(nullptr);
     m_widgets << page;
     page->resize(1300, 700);
     page->show();
     auto* table = child<CTableWidget>(page, "m_tableWidget");
-    if (!QTest::qWaitFor([&] { return m_service->count(kShipList) == 1 && m_service->count(kShops) == 1; }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kShipList) > lists && m_service->count(kShops) > shops; },
+                         TestKit::kConditionWaitMs))
         qWarning("no list or shop query");
     if (!QTest::qWaitFor([&] {
             return testkit::transfersDone(page) && table->rowCount() == list.size()
                    && (list.isEmpty() || table->item(0, 1));
-        }))
+        }, TestKit::kConditionWaitMs))
         qWarning("first list not shown");
     return page;
 }

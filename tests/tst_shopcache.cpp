@@ -78,7 +78,7 @@ ZORVA::gui::Widget* newMainWindow(const QList<ZORVA::gui::Widget*>& before)
                     made = window;
             return made != nullptr;
         },
-        30000);
+        TestKit::kConditionWaitMs);
     return made;
 }
 } // namespace
@@ -392,7 +392,8 @@ void TestShopCache::sessionTakesItsShopsAlong()
     auto* waybillTab = waybills->findChild<ZORVA::Print::PrintExpressBase_CBS*>(QStringLiteral("m_onlinePage"));
     QVERIFY(waybillTab);
     QTRY_VERIFY_WITH_TIMEOUT(
-        std::all_of(pages.cbegin(), pages.cend(), [](QWidget* p) { return testkit::transfersDone(p); }), 20000);
+        std::all_of(pages.cbegin(), pages.cend(), [](QWidget* p) { return testkit::transfersDone(p); }),
+        TestKit::kConditionWaitMs);
     const QList<QPair<const char*, QComboBox*>> choices{
         {"未付款交易", testkit::child<QComboBox>(unpaid.get(), "m_shopName_comboBox")},
         {"虚拟交易", testkit::child<QComboBox>(virtualTrades.get(), "m_shopName_comboBox")},

@@ -274,7 +274,7 @@ SMSSendingSetting* TestSms::shownRules(const QStringList& rules)
     page->show();
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not exposed");
-    if (!QTest::qWaitFor([&] { return m_service->count(kRules) >= 1; }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kRules) >= 1; }, TestKit::kConditionWaitMs))
         qWarning("no rule query");
     // The cards are drawn in one go, each naming its rule: once one does the
     // list is on the page (a loaded machine may outlast any fixed pause).
@@ -292,7 +292,7 @@ SMSSendingSetting* TestSms::shownRules(const QStringList& rules)
         }
         return false;
     };
-    if (!QTest::qWaitFor([&] { return drawn() && testkit::transfersDone(page); }))
+    if (!QTest::qWaitFor([&] { return drawn() && testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
         qWarning("rule list not drawn");
     return page;
 }
@@ -306,7 +306,8 @@ SMSSendingSetting_POP_Set* TestSms::shownEditor(const QString& type, const QStri
     m_widgets << editor;
     editor->setWindowModality(Qt::NonModal);
     editor->show();
-    if (!QTest::qWaitFor([&] { return m_service->count(kTemplates) > asked && testkit::transfersDone(editor); }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kTemplates) > asked && testkit::transfersDone(editor); },
+                         TestKit::kConditionWaitMs))
         qWarning("no template list");
     return editor;
 }
@@ -323,7 +324,7 @@ SMSSendingDetails* TestSms::shownLog(const QJsonArray& list, const QJsonValue& p
     auto* table = child<CTableWidget>(page, "sms_TableWidget");
     if (!QTest::qWaitFor([&] {
             return m_service->count(kLog) >= 1 && table->rowCount() == list.size() && testkit::transfersDone(page);
-        }))
+        }, TestKit::kConditionWaitMs))
         qWarning("log not listed");
     return page;
 }

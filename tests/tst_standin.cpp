@@ -56,7 +56,7 @@ private slots:
     void photoAddressesCarryTheOwnAddress();
 
 private:
-    QByteArray exchange(const QByteArray& raw, int timeoutMs = 3000);
+    QByteArray exchange(const QByteArray& raw, int timeoutMs = TestKit::kConditionWaitMs);
     QByteArray post(const QString& path, const QByteArray& body, const QByteArray& cookie = QByteArray(),
                     QByteArray* setCookie = nullptr);
     QByteArray postMultipart(const QByteArray& body, const QByteArray& contentType, const QByteArray& cookie);
@@ -223,9 +223,9 @@ void TestStandin::clientDroppingMidRequestLeavesServerWorking()
                                               "Content-Length: 100\r\n\r\nonly-part")}) {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, m_server->port());
-        QVERIFY(socket.waitForConnected(2000));
+        QVERIFY(socket.waitForConnected(TestKit::kConditionWaitMs));
         socket.write(part);
-        QVERIFY(socket.waitForBytesWritten(2000));
+        QVERIFY(socket.waitForBytesWritten(TestKit::kConditionWaitMs));
         QTest::qWait(20);
         socket.abort();
         QTest::qWait(20);
@@ -247,7 +247,7 @@ void TestStandin::inputWaitingBehindARequestIsCapped()
     });
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, m_server->port());
-    QVERIFY(socket.waitForConnected(2000));
+    QVERIFY(socket.waitForConnected(TestKit::kConditionWaitMs));
     socket.write("POST /hold.aspx HTTP/1.1\r\nContent-Length: 3\r\n\r\nx=1");
     QTRY_COMPARE(held.size(), 1);
 
@@ -302,13 +302,13 @@ void TestStandin::connectionRules()
     m_server->setLimits(limits);
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, m_server->port());
-    QVERIFY(socket.waitForConnected(2000));
+    QVERIFY(socket.waitForConnected(TestKit::kConditionWaitMs));
     socket.write(sent);
     QTimer lines;
     QObject::connect(&lines, &QTimer::timeout, &socket, [&socket] { socket.write("X-Slow: 1\r\n"); });
     if (trickle)
         lines.start(50);
-    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, TestKit::kConditionWaitMs);
     lines.stop();
     const QByteArray answer = socket.readAll();
     QCOMPARE(statusOf(answer), status);
@@ -329,7 +329,7 @@ void TestStandin::unreadAnswersStopTheReading()
     QTcpSocket socket;
     socket.setReadBufferSize(1024);  // the client takes next to nothing
     socket.connectToHost(QHostAddress::LocalHost, m_server->port());
-    QVERIFY(socket.waitForConnected(2000));
+    QVERIFY(socket.waitForConnected(TestKit::kConditionWaitMs));
     QTRY_VERIFY(m_server->findChild<QTcpSocket*>());
     QPointer<QTcpSocket> served = m_server->findChild<QTcpSocket*>();
     served->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
@@ -338,7 +338,7 @@ void TestStandin::unreadAnswersStopTheReading()
         socket.write(batch);
         (void)QTest::qWaitFor([&] {
             return socket.bytesToWrite() == 0 || !served || served->bytesToWrite() > limits.maxUnwritten;
-        }, 2000);
+        }, TestKit::kConditionWaitMs);
     }
     QVERIFY(served);
     const qint64 answer = 400;  // one answer, head and body
@@ -348,7 +348,7 @@ void TestStandin::unreadAnswersStopTheReading()
     QVERIFY(served);
     QVERIFY2(served->bytesToWrite() <= limits.maxUnwritten + answer, qPrintable(QString::number(served->bytesToWrite())));
     // Idle, it is closed; its last answers never taken, it is cut off.
-    QTRY_VERIFY_WITH_TIMEOUT(!served, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!served, TestKit::kConditionWaitMs);
     QCOMPARE(statusOf(post(QStringLiteral("/checkMobielExistRegister.aspx"), "x=1")), 200);
 }
 
