@@ -656,7 +656,8 @@ SetExpressArea* TestCourierAreas::shownPage()
         qWarning("page not exposed");
     if (!QTest::qWaitFor([&] { return m_service->count(kRules) >= 1; }, TestKit::kConditionWaitMs))
         qWarning("no rules request");
-    QTest::qWait(50);
+    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
+        qWarning("rules unanswered");
     return page;
 }
 
@@ -738,6 +739,7 @@ void TestCourierAreas::rulesReachAnEmptyTree()
     page->hide();
     page->show();
     QTRY_COMPARE(m_service->count(kRules), 2);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QTest::qWait(100);
     QCOMPARE(tree->topLevelItemCount(), 0);
     // The batch button has no root to look at.

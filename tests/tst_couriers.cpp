@@ -1004,7 +1004,7 @@ void TestCouriers::duplicateCourier()
     // The map of an add made earlier with this dialog.
     dialog->PrepareAdd();
     QTRY_COMPARE(m_service->count(kCompanyNets), 1);
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(dialog));
     if (modify) {
         dialog->PrepareModify(QStringLiteral("8101"));
         QTRY_COMPARE(courierEdit->text(), QStringLiteral("中通快递"));

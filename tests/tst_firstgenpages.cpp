@@ -659,6 +659,7 @@ void TestFirstGenPages::courierOrder()
     m_service->setReply("getNetInfoAllSetExpress", ScriptedReply::error(QStringLiteral("失败")));
     ZORVA::SpecifyExpress refused({"1"}, nullptr);
     QTRY_COMPARE(m_service->count("getNetInfoAllSetExpress"), 2);
+    QTRY_VERIFY(testkit::transfersDone(&refused));
     QTest::qWait(50);
     QCOMPARE(testkit::child<QTableWidget>(&refused, "expressTable")->rowCount(), 0);
 }

@@ -389,6 +389,7 @@ void TestHomePage::failedCountReplyKeepsCounts()
         QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
         QCOMPARE(testkit::plainOf(m_boxes->last().text), message);
     }
+    QTRY_VERIFY(testkit::transfersDone(home));
     QTest::qWait(50);
     QCOMPARE(shownCounts(home), (QStringList{"12", "3", "7", "2", "5", "9"}));
     QCOMPARE(home->grab().toImage(), before);
@@ -443,6 +444,7 @@ void TestHomePage::activityFlag()
     QTRY_VERIFY(home->findChild<HomePageActivity*>());
     auto* activity = home->findChild<HomePageActivity*>();
     QTRY_COMPARE(activity->isVisible(), popup);
+    QTRY_VERIFY(testkit::transfersDone(home));
     QTest::qWait(20);
     QCOMPARE(activity->isVisible(), popup);
     auto* box = child<QGroupBox>(home, "groupBox_activity");
@@ -484,6 +486,7 @@ void TestHomePage::noMoreShowingWritesTheFlag()
     home->hide();
     home->show();
     QTRY_COMPARE(m_service->count(kActivities), 3);
+    QTRY_VERIFY(testkit::transfersDone(home));
     QTest::qWait(20);
     QVERIFY(activity->isHidden());
     QVERIFY(!box->isHidden());

@@ -860,7 +860,7 @@ void TestItems::lastListRequestDecides()
     QTRY_COMPARE(m_service->count(action), 2);
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(table->rowCount(), 2);
-    QTest::qWait(600);
+    QTRY_VERIFY(testkit::transfersDone(page));  // the late answer is in and handled
     QCOMPARE(table->rowCount(), 2);
 }
 

@@ -952,7 +952,7 @@ void TestLogin::companyReplyLeftBehindChoosesNothing()
     // Back to the login before the rights have come.
     buttonWithText(&choice, QStringLiteral("返回登录"))->click();
     QCOMPARE(back.count(), 1);
-    QTest::qWait(400);
+    QTRY_VERIFY(testkit::transfersDone(&choice));  // the late rights are in, or dropped
     QCOMPARE(finished.count(), 0);
     QVERIFY(rights.isEmpty());
 }
@@ -1319,6 +1319,7 @@ void TestLogin::silentReLoginReachesTheCompanysRights()
     QCOMPARE(rights.field(QStringLiteral("compId")), QStringLiteral("2001"));
     QCOMPARE(rights.field(QStringLiteral("userPhone")), QStringLiteral("13911112222"));
     QCOMPARE(rights.cookies.value(QStringLiteral("ZSESSION")), QStringLiteral("re1"));
+    QTRY_VERIFY(testkit::transfersDone(faceOf<SeleteCompany>(view.findChild<LoginControl*>())));
     QTest::qWait(50);
     // The main window and its rights stay as they were.
     QCOMPARE(mainWindow(), window);

@@ -427,6 +427,7 @@ void TestPendingTrades::suspendRefreshesItsTabAndTheSuspended()
     child<QPushButton>(online, "m_suspendedBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 2);
     QTRY_COMPARE(m_service->count("queryShopInfo"), 1);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QTest::qWait(50);
     QCOMPARE(m_service->requests("suspendTradeOrderProcessMainAction").first().body,
              QByteArray("expressBillIds=880001,880003"));

@@ -435,7 +435,7 @@ void TestRoles::changeClickedTwiceOpensOne()
         dialog->setWindowModality(Qt::NonModal);
     QTRY_VERIFY(page->findChild<RoleAdd*>() && page->findChild<RoleAdd*>()->isVisible());
     QTRY_COMPARE(m_service->count(kRoleMenus), 2);
-    QTest::qWait(300);
+    QTRY_VERIFY(testkit::transfersDone(page));  // the late menus are in and handled
     QCOMPARE(page->findChildren<RoleAdd*>().size(), 1);
     QCOMPARE(m_service->count(kMenus), 1);
     QCOMPARE(m_service->count(kRoleMenus), 2);
@@ -485,6 +485,7 @@ void TestRoles::deleteAsksThenSends()
         QTRY_VERIFY(button->isEnabled());
     }
     QTRY_COMPARE(m_service->count(kRoles), lists);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QTest::qWait(100);
     QCOMPARE(m_service->count(kDelete), deletes);
     QCOMPARE(m_service->count(kRoles), lists);
@@ -737,6 +738,7 @@ void TestRoles::failedMenuList()
         QCOMPARE(m_service->count(kRoleMenus), 0);
         return;
     }
+    QTRY_VERIFY(testkit::transfersDone(dialog));
     QTest::qWait(100);
     QCOMPARE(m_boxes->count(), 0);
     QVERIFY(dialog->isVisible());

@@ -594,6 +594,7 @@ void TestSending::syncExpiry()
     }
     QTRY_COMPARE(child<QLabel>(dialog, "m_tipLabel")->text(),
                  QStringLiteral("店铺:乙&amp;&lt;店&gt; 授权过期；<br>"));
+    QTRY_VERIFY(testkit::transfersDone(dialog));
     QTest::qWait(50);
     QCOMPARE(m_service->count(kPull), 0);
     QVERIFY(child<QLabel>(dialog, "m_movieLabel")->isHidden());
@@ -1304,6 +1305,7 @@ void TestSending::failedSaveStaysUnverified()
     if (!box.isEmpty())
         QCOMPARE(ZORVA::gui::CMessageBox::plainText(m_boxes->last().text), ZORVA::gui::CMessageBox::plainText(box));
     QTRY_VERIFY(confirm->isEnabled());
+    QTRY_VERIFY(testkit::transfersDone(page));
     QTest::qWait(50);
     QCOMPARE(m_service->count(kScanList), 0);
     QVERIFY(confirm->isVisible());

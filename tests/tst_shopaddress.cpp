@@ -595,7 +595,7 @@ void TestShopAddress::restartMidSyncDropsTheEarlierRun()
     QTRY_COMPARE(m_gateway->calls(kSearch).size(), 3);
     QTRY_COMPARE(storedIds(), (QStringList{"81000002", "81000003"}));
     // The late answer arrives, moves nothing and stores nothing.
-    QTest::qWait(600);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(m_gateway->calls(kSearch).size(), 3);
     QCOMPARE(storedIds(), (QStringList{"81000002", "81000003"}));
 }

@@ -549,7 +549,7 @@ void TestSms::lastRuleListDecides()
     page->hide();
     page->show();
     QTRY_COMPARE(delivery->text(), QStringLiteral("已关闭  "));
-    QTest::qWait(600);
+    QTRY_VERIFY(testkit::transfersDone(page));  // the late answer is in and handled
     QCOMPARE(delivery->text(), QStringLiteral("已关闭  "));
 }
 
@@ -1103,6 +1103,7 @@ void TestSms::resend()
     }
     if (listedAgain)
         QTRY_COMPARE(m_service->count(kLog), 3);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QTest::qWait(100);
     QCOMPARE(m_service->count(kLog), listedAgain ? 3 : 2);
     if (listedAgain)
@@ -1169,7 +1170,7 @@ void TestSms::lastLogListDecides()
     QTRY_COMPARE(m_service->count(kLog), 2);
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(table->rowCount(), 2);
-    QTest::qWait(600);
+    QTRY_VERIFY(testkit::transfersDone(page));  // the late answer is in and handled
     QCOMPARE(table->rowCount(), 2);
 }
 

@@ -405,6 +405,7 @@ void TestWithdrawal::withdrawalListsPageOneOnce()
     QCOMPARE(m_boxes->last().text, QStringLiteral("提现成功"));
     QVERIFY(dialog->isHidden());
     QTRY_COMPARE(m_service->count(kList), 4);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QTest::qWait(100);
     QCOMPARE(m_service->count(kList), 4);
     QCOMPARE(m_service->last().body, QByteArray("page=1&rows=50&startTime=&endTime="));
@@ -1123,7 +1124,7 @@ void TestWithdrawal::offersOnTheAccountPage()
     page->hide();
     page->show();
     QTRY_COMPARE(m_service->count(kActivities), 2);
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(testkit::plainOf(child<QLabel>(box, "label_add2")->text()), QStringLiteral("5"));
 
     const QJsonObject later{{"CONSUME_SERVICE", "3"}, {"CONSUME_MONEY", "7"}};
