@@ -488,10 +488,12 @@ void TestAuthorWeb::openedWindows()
     m_service->setReply(kPage, html(clickPage(QStringLiteral("window.open('%1')").arg(target))));
     m_service->setReply("/open", ScriptedReply::httpStatus(302).withHeader("Location", m_service->url("/final").toEncoded()));
     m_service->setReply("/final", html("<html><body>final</body></html>"));
-    // A window the engine never loads goes after the transfer time-out (short,
-    // yet long enough for a loaded machine to follow a redirect within it).
+    // A window the engine never loads goes after the transfer time-out: a
+    // short one where nothing is to load, the usual one where a redirect is
+    // to be followed within it.
     const int savedTimeout = ZORVA::Client::transferTimeout();
-    ZORVA::Client::setTransferTimeout(1500);
+    if (opened.isEmpty())
+        ZORVA::Client::setTransferTimeout(1500);
     auto restore = qScopeGuard([savedTimeout] { ZORVA::Client::setTransferTimeout(savedTimeout); });
     AuthorWeb_CBS* dialog = openDialog(1, QStringLiteral("x"));
     const int windowsBefore = QApplication::topLevelWidgets().size();

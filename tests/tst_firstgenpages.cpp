@@ -301,9 +301,10 @@ void TestFirstGenPages::pagesOpenedByScripts()
                                            "text/html"));
     m_service->setReply("/final", ScriptedReply::raw("<html><body>final</body></html>", "text/html"));
     const int savedTimeout = ZORVA::Client::transferTimeout();
-    // A page that is refused is given up after the time-out; one that is
-    // allowed has a loaded or sanitized machine's time to load.
-    ZORVA::Client::setTransferTimeout(opened ? 20000 : 300);
+    // A page that is refused is given up after a short time-out; one that is
+    // allowed has the usual time to load.
+    if (!opened)
+        ZORVA::Client::setTransferTimeout(300);
     auto restore = qScopeGuard([savedTimeout] { ZORVA::Client::setTransferTimeout(savedTimeout); });
     AuthorWeb* window = openAuthorWeb(AuthorWeb::AddShop);
     QTest::mouseClick(webViewOf(window), Qt::LeftButton, Qt::NoModifier, QPoint(100, 50));

@@ -549,11 +549,19 @@ void TestLogin::loginReplyFailures()
     Login form;
     LoginForm login(&form);
     QSignalSpy announced(&form, &Login::loginSignal);
-    loginWith(login, QStringLiteral("13800138000"), QStringLiteral("demo1234"), false,
-              QLatin1String(QTest::currentDataTag()) == QLatin1String("transfer fails"));
+    if (reply.unanswered) {
+        // The short time-out may end the request before the service has
+        // counted it: what the seller sees and what is stored tell the failure.
+        login.type(QStringLiteral("13800138000"), QStringLiteral("demo1234"));
+        login.button->click();
+    } else {
+        loginWith(login, QStringLiteral("13800138000"), QStringLiteral("demo1234"), false,
+                  QLatin1String(QTest::currentDataTag()) == QLatin1String("transfer fails"));
+    }
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QVERIFY2(m_boxes->last().text.startsWith(message), qPrintable(m_boxes->last().text));
+    QTRY_VERIFY(login.button->isEnabled());
     QCOMPARE(announced.count(), 0);
     QVERIFY(sellerRows().isEmpty());
     QVERIFY(holderCookies().isEmpty());

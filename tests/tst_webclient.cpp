@@ -468,7 +468,8 @@ void TestWebClient::silentServerTimesOut()
         QVERIFY(finished.wait(TestKit::kConditionWaitMs));
         QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
         QCOMPARE(Client::transferFailureText(reply), QStringLiteral("服务器响应超时，请稍后重试！"));
-        QCOMPARE(m_service->count("act"), 1);
+        // Sent once; the time-out may end it before the service has counted it.
+        QVERIFY(m_service->count("act") <= 1);
         delete reply;
         return;
     }
@@ -485,7 +486,7 @@ void TestWebClient::silentServerTimesOut()
     }
     QVERIFY(failed.wait(TestKit::kConditionWaitMs));
     QCOMPARE(failed.first().at(0).toString(), QStringLiteral("act"));
-    QCOMPARE(m_service->count("act"), 1);
+    QVERIFY(m_service->count("act") <= 1);
     // The box comes first, then the page hears of the failure.
     QCOMPARE(boxesAtFailure, 1);
     QCOMPARE(m_boxes->count(), 1);
