@@ -729,7 +729,11 @@ void TestCouriers::serviceReplyAfterTheDialogMoved()
     auto* dialog = page->findChild<servtypedialog*>();
     auto* combo = child<QComboBox>(dialog, "servTypecmb");
     auto* ok = child<QPushButton>(dialog, "Okbtn");
-    m_service->setReply(kServiceType, ScriptedReply::success(QJsonObject()).delayed(300));
+    // A reordered list is in before the answer, however slow the machine.
+    bool listShown = !reordered;
+    m_service->setReply(kServiceType, ScriptedReply::success(QJsonObject())
+                                          .heldUntil([&listShown] { return listShown; })
+                                          .delayed(300));
     emit serviceLink(table, 1)->linkActivated(QStringLiteral("在线支付+1"));
     combo->setCurrentIndex(0);
     ok->click();
@@ -741,6 +745,7 @@ void TestCouriers::serviceReplyAfterTheDialogMoved()
         page->show();
         QTRY_COMPARE(m_service->count(kList), 2);
         QTRY_COMPARE(table->item(0, 1)->text(), QStringLiteral("快递2"));
+        listShown = true;
     }
     if (reopened) {
         child<QPushButton>(dialog, "Cancelbtn")->click();

@@ -1696,7 +1696,9 @@ void TestSending::waybillReplyFollowsItsTrade()
 {
     QFETCH(QJsonArray, relisted);
     QFETCH(int, row);
-    m_service->setReply(kBillNum, ScriptedReply::success(QJsonObject{{"DORES", "1"}}).delayed(400));
+    bool relistShown = false;
+    m_service->setReply(kBillNum, ScriptedReply::success(QJsonObject{{"DORES", "1"}})
+                                      .heldUntil([&relistShown] { return relistShown; }));
     SendSync* page = makeShipping({shipTrade(1), shipTrade(2)});
     auto* table = child<CTableWidget>(page, "m_tableWidget");
     m_boxes->setEnabled(false);
@@ -1710,6 +1712,7 @@ void TestSending::waybillReplyFollowsItsTrade()
     m_service->setReply(kShipList, shipList(relisted));
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(table->item(0, 2)->text(), relisted.first().toObject().value("TID").toString());
+    relistShown = true;
     // The entry's late answer is in and handled.
     QTRY_VERIFY(testkit::transfersDone(page));
     for (int r = 0;

@@ -757,13 +757,16 @@ void TestSms::sendingWaitFollowsTheClock()
     QCOMPARE(timer->parent(), editor);
 
     // The clock stands still: the button waits on, however often it looks.
-    QTest::qWait(3 * SMSSendingSetting_POP_Set::kSendingStepMs);
+    QSignalSpy looks(timer, &QTimer::timeout);
+    QTRY_VERIFY(looks.count() >= 3);
     QCOMPARE(send->text(), QStringLiteral("发送中"));
     QVERIFY(timer->isActive());
-    // Five seconds later by the program's clock: "发送" again, long before
-    // five seconds have passed on the wall.
+    // Five seconds later by the program's clock: "发送" again at its next
+    // look, not the many looks five seconds on the wall would take.
+    looks.clear();
     ZORVA::setClockForTesting([] { return kNow.addSecs(5); });
-    QTRY_COMPARE_WITH_TIMEOUT(send->text(), QStringLiteral("发送"), SMSSendingSetting_POP_Set::kSendingSeconds * 800);
+    QTRY_COMPARE(send->text(), QStringLiteral("发送"));
+    QCOMPARE(looks.count(), 1);
     QVERIFY(!timer->isActive());
 }
 
