@@ -284,11 +284,15 @@ void TestStandin::connectionRules_data()
     QTest::addColumn<QByteArray>("sent");
     QTest::addColumn<bool>("trickle");  // one header line after another until answered
     QTest::addColumn<int>("status");    // 0: closed without an answer
+    // Each row's other limit lies far past the one it tries, so a stalled
+    // test process cannot meet it first.
+    QTest::addColumn<int>("idleMs");
+    QTest::addColumn<int>("headMs");
     QTest::newRow("half a head, then silence") << QByteArray("POST /checkMobielExistRegister.aspx HTTP/1.1\r\nConte")
-                                               << false << 0;
-    QTest::newRow("nothing at all") << QByteArray() << false << 0;
+                                               << false << 0 << 400 << 30000;
+    QTest::newRow("nothing at all") << QByteArray() << false << 0 << 400 << 30000;
     QTest::newRow("a trickled head") << QByteArray("POST /checkMobielExistRegister.aspx HTTP/1.1\r\n") << true
-                                     << 408;
+                                     << 408 << 30000 << 1200;
 }
 
 void TestStandin::connectionRules()
@@ -296,9 +300,11 @@ void TestStandin::connectionRules()
     QFETCH(QByteArray, sent);
     QFETCH(bool, trickle);
     QFETCH(int, status);
+    QFETCH(int, idleMs);
+    QFETCH(int, headMs);
     ZORVA::Server::ConnectionLimits limits = m_server->limits();
-    limits.idleMs = 400;
-    limits.headMs = 1200;
+    limits.idleMs = idleMs;
+    limits.headMs = headMs;
     m_server->setLimits(limits);
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, m_server->port());
@@ -323,7 +329,7 @@ void TestStandin::unreadAnswersStopTheReading()
 {
     ZORVA::Server::ConnectionLimits limits = m_server->limits();
     limits.maxUnwritten = 64 * 1024;
-    limits.idleMs = 1500;
+    limits.idleMs = 5000;  // far past the pause below, on a stalled machine too
     limits.closeGraceMs = 300;
     m_server->setLimits(limits);
     QTcpSocket socket;
