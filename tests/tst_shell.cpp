@@ -24,14 +24,17 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
@@ -249,6 +252,7 @@ private slots:
     void debugLogLines_data();
     void debugLogLines();
     void debugLogFatalAborts();
+    void quitWhilePicturesDecode();
 
     // Navigation frame
     void frameSelectsAndFolds();
@@ -746,6 +750,76 @@ void TestShell::debugLogFatalAborts()
     const QByteArray errors = child.readAllStandardError();
     QVERIFY2(errors.contains(QByteArray("Fatal: ") + kLogStamp + "signature failed: sign=*** \r\n"),
              errors.constData());
+}
+
+namespace {
+// A progressive JPEG of noise: each of its scans is read over the whole
+// picture, so it decodes for a good while.
+QByteArray noiseJpeg(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(width);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = random.generate() | 0xff000000u;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(92);
+    return writer.write(picture) ? bytes : QByteArray();
+}
+} // namespace
+
+// The program quits while the canvas decodes two of the seller's pictures:
+// the picture threads end before Qt's global objects go, so the process
+// never meets them gone, however long its exit takes; the works still
+// running write no copy.
+void TestShell::quitWhilePicturesDecode()
+{
+    const QString first = m_env->path(QStringLiteral("pictures/first.jpg"));
+    const QString second = m_env->path(QStringLiteral("pictures/second.jpg"));
+    m_env->writeFile(QStringLiteral("pictures/first.jpg"), noiseJpeg(2500, 2000));
+    m_env->writeFile(QStringLiteral("pictures/second.jpg"), noiseJpeg(1500, 2200));
+    QVERIFY(QFileInfo(first).size() > 0 && QFileInfo(second).size() > 0);
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/picturequit");
+    QStringList crashes;
+    for (int run = 0; run < 8; ++run) {
+        const QString folder = m_env->path(QStringLiteral("quit%1").arg(run));
+        QVERIFY(QDir().mkpath(folder));
+        QProcess child;
+        child.setWorkingDirectory(folder);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_env->homeDir());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The process's last turn waits for the picture works left running.
+        environment.insert(QStringLiteral("TALLOWDESK_WIDE_EXIT"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(program, QStringList{first, second});
+        QVERIFY2(child.waitForStarted(), qPrintable(program));
+        QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
+        const QByteArray out = child.readAllStandardOutput();
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            crashes << QStringLiteral("run %1: %2 %3 %4")
+                           .arg(run)
+                           .arg(child.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed")
+                                                                          : QStringLiteral("exit"))
+                           .arg(child.exitCode())
+                           .arg(QString::fromLocal8Bit(child.readAllStandardError().right(2000)));
+            continue;
+        }
+        // It quit while a picture decoded, and nothing was copied after.
+        const QRegularExpressionMatch said =
+            QRegularExpression(QStringLiteral("decoding at quit: (\\d+) copies: (\\d+)")).match(QString::fromLatin1(out));
+        QVERIFY2(said.hasMatch(), out.constData());
+        QVERIFY2(said.captured(1).toInt() >= 1, out.constData());
+        QCOMPARE(said.captured(2).toInt(), 0);
+    }
+    QVERIFY2(crashes.isEmpty(), qPrintable(QStringLiteral("%1 of 8 quits failed\n").arg(crashes.size())
+                                           + crashes.join(QLatin1Char('\n'))));
 }
 
 // --- Navigation frame -------------------------------------------------------
