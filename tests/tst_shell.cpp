@@ -12,6 +12,7 @@
 #include "login/menurights.h"
 #include "pagetable.h"
 #include "public/clock.h"
+#include "public/config/roaming.h"
 #include "public/log/debuglog.h"
 #include "startup.h"
 #include "widget.h"
@@ -245,6 +246,8 @@ private slots:
     void anotherAccountStarts();
     void windowStopsItsTemplateRefresh();
     void deadInstanceDoesNotRefuse();
+    void lockThatCannotBeMade_data();
+    void lockThatCannotBeMade();
     void updaterStartsByAbsolutePath();
     void programReachesItsFirstWindow();
     void firstWindowLoadsOnlyWhatItShows_data();
@@ -540,6 +543,56 @@ void TestShell::deadInstanceDoesNotRefuse()
     QVERIFY(startup::claimSingleInstance(guard));
     QCOMPARE(m_boxes->count(), 0);
     guard.release();
+}
+
+void TestShell::lockThatCannotBeMade_data()
+{
+    QTest::addColumn<bool>("homeSet");  // else HOME is not set: the home is the root folder
+    QTest::newRow("a home the account cannot write") << true;
+    QTest::newRow("no home") << false;
+}
+
+// No other copy runs, but the lock cannot be made: the seller is told so, and
+// the log has the path and the cause.
+void TestShell::lockThatCannotBeMade()
+{
+    QFETCH(bool, homeSet);
+    QTemporaryDir top;
+    QVERIFY(QFile::setPermissions(top.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                  | QFile::ReadOther | QFile::ExeOther));
+    const QString unwritable = top.path() + QStringLiteral("/home");
+    QVERIFY(QDir().mkdir(unwritable));
+    QVERIFY(QFile::setPermissions(unwritable, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                                  | QFile::ExeOther));
+    const QByteArray home = qgetenv("HOME");
+    if (homeSet)
+        qputenv("HOME", QFile::encodeName(unwritable));
+    else
+        qunsetenv("HOME");
+    // Folder rights bind an account, not the administrator: a run as root
+    // claims as an account without rights, for the claim only.
+    const uid_t account = ::geteuid();
+    const auto restore = qScopeGuard([home, account] {
+        if (::geteuid() != account)
+            QVERIFY(::seteuid(account) == 0);
+        qputenv("HOME", home);
+    });
+    const QString lock = config::roamingFolder() + QStringLiteral("/printServer.lock");
+    QVERIFY(lock.startsWith(homeSet ? unwritable : QStringLiteral("/")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^single instance: cannot make the lock file ")
+                                                          + QRegularExpression::escape(lock)
+                                                          + QStringLiteral(" : Permission denied$")));
+    startup::SingleInstanceGuard guard;
+    if (account == 0)
+        QVERIFY(::seteuid(65534) == 0);
+    QVERIFY(!startup::claimSingleInstance(guard));
+    QVERIFY(!guard.heldElsewhere());
+    QVERIFY(::seteuid(account) == 0);
+
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().title, QStringLiteral("无法启动"));
+    QCOMPARE(m_boxes->last().text, QStringLiteral("无法创建程序锁文件，请检查用户目录的权限！"));
+    QVERIFY(!QFileInfo::exists(lock));
 }
 
 void TestShell::updaterStartsByAbsolutePath()
