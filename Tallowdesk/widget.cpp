@@ -37,6 +37,7 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QSet>
@@ -762,7 +763,12 @@ void Widget::leave(void (Widget::*signal)())
         return;
     Print::PrintRuns* runs = Print::PrintRuns::instance();
     if (runs->runUnderWay()) {
-        // As closing the run window asks; "取消" keeps everything.
+        // As closing the run window asks; "取消" keeps everything. While it
+        // asks, as while the run window's own question stands, no run hands
+        // anything to the printer: let go when it is answered (before the
+        // runs end, in this same turn, so no tick comes between).
+        runs->holdRuns();
+        const auto letGo = qScopeGuard([runs] { runs->letRunsGo(); });
         // On the heap: a window that goes while it asks takes its box along.
         QPointer<Widget> self(this);
         QPointer<CMessageBox> question =

@@ -124,9 +124,9 @@ protected:
 private:
     void initMainFram();
     // "退出登录" or "切换公司": a run under way asks first, as closing its
-    // window does; going on ends every run and starts no print from then;
-    // once their reports are answered the session's windows close and the
-    // signal is given.
+    // window does, and no run prints while it asks; going on ends every run
+    // and starts no print from then; once their reports are answered the
+    // session's windows close and the signal is given.
     void leave(void (Widget::*signal)());
     // Whether the page a page number names exists for this user.
     bool hasPage(int index) const;

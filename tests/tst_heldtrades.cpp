@@ -4,6 +4,7 @@
 // by a waybill run, by a packing-list run, and with no run open; then the log
 // off and the company switch with a run under way.
 #include "control_base/TitleWidget.h"
+#include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/editdialog.h"
 #include "fakeservice.h"
@@ -38,6 +39,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -46,6 +48,7 @@ using ZORVA::Print::PrintExpressBase_CBS;
 using ZORVA::Print::PrintExpress_CBS;
 using ZORVA::Print::PrintPack_CBS;
 using ZORVA::Print::QuireFold;
+using ZORVA::gui::CMessageBox;
 using ZORVA::gui::CTableWidget;
 using testkit::child;
 
@@ -149,6 +152,8 @@ private slots:
     void shippingNumberOfAPrintingTradeMatchesItsWaybill();
     void leavingWithARunUnderWay_data();
     void leavingWithARunUnderWay();
+    void leaveQuestionHoldsTheRuns_data();
+    void leaveQuestionHoldsTheRuns();
     void closeButtonReportsWhatPrinted_data();
     void closeButtonReportsWhatPrinted();
 
@@ -158,6 +163,9 @@ private:
     ZORVA::gui::SendSync* shippingPage();
     // A run of the document takes the trade: its window opens and holds it.
     QuireFold* holdBy(const QString& document, const QStringList& ids);
+    // A waybill run of the trades on the PDF queue, ready to start; its
+    // ticks come only when the row says.
+    QuireFold* readyRun(const QStringList& ids, const TestKit::PdfQueue& queue);
     // No page's transfer is still on its way.
     bool pagesSettled() const;
 
@@ -253,6 +261,17 @@ QuireFold* TestHeldTrades::holdBy(const QString& document, const QStringList& id
         m_boxes->answerNext(QStringLiteral("确定"));
     child<QPushButton>(page, "m_printButton")->click();
     return openedWindow(page, ids.size());
+}
+
+QuireFold* TestHeldTrades::readyRun(const QStringList& ids, const TestKit::PdfQueue& queue)
+{
+    QuireFold* window = holdBy(QStringLiteral("waybill"), ids);
+    if (!window)
+        return nullptr;
+    window->setTickInterval(3600 * 1000);
+    child<QComboBox>(window, "m_printerCombo")->setCurrentText(queue.name());
+    auto* start = child<QPushButton>(window, "m_startButton");
+    return QTest::qWaitFor([start] { return start->isEnabled(); }, TestKit::kConditionWaitMs) ? window : nullptr;
 }
 
 bool TestHeldTrades::pagesSettled() const
@@ -469,12 +488,9 @@ void TestHeldTrades::leavingWithARunUnderWay()
     // A run of two waybills under way: the first printed and reported, the
     // second waits for a tick that does not come.
     const QStringList ids{kHeld, QStringLiteral("88004")};
-    QPointer<QuireFold> window = holdBy(QStringLiteral("waybill"), ids);
+    QPointer<QuireFold> window = readyRun(ids, queue);
     QVERIFY(window);
-    window->setTickInterval(3600 * 1000);
-    child<QComboBox>(window, "m_printerCombo")->setCurrentText(queue.name());
     auto* start = child<QPushButton>(window, "m_startButton");
-    QTRY_VERIFY(start->isEnabled());
     m_service->clearRequests();
     // The service takes its time over the print report.
     m_service->setReply(kRecord, TestKit::ScriptedReply::success(QJsonObject()).heldUntil([this] {
@@ -540,6 +556,100 @@ void TestHeldTrades::leavingWithARunUnderWay()
     emit title->logOff();
     emit title->switchCompany();
     QCOMPARE(left.count(), 1);
+}
+
+void TestHeldTrades::leaveQuestionHoldsTheRuns_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("run printing") << false;
+    QTest::newRow("run paused") << true;
+}
+
+// While the leave's question stands, no run hands a trade to the printer, as
+// while the run window's own close asks; "取消" lets the run go on, and a
+// paused run stays paused.
+void TestHeldTrades::leaveQuestionHoldsTheRuns()
+{
+    QFETCH(bool, paused);
+    const TestKit::PdfQueue queue;
+    if (!queue.missing().isEmpty())
+        QSKIP(qPrintable(queue.missing()));
+    std::unique_ptr<ZORVA::gui::Widget> main(new ZORVA::gui::Widget(QStringLiteral("13800138000")));
+    auto* title = main->findChild<CTitleWidget*>();
+    QVERIFY(title);
+    QSignalSpy left(main.get(), &ZORVA::gui::Widget::logOff);
+
+    // A run of two waybills: the first printed, the second due at the next tick.
+    QPointer<QuireFold> window = readyRun({kHeld, QStringLiteral("88004")}, queue);
+    QVERIFY(window);
+    auto* start = child<QPushButton>(window, "m_startButton");
+    m_service->clearRequests();
+    start->click();
+    window->printTimerOut();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(kRecord), 1, TestKit::kWorkWaitMs);
+    int printed = 0;
+    window->getTradeIDList(printed);
+    QCOMPARE(printed, 1);
+    if (paused) {
+        emit child<QLabel>(window, "m_pauseLabel")->linkActivated(QStringLiteral("pause"));
+        QCOMPARE(child<QLabel>(window, "m_stateLabel")->text(), QStringLiteral("已暂停"));
+    }
+    // The next tick comes soon, had nothing held it.
+    window->setTickInterval(20);
+    auto* ticks = window->findChild<QTimer*>(QStringLiteral("m_printTimer"));
+    QVERIFY(ticks);
+    QCOMPARE(ticks->isActive(), !paused);
+
+    // Left open, as a seller who thinks it over does, for three of the run's
+    // ticks; then a tick comes all the same; then "取消".
+    m_boxes->setEnabled(false);
+    const auto answerAgain = qScopeGuard([this] { m_boxes->setEnabled(true); });
+    QString asked;
+    bool tickedWhileAsked = true;
+    int printedWhileAsked = -1;
+    int reportsWhileAsked = -1;
+    QTimer reference;
+    reference.setInterval(window->tickInterval());
+    int referenceTicks = 0;
+    QPointer<CMessageBox> question;
+    connect(&reference, &QTimer::timeout, this, [&] {
+        if (!question) {
+            question = qobject_cast<CMessageBox*>(QApplication::activeModalWidget());
+            if (!question)
+                return;
+            m_boxes->leaveOpen(question);
+            asked = TestKit::ModalAnswerer::visibleText(question);
+            tickedWhileAsked = ticks->isActive();
+        }
+        if (++referenceTicks < 3)
+            return;
+        reference.stop();
+        window->printTimerOut();
+        window->getTradeIDList(printedWhileAsked);
+        reportsWhileAsked = m_service->count(kRecord);
+        for (QAbstractButton* button : question->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("取消"))
+                button->click();
+    });
+    reference.start();
+    emit title->logOff();
+    reference.stop();
+    QVERIFY2(asked.contains(QStringLiteral("还有交易尚未打印，确定要结束打印吗？")), qPrintable(asked));
+    QVERIFY(!tickedWhileAsked);
+    QCOMPARE(printedWhileAsked, 1);
+    QCOMPARE(reportsWhileAsked, 1);
+    QCOMPARE(left.count(), 0);
+    QVERIFY(window && window->isVisible());
+
+    if (paused) {
+        // Still paused: no tick comes until the seller resumes.
+        QVERIFY(!ticks->isActive());
+        QCOMPARE(child<QLabel>(window, "m_stateLabel")->text(), QStringLiteral("已暂停"));
+        emit child<QLabel>(window, "m_pauseLabel")->linkActivated(QStringLiteral("resume"));
+    }
+    // It prints on: the second label and its report.
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(kRecord), 2, TestKit::kWorkWaitMs);
+    QTRY_VERIFY((window->getTradeIDList(printed), printed == 2));
 }
 
 void TestHeldTrades::closeButtonReportsWhatPrinted_data()

@@ -69,6 +69,12 @@ public:
     void beginSession();
     bool sessionEnded() const { return m_sessionEnded; }
 
+    // While a question about ending the runs stands, no run hands anything
+    // to the printer, a window opened meanwhile included; each hold is let
+    // go once, and then the runs go on (a paused one stays paused).
+    void holdRuns();
+    void letRunsGo();
+
 signals:
     // Something ended; settled() may now hold.
     void changed();
@@ -99,6 +105,7 @@ private:
     QHash<int, Hold> m_holds;
     int m_lastToken = 0;
     bool m_sessionEnded = false;
+    int m_runHolds = 0;  // questions about ending the runs standing
 };
 
 } // namespace Print
