@@ -428,11 +428,11 @@ void Widget::slotPrintInfo(QUuid& id, QByteArray str)
                                    "CONFIGEXPRESSLIST", "PRINTOVER"};
     qDebug() << "type:" << (known.contains(type) ? type : QStringLiteral("(not a request type)"));
 
-    // Left for a log off or another company: nothing of the session opens,
-    // no run prints without it.
+    // Left for a log off or another company, or the close button pressed:
+    // nothing of the session opens, no run prints without it.
     static const QStringList opensWindow{"PRINT",           "PRINTPREVIEW",      "EXPRESSLISTEDIT",
                                          "PACKINGLISTEDIT", "CONFIGPACKINGLIST", "CONFIGEXPRESSLIST"};
-    if (m_leaving && opensWindow.contains(type)) {
+    if ((m_leaving || Print::PrintRuns::instance()->sessionEnded()) && opensWindow.contains(type)) {
         sendProcessResults(id, QStringLiteral("ERROR"), QByteArray());
         return;
     }
@@ -795,17 +795,16 @@ void Widget::closeWindow()
     if (m_closing)
         return;
     m_closing = true;
+    // Nothing is left to wait for: the session ended at the close button's
+    // press, so nothing has printed since, and the reports of what printed
+    // before went out ahead of the sign-out.
     hide();
-    // A label printed in this very turn has its report only queued: it is
-    // sent, and answered, before the process ends, bounded as every transfer is.
-    Print::PrintRuns::instance()->whenSettled(this, Client::transferTimeout(), [this] {
-        close();
-        std::fflush(nullptr);
-        if (processExit())
-            processExit()(0);
-        else
-            std::_Exit(0);
-    });
+    close();
+    std::fflush(nullptr);
+    if (processExit())
+        processExit()(0);
+    else
+        std::_Exit(0);
 }
 
 void Widget::closeEvent(QCloseEvent* event)

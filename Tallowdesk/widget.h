@@ -185,7 +185,7 @@ private:
     QHash<QNetworkReply*, int> m_reportHolds;    // each report on its way: its hold in the print runs
     SessionWindows* m_sessionWindows = nullptr;  // closed before the session is let go
     bool m_leaving = false;                      // left for a log off or another company
-    bool m_closing = false;                      // the close button's sign-out answered
+    bool m_closing = false;                      // the close button's sign-out over: the process ends
     QByteArray m_strContent;
     QByteArray m_strCallBack;
 };

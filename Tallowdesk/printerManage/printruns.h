@@ -63,8 +63,9 @@ public:
     // timeoutMs have passed first; never once context has gone.
     void whenSettled(QObject* context, int timeoutMs, std::function<void()> then);
 
-    // A log off or company switch confirmed: the runs end, and from now on
-    // nothing of the session prints, until the next session begins.
+    // A log off or company switch confirmed, or the close button pressed:
+    // the runs end, and from now on nothing of the session prints, until the
+    // next session begins.
     void endSession();
     void beginSession();
     bool sessionEnded() const { return m_sessionEnded; }
