@@ -21,6 +21,7 @@
 #include <QSqlDatabase>
 #include <QTranslator>
 
+#include <cerrno>
 #include <future>
 
 #include <sys/file.h>
@@ -82,18 +83,28 @@ SingleInstanceGuard::~SingleInstanceGuard()
 
 bool SingleInstanceGuard::acquire()
 {
+    m_heldElsewhere = false;
     if (m_file.isOpen())
         return true;
     // The account's own folder, whatever TMPDIR says; opened close-on-exec, so
     // the updater started from here never inherits the lock.
     m_file.setFileName(config::roamingFolder() + QStringLiteral("/printServer.lock"));
+    errno = 0;
     if (!config::openPrivateFile(m_file, QIODevice::ReadWrite)) {
-        qWarning() << "single instance: cannot open" << m_file.fileName();
+        const int cause = errno;
+        qWarning().noquote() << "single instance: cannot make the lock file" << m_file.fileName() << ":"
+                             << (cause ? qt_error_string(cause) : QStringLiteral("unknown cause"));
         return false;
     }
     // Held by the open file: a killed instance leaves the file but not the lock.
     if (::flock(m_file.handle(), LOCK_EX | LOCK_NB) != 0) {
+        const int cause = errno;
         m_file.close();
+        // Only a lock another process holds means another instance runs.
+        m_heldElsewhere = cause == EWOULDBLOCK;
+        if (!m_heldElsewhere)
+            qWarning().noquote() << "single instance: cannot lock" << m_file.fileName() << ":"
+                                 << qt_error_string(cause);
         return false;
     }
     return true;
@@ -113,7 +124,13 @@ bool claimSingleInstance(SingleInstanceGuard& guard)
 {
     if (guard.acquire())
         return true;
-    QMessageBox::information(nullptr, QStringLiteral("进程唯一"), QStringLiteral("服务已经启动！"), QMessageBox::Ok);
+    // A lock that cannot be made is no other copy running: the seller is
+    // sent to the folder's rights, the log has the path and the cause.
+    if (guard.heldElsewhere())
+        QMessageBox::information(nullptr, QStringLiteral("进程唯一"), QStringLiteral("服务已经启动！"), QMessageBox::Ok);
+    else
+        QMessageBox::warning(nullptr, QStringLiteral("无法启动"),
+                             QStringLiteral("无法创建程序锁文件，请检查用户目录的权限！"), QMessageBox::Ok);
     return false;
 }
 

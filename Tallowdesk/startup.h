@@ -41,16 +41,22 @@ public:
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;
     SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
-    // False when another instance of this account holds the lock (or the
-    // lock file cannot be made).
+    // False when another instance of this account holds the lock, or when
+    // the lock cannot be made (the file cannot be made or opened, or the
+    // system refuses the lock): then its path and cause go to the error log.
     bool acquire();
     void release();
+    // The last acquire() failed because another instance holds the lock, not
+    // because the lock could not be made.
+    bool heldElsewhere() const { return m_heldElsewhere; }
 
 private:
     QFile m_file;
+    bool m_heldElsewhere = false;
 };
 
-// Takes the lock; when another instance has it, tells the user and returns false.
+// Takes the lock; when another instance has it, or the lock cannot be made,
+// tells the user which and returns false.
 bool claimSingleInstance(SingleInstanceGuard& guard);
 
 // Starts "Upcrest.exe" from the program folder; a missing updater is logged.

@@ -37,6 +37,7 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QSet>
@@ -427,11 +428,11 @@ void Widget::slotPrintInfo(QUuid& id, QByteArray str)
                                    "CONFIGEXPRESSLIST", "PRINTOVER"};
     qDebug() << "type:" << (known.contains(type) ? type : QStringLiteral("(not a request type)"));
 
-    // Left for a log off or another company: nothing of the session opens,
-    // no run prints without it.
+    // Left for a log off or another company, or the close button pressed:
+    // nothing of the session opens, no run prints without it.
     static const QStringList opensWindow{"PRINT",           "PRINTPREVIEW",      "EXPRESSLISTEDIT",
                                          "PACKINGLISTEDIT", "CONFIGPACKINGLIST", "CONFIGEXPRESSLIST"};
-    if (m_leaving && opensWindow.contains(type)) {
+    if ((m_leaving || Print::PrintRuns::instance()->sessionEnded()) && opensWindow.contains(type)) {
         sendProcessResults(id, QStringLiteral("ERROR"), QByteArray());
         return;
     }
@@ -762,7 +763,12 @@ void Widget::leave(void (Widget::*signal)())
         return;
     Print::PrintRuns* runs = Print::PrintRuns::instance();
     if (runs->runUnderWay()) {
-        // As closing the run window asks; "取消" keeps everything.
+        // As closing the run window asks; "取消" keeps everything. While it
+        // asks, as while the run window's own question stands, no run hands
+        // anything to the printer: let go when it is answered (before the
+        // runs end, in this same turn, so no tick comes between).
+        runs->holdRuns();
+        const auto letGo = qScopeGuard([runs] { runs->letRunsGo(); });
         // On the heap: a window that goes while it asks takes its box along.
         QPointer<Widget> self(this);
         QPointer<CMessageBox> question =
@@ -789,17 +795,16 @@ void Widget::closeWindow()
     if (m_closing)
         return;
     m_closing = true;
+    // Nothing is left to wait for: the session ended at the close button's
+    // press, so nothing has printed since, and the reports of what printed
+    // before went out ahead of the sign-out.
     hide();
-    // A label printed in this very turn has its report only queued: it is
-    // sent, and answered, before the process ends, bounded as every transfer is.
-    Print::PrintRuns::instance()->whenSettled(this, Client::transferTimeout(), [this] {
-        close();
-        std::fflush(nullptr);
-        if (processExit())
-            processExit()(0);
-        else
-            std::_Exit(0);
-    });
+    close();
+    std::fflush(nullptr);
+    if (processExit())
+        processExit()(0);
+    else
+        std::_Exit(0);
 }
 
 void Widget::closeEvent(QCloseEvent* event)

@@ -124,9 +124,9 @@ protected:
 private:
     void initMainFram();
     // "退出登录" or "切换公司": a run under way asks first, as closing its
-    // window does; going on ends every run and starts no print from then;
-    // once their reports are answered the session's windows close and the
-    // signal is given.
+    // window does, and no run prints while it asks; going on ends every run
+    // and starts no print from then; once their reports are answered the
+    // session's windows close and the signal is given.
     void leave(void (Widget::*signal)());
     // Whether the page a page number names exists for this user.
     bool hasPage(int index) const;
@@ -185,7 +185,7 @@ private:
     QHash<QNetworkReply*, int> m_reportHolds;    // each report on its way: its hold in the print runs
     SessionWindows* m_sessionWindows = nullptr;  // closed before the session is let go
     bool m_leaving = false;                      // left for a log off or another company
-    bool m_closing = false;                      // the close button's sign-out answered
+    bool m_closing = false;                      // the close button's sign-out over: the process ends
     QByteArray m_strContent;
     QByteArray m_strCallBack;
 };

@@ -3,6 +3,7 @@
 #include "securerequest.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFutureWatcher>
 #include <QMutex>
 #include <QNetworkReply>
@@ -21,6 +22,13 @@ namespace {
 
 std::atomic<int> guiThreadDecodes{0};
 std::atomic<int> running{0};
+// Set once the program quits: no work starts, and none writes a copy.
+std::atomic<bool> closing{false};
+
+// The most the quitting program waits for the works still running: an
+// honest decode at the caps (a progressive 6000 x 6000 JPEG) takes 2-3.5 s
+// on one core, and a loaded machine stretches it; the copy is skipped.
+const int kClosingWaitMs = 15000;
 
 QMutex gateMutex;
 std::function<void()> workGate;
@@ -36,6 +44,19 @@ void passGate()
         gate();
 }
 
+QThreadPool* picturePool();
+
+// The picture threads end before the program does: a work still running
+// when Qt's global objects go (its image reader and writer plug-ins among
+// them) would meet them gone. Works not yet started end at once, running
+// ones skip their copy, and the wait is bounded by one decode at the caps.
+void closePictureThreads()
+{
+    closing = true;
+    if (!picturePool()->waitForDone(kClosingWaitMs))
+        qWarning() << "picture work still running as the program ends";
+}
+
 // Pictures have threads of their own: a few large decodes never starve
 // other pool users, nor take every core.
 QThreadPool* picturePool()
@@ -43,19 +64,36 @@ QThreadPool* picturePool()
     static QThreadPool* pool = [] {
         auto* made = new QThreadPool;
         made->setMaxThreadCount(qBound(1, QThread::idealThreadCount() / 2, 2));
-        // Left to the process's end: a decode still running then is
-        // abandoned, not waited for.
+        // Closed as the application goes, whichever way its program ends
+        // (an event loop may run and end more than once before).
+        qAddPostRoutine(closePictureThreads);
         return made;
     }();
     return pool;
 }
 
+// A decode's step after it (its copy among them) is skipped once the program
+// is ending: nothing would take the result, and the writer may be gone.
+void finishPicture(DecodedPicture& result, const PictureStep& after)
+{
+    if (after && !closing)
+        after(result);
+}
+
 } // namespace
+
+bool pictureThreadsClosing()
+{
+    return closing;
+}
 
 void pictureWork(QObject* owner, std::function<DecodedPicture()> work,
                  std::function<void(const DecodedPicture&)> done)
 {
     Q_ASSERT(owner && owner->thread() == QThread::currentThread());
+    // The program is ending: the result would reach nobody.
+    if (closing)
+        return;
     // The watcher is the owner's child: when the owner goes, so does the
     // watcher, and the result is never delivered.
     auto* watcher = new QFutureWatcher<DecodedPicture>(owner);
@@ -75,7 +113,7 @@ void pictureWork(QObject* owner, std::function<DecodedPicture()> work,
     QObject::connect(watcher, &QObject::destroyed, release);
     watcher->setFuture(QtConcurrent::run(picturePool(), [work, release] {
         passGate();
-        DecodedPicture result = work();
+        DecodedPicture result = closing ? DecodedPicture() : work();
         release();
         return result;
     }));
@@ -87,8 +125,7 @@ void decodePictureLater(QObject* owner, const QByteArray& bytes,
     pictureWork(owner, [bytes, after] {
         DecodedPicture result;
         result.image = decodePicture(bytes, &result.refused);
-        if (after)
-            after(result);
+        finishPicture(result, after);
         return result;
     }, std::move(done));
 }
@@ -99,8 +136,7 @@ void decodePictureFileLater(QObject* owner, const QString& path,
     pictureWork(owner, [path, after] {
         DecodedPicture result;
         result.image = decodePictureFile(path, &result.refused);
-        if (after)
-            after(result);
+        finishPicture(result, after);
         return result;
     }, std::move(done));
 }
@@ -115,8 +151,7 @@ void decodeDownloadLater(QObject* owner, QNetworkReply* reply,
         result.refused = refused;
         if (!bytes.isEmpty())
             result.image = decodePicture(bytes, &result.refused);
-        if (after)
-            after(result);
+        finishPicture(result, after);
         return result;
     }, std::move(done));
 }

@@ -27,11 +27,15 @@ struct DecodedPicture {
 // Runs work on the picture threads and hands its result to done on owner's
 // thread. When owner has gone by then, done never runs and the result is
 // dropped; nothing waits for the work. owner's thread runs an event loop.
+// Once the program quits (its application object goes), no work starts any
+// more and the threads are waited for, bounded.
 QUIREFOLD_EXPORT void pictureWork(QObject* owner, std::function<DecodedPicture()> work,
                                   std::function<void(const DecodedPicture&)> done);
 // What to do with a decoded picture on the picture thread before done has
-// it (scale it, write a copy); may be empty.
+// it (scale it, write a copy); may be empty. Skipped once the program quits.
 using PictureStep = std::function<void(DecodedPicture&)>;
+// The program is quitting: a work of its own writes no file any more.
+QUIREFOLD_EXPORT bool pictureThreadsClosing();
 
 // decodePicture / decodePictureFile off the GUI thread, then after.
 QUIREFOLD_EXPORT void decodePictureLater(QObject* owner, const QByteArray& bytes,

@@ -812,10 +812,20 @@ void QuireFold::setTickInterval(int msecs)
         m_printTimer->start(m_tickInterval);
 }
 
+void QuireFold::holdRun(bool held)
+{
+    m_held = held;
+    if (held)
+        m_printTimer->stop();
+    else if (m_isPrinting && !m_isPaused && !m_exitDialog)
+        m_printTimer->start(m_tickInterval);
+}
+
 void QuireFold::printTimerOut()
 {
-    // One trade at a time, and no new message over an open one.
-    if (m_boxOpen || !m_inFlightId.isEmpty())
+    // One trade at a time, no new message over an open one, and nothing
+    // while a question about ending the run stands.
+    if (m_boxOpen || !m_inFlightId.isEmpty() || m_held)
         return;
     const int count = m_tradeIdList.size();
     if (m_printedCount >= count) {
@@ -1042,7 +1052,7 @@ void QuireFold::dialogClose()
     m_exitDialog = nullptr;
     question->hide();
     question->deleteLater();
-    if (!m_isPaused && m_isPrinting)
+    if (!m_isPaused && m_isPrinting && !m_held)
         m_printTimer->start(m_tickInterval);
 }
 

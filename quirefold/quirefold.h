@@ -76,6 +76,10 @@ public:
     // The print timer's interval (5000 ms unless set).
     void setTickInterval(int msecs);
     int tickInterval() const { return m_tickInterval; }
+    // While a question of the program's about ending the runs stands, the
+    // run hands nothing to the printer, as while its own close asks; let go,
+    // it goes on unless paused.
+    void holdRun(bool held);
 
 signals:
     void notifyPrintState(QWidget* object, QString id, int state, int type);
@@ -164,6 +168,7 @@ private:
     QFuture<QString> m_batchWrite;  // the batch file being written
     bool m_batchWriting = false;
     bool m_boxOpen = false;     // a printer message of a tick is open
+    bool m_held = false;        // a question about ending the runs stands (holdRun)
     bool m_sizeRefusalTold = false;  // this run's template size refusal was shown
     int m_tickInterval = 5000;
 

@@ -2,13 +2,16 @@
 // pages against the stand-in's own trade store, each road that changes a
 // trade's number, courier or place, or prints it again, with the trade held
 // by a waybill run, by a packing-list run, and with no run open; then the log
-// off and the company switch with a run under way.
+// off, the company switch and the close button with a run under way.
 #include "control_base/TitleWidget.h"
+#include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/editdialog.h"
 #include "fakeservice.h"
 #include "finders.h"
 #include "HttpBase/networkcookie.h"
+#include "HttpBase/securepost.h"
+#include "login/menurights.h"
 #include "modalanswerer.h"
 #include "printcheck.h"
 #include "printerManage/PrintPa/printpack_cbs.h"
@@ -38,6 +41,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -46,6 +51,7 @@ using ZORVA::Print::PrintExpressBase_CBS;
 using ZORVA::Print::PrintExpress_CBS;
 using ZORVA::Print::PrintPack_CBS;
 using ZORVA::Print::QuireFold;
+using ZORVA::gui::CMessageBox;
 using ZORVA::gui::CTableWidget;
 using testkit::child;
 
@@ -135,6 +141,62 @@ QLabel* numberLink(ZORVA::gui::SendSync* page, const QString& tid, int* row)
     return nullptr;
 }
 
+// The service took the print report, and the sign-out after it.
+bool reportedBeforeSignOut(const TestKit::FakeService& service)
+{
+    const QList<TestKit::RecordedRequest> requests = service.requests();
+    int report = -1;
+    int signOut = -1;
+    for (int i = 0; i < requests.size(); ++i) {
+        if (requests.at(i).action == kRecord)
+            report = i;
+        else if (requests.at(i).action == QLatin1String("pcOut"))
+            signOut = i;
+    }
+    return report >= 0 && report < signOut;
+}
+
+// The local print service's answer to the web page's request: its body.
+QByteArray askPrintService(quint16 port, const QByteArray& origin, const QJsonObject& request)
+{
+    const QByteArray body =
+        "postparam=" + QUrl::toPercentEncoding(QJsonDocument(request).toJson(QJsonDocument::Compact));
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.write("POST / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\nOrigin: " + origin
+                 + "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+                 + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QByteArray answer;
+    int length = -1;
+    const bool whole = QTest::qWaitFor([&] {
+        answer += socket.readAll();
+        const int end = answer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        for (const QByteArray& line : answer.left(end).split('\n'))
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toInt();
+        return answer.size() - end - 4 >= length;
+    });
+    const int end = answer.indexOf("\r\n\r\n");
+    return !whole || end < 0 ? QByteArray() : answer.mid(end + 4, length);
+}
+
+// The intervals of the close's waits standing under the main window: its
+// single-shot timers of the given intervals, a transfer's own time-out left out.
+QList<int> standingWaits(QObject* main, const QList<int>& intervals)
+{
+    QList<int> waits;
+    for (QTimer* timer : main->findChildren<QTimer*>()) {
+        bool transfer = false;
+        for (QObject* above = timer->parent(); above && !transfer; above = above->parent())
+            transfer = above->inherits("QNetworkReply");
+        if (!transfer && timer->isActive() && timer->isSingleShot() && intervals.contains(timer->interval()))
+            waits << timer->interval();
+    }
+    return waits;
+}
+
 } // namespace
 
 class TestHeldTrades : public QObject
@@ -149,7 +211,12 @@ private slots:
     void shippingNumberOfAPrintingTradeMatchesItsWaybill();
     void leavingWithARunUnderWay_data();
     void leavingWithARunUnderWay();
-    void closeButtonReportsWhatPrinted_data();
+    void leaveQuestionHoldsTheRuns_data();
+    void leaveQuestionHoldsTheRuns();
+    void nextMainWindowBeginsTheSession();
+    // Both end with the program's quit, after which no modal loop of the run
+    // waits: last.
+    void closeButtonEndsTheSessionAtThePress();
     void closeButtonReportsWhatPrinted();
 
 private:
@@ -158,6 +225,9 @@ private:
     ZORVA::gui::SendSync* shippingPage();
     // A run of the document takes the trade: its window opens and holds it.
     QuireFold* holdBy(const QString& document, const QStringList& ids);
+    // A waybill run of the trades on the PDF queue, ready to start; its
+    // ticks come only when the row says.
+    QuireFold* readyRun(const QStringList& ids, const TestKit::PdfQueue& queue);
     // No page's transfer is still on its way.
     bool pagesSettled() const;
 
@@ -168,12 +238,17 @@ private:
     std::unique_ptr<PrintPack_CBS> m_packing;
     std::unique_ptr<ZORVA::gui::SendSync> m_shipping;
     bool m_answerReports = true;  // the service answers the print reports
+    bool m_answerSignOut = true;  // the service answers the sign-out
 };
 
 void TestHeldTrades::init()
 {
     m_answerReports = true;
-    ZORVA::Print::PrintRuns::instance()->beginSession();
+    m_answerSignOut = true;
+    // The row about the next session's start begins none itself: only its
+    // main window may.
+    if (QByteArray(QTest::currentTestFunction()) != "nextMainWindowBeginsTheSession")
+        ZORVA::Print::PrintRuns::instance()->beginSession();
     m_service.reset(new TestKit::FakeService);
     m_env.reset(new TestKit::TestEnv(m_service->baseUrl()));
     m_boxes.reset(new TestKit::ModalAnswerer);
@@ -253,6 +328,17 @@ QuireFold* TestHeldTrades::holdBy(const QString& document, const QStringList& id
         m_boxes->answerNext(QStringLiteral("确定"));
     child<QPushButton>(page, "m_printButton")->click();
     return openedWindow(page, ids.size());
+}
+
+QuireFold* TestHeldTrades::readyRun(const QStringList& ids, const TestKit::PdfQueue& queue)
+{
+    QuireFold* window = holdBy(QStringLiteral("waybill"), ids);
+    if (!window)
+        return nullptr;
+    window->setTickInterval(3600 * 1000);
+    child<QComboBox>(window, "m_printerCombo")->setCurrentText(queue.name());
+    auto* start = child<QPushButton>(window, "m_startButton");
+    return QTest::qWaitFor([start] { return start->isEnabled(); }, TestKit::kConditionWaitMs) ? window : nullptr;
 }
 
 bool TestHeldTrades::pagesSettled() const
@@ -469,12 +555,9 @@ void TestHeldTrades::leavingWithARunUnderWay()
     // A run of two waybills under way: the first printed and reported, the
     // second waits for a tick that does not come.
     const QStringList ids{kHeld, QStringLiteral("88004")};
-    QPointer<QuireFold> window = holdBy(QStringLiteral("waybill"), ids);
+    QPointer<QuireFold> window = readyRun(ids, queue);
     QVERIFY(window);
-    window->setTickInterval(3600 * 1000);
-    child<QComboBox>(window, "m_printerCombo")->setCurrentText(queue.name());
     auto* start = child<QPushButton>(window, "m_startButton");
-    QTRY_VERIFY(start->isEnabled());
     m_service->clearRequests();
     // The service takes its time over the print report.
     m_service->setReply(kRecord, TestKit::ScriptedReply::success(QJsonObject()).heldUntil([this] {
@@ -542,16 +625,253 @@ void TestHeldTrades::leavingWithARunUnderWay()
     QCOMPARE(left.count(), 1);
 }
 
-void TestHeldTrades::closeButtonReportsWhatPrinted_data()
+void TestHeldTrades::leaveQuestionHoldsTheRuns_data()
 {
-    QTest::addColumn<bool>("signOutAnswered");  // else the close button is pressed in that turn
-    QTest::newRow("close button pressed as the label prints") << false;
-    QTest::newRow("sign-out answered as the label prints") << true;
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("run printing") << false;
+    QTest::newRow("run paused") << true;
 }
 
+// While the leave's question stands, no run hands a trade to the printer, as
+// while the run window's own close asks; "取消" lets the run go on, and a
+// paused run stays paused.
+void TestHeldTrades::leaveQuestionHoldsTheRuns()
+{
+    QFETCH(bool, paused);
+    const TestKit::PdfQueue queue;
+    if (!queue.missing().isEmpty())
+        QSKIP(qPrintable(queue.missing()));
+    std::unique_ptr<ZORVA::gui::Widget> main(new ZORVA::gui::Widget(QStringLiteral("13800138000")));
+    auto* title = main->findChild<CTitleWidget*>();
+    QVERIFY(title);
+    QSignalSpy left(main.get(), &ZORVA::gui::Widget::logOff);
+
+    // A run of two waybills: the first printed, the second due at the next tick.
+    QPointer<QuireFold> window = readyRun({kHeld, QStringLiteral("88004")}, queue);
+    QVERIFY(window);
+    auto* start = child<QPushButton>(window, "m_startButton");
+    m_service->clearRequests();
+    start->click();
+    window->printTimerOut();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(kRecord), 1, TestKit::kWorkWaitMs);
+    int printed = 0;
+    window->getTradeIDList(printed);
+    QCOMPARE(printed, 1);
+    if (paused) {
+        emit child<QLabel>(window, "m_pauseLabel")->linkActivated(QStringLiteral("pause"));
+        QCOMPARE(child<QLabel>(window, "m_stateLabel")->text(), QStringLiteral("已暂停"));
+    }
+    // The next tick comes soon, had nothing held it.
+    window->setTickInterval(20);
+    auto* ticks = window->findChild<QTimer*>(QStringLiteral("m_printTimer"));
+    QVERIFY(ticks);
+    QCOMPARE(ticks->isActive(), !paused);
+
+    // Left open, as a seller who thinks it over does, for three of the run's
+    // ticks; then a tick comes all the same; then "取消".
+    m_boxes->setEnabled(false);
+    const auto answerAgain = qScopeGuard([this] { m_boxes->setEnabled(true); });
+    QString asked;
+    bool tickedWhileAsked = true;
+    int printedWhileAsked = -1;
+    int reportsWhileAsked = -1;
+    QTimer reference;
+    reference.setInterval(window->tickInterval());
+    int referenceTicks = 0;
+    QPointer<CMessageBox> question;
+    connect(&reference, &QTimer::timeout, this, [&] {
+        if (!question) {
+            question = qobject_cast<CMessageBox*>(QApplication::activeModalWidget());
+            if (!question)
+                return;
+            m_boxes->leaveOpen(question);
+            asked = TestKit::ModalAnswerer::visibleText(question);
+            tickedWhileAsked = ticks->isActive();
+        }
+        if (++referenceTicks < 3)
+            return;
+        reference.stop();
+        window->printTimerOut();
+        window->getTradeIDList(printedWhileAsked);
+        reportsWhileAsked = m_service->count(kRecord);
+        for (QAbstractButton* button : question->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("取消"))
+                button->click();
+    });
+    reference.start();
+    emit title->logOff();
+    reference.stop();
+    QVERIFY2(asked.contains(QStringLiteral("还有交易尚未打印，确定要结束打印吗？")), qPrintable(asked));
+    QVERIFY(!tickedWhileAsked);
+    QCOMPARE(printedWhileAsked, 1);
+    QCOMPARE(reportsWhileAsked, 1);
+    QCOMPARE(left.count(), 0);
+    QVERIFY(window && window->isVisible());
+
+    if (paused) {
+        // Still paused: no tick comes until the seller resumes.
+        QVERIFY(!ticks->isActive());
+        QCOMPARE(child<QLabel>(window, "m_stateLabel")->text(), QStringLiteral("已暂停"));
+        emit child<QLabel>(window, "m_pauseLabel")->linkActivated(QStringLiteral("resume"));
+    }
+    // It prints on: the second label and its report.
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(kRecord), 2, TestKit::kWorkWaitMs);
+    QTRY_VERIFY((window->getTradeIDList(printed), printed == 2));
+}
+
+// A log off, then the next main window: its pages print, with nothing but
+// the window itself beginning the new session.
+void TestHeldTrades::nextMainWindowBeginsTheSession()
+{
+    using ZORVA::gui::Widget;
+    Widget::setLoadingDelayForTesting([](unsigned int) {});
+    const auto restore = qScopeGuard([] { Widget::setLoadingDelayForTesting({}); });
+    {
+        std::unique_ptr<Widget> first(new Widget(QStringLiteral("13800138000")));
+        QSignalSpy left(first.get(), &Widget::logOff);
+        emit first->findChild<CTitleWidget*>()->logOff();
+        QTRY_COMPARE(left.count(), 1);
+        QVERIFY(ZORVA::Print::PrintRuns::instance()->sessionEnded());
+    }
+    const ZORVA::gui::MenuRightsMap rights{{QStringLiteral("200"), {QStringLiteral("打印快递单"), QStringLiteral("200")}}};
+    std::unique_ptr<Widget> next(new Widget(QStringLiteral("13800138000")));
+    next->setRightMap(&rights);
+    QTRY_VERIFY_WITH_TIMEOUT(next->isVisible(), TestKit::kWorkWaitMs);
+    auto* tab = next->findChild<PrintExpressBase_CBS*>(QStringLiteral("m_onlinePage"));
+    QVERIFY(tab);
+    child<QPushButton>(tab, "m_allStateButton")->click();
+    auto* table = child<CTableWidget>(tab, "m_tradeTable");
+    QVERIFY(listsTheHeldTrade(table));
+    QTRY_VERIFY(testkit::transfersDone(tab));
+    m_service->clearRequests();
+    m_boxes->clear();
+    tick(table, 0, {QStringLiteral("88004")});
+    m_boxes->answerNext(QStringLiteral("不想通知，继续"));
+    child<QPushButton>(tab, "printButton")->click();
+    QTRY_COMPARE(m_service->count(QStringLiteral("getPackageinfoServicePrintAction")), 1);
+    QVERIFY2(openedWindow(tab, 1), qPrintable(m_boxes->texts().join(" | ")));
+}
+
+// The close button with a run under way, the print report and the sign-out
+// answered late: the session ends at the press, the label printed before it
+// is reported before the sign-out, nothing prints or opens after it, and the
+// process ends at the sign-out's answer.
+void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
+{
+    const TestKit::PdfQueue queue;
+    if (!queue.missing().isEmpty())
+        QSKIP(qPrintable(queue.missing()));
+    using ZORVA::gui::Widget;
+    // The close's two waits, far past this row: only the answers end them.
+    const int transferWait = 100 * TestKit::kWorkWaitMs;
+    const int signOutWait = transferWait + 1;
+    const int transferTimeout = ZORVA::Client::transferTimeout();
+    ZORVA::Client::setTransferTimeout(transferWait);
+    QList<int> exits;
+    int reportsAtExit = -1;
+    int signOutsAtExit = -1;
+    Widget::setProcessExitForTesting([&](int code) {
+        exits << code;
+        reportsAtExit = m_service->count(kRecord);
+        signOutsAtExit = m_service->count(QStringLiteral("pcOut"));
+    });
+    QMetaObject::Connection printing;
+    const auto restore = qScopeGuard([&] {
+        QObject::disconnect(printing);
+        Widget::setProcessExitForTesting({});
+        ZORVA::Client::setTransferTimeout(transferTimeout);
+    });
+    std::unique_ptr<Widget> main(new Widget(QStringLiteral("13800138000")));
+    auto* title = main->findChild<CTitleWidget*>();
+    QVERIFY(title);
+    title->setSignOutWait(signOutWait);
+    const quint16 port = main->startPrintServer(0);
+    QVERIFY(port);
+    int exitsAtSignOut = -1;
+    connect(title, &CTitleWidget::closeWin, this, [&] { exitsAtSignOut = exits.size(); });
+    // What the page's print below and the service's print would take.
+    const QString other = QStringLiteral("88007");
+    const QJsonObject otherTrade = queued(*m_service, other);
+    QVERIFY(!otherTrade.isEmpty());
+
+    const QStringList ids{kHeld, QStringLiteral("88004")};
+    QPointer<QuireFold> window = readyRun(ids, queue);
+    QVERIFY(window);
+    auto* start = child<QPushButton>(window, "m_startButton");
+    m_service->clearRequests();
+    m_service->setReply(kRecord, TestKit::ScriptedReply::success(QJsonObject()).heldUntil([this] {
+        return m_answerReports;
+    }));
+    m_service->setReply(QStringLiteral("pcOut"), TestKit::ScriptedReply::success(QJsonObject()).heldUntil([this] {
+        return m_answerSignOut;
+    }));
+    m_answerReports = false;
+    m_answerSignOut = false;
+    bool pressed = false;
+    QStringList printedBefore;
+    QStringList printedAfter;
+    printing = connect(window, &QuireFold::notifyPrintState, this, [&](QWidget*, QString id, int state, int) {
+        if (state == 1)
+            (pressed ? printedAfter : printedBefore) << id;
+    });
+    start->click();
+    window->printTimerOut();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(kRecord), 1, TestKit::kWorkWaitMs);
+    int printed = 0;
+    const QStringList order = window->getTradeIDList(printed);
+    QCOMPARE(printed, 1);
+    QCOMPARE(printedBefore, QStringList{order.first()});
+    // Had it gone on, the run's next tick would come at once.
+    window->setTickInterval(20);
+
+    // The button's own slot: the main window is not built here, so not enabled.
+    pressed = true;
+    title->signCloseWin(false);
+    // The run ended at the press, its window closed; the close waits for the
+    // report, bounded by one transfer time-out.
+    QVERIFY(!window || !window->isVisible());
+    QCOMPARE(standingWaits(main.get(), {transferWait, signOutWait}), QList<int>{transferWait});
+
+    // Meanwhile a page's print and the print service's are refused, without a word.
+    const int boxes = m_boxes->count();
+    PrintExpressBase_CBS* tab = m_waybills->findChild<PrintExpressBase_CBS*>(QStringLiteral("m_onlinePage"));
+    tick(child<CTableWidget>(tab, "m_tradeTable"), 0, {other});
+    m_boxes->answerNext(QStringLiteral("确定"));  // printed before: again, were it asked
+    auto* printButton = child<QPushButton>(tab, "printButton");
+    printButton->click();
+    // A print that went on would wait for its data with the button disabled.
+    QVERIFY(printButton->isEnabled());
+    const QJsonObject print{{"TYPE", "PRINT"}, {"DATA", QJsonObject{{"TYPE", "1"}, {"TRADELIST", QJsonArray{otherTrade}}}}};
+    QCOMPARE(askPrintService(port, m_service->baseUrl().toLatin1(), print), QByteArray(R"({"RESULT":"ERROR"})"));
+    QCOMPARE(m_boxes->count(), boxes);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<QuireFold*>(top) || !top->isVisible(), "a run window opened after the press");
+    QCOMPARE(m_service->count(QStringLiteral("pcOut")), 0);
+
+    // The report answered, the sign-out goes; its wait the only one left.
+    m_answerReports = true;
+    QTRY_COMPARE(m_service->count(QStringLiteral("pcOut")), 1);
+    QVERIFY(exits.isEmpty());
+    QCOMPARE(standingWaits(main.get(), {transferWait, signOutWait}), QList<int>{signOutWait});
+    // The sign-out answered, the process ends in that turn.
+    m_answerSignOut = true;
+    QTRY_COMPARE(exits, QList<int>{0});
+    QCOMPARE(exitsAtSignOut, 1);
+    QCOMPARE(reportsAtExit, 1);
+    QCOMPARE(signOutsAtExit, 1);
+    QVERIFY(reportedBeforeSignOut(*m_service));
+    QCOMPARE(m_service->requests(kRecord).first().field(QStringLiteral("ids")), order.first());
+    // Nothing printed after the press: the second trade waits as unprinted.
+    QVERIFY2(printedAfter.isEmpty(), qPrintable(printedAfter.join(',')));
+    QCOMPARE(m_service->count(kRecord), 1);
+    QCOMPARE(queued(*m_service, order.last()).value("EXP_WAYBILLPRINT_MARK").toString(), QStringLiteral("0"));
+    QTRY_VERIFY(pagesSettled());
+    QCOMPARE(m_service->count(QStringLiteral("getPackageinfoServicePrintAction")), 0);
+}
+
+// The close button pressed as the label prints.
 void TestHeldTrades::closeButtonReportsWhatPrinted()
 {
-    QFETCH(bool, signOutAnswered);
     const TestKit::PdfQueue queue;
     if (!queue.missing().isEmpty())
         QSKIP(qPrintable(queue.missing()));
@@ -571,25 +891,18 @@ void TestHeldTrades::closeButtonReportsWhatPrinted()
     QVERIFY(title);
 
     // A run of one waybill, its label printed by the tick below.
-    QPointer<QuireFold> window = holdBy(QStringLiteral("waybill"), {QStringLiteral("88004")});
+    QPointer<QuireFold> window = readyRun({QStringLiteral("88004")}, queue);
     QVERIFY(window);
-    window->setTickInterval(3600 * 1000);
-    child<QComboBox>(window, "m_printerCombo")->setCurrentText(queue.name());
     auto* start = child<QPushButton>(window, "m_startButton");
-    QTRY_VERIFY(start->isEnabled());
     m_service->clearRequests();
     // In the turn the label prints, once the page has queued its report.
     bool signOutInThatTurn = false;
     connect(window, &QuireFold::notifyPrintState, this, [&](QWidget*, QString, int state, int) {
         if (state != 1)
             return;
-        if (signOutAnswered) {
-            emit title->closeWin();
-        } else {
-            // The button's own slot: the main window is not built here, so not enabled.
-            title->signCloseWin(false);
-            signOutInThatTurn = !testkit::transfersDone(title);
-        }
+        // The button's own slot: the main window is not built here, so not enabled.
+        title->signCloseWin(false);
+        signOutInThatTurn = !testkit::transfersDone(title);
     }, Qt::DirectConnection);
     start->click();
     window->printTimerOut();
@@ -597,22 +910,11 @@ void TestHeldTrades::closeButtonReportsWhatPrinted()
     QCOMPARE(reportsAtExit, 1);
     QCOMPARE(m_service->requests(kRecord).first().field(QStringLiteral("ids")), QStringLiteral("88004"));
     QVERIFY(!main->isVisible());
-    if (signOutAnswered)
-        return;
     // The sign-out waited for the report's answer: the service took the
     // report with the session, and signed out after.
     QVERIFY(!signOutInThatTurn);
     QCOMPARE(signOutsAtExit, 1);
-    const QList<TestKit::RecordedRequest> requests = m_service->requests();
-    int report = -1;
-    int signOut = -1;
-    for (int i = 0; i < requests.size(); ++i) {
-        if (requests.at(i).action == kRecord)
-            report = i;
-        else if (requests.at(i).action == QLatin1String("pcOut"))
-            signOut = i;
-    }
-    QVERIFY(report >= 0 && report < signOut);
+    QVERIFY(reportedBeforeSignOut(*m_service));
 }
 
 QTEST_MAIN(TestHeldTrades)

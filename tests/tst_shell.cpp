@@ -12,6 +12,7 @@
 #include "login/menurights.h"
 #include "pagetable.h"
 #include "public/clock.h"
+#include "public/config/roaming.h"
 #include "public/log/debuglog.h"
 #include "startup.h"
 #include "widget.h"
@@ -24,14 +25,17 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
@@ -242,6 +246,8 @@ private slots:
     void anotherAccountStarts();
     void windowStopsItsTemplateRefresh();
     void deadInstanceDoesNotRefuse();
+    void lockThatCannotBeMade_data();
+    void lockThatCannotBeMade();
     void updaterStartsByAbsolutePath();
     void programReachesItsFirstWindow();
     void firstWindowLoadsOnlyWhatItShows_data();
@@ -249,6 +255,7 @@ private slots:
     void debugLogLines_data();
     void debugLogLines();
     void debugLogFatalAborts();
+    void quitWhilePicturesDecode();
 
     // Navigation frame
     void frameSelectsAndFolds();
@@ -538,6 +545,56 @@ void TestShell::deadInstanceDoesNotRefuse()
     guard.release();
 }
 
+void TestShell::lockThatCannotBeMade_data()
+{
+    QTest::addColumn<bool>("homeSet");  // else HOME is not set: the home is the root folder
+    QTest::newRow("a home the account cannot write") << true;
+    QTest::newRow("no home") << false;
+}
+
+// No other copy runs, but the lock cannot be made: the seller is told so, and
+// the log has the path and the cause.
+void TestShell::lockThatCannotBeMade()
+{
+    QFETCH(bool, homeSet);
+    QTemporaryDir top;
+    QVERIFY(QFile::setPermissions(top.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                  | QFile::ReadOther | QFile::ExeOther));
+    const QString unwritable = top.path() + QStringLiteral("/home");
+    QVERIFY(QDir().mkdir(unwritable));
+    QVERIFY(QFile::setPermissions(unwritable, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                                  | QFile::ExeOther));
+    const QByteArray home = qgetenv("HOME");
+    if (homeSet)
+        qputenv("HOME", QFile::encodeName(unwritable));
+    else
+        qunsetenv("HOME");
+    // Folder rights bind an account, not the administrator: a run as root
+    // claims as an account without rights, for the claim only.
+    const uid_t account = ::geteuid();
+    const auto restore = qScopeGuard([home, account] {
+        if (::geteuid() != account)
+            QVERIFY(::seteuid(account) == 0);
+        qputenv("HOME", home);
+    });
+    const QString lock = config::roamingFolder() + QStringLiteral("/printServer.lock");
+    QVERIFY(lock.startsWith(homeSet ? unwritable : QStringLiteral("/")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^single instance: cannot make the lock file ")
+                                                          + QRegularExpression::escape(lock)
+                                                          + QStringLiteral(" : Permission denied$")));
+    startup::SingleInstanceGuard guard;
+    if (account == 0)
+        QVERIFY(::seteuid(65534) == 0);
+    QVERIFY(!startup::claimSingleInstance(guard));
+    QVERIFY(!guard.heldElsewhere());
+    QVERIFY(::seteuid(account) == 0);
+
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().title, QStringLiteral("无法启动"));
+    QCOMPARE(m_boxes->last().text, QStringLiteral("无法创建程序锁文件，请检查用户目录的权限！"));
+    QVERIFY(!QFileInfo::exists(lock));
+}
+
 void TestShell::updaterStartsByAbsolutePath()
 {
     TestKit::FakeLauncher launcher;
@@ -746,6 +803,76 @@ void TestShell::debugLogFatalAborts()
     const QByteArray errors = child.readAllStandardError();
     QVERIFY2(errors.contains(QByteArray("Fatal: ") + kLogStamp + "signature failed: sign=*** \r\n"),
              errors.constData());
+}
+
+namespace {
+// A progressive JPEG of noise: each of its scans is read over the whole
+// picture, so it decodes for a good while.
+QByteArray noiseJpeg(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(width);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = random.generate() | 0xff000000u;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(92);
+    return writer.write(picture) ? bytes : QByteArray();
+}
+} // namespace
+
+// The program quits while the canvas decodes two of the seller's pictures:
+// the picture threads end before Qt's global objects go, so the process
+// never meets them gone, however long its exit takes; the works still
+// running write no copy.
+void TestShell::quitWhilePicturesDecode()
+{
+    const QString first = m_env->path(QStringLiteral("pictures/first.jpg"));
+    const QString second = m_env->path(QStringLiteral("pictures/second.jpg"));
+    m_env->writeFile(QStringLiteral("pictures/first.jpg"), noiseJpeg(2500, 2000));
+    m_env->writeFile(QStringLiteral("pictures/second.jpg"), noiseJpeg(1500, 2200));
+    QVERIFY(QFileInfo(first).size() > 0 && QFileInfo(second).size() > 0);
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/picturequit");
+    QStringList crashes;
+    for (int run = 0; run < 8; ++run) {
+        const QString folder = m_env->path(QStringLiteral("quit%1").arg(run));
+        QVERIFY(QDir().mkpath(folder));
+        QProcess child;
+        child.setWorkingDirectory(folder);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_env->homeDir());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The process's last turn waits for the picture works left running.
+        environment.insert(QStringLiteral("TALLOWDESK_WIDE_EXIT"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(program, QStringList{first, second});
+        QVERIFY2(child.waitForStarted(), qPrintable(program));
+        QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
+        const QByteArray out = child.readAllStandardOutput();
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            crashes << QStringLiteral("run %1: %2 %3 %4")
+                           .arg(run)
+                           .arg(child.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed")
+                                                                          : QStringLiteral("exit"))
+                           .arg(child.exitCode())
+                           .arg(QString::fromLocal8Bit(child.readAllStandardError().right(2000)));
+            continue;
+        }
+        // It quit while a picture decoded, and nothing was copied after.
+        const QRegularExpressionMatch said =
+            QRegularExpression(QStringLiteral("decoding at quit: (\\d+) copies: (\\d+)")).match(QString::fromLatin1(out));
+        QVERIFY2(said.hasMatch(), out.constData());
+        QVERIFY2(said.captured(1).toInt() >= 1, out.constData());
+        QCOMPARE(said.captured(2).toInt(), 0);
+    }
+    QVERIFY2(crashes.isEmpty(), qPrintable(QStringLiteral("%1 of 8 quits failed\n").arg(crashes.size())
+                                           + crashes.join(QLatin1Char('\n'))));
 }
 
 // --- Navigation frame -------------------------------------------------------

@@ -438,10 +438,16 @@ void CTitleWidget::signCloseWin(bool)
     if (m_signingOut || m_closeSent)
         return;
     m_signingOut = true;
-    // Labels already printed are reported first, while the session still
-    // stands: the service refuses them once signed out. Bounded as every
-    // transfer is.
-    ZORVA::Print::PrintRuns::instance()->whenSettled(this, ZORVA::Client::transferTimeout(), [this] {
+    // The session ends at the press, as a confirmed leave ends it, and with
+    // no question: the runs stop, prints on their way are dropped, and
+    // neither the pages nor the print service start anything any more. So
+    // nothing prints after the sign-out, where its report would be refused.
+    ZORVA::Print::PrintRuns* runs = ZORVA::Print::PrintRuns::instance();
+    runs->endSession();
+    // Labels printed before the press are reported first, while the session
+    // still stands: the service refuses them once signed out. From the press
+    // to the end: at most one transfer time-out, then the sign-out's wait.
+    runs->whenSettled(this, ZORVA::Client::transferTimeout(), [this] {
         m_signOutTimer->start();
         postRequest(m_client, QStringLiteral("/pcOut.aspx"),
                     ZORVA::Client::formBody({{QStringLiteral("userPhone"), m_phone}}), QString::fromLatin1(kPcOut));

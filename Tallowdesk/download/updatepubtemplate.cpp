@@ -249,7 +249,8 @@ void UpdatePubTemplate::savePubTempImage(const PictureFetch& fetch, QNetworkRepl
                 return result;
             const QImage image = Print::decodePicture(bytes, &result.refused);
             // The picture's folders are made private as they are made (savePrivateImage).
-            if (!image.isNull() && !*stopped) {
+            // No copy once the program quits: its writer may be gone.
+            if (!image.isNull() && !*stopped && !Print::pictureThreadsClosing()) {
                 if (config::savePrivateImage(image, file))
                     result.copy = file;
                 else

@@ -25,6 +25,8 @@ void PrintRuns::addWindow(QuireFold* window, Document document)
 {
     const QObject* address = window;
     m_windows.append({window, address, document});
+    if (m_runHolds > 0)
+        window->holdRun(true);
     // A widget tells it goes before its guards are cleared, while it is no
     // longer a QuireFold: matched by address, the guards only asked isNull().
     connect(window, &QObject::destroyed, this, [this, address] {
@@ -153,6 +155,24 @@ void PrintRuns::endSession()
 void PrintRuns::beginSession()
 {
     m_sessionEnded = false;
+}
+
+void PrintRuns::holdRuns()
+{
+    if (++m_runHolds > 1)
+        return;
+    for (const Window& entry : qAsConst(m_windows))
+        if (entry.window)
+            entry.window->holdRun(true);
+}
+
+void PrintRuns::letRunsGo()
+{
+    if (m_runHolds == 0 || --m_runHolds > 0)
+        return;
+    for (const Window& entry : qAsConst(m_windows))
+        if (entry.window)
+            entry.window->holdRun(false);
 }
 
 void PrintRuns::whenSettled(QObject* context, int timeoutMs, std::function<void()> then)

@@ -63,11 +63,18 @@ public:
     // timeoutMs have passed first; never once context has gone.
     void whenSettled(QObject* context, int timeoutMs, std::function<void()> then);
 
-    // A log off or company switch confirmed: the runs end, and from now on
-    // nothing of the session prints, until the next session begins.
+    // A log off or company switch confirmed, or the close button pressed:
+    // the runs end, and from now on nothing of the session prints, until the
+    // next session begins.
     void endSession();
     void beginSession();
     bool sessionEnded() const { return m_sessionEnded; }
+
+    // While a question about ending the runs stands, no run hands anything
+    // to the printer, a window opened meanwhile included; each hold is let
+    // go once, and then the runs go on (a paused one stays paused).
+    void holdRuns();
+    void letRunsGo();
 
 signals:
     // Something ended; settled() may now hold.
@@ -99,6 +106,7 @@ private:
     QHash<int, Hold> m_holds;
     int m_lastToken = 0;
     bool m_sessionEnded = false;
+    int m_runHolds = 0;  // questions about ending the runs standing
 };
 
 } // namespace Print
