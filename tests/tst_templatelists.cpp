@@ -1637,7 +1637,8 @@ void TestTemplateLists::publicPictureRefused_data()
                                           << "";
     QTest::newRow("PNG of 12000 x 12000") << "template/big.png" << TestKit::compactPng(QSize(12000, 12000), 3937)
                                           << true << "";
-    QTest::newRow("truncated") << "template/cut.png" << whole.left(whole.size() / 2) << false << "";
+    // Its image data claims more than the bytes held.
+    QTest::newRow("truncated") << "template/cut.png" << whole.left(whole.size() / 2) << true << "";
     QTest::newRow("padded past 10 MB") << "template/padded.png"
                                        << whole + QByteArray(10 * 1024 * 1024 + 1 - whole.size(), '\0') << true
                                        << "";
