@@ -339,6 +339,7 @@ private slots:
     void sixLoginsKeepFiveAccountsNewestFirst();
     void savingReplacesTheLoggedInAccount();
     void refusedSaveKeepsTheAccount();
+    void typedPhoneOfAnUnreadableStoreIsTold();
     void rememberedPasswordLivesInTheStore_data();
     void rememberedPasswordLivesInTheStore();
     void lateStoreAnswerIsDropped();
@@ -678,6 +679,27 @@ void TestLogin::refusedSaveKeepsTheAccount()
     });
     loginWith(login, QStringLiteral("13800000001"), QStringLiteral("a"));
     QCOMPARE(columnOf(sellerRows(), "PHONE"), QStringList{"13800000001"});
+}
+
+// A remembered phone typed while the accounts cannot be read: told as the
+// list's failed read is, never taken for an account not remembered.
+void TestLogin::typedPhoneOfAnUnreadableStoreIsTold()
+{
+    insertSeller(QStringLiteral("13800000001"), QStringLiteral("1"), QStringLiteral("1"));
+    m_store.passwords.insert(QStringLiteral("13800000001"), QStringLiteral("remembered"));
+    Login form;
+    LoginForm login(&form);
+    QTRY_COMPARE(login.password->text(), QStringLiteral("remembered"));
+    login.phone->setCurrentText(QString());
+    QList<QSqlRecord> none;
+    QVERIFY(sql::sqlOperation::GetInstance()->exec(QStringLiteral("alter table t_shop_seller rename to gone"),
+                                                   QVariantList(), none)
+            >= 0);
+    m_boxes->clear();
+    login.phone->setCurrentText(QStringLiteral("13800000001"));
+    QTRY_COMPARE(m_boxes->texts(), QStringList{QStringLiteral("已记住的账号读取失败！")});
+    QCOMPARE(login.password->text(), QString());
+    QVERIFY(!login.remember->isChecked());
 }
 
 void TestLogin::rememberedPasswordLivesInTheStore_data()
