@@ -8,6 +8,7 @@
 #include "printedstamp.h"
 #include "picturework.h"
 #include "printframe.h"
+#include "printlog.h"
 #include "securerequest.h"
 
 #include "control_base/cmessagebox.h"
@@ -410,6 +411,8 @@ void QuireFold::makeEditor()
         connect(m_packingEdit, &PackingListEdit::printFinished, this, &QuireFold::printFinished);
     }
     editor()->setPageFolder(&m_pageFolder);
+    PrintFrame::tellPrintLogFailure(this, editor(),
+                                    [this] { createMessageBox(tr("信息提示"), PrintLog::failureText()); });
     if (m_renderPending) {
         m_renderPending = false;
         PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::RenderMode, m_templateJson,

@@ -20,6 +20,7 @@
 #include "modalanswerer.h"
 #include "platformfakes.h"
 #include "finders.h"
+#include "storefaults.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QStateMachine>
@@ -339,6 +341,7 @@ private slots:
     void sixLoginsKeepFiveAccountsNewestFirst();
     void savingReplacesTheLoggedInAccount();
     void refusedSaveKeepsTheAccount();
+    void accountNotRememberedOnAFullDiskIsTold();
     void typedPhoneOfAnUnreadableStoreIsTold();
     void rememberedPasswordLivesInTheStore_data();
     void rememberedPasswordLivesInTheStore();
@@ -679,6 +682,25 @@ void TestLogin::refusedSaveKeepsTheAccount()
     });
     loginWith(login, QStringLiteral("13800000001"), QStringLiteral("a"));
     QCOMPARE(columnOf(sellerRows(), "PHONE"), QStringList{"13800000001"});
+}
+
+// On a full disk the account that logged in cannot be remembered: the login
+// goes on, and the seller is told why the account will not be offered next
+// time; the cause is in the error log.
+void TestLogin::accountNotRememberedOnAFullDiskIsTold()
+{
+    m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess(kOneCompany));
+    Login form;
+    LoginForm login(&form);
+    QSignalSpy announced(&form, &Login::loginSignal);
+    TestKit::FullDisk full(TestKit::FullDisk::pastTheLogOf(m_env->path(QStringLiteral("DB/user.data"))));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^account not remembered: \"[^\"]+\"$")));
+    m_boxes->clear();
+    loginWith(login, QStringLiteral("13800000007"), QStringLiteral("secret"), true);
+    QCOMPARE(announced.count(), 1);
+    QTRY_COMPARE(m_boxes->texts(), QStringList{QStringLiteral("账号信息保存失败，下次登录需重新输入账号！")});
+    QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QVERIFY(sellerRows().isEmpty());
 }
 
 // A remembered phone typed while the accounts cannot be read: told as the

@@ -1,7 +1,7 @@
 // A user database that cannot be read, whole or after some rows, is told as
 // such wherever templates or remembered accounts are listed or looked up,
 // never shown as an empty or smaller store, and nothing is written over what
-// could not be read.
+// could not be read; a print-log row that cannot be written is told.
 #include "configexpresslist.h"
 #include "configpackinglist.h"
 #include "expresslistedit.h"
@@ -10,6 +10,8 @@
 #include "modalanswerer.h"
 #include "packinglistedit.h"
 #include "platformfakes.h"
+#include "printerstate.h"
+#include "printlog.h"
 #include "public/DB/sqloperation.h"
 #include "quirefold.h"
 #include "storefaults.h"
@@ -23,7 +25,10 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,9 +36,8 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include <csignal>
 #include <linux/capability.h>
-#include <sys/resource.h>
+#include <memory>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -183,13 +187,7 @@ public:
             break;
         case FullDisk:
             // No file of the process grows any more, as on a full disk.
-            m_oldXfsz = std::signal(SIGXFSZ, SIG_IGN);
-            getrlimit(RLIMIT_FSIZE, &m_oldLimit);
-            {
-                rlimit none = m_oldLimit;
-                none.rlim_cur = 0;
-                setrlimit(RLIMIT_FSIZE, &none);
-            }
+            m_fullDisk = std::make_unique<TestKit::FullDisk>(0);
             break;
         case DamagedHeader: {
             QFile file(m_file);
@@ -215,8 +213,7 @@ public:
                 m_caps.set();
             break;
         case FullDisk:
-            setrlimit(RLIMIT_FSIZE, &m_oldLimit);
-            std::signal(SIGXFSZ, m_oldXfsz);
+            m_fullDisk.reset();
             break;
         case DamagedHeader: {
             QFile file(m_file);
@@ -234,8 +231,7 @@ private:
     bool m_lifted = false;
     Capabilities m_caps;
     bool m_capsDropped = false;
-    rlimit m_oldLimit{};
-    void (*m_oldXfsz)(int) = SIG_DFL;
+    std::unique_ptr<TestKit::FullDisk> m_fullDisk;
     QByteArray m_header;
 };
 
@@ -288,6 +284,8 @@ private slots:
     void readFailingPartWayFailsAtTheGateway();
     void readFailingPartWayIsTold_data();
     void readFailingPartWayIsTold();
+    void unwrittenPrintLogIsToldOnce_data();
+    void unwrittenPrintLogIsToldOnce();
 
 private:
     TestKit::ModalAnswerer* m_boxes = nullptr;
@@ -617,6 +615,71 @@ void TestUnreadableStore::readFailingPartWayIsTold()
     QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("m_templateCombo"))->currentText(), names.at(4));
     QCoreApplication::processEvents();
     QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+void TestUnreadableStore::unwrittenPrintLogIsToldOnce_data()
+{
+    addDocumentRows();
+}
+
+// On a full disk the print-log rows of a run of three cannot be written: the
+// run prints all the same, and the seller is told once, not per label; the
+// cause is in the error log.
+void TestUnreadableStore::unwrittenPrintLogIsToldOnce()
+{
+    QFETCH(bool, waybill);
+    TestKit::TestEnv env;
+    ZORVA::platform::FakePrinterState printers;
+    printers.printerNames = QStringList{"PDF"};
+    printers.defaultName = QStringLiteral("PDF");
+    printers.statuses.insert(QStringLiteral("PDF"),
+                             ZORVA::platform::FakePrinterState::make(ZORVA::platform::PrinterStatus::Idle));
+    ZORVA::platform::PrinterState::setInstance(&printers);
+    auto noPrinters = qScopeGuard([] { ZORVA::platform::PrinterState::setInstance(nullptr); });
+
+    QJsonObject object = waybill ? waybillJson(QStringLiteral("T"), QStringLiteral("中通快递"))
+                                 : packingJson(QStringLiteral("P"));
+    QJsonArray trades = tradesOf({"81", "82", "83"});
+    QuireFold window(object, trades, waybill ? QuireFold::ModelType(TitleView::PaperWaybill)
+                                             : QuireFold::ModelType(TitleView::PackingList));
+    window.setTickInterval(3600 * 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QPushButton*>(QStringLiteral("m_startButton"))->isEnabled(),
+                             TestKit::kWorkWaitMs);
+    // Each label counts as printed whatever the printer said: the log is what is looked at.
+    const auto printed = [&window](QString id, bool, QString) { window.printFinished(id, true, QString()); };
+    if (auto* editor = window.findChild<ExpressListEdit*>()) {
+        QObject::disconnect(editor, &ExpressListEdit::printFinished, &window, &QuireFold::printFinished);
+        QObject::connect(editor, &ExpressListEdit::printFinished, &window, printed);
+    }
+    if (auto* editor = window.findChild<PackingListEdit*>()) {
+        QObject::disconnect(editor, &PackingListEdit::printFinished, &window, &QuireFold::printFinished);
+        QObject::connect(editor, &PackingListEdit::printFinished, &window, printed);
+    }
+    QStringList reported;
+    QObject::connect(&window, &QuireFold::notifyPrintState, &window, [&reported](QWidget*, QString id, int state, int) {
+        if (state == 1)
+            reported << id;
+    });
+
+    // The program's database is open, its log and index made, when the disk fills.
+    QList<QSqlRecord> before;
+    QCOMPARE(ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), before), 0);
+    const QString file = env.path(QStringLiteral("DB/user.data"));
+    TestKit::FullDisk full(TestKit::FullDisk::pastTheLogOf(file));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^print log row not written: \"[^\"]+\"$")));
+    m_boxes->clear();
+    window.startPrint(true);
+    for (int tick = 0; tick < 3; ++tick) {
+        window.printTimerOut();
+        QTRY_COMPARE(reported.size(), tick + 1);
+    }
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().text, PrintLog::failureText());
+    QCOMPARE(reported, (QStringList{"81", "82", "83"}));
+    QCOMPARE(window.findChild<QProgressBar*>(QStringLiteral("m_progressBar"))->value(), 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), before), 0);
 }
 
 QTEST_MAIN(TestUnreadableStore)

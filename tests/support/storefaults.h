@@ -2,10 +2,11 @@
 #define TESTKIT_STOREFAULTS_H
 
 // Faults of a SQLite store as a disk makes them: a page lost in the middle of
-// a table.
+// a table, a disk that fills.
 #include <QAtomicInt>
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -13,8 +14,11 @@
 #include <QString>
 #include <QVariantList>
 
+#include <csignal>
 #include <functional>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace TestKit {
 
@@ -140,6 +144,38 @@ inline std::unique_ptr<DamagedPage> damagedTemplates(const QString& file, const 
     addLeafRows(file, table, QStringLiteral("jason_info"), 5);
     return std::make_unique<DamagedPage>(file, table);
 }
+
+// A disk that fills now: no file of the process grows past room bytes (the
+// limit of file size, its signal ignored). With room a few bytes past the end
+// of the user database's log, the next page SQLite appends there is cut
+// short and the statement fails with "database or disk is full", on every
+// connection of the process, as on a disk without space; with room 0 nothing
+// can be written at all. Lifted when this goes.
+class FullDisk
+{
+public:
+    explicit FullDisk(qint64 room)
+    {
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_oldLimit);
+        rlimit full = m_oldLimit;
+        full.rlim_cur = rlim_t(room);
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    // Room for less than a page past the end of the database's log.
+    static qint64 pastTheLogOf(const QString& file) { return QFileInfo(file + QStringLiteral("-wal")).size() + 16; }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_oldLimit);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit m_oldLimit{};
+    void (*m_oldSignal)(int) = SIG_DFL;
+};
 
 } // namespace TestKit
 
