@@ -388,6 +388,12 @@ QByteArray compact(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
+
+// The data of a print request's "ERROR" that says why nothing opened.
+QByteArray printRefusal(const QString& message)
+{
+    return compact(QJsonObject{{QStringLiteral("TYPE"), QStringLiteral("PRINT")}, {QStringLiteral("MSG"), message}});
+}
 } // namespace
 
 // The local print service's intake: the request's own parameters (its
@@ -517,9 +523,7 @@ void Widget::recvQuireFold(QUuid& id, QJsonObject& data, QString& returnParam)
         tradeIds << trade.toObject().value(QStringLiteral("ID")).toVariant().toString();
     const Print::PrintRuns::Document document = type == 1 ? Print::PrintRuns::PackingList : Print::PrintRuns::Waybill;
     if (Print::PrintRuns::instance()->holds(tradeIds.join(QLatin1Char(',')), document)) {
-        sendProcessResults(id, QStringLiteral("ERROR"),
-                           compact(QJsonObject{{QStringLiteral("TYPE"), QStringLiteral("PRINT")},
-                                               {QStringLiteral("MSG"), QStringLiteral("包含打印中的订单，不能重复打印！")}}));
+        sendProcessResults(id, QStringLiteral("ERROR"), printRefusal(QStringLiteral("包含打印中的订单，不能重复打印！")));
         return;
     }
     if (serviceWindowsFull(id))
@@ -532,8 +536,11 @@ void Widget::recvQuireFold(QUuid& id, QJsonObject& data, QString& returnParam)
     auto* window = new Print::QuireFold(courier, payText, trades, Print::QuireFold::ModelType(type), nullptr);
     m_quireFold = window;
     if (!window->isVisible()) {
-        delete window;  // no template for the batch: it closed at once
-        sendProcessResults(id, QStringLiteral("ERROR"), QByteArray());
+        const bool unread = window->templatesUnread();
+        delete window;  // no template for the batch, or none could be read: it closed at once
+        // A store that could not be read is said, never taken for one without templates.
+        sendProcessResults(id, QStringLiteral("ERROR"),
+                           unread ? printRefusal(Print::TemplateLists::readFailure()) : QByteArray());
         return;
     }
     // Closed by the user, it goes (its lists hold it weakly).

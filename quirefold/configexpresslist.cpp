@@ -470,7 +470,8 @@ bool TemplateListWindow::readTable()
 {
     resetTable(m_table, m_headers);
     QList<QSqlRecord> rows;
-    // The driver's error is in the debug stream; rows read before a failure are not shown.
+    // The driver's error is in the debug stream. A read that fails after some
+    // rows fails whole (the gateway's rule): no part of the store is shown as all of it.
     if (database()->exec(selectWithRowId(m_dbTable, QString()), QVariantList(), rows) < 0)
         return false;
     m_table->setRowCount(rows.size());

@@ -3,6 +3,8 @@
 #include "expresslistedit.h"
 #include "packinglistedit.h"
 #include "printframe.h"
+#include "printlog.h"
+#include "control_base/cmessagebox.h"
 
 #include <QFile>
 #include <QGraphicsPixmapItem>
@@ -62,6 +64,9 @@ EditPreView::EditPreView(PrintType printType, ModelType modelType, QWidget* pare
     m_packingRenderer->setPageFolder(&m_pageFolder);
     connect(m_waybillRenderer, &ExpressListEdit::loadJsonObjectFinished, this, &EditPreView::loadJsonObjectFinished);
     connect(m_packingRenderer, &PackingListEdit::loadJsonObjectFinished, this, &EditPreView::loadJsonObjectFinished);
+    const auto tell = [this] { gui::showInformation(PrintLog::failureText(), this); };
+    PrintFrame::tellPrintLogFailure(this, m_waybillRenderer, tell);
+    PrintFrame::tellPrintLogFailure(this, m_packingRenderer, tell);
     PrintFrame::finishFrame(frame);
 }
 

@@ -566,7 +566,7 @@ void ExpressListEdit::saveToPrintRecord()
         row.state = QStringLiteral("1");
         row.error = m_printError;
     }
-    PrintLog::write(row);
+    writePrintLog(row);
 }
 
 QString ExpressListEdit::backgroundFile() const

@@ -795,7 +795,7 @@ void PackingListEdit::saveToPrintRecord(int pages)
         row.state = QStringLiteral("1");
         row.error = m_printError;
     }
-    PrintLog::write(row);
+    writePrintLog(row);
 }
 
 void PackingListEdit::previewActionTriggered()

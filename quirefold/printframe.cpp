@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -283,6 +284,17 @@ void stopEditor(bool waybill, ExpressListEdit* waybills, PackingListEdit* packin
     QJsonObject none;
     QJsonArray nothing;
     runEditor(waybill, waybills, packing, TemplateEditor::EditMode, none, nothing);
+}
+
+void tellPrintLogFailure(QWidget* window, TemplateEditor* editor, const std::function<void()>& tell)
+{
+    static const char kTold[] = "printLogFailureTold";
+    QObject::connect(editor, &TemplateEditor::printLogNotWritten, window, [window, tell] {
+        if (window->property(kTold).toBool())
+            return;
+        window->setProperty(kTold, true);
+        QTimer::singleShot(0, window, tell);
+    });
 }
 
 bool readSampleTrades(QJsonArray& trades)

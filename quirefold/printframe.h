@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDialog;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
@@ -69,6 +71,10 @@ void showBackground(QGraphicsPixmapItem* item, const QString& imageName);
 // mode on the template and trades.
 void runEditor(bool waybill, ExpressListEdit* waybills, PackingListEdit* packing, TemplateEditor::ModeType mode,
                QJsonObject& templateObject, QJsonArray& trades);
+// Has the window tell the seller, once for all its prints and in a turn of
+// its own (never inside the editor's print), that a print-log row could not
+// be written: a run of many labels says it once. The prints stand.
+void tellPrintLogFailure(QWidget* window, TemplateEditor* editor, const std::function<void()>& tell);
 // The sample trades of "tradelist.config"; false when it cannot be read.
 bool readSampleTrades(QJsonArray& trades);
 // Ends the family's hidden editor's run: a step or download still to come

@@ -3,6 +3,7 @@
 #include "public/DB/sqloperation.h"
 #include "public/clock.h"
 
+#include <QDebug>
 #include <QHostInfo>
 
 namespace ZORVA {
@@ -40,8 +41,16 @@ QVariantList PrintLog::values(const PrintLogRow& row, const QDateTime& at, const
 int PrintLog::write(const PrintLogRow& row)
 {
     const QDateTime now = ZORVA::currentDateTime();
-    return sql::sqlOperation::GetInstance()->insert(QStringLiteral("t_printrecord"), columns(row),
-                                                    values(row, now, QHostInfo::localHostName()));
+    const int result = sql::sqlOperation::GetInstance()->insert(QStringLiteral("t_printrecord"), columns(row),
+                                                                values(row, now, QHostInfo::localHostName()));
+    if (result < 0)
+        qWarning() << "print log row not written:" << sql::lastFailure();
+    return result;
+}
+
+QString PrintLog::failureText()
+{
+    return QStringLiteral("打印记录保存失败，本次打印不会出现在打印记录中！");
 }
 
 void PrintLog::setClockForTesting(std::function<QDateTime()> clock)

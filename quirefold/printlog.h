@@ -34,8 +34,11 @@ public:
     // ID, PRINTDATE and PRINTTIME all from the one moment.
     static QVariantList values(const PrintLogRow& row, const QDateTime& at, const QString& hostName);
     // Inserts the row, values bound, at the time of the library's clock;
-    // the gateway's result (-1 when the database cannot be opened).
+    // the gateway's result, -1 when the row was not written (a full disk):
+    // the cause then goes to the error log.
     static int write(const PrintLogRow& row);
+    // What the seller is told of a print whose row could not be written.
+    static QString failureText();
     // Sets the library's own clock (an empty function restores the system's).
     static void setClockForTesting(std::function<QDateTime()> clock);
 };

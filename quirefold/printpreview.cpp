@@ -3,6 +3,8 @@
 #include "expresslistedit.h"
 #include "packinglistedit.h"
 #include "printframe.h"
+#include "printlog.h"
+#include "control_base/cmessagebox.h"
 
 #include <QFile>
 #include <QGraphicsPixmapItem>
@@ -86,6 +88,9 @@ void PrintPreView::buildWindow()
     m_packingEdit->setPageFolder(&m_pageFolder);
     connect(m_expressEdit, &ExpressListEdit::loadJsonObjectFinished, this, &PrintPreView::loadJsonObjectFinished);
     connect(m_packingEdit, &PackingListEdit::loadJsonObjectFinished, this, &PrintPreView::loadJsonObjectFinished);
+    const auto tell = [this] { gui::showInformation(PrintLog::failureText(), this); };
+    PrintFrame::tellPrintLogFailure(this, m_expressEdit, tell);
+    PrintFrame::tellPrintLogFailure(this, m_packingEdit, tell);
     PrintFrame::finishFrame(frame);
 }
 

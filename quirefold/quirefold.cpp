@@ -1,5 +1,6 @@
 #include "quirefold.h"
 
+#include "configexpresslist.h"
 #include "expresslistedit.h"
 #include "packinglistedit.h"
 #include "pageimages.h"
@@ -7,6 +8,7 @@
 #include "printedstamp.h"
 #include "picturework.h"
 #include "printframe.h"
+#include "printlog.h"
 #include "securerequest.h"
 
 #include "control_base/cmessagebox.h"
@@ -111,15 +113,15 @@ QJsonObject decodeTemplate(const QSqlRecord& row)
     return QJsonDocument::fromJson(json).object();
 }
 
-QList<QSqlRecord> templateRows(const QString& table, const QString& column, const QString& value)
+// The rows whose column holds the value (every row without a column), and
+// whether the store could be read: a read that fails, at once or part-way,
+// gives no rows and read false, never a smaller store.
+QList<QSqlRecord> templateRows(const QString& table, const QString& column, const QString& value, bool* read)
 {
-    QList<QSqlRecord> rows;
     // The name is bound: a quote in a template or courier name cannot change the statement.
     if (column.isEmpty())
-        sql::sqlOperation::GetInstance()->select(table, QString(), rows);
-    else
-        sql::sqlOperation::GetInstance()->select(table, column + QStringLiteral("=?"), QVariantList{value}, rows);
-    return rows;
+        return sql::sqlOperation::GetInstance()->records(table, QString(), QVariantList(), read);
+    return sql::sqlOperation::GetInstance()->records(table, column + QStringLiteral("=?"), QVariantList{value}, read);
 }
 
 QString expressTable()
@@ -141,6 +143,9 @@ QuireFold::QuireFold(QString& courier, QString& payText, QJsonArray& trades, Mod
     buildWindow();
     QJsonObject found = fillTemplateList(courier);
     setFamilyCaptions();
+    // Stays hidden with nothing rendered: the creator tells the read failure.
+    if (m_templatesUnread)
+        return;
     if (found.isEmpty()) {
         applyButtonClicked();
         return;
@@ -406,6 +411,8 @@ void QuireFold::makeEditor()
         connect(m_packingEdit, &PackingListEdit::printFinished, this, &QuireFold::printFinished);
     }
     editor()->setPageFolder(&m_pageFolder);
+    PrintFrame::tellPrintLogFailure(this, editor(),
+                                    [this] { createMessageBox(tr("信息提示"), PrintLog::failureText()); });
     if (m_renderPending) {
         m_renderPending = false;
         PrintFrame::runEditor(isWaybill(), m_expressEdit, m_packingEdit, TemplateEditor::RenderMode, m_templateJson,
@@ -417,9 +424,11 @@ QJsonObject QuireFold::fillTemplateList(const QString& courier)
 {
     QJsonObject found;
     m_templateCombo->clear();
+    bool read = true;
     if (isWaybill()) {
         bool chosen = false;
-        const QList<QSqlRecord> rows = templateRows(expressTable(), QStringLiteral("company_name"), courier);
+        const QList<QSqlRecord> rows = templateRows(expressTable(), QStringLiteral("company_name"), courier, &read);
+        m_templatesUnread = !read;
         for (const QSqlRecord& row : rows) {
             const int isDefault = row.value(QStringLiteral("default_isnot")).toInt();
             const QString name = row.value(QStringLiteral("template_name")).toString();
@@ -442,7 +451,8 @@ QJsonObject QuireFold::fillTemplateList(const QString& courier)
         return found;
     // Every packing-list template is listed; the first default one is current.
     bool chosen = false;
-    const QList<QSqlRecord> rows = templateRows(packTable(), QString(), QString());
+    const QList<QSqlRecord> rows = templateRows(packTable(), QString(), QString(), &read);
+    m_templatesUnread = !read;
     for (const QSqlRecord& row : rows) {
         m_templateCombo->addItem(row.value(QStringLiteral("template_name")).toString());
         if (!chosen && row.value(QStringLiteral("default_isnot")).toInt() == 1) {
@@ -464,11 +474,20 @@ void QuireFold::setFamilyCaptions()
 
 void QuireFold::applyButtonClicked()
 {
+    bool read = false;
+    const QList<QSqlRecord> rows = templateRows(isWaybill() ? expressTable() : packTable(),
+                                                QStringLiteral("template_name"), m_templateCombo->currentText(), &read);
+    m_templatesUnread = !read;
+    if (!read) {
+        // Never the run of another template: an open window says so and
+        // keeps what it shows; one still opening stays hidden for its creator to tell.
+        if (isVisible())
+            createMessageBox(tr("信息提示"), TemplateLists::readFailure());
+        return;
+    }
     clearPrinterInfo();
     m_printedCount = 0;
     m_tradeIdList.clear();
-    const QList<QSqlRecord> rows = templateRows(isWaybill() ? expressTable() : packTable(),
-                                                QStringLiteral("template_name"), m_templateCombo->currentText());
     if (rows.isEmpty()) {
         close();
         return;
@@ -485,7 +504,13 @@ void QuireFold::tipComboHighlighted(const QString& text)
     const int turn = ++m_tipTurn;
     if (m_modelType != TitleView::PaperWaybill)
         return;
-    const QList<QSqlRecord> rows = templateRows(expressTable(), QStringLiteral("template_name"), text);
+    bool read = false;
+    const QList<QSqlRecord> rows = templateRows(expressTable(), QStringLiteral("template_name"), text, &read);
+    if (!read) {
+        // Said where the picture would be, not in a box over the open list.
+        QToolTip::showText(QCursor::pos(), TemplateLists::readFailure(), m_templateCombo);
+        return;
+    }
     if (rows.isEmpty())
         return;
     const QString imageName = decodeTemplate(rows.first()).value(QStringLiteral("IMAGENAME")).toString();

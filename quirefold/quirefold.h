@@ -73,6 +73,10 @@ public:
     // those still being rendered; printed: how many went to the printer.
     QStringList getTradeIDList(int& printed);
 
+    // The templates could not be read (at once or part-way): a window that
+    // closed at once for it has its creator tell the seller "模板读取失败！".
+    bool templatesUnread() const { return m_templatesUnread; }
+
     // The print timer's interval (5000 ms unless set).
     void setTickInterval(int msecs);
     int tickInterval() const { return m_tickInterval; }
@@ -170,6 +174,7 @@ private:
     bool m_boxOpen = false;     // a printer message of a tick is open
     bool m_held = false;        // a question about ending the runs stands (holdRun)
     bool m_sizeRefusalTold = false;  // this run's template size refusal was shown
+    bool m_templatesUnread = false;  // the last template read failed
     int m_tickInterval = 5000;
 
     ExpressListEdit* m_expressEdit = nullptr;

@@ -117,16 +117,23 @@ qint64 lzwExpansion(const QByteArray& data, int minCodeSize, qint64 most)
     return pixels;
 }
 
-// The sub-blocks from at, joined; at is left past their terminator.
-QByteArray gifSubBlocks(const QByteArray& bytes, qint64& at)
+// The sub-blocks from at, joined; at is left past their terminator. held
+// turns false for a block whose length runs past the bytes held.
+QByteArray gifSubBlocks(const QByteArray& bytes, qint64& at, bool* held)
 {
     QByteArray data;
     for (int length = byteAt(bytes, at++); length > 0; length = byteAt(bytes, at++)) {
+        if (at + length > bytes.size()) {
+            *held = false;
+            return data;
+        }
         data += bytes.mid(int(at), length);
         at += length;
     }
     return data;
 }
+
+const char kPastTheBytes[] = "%1 whose length runs past the bytes held";
 
 // Qt's GIF reader allocates the logical screen, clips each frame to it,
 // and works through every pixel a frame's LZW data expands to, whatever
@@ -145,21 +152,31 @@ QString gifPastCaps(const QByteArray& bytes)
     qint64 at = 13;
     if (screenFlags & 0x80)
         at += 3 * (2 << (screenFlags & 7));
+    if (at > bytes.size())
+        return QString::fromLatin1(kPastTheBytes).arg(QStringLiteral("GIF colour table"));
+    bool held = true;
     for (int introducer = byteAt(bytes, at++); introducer == 0x21 || introducer == 0x2c;
          introducer = byteAt(bytes, at++)) {
         if (introducer == 0x21) {
             const int label = byteAt(bytes, at++);
             if ((label == 0xf9 || label == 0xff) && byteAt(bytes, at) == 0)
                 return QStringLiteral("GIF extension of an empty first block");
-            gifSubBlocks(bytes, at);
+            gifSubBlocks(bytes, at, &held);
+            if (!held)
+                return QString::fromLatin1(kPastTheBytes).arg(QStringLiteral("GIF extension block"));
             continue;
         }
         const int frameFlags = qMax(byteAt(bytes, at + 8), 0);
         at += 9;
         if (frameFlags & 0x80)
             at += 3 * (2 << (frameFlags & 7));
+        if (at > bytes.size())
+            return QString::fromLatin1(kPastTheBytes).arg(QStringLiteral("GIF colour table"));
         const int minCodeSize = byteAt(bytes, at++);
-        const qint64 pixels = lzwExpansion(gifSubBlocks(bytes, at), minCodeSize, kMaxDownloadPixels);
+        const QByteArray data = gifSubBlocks(bytes, at, &held);
+        if (!held)
+            return QString::fromLatin1(kPastTheBytes).arg(QStringLiteral("GIF data block"));
+        const qint64 pixels = lzwExpansion(data, minCodeSize, kMaxDownloadPixels);
         if (pixels < 0)
             return QStringLiteral("GIF frame data not read as the format has it");
         if (pixels > kMaxDownloadPixels)
@@ -212,7 +229,10 @@ bool compressedText(const QByteArray& bytes, qint64 data, qint64 length)
 // libpng inflates all of a PNG's image data, also what follows its last
 // row, and every compressed text or profile (up to 8 MB each, a thousand of
 // them): so the data is inflated here first, only as far as the rows, and
-// the compressed chunks are counted.
+// the compressed chunks are counted. It allocates (and zeroes) a text
+// chunk's declared length before reading it, and Qt's reader lets its own
+// "too large" pass: so no chunk, text or other, may claim more than the
+// bytes held.
 QString pngPastCaps(const QByteArray& bytes)
 {
     const int kMostCompressedChunks = 4;
@@ -230,6 +250,10 @@ QString pngPastCaps(const QByteArray& bytes)
         const QByteArray type = bytes.mid(int(at) + 4, 4);
         const qint64 data = at + 8;
         at = data + length + 4;
+        // Its data and check sum.
+        if (at > bytes.size())
+            return QString::fromLatin1(kPastTheBytes)
+                .arg(QStringLiteral("PNG chunk %1").arg(QString::fromLatin1(type.toHex())));
         if (type == "IHDR") {
             // A header past the caps is refused as such, once its size is read.
             const QByteArray header = bytes.mid(int(data), 13);
@@ -262,6 +286,7 @@ QString pngPastCaps(const QByteArray& bytes)
 // JPEG, and takes as many as come: its own progressive script makes ten.
 const int kMostJpegScans = 32;
 
+// The scans of a JPEG; -1 for a marker segment whose length runs past the bytes held.
 int jpegScans(const QByteArray& bytes)
 {
     int scans = 0;
@@ -284,9 +309,48 @@ int jpegScans(const QByteArray& bytes)
             if (marker == 0xda)
                 ++scans;
             at += 2 + bigEndian16(bytes, at + 2);
+            if (at > bytes.size())
+                return -1;
         }
     }
     return scans;
+}
+
+qint32 littleEndian32(const QByteArray& bytes, qint64 at)
+{
+    return qint32(quint32(littleEndian16(bytes, at)) | (quint32(littleEndian16(bytes, at + 2)) << 16));
+}
+
+// Qt's BMP reader makes the whole picture, then reads its rows until the
+// bytes end and gives what it has, the rest of the picture never written:
+// so rows (or a run-length stream of a declared size) that run past the
+// bytes held are refused, counted from where the reader starts them.
+QString bmpPastCaps(const QByteArray& bytes)
+{
+    const qint32 headerSize = littleEndian32(bytes, 14);
+    const bool old = headerSize != 40 && headerSize != 64 && headerSize != 108 && headerSize != 124;
+    const qint64 width = old ? qint16(littleEndian16(bytes, 18)) : littleEndian32(bytes, 18);
+    const qint64 height = old ? qint16(littleEndian16(bytes, 20)) : littleEndian32(bytes, 22);
+    const int bits = littleEndian16(bytes, old ? 24 : 28);
+    const qint32 compression = old ? 0 : littleEndian32(bytes, 30);
+    // A size past the caps is refused as such by the size check.
+    if (!withinPictureCaps(QSize(int(qBound<qint64>(0, width, kMaxPictureSide + 1)),
+                                 int(qBound<qint64>(0, qAbs(height), kMaxPictureSide + 1)))))
+        return QString();
+    const qint64 colourUsed = old ? 0 : quint32(littleEndian32(bytes, 46));
+    const qint64 colours = bits <= 8 ? (colourUsed ? colourUsed : qint64(1) << bits) : 0;
+    qint64 start = 14 + (headerSize >= 108 ? 40 : qint64(headerSize)) + colours * (headerSize == 12 ? 3 : 4);
+    const qint32 offset = littleEndian32(bytes, 10);
+    if (offset > start)
+        start = offset;
+    qint64 data = 0;
+    if (compression == 0 || compression == 3)
+        data = qAbs(height) * ((width * bits + 31) / 32) * 4;
+    else if (compression == 1 || compression == 2)
+        data = quint32(littleEndian32(bytes, 34));
+    if (start + data > bytes.size())
+        return QString::fromLatin1(kPastTheBytes).arg(QStringLiteral("BMP pixel data"));
+    return QString();
 }
 } // namespace
 
@@ -359,8 +423,15 @@ QImage decodePicture(const QByteArray& bytes, bool* refused)
         past = gifPastCaps(bytes);
     else if (format == "png")
         past = pngPastCaps(bytes);
-    else if (format == "jpeg" && jpegScans(bytes) > kMostJpegScans)
-        past = QStringLiteral("JPEG of more than %1 scans").arg(kMostJpegScans);
+    else if (format == "bmp")
+        past = bmpPastCaps(bytes);
+    else if (format == "jpeg") {
+        const int scans = jpegScans(bytes);
+        if (scans < 0)
+            past = QString::fromLatin1(kPastTheBytes).arg(QStringLiteral("JPEG segment"));
+        else if (scans > kMostJpegScans)
+            past = QStringLiteral("JPEG of more than %1 scans").arg(kMostJpegScans);
+    }
     if (!past.isEmpty())
         return refuse(QStringLiteral("too large: ") + past);
     QImageReader reader(&buffer, format);

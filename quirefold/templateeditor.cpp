@@ -10,6 +10,7 @@
 #include "graphicsview.h"
 #include "itemkeeper.h"
 #include "pagepainter.h"
+#include "printlog.h"
 #include "configexpresslist.h"
 #include "public/DB/sqloperation.h"
 
@@ -458,6 +459,12 @@ void TemplateEditor::changeEvent(QEvent* event)
     if (event->type() != QEvent::WindowStateChange && !isMinimized())
         setWindowState(windowState() | Qt::WindowActive);
     QDialog::changeEvent(event);
+}
+
+void TemplateEditor::writePrintLog(const PrintLogRow& row)
+{
+    if (PrintLog::write(row) < 0)
+        emit printLogNotWritten();
 }
 
 void TemplateEditor::createMessageBox(QString title, QString message)

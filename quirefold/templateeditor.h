@@ -48,6 +48,7 @@ class DrawingRuler;
 class EditPreView;
 class GraphicsView;
 class PagePainter;
+struct PrintLogRow;
 
 // What the waybill and the packing-list template editors share: the frameless
 // window with its title bar, edge drags and ruler guides, the canvas with view,
@@ -96,6 +97,9 @@ signals:
     void imageInserted(QString text, QString kind);
     void notifyLoadModelFinished(qreal maxZ);
     void customItemSelected(QString text);
+    // Mode 1: a print's row of the print log could not be written (the cause
+    // is in the error log); the print itself stands.
+    void printLogNotWritten();
 
 public slots:
     void windowsShowMaximized();
@@ -146,6 +150,8 @@ protected:
     TemplateEditor(ModeType mode, TitleView::ModelType paletteType, const QString& title, const QColor& lineColor,
                    QWidget* parent);
 
+    // Writes a print's row of the print log; printLogNotWritten when it cannot.
+    void writePrintLog(const PrintLogRow& row);
     void addOrderBarcode();
     void addWaybillBarcode();
     // The courier whose sample number a new waybill barcode shows.

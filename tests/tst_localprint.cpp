@@ -17,6 +17,7 @@
 #include "modalanswerer.h"
 #include "mouse.h"
 #include "printcheck.h"
+#include "storefaults.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -35,6 +36,8 @@
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 using ZORVA::area::AreaOperations;
 using ZORVA::area::zorva_city_t;
@@ -465,6 +468,7 @@ private slots:
     void packCheckMessages();
     void packBuildFailure();
     void packWindowOnlyWithTemplate();
+    void packTemplatesFailingPartWayAreTold();
     void packSecondPrintDuringRun();
     void packTemplateListOnce();
     void packClosedWindowsGoWithThePage();
@@ -1157,6 +1161,11 @@ void TestLocalPrint::expressTemplateState_data()
     QTest::newRow("another courier's template") << QStringList{"甲:1@圆通速递"} << "" << "没有快递模版，请添加快递模版";
     // A store that cannot be read is told, never taken for one without templates.
     QTest::newRow("templates unreadable") << QStringList{"甲:1", "!unreadable"} << "" << "模板读取失败！";
+    // A read that fails after some rows too.
+    QTest::newRow("templates damaged part-way") << QStringList{"甲:1", "!damaged"} << "" << "模板读取失败！";
+    // Read while listed, failing at the print: the run window opens on no template.
+    QTest::newRow("templates damaged after the query")
+        << QStringList{"甲:1", "!damaged later"} << "甲" << "模板读取失败！";
 }
 
 void TestLocalPrint::expressTemplateState()
@@ -1165,7 +1174,19 @@ void TestLocalPrint::expressTemplateState()
     QFETCH(QString, cell);
     QFETCH(QString, message);
     addPageFixture();
+    std::unique_ptr<TestKit::DamagedPage> damage;
+    const auto damageTemplates = [this, &damage] {
+        damage = TestKit::damagedTemplates(m_env->path(QStringLiteral("DB/user.data")),
+                                           QStringLiteral("t_express_template"));
+        return damage->isDamaged();
+    };
     for (const QString& entry : qAsConst(templates)) {
+        if (entry == QLatin1String("!damaged later"))
+            continue;
+        if (entry == QLatin1String("!damaged")) {
+            QVERIFY(damageTemplates());
+            continue;
+        }
         if (entry == QLatin1String("!unreadable")) {
             QList<QSqlRecord> none;
             QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->exec(
@@ -1183,6 +1204,8 @@ void TestLocalPrint::expressTemplateState()
     QCOMPARE(table->item(5, 4)->text(), cell);
     QCOMPARE(table->item(1, 4)->text(), cell);  // same courier, same template
     clickCheck(table, 5);
+    if (templates.contains(QStringLiteral("!damaged later")))
+        QVERIFY(damageTemplates());
     child<QPushButton>(page, "printExpBtn")->click();
     if (message.isEmpty()) {
         QCOMPARE(m_boxes->texts(), QStringList());
@@ -1659,6 +1682,25 @@ void TestLocalPrint::packWindowOnlyWithTemplate()
     QCOMPARE(child<QComboBox>(page->printWindow(), "m_templateCombo")->currentText(), QStringLiteral("A4装箱单"));
     QCOMPARE(page->printWindow()->windowTitle(), QStringLiteral("打印装箱单"));
     QTRY_COMPARE_WITH_TIMEOUT(windowTrades(page->printWindow()), QStringList{"9"}, 20000);
+}
+
+// Packing-list templates whose read fails after some rows: the run window
+// opens on none of them and the page says why.
+void TestLocalPrint::packTemplatesFailingPartWayAreTold()
+{
+    addPageFixture();
+    addPackTemplate("A4装箱单");
+    const auto damage =
+        TestKit::damagedTemplates(m_env->path(QStringLiteral("DB/user.data")), QStringLiteral("t_pack_template"));
+    QVERIFY(damage->isDamaged());
+    PrintPack* page = makePack();
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    clickCheck(child<QTableWidget>(page, "m_table"), 1);
+    child<QPushButton>(page, "printExpBtn")->click();
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("信息提示: 模板读取失败！")});
+    QVERIFY(openWindows().isEmpty());
+    QVERIFY(!page->printWindow());
 }
 
 void TestLocalPrint::packSecondPrintDuringRun()

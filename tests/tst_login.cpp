@@ -20,6 +20,7 @@
 #include "modalanswerer.h"
 #include "platformfakes.h"
 #include "finders.h"
+#include "storefaults.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QStateMachine>
@@ -339,6 +341,8 @@ private slots:
     void sixLoginsKeepFiveAccountsNewestFirst();
     void savingReplacesTheLoggedInAccount();
     void refusedSaveKeepsTheAccount();
+    void accountNotRememberedOnAFullDiskIsTold();
+    void typedPhoneOfAnUnreadableStoreIsTold();
     void rememberedPasswordLivesInTheStore_data();
     void rememberedPasswordLivesInTheStore();
     void lateStoreAnswerIsDropped();
@@ -687,6 +691,46 @@ void TestLogin::refusedSaveKeepsTheAccount()
     });
     loginWith(login, QStringLiteral("13800000001"), QStringLiteral("a"));
     QCOMPARE(columnOf(sellerRows(), "PHONE"), QStringList{"13800000001"});
+}
+
+// On a full disk the account that logged in cannot be remembered: the login
+// goes on, and the seller is told why the account will not be offered next
+// time; the cause is in the error log.
+void TestLogin::accountNotRememberedOnAFullDiskIsTold()
+{
+    m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess(kOneCompany));
+    Login form;
+    LoginForm login(&form);
+    QSignalSpy announced(&form, &Login::loginSignal);
+    TestKit::FullDisk full(TestKit::FullDisk::pastTheLogOf(m_env->path(QStringLiteral("DB/user.data"))));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^account not remembered: \"[^\"]+\"$")));
+    m_boxes->clear();
+    loginWith(login, QStringLiteral("13800000007"), QStringLiteral("secret"), true);
+    QCOMPARE(announced.count(), 1);
+    QTRY_COMPARE(m_boxes->texts(), QStringList{QStringLiteral("账号信息保存失败，下次登录需重新输入账号！")});
+    QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QVERIFY(sellerRows().isEmpty());
+}
+
+// A remembered phone typed while the accounts cannot be read: told as the
+// list's failed read is, never taken for an account not remembered.
+void TestLogin::typedPhoneOfAnUnreadableStoreIsTold()
+{
+    insertSeller(QStringLiteral("13800000001"), QStringLiteral("1"), QStringLiteral("1"));
+    m_store.passwords.insert(QStringLiteral("13800000001"), QStringLiteral("remembered"));
+    Login form;
+    LoginForm login(&form);
+    QTRY_COMPARE(login.password->text(), QStringLiteral("remembered"));
+    login.phone->setCurrentText(QString());
+    QList<QSqlRecord> none;
+    QVERIFY(sql::sqlOperation::GetInstance()->exec(QStringLiteral("alter table t_shop_seller rename to gone"),
+                                                   QVariantList(), none)
+            >= 0);
+    m_boxes->clear();
+    login.phone->setCurrentText(QStringLiteral("13800000001"));
+    QTRY_COMPARE(m_boxes->texts(), QStringList{QStringLiteral("已记住的账号读取失败！")});
+    QCOMPARE(login.password->text(), QString());
+    QVERIFY(!login.remember->isChecked());
 }
 
 void TestLogin::rememberedPasswordLivesInTheStore_data()

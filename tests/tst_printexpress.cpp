@@ -8,6 +8,7 @@
 #include "finders.h"
 #include "modalanswerer.h"
 #include "standinlogin.h"
+#include "storefaults.h"
 #include "printerManage/printExp/createelecnum.h"
 #include "printerManage/printExp/createnetnum.h"
 #include "printerManage/printExp/notifyExpress_cbs.h"
@@ -59,6 +60,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 using TestKit::RecordedRequest;
 using TestKit::ScriptedReply;
@@ -283,6 +286,7 @@ private slots:
     void printChecks();
     void printReplies_data();
     void printReplies();
+    void templatesFailingBeforeThePrintDataAreTold();
     void printDoubleClickSendsOneRoad();
     void printAttemptsCarryTheirOwnCourier();
     void printRoadFailureGivesTheButtonBack_data();
@@ -1004,7 +1008,7 @@ void TestPrintExpress::reservation()
 void TestPrintExpress::printChecks_data()
 {
     QTest::addColumn<QList<int>>("rows");
-    QTest::addColumn<QString>("templates");  // "stored", "none", or "unreadable"
+    QTest::addColumn<QString>("templates");  // "stored", "none", "unreadable" or "damaged"
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("asksPrintData");
@@ -1023,6 +1027,8 @@ void TestPrintExpress::printChecks_data()
     QTest::newRow("no template") << QList<int>{0} << "none" << "" << "未找到打印模板，请先配置打印模板！" << false;
     // A store that cannot be read is told, never taken for one without templates.
     QTest::newRow("templates unreadable") << QList<int>{0} << "unreadable" << "" << "模板读取失败！" << false;
+    // A read that fails after some rows too.
+    QTest::newRow("templates damaged part-way") << QList<int>{0} << "damaged" << "" << "模板读取失败！" << false;
     QTest::newRow("courier name with a quote") << QList<int>{5} << "none" << "" << "" << true;
 }
 
@@ -1059,6 +1065,12 @@ void TestPrintExpress::printChecks()
         QVERIFY(ZORVA::sql::sqlOperation::GetInstance()->exec(
                     QStringLiteral("alter table t_express_template rename to t_express_template_gone"), none)
                 >= 0);
+    }
+    std::unique_ptr<TestKit::DamagedPage> damage;
+    if (templates == QLatin1String("damaged")) {
+        damage = TestKit::damagedTemplates(m_env->path(QStringLiteral("DB/user.data")),
+                                           QStringLiteral("t_express_template"));
+        QVERIFY(damage->isDamaged());
     }
     m_boxes->clear();
     m_service->clearRequests();
@@ -1124,6 +1136,28 @@ void TestPrintExpress::printReplies()
         shown << shownText(box);
     QCOMPARE(shown, texts);
     // No window without the pick-up state.
+    QVERIFY(tab->findChildren<QuireFold*>().isEmpty());
+}
+
+// The templates fail to read between the button's check and the print
+// data's arrival: the run window opens on no template and the page says why.
+void TestPrintExpress::templatesFailingBeforeThePrintDataAreTold()
+{
+    addTemplate(QStringLiteral("中通快递"));
+    PrintExpressBase_CBS* tab = openTab(0);
+    answerList(tab, {trade(121)});
+    m_service->setReply(kPrintData, ScriptedReply::json(R"({"RESULT":"success","DATA":{"LIST":[{"ID":"121"}]}})"));
+    m_service->setReply(kPickup, ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}}));
+    tick(tab, {0});
+    m_boxes->clear();
+    child<QPushButton>(tab, "printButton")->click();
+    const auto damage =
+        TestKit::damagedTemplates(m_env->path(QStringLiteral("DB/user.data")), QStringLiteral("t_express_template"));
+    QVERIFY(damage->isDamaged());
+    QTRY_COMPARE(m_service->count(kPickup), 1);
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QCOMPARE(shownText(m_boxes->last()), QStringLiteral("模板读取失败！"));
+    QTRY_VERIFY(child<QPushButton>(tab, "printButton")->isEnabled());
     QVERIFY(tab->findChildren<QuireFold*>().isEmpty());
 }
 

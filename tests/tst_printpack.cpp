@@ -24,6 +24,7 @@
 #include "fillbench.h"
 #include "finders.h"
 #include "modalanswerer.h"
+#include "storefaults.h"
 #include "testenv.h"
 #include "urlcatcher.h"
 
@@ -42,6 +43,8 @@
 #include <QTimer>
 #include <QApplication>
 #include <QtTest>
+
+#include <memory>
 
 using TestKit::RecordedRequest;
 using TestKit::ScriptedReply;
@@ -315,6 +318,7 @@ private slots:
     // packing-list print run
     void printClick_data();
     void printClick();
+    void templatesFailingBeforeThePrintDataAreTold();
     void printedTradesAsk_data();
     void printedTradesAsk();
     void printOfAHeldOrLeftTradeOpensNothing_data();
@@ -1409,7 +1413,7 @@ void TestPrintPack::printClick_data()
 {
     QTest::addColumn<QJsonArray>("list");
     QTest::addColumn<QList<int>>("ticked");
-    QTest::addColumn<QString>("templates");  // "stored", "none", or "unreadable"
+    QTest::addColumn<QString>("templates");  // "stored", "none", "unreadable" or "damaged"
     QTest::addColumn<QString>("message");  // empty: the print data is asked
     QTest::addColumn<QString>("ids");
     const QJsonArray mixed{packTrade(1), packTrade(2, "申通速递", ""), packTrade(3, "圆通速递", ""), packTrade(4)};
@@ -1426,6 +1430,9 @@ void TestPrintPack::printClick_data()
     // A store that cannot be read is told, never taken for one without templates.
     QTest::newRow("packing templates unreadable")
         << mixed << QList<int>{0, 3} << "unreadable" << "模板读取失败！" << "88001,88004";
+    // A read that fails after some rows too.
+    QTest::newRow("packing templates damaged part-way")
+        << mixed << QList<int>{0, 3} << "damaged" << "模板读取失败！" << "88001,88004";
     QTest::newRow("sent") << mixed << QList<int>{3, 0} << "stored" << "" << "88001,88004";
 }
 
@@ -1447,6 +1454,12 @@ void TestPrintPack::printClick()
                     QStringLiteral("alter table t_pack_template rename to t_pack_template_gone"), none)
                 >= 0);
     }
+    std::unique_ptr<TestKit::DamagedPage> damage;
+    if (templates == QLatin1String("damaged")) {
+        damage = TestKit::damagedTemplates(m_env->path(QStringLiteral("DB/user.data")),
+                                           QStringLiteral("t_pack_template"));
+        QVERIFY(damage->isDamaged());
+    }
     child<QPushButton>(page, "m_printButton")->click();
     QTest::qWait(100);
     if (message.isEmpty()) {
@@ -1461,6 +1474,26 @@ void TestPrintPack::printClick()
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QCOMPARE(m_boxes->last().text, message);
     QCOMPARE(m_service->count(kPrintData), 0);
+}
+
+// The templates fail to read between the button's check and the print
+// data's arrival: the run window opens on no template and the page says why.
+void TestPrintPack::templatesFailingBeforeThePrintDataAreTold()
+{
+    insertPackTemplate("A4装箱单", true);
+    PrintPack_CBS* page = makePack(packList(packTrades(1)));
+    auto* table = child<CTableWidget>(page, "m_table");
+    QTRY_COMPARE(table->rowCount(), 1);
+    tick(page, {0});
+    m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", printTrades({"88001"})}}));
+    child<QPushButton>(page, "m_printButton")->click();
+    const auto damage =
+        TestKit::damagedTemplates(m_env->path(QStringLiteral("DB/user.data")), QStringLiteral("t_pack_template"));
+    QVERIFY(damage->isDamaged());
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("模板读取失败！")});
+    QTRY_VERIFY(child<QPushButton>(page, "m_printButton")->isEnabled());
+    QVERIFY(page->findChildren<QuireFold*>().isEmpty());
 }
 
 void TestPrintPack::printedTradesAsk_data()

@@ -25,6 +25,7 @@
 #include "quirefold.h"
 #include "httpserver.h"  // the stand-in's
 #include "standinservice.h"
+#include "storefaults.h"
 #include "testenv.h"
 #include "widget.h"
 
@@ -487,6 +488,7 @@ private slots:
     void printOpensTheRunWindow_data();
     void printOpensTheRunWindow();
     void printTypeOutsideTheModelsTouchesNothing();
+    void printOnTemplatesFailingPartWaySaysSo();
     void previewAnswersForItsOwnWindow_data();
     void previewAnswersForItsOwnWindow();
     void printOfAHeldTradeIsRefused_data();
@@ -1985,6 +1987,23 @@ void TestPrintService::printOpensTheRunWindow()
     QCOMPARE(testkit::child<QComboBox>(window, "m_templateCombo")->currentText(), templateName);
     int printed = -1;
     QTRY_COMPARE_WITH_TIMEOUT(window->getTradeIDList(printed), (QStringList{"81", "82"}), 20000);
+}
+
+// Templates whose read fails after some rows: the request is refused with
+// the reason, never taken for a courier without templates.
+void TestPrintService::printOnTemplatesFailingPartWaySaysSo()
+{
+    service();
+    setCouriers();
+    storeWaybillTemplate(QStringLiteral("中通一"), QStringLiteral("中通快递"), QStringLiteral("0"));
+    const auto damage =
+        TestKit::damagedTemplates(m_env->path(QStringLiteral("DB/user.data")), QStringLiteral("t_express_template"));
+    QVERIFY(damage->isDamaged());
+    const QJsonObject data{{"TYPE", "0"}, {"NET_ID", "ZT01"}, {"TRADELIST", fixtureTrades({"81"})}};
+    const QJsonObject print{{"TYPE", "PRINT"}, {"DATA", data}};
+    QCOMPARE(QJsonDocument::fromJson(ask(postRequest(m_port, "postparam=" + encoded(print))).body).object(),
+             (QJsonObject{{"RESULT", "ERROR"}, {"DATA", QJsonObject{{"TYPE", "PRINT"}, {"MSG", "模板读取失败！"}}}}));
+    QCOMPARE(runWindows().size(), 0);
 }
 
 void TestPrintService::printTypeOutsideTheModelsTouchesNothing()

@@ -12,6 +12,7 @@
 #include "mouse.h"
 #include "packinglistedit.h"
 #include "printpreview.h"
+#include "tablewidget.h"
 #include "editpreview.h"
 #include "debugcapture.h"
 #include "finders.h"
@@ -381,6 +382,8 @@ private slots:
     void typeOnePreviewDeletesItsPages();
     void previewTradesOnPagesOfTheirOwn_data();
     void previewTradesOnPagesOfTheirOwn();
+    void sampleTradesPreviewAtTheirOwnTotals_data();
+    void sampleTradesPreviewAtTheirOwnTotals();
     void serviceLink();
     void activationSettles();
     void mainRoadThroughThePicker();
@@ -1637,7 +1640,8 @@ void TestTemplateLists::publicPictureRefused_data()
                                           << "";
     QTest::newRow("PNG of 12000 x 12000") << "template/big.png" << TestKit::compactPng(QSize(12000, 12000), 3937)
                                           << true << "";
-    QTest::newRow("truncated") << "template/cut.png" << whole.left(whole.size() / 2) << false << "";
+    // Its image data claims more than the bytes held.
+    QTest::newRow("truncated") << "template/cut.png" << whole.left(whole.size() / 2) << true << "";
     QTest::newRow("padded past 10 MB") << "template/padded.png"
                                        << whole + QByteArray(10 * 1024 * 1024 + 1 - whole.size(), '\0') << true
                                        << "";
@@ -2356,6 +2360,45 @@ void TestTemplateLists::typeOnePreviewDeletesItsPages()
         QTRY_VERIFY(QDir(TestKit::pagePath(id)).entryList(QDir::Files).isEmpty());
     }
     QCOMPARE(picker.findChild<QLabel*>(QStringLiteral("m_nameLabel"))->text(), QStringLiteral("► 电子"));
+}
+
+void TestTemplateLists::sampleTradesPreviewAtTheirOwnTotals_data()
+{
+    QTest::addColumn<QJsonObject>("trade");
+    QFile file(TestKit::TestEnv::distDir() + QStringLiteral("/tradelist.config"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    for (const QJsonValue& trade : QJsonDocument::fromJson(file.readAll()).array())
+        QTest::newRow(qPrintable(trade.toObject().value("ID").toString())) << trade.toObject();
+}
+
+// Each sample trade's packing list, as the installation's preview shows it,
+// totals what the trade totals: a goods line's price is per piece.
+void TestTemplateLists::sampleTradesPreviewAtTheirOwnTotals()
+{
+    QFETCH(QJsonObject, trade);
+    TestKit::TestEnv env;
+    env.writeFile(QStringLiteral("tradelist.config"), QJsonDocument(QJsonArray{trade}).toJson());
+    QFile sample(TestKit::TestEnv::distDir() + QStringLiteral("/print_packing.json"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    env.writeFile(QStringLiteral("print_packing.json"), sample.readAll());
+    PrintPreView preview(TitleView::PackingList);
+    auto* editor = preview.findChild<PackingListEdit*>();
+    QVERIFY(editor);
+    QGraphicsView* view = preview.findChild<QGraphicsView*>();
+    const auto laid = [view] {
+        for (QGraphicsItem* item : view->scene()->items())
+            if (qgraphicsitem_cast<QGraphicsProxyWidget*>(item))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(laid(), TestKit::kWorkWaitMs);
+    TableWidget* table = editor->tableWidget;
+    QVERIFY(table);
+    const int totals = table->rowCount() - 1;
+    QCOMPARE(table->item(totals, 0)->text(), QStringLiteral("合计"));
+    QCOMPARE(table->item(totals, 1)->text(), QStringLiteral("总数量：") + trade.value("QUANTITY").toString());
+    QCOMPARE(table->item(totals, (table->columnCount() - 1) / 2 + 1)->text(),
+             QStringLiteral("总成交金额：") + trade.value("TOTALPRICE").toString());
 }
 
 void TestTemplateLists::serviceLink()

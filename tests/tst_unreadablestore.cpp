@@ -1,6 +1,7 @@
-// A user database that cannot be read is told as such wherever templates or
-// remembered accounts are listed or looked up, never shown as an empty store,
-// and nothing is written over what could not be read.
+// A user database that cannot be read, whole or after some rows, is told as
+// such wherever templates or remembered accounts are listed or looked up,
+// never shown as an empty or smaller store, and nothing is written over what
+// could not be read; a print-log row that cannot be written is told.
 #include "configexpresslist.h"
 #include "configpackinglist.h"
 #include "expresslistedit.h"
@@ -9,7 +10,11 @@
 #include "modalanswerer.h"
 #include "packinglistedit.h"
 #include "platformfakes.h"
+#include "printerstate.h"
+#include "printlog.h"
 #include "public/DB/sqloperation.h"
+#include "quirefold.h"
+#include "storefaults.h"
 #include "testenv.h"
 #include "userdb.h"
 
@@ -20,16 +25,19 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QtTest>
 
-#include <csignal>
 #include <linux/capability.h>
-#include <sys/resource.h>
+#include <memory>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -76,6 +84,38 @@ QJsonObject packingJson(const QString& name)
 {
     return QJsonObject{{"TEMPLATENAME", name}, {"PAGERTYPE", "1"}, {"TEMPLATEWIDTH", "210"},
                        {"TEMPLATEHEIGHT", "148.5"}, {"ITEMS", QJsonArray()}};
+}
+
+// Six templates of about 3 KB each, so each lies on a leaf page of its own,
+// in the order stored; the fifth the default (of 中通快递 for waybills).
+QStringList storeSixLarge(bool waybill)
+{
+    Db db;
+    QStringList names;
+    for (int i = 1; i <= 6; ++i) {
+        const QString name = (waybill ? QStringLiteral("T%1") : QStringLiteral("P%1")).arg(i);
+        QJsonObject json = waybill ? waybillJson(name, QStringLiteral("中通快递")) : packingJson(name);
+        json.insert(QStringLiteral("REMARK"), QString(2200, QLatin1Char('x')));
+        const QString isDefault = i == 5 ? QStringLiteral("1") : QStringLiteral("0");
+        if (waybill)
+            db.exec(QStringLiteral("insert into t_express_template values (?,?,?,?,?,?)"),
+                    {name, QStringLiteral("中通快递"), QStringLiteral("在线支付"), isDefault, base64(json),
+                     QStringLiteral("0")});
+        else
+            db.exec(QStringLiteral("insert into t_pack_template values (?,?,?,?)"),
+                    {name, QStringLiteral("1"), isDefault, base64(json)});
+        names << name;
+    }
+    db.column(QStringLiteral("PRAGMA journal_mode=WAL"));
+    return names;
+}
+
+QJsonArray tradesOf(const QStringList& ids)
+{
+    QJsonArray trades;
+    for (const QString& id : ids)
+        trades.append(QJsonObject{{"ID", id}, {"CUSTOMERNAME", QStringLiteral("张三")}});
+    return trades;
 }
 
 // Three templates and one remembered account, in a file left in WAL mode as
@@ -147,13 +187,7 @@ public:
             break;
         case FullDisk:
             // No file of the process grows any more, as on a full disk.
-            m_oldXfsz = std::signal(SIGXFSZ, SIG_IGN);
-            getrlimit(RLIMIT_FSIZE, &m_oldLimit);
-            {
-                rlimit none = m_oldLimit;
-                none.rlim_cur = 0;
-                setrlimit(RLIMIT_FSIZE, &none);
-            }
+            m_fullDisk = std::make_unique<TestKit::FullDisk>(0);
             break;
         case DamagedHeader: {
             QFile file(m_file);
@@ -179,8 +213,7 @@ public:
                 m_caps.set();
             break;
         case FullDisk:
-            setrlimit(RLIMIT_FSIZE, &m_oldLimit);
-            std::signal(SIGXFSZ, m_oldXfsz);
+            m_fullDisk.reset();
             break;
         case DamagedHeader: {
             QFile file(m_file);
@@ -198,8 +231,7 @@ private:
     bool m_lifted = false;
     Capabilities m_caps;
     bool m_capsDropped = false;
-    rlimit m_oldLimit{};
-    void (*m_oldXfsz)(int) = SIG_DFL;
+    std::unique_ptr<TestKit::FullDisk> m_fullDisk;
     QByteArray m_header;
 };
 
@@ -249,6 +281,11 @@ private slots:
     void lookUpThatFailsIsTold();
     void namesakeUnreadNotWrittenOver_data();
     void namesakeUnreadNotWrittenOver();
+    void readFailingPartWayFailsAtTheGateway();
+    void readFailingPartWayIsTold_data();
+    void readFailingPartWayIsTold();
+    void unwrittenPrintLogIsToldOnce_data();
+    void unwrittenPrintLogIsToldOnce();
 
 private:
     TestKit::ModalAnswerer* m_boxes = nullptr;
@@ -333,12 +370,9 @@ void TestUnreadableStore::unreadableStoreIsTold()
     QCOMPARE(fileBytes(file), bytes);
     QCOMPARE(stored(), before);
     QCOMPARE(before, (QStringList{"A1=1", "B1=0", "P1=1", kPhone}));
-    // A connection that met the damaged header keeps taking the file for no
-    // database: the program reads it again at its next start.
-    if (cause == Unreadable::DamagedHeader)
-        return;
 
-    // Once the cause is lifted every template and account is back.
+    // Once the cause is lifted every template and account is back: a
+    // connection that met the damaged file went, and reads it anew.
     m_boxes->clear();
     waybills.hide();
     waybills.show();
@@ -456,6 +490,196 @@ void TestUnreadableStore::namesakeUnreadNotWrittenOver()
     QVERIFY(editor.isVisible());
     Db db;
     QCOMPARE(db.column(QStringLiteral("select template_name from t_pack_kept")), QStringList{"P1"});
+}
+
+// A statement that gives some rows and then meets a lost page fails whole,
+// on its own and inside a transaction: no row of it reaches the caller.
+void TestUnreadableStore::readFailingPartWayFailsAtTheGateway()
+{
+    TestKit::TestEnv env;
+    storeSixLarge(true);
+    TestKit::DamagedPage damage(env.path(QStringLiteral("DB/user.data")), QStringLiteral("t_express_template"));
+    QVERIFY(damage.isDamaged());
+    ZORVA::sql::sqlOperation* db = ZORVA::sql::sqlOperation::GetInstance();
+    const QString table = QStringLiteral("t_express_template");
+    QList<QSqlRecord> rows;
+    QCOMPARE(db->select(table, QString(), rows), -1);
+    QCOMPARE(rows.size(), 0);
+    bool read = true;
+    QCOMPARE(db->records(table, QString(), QVariantList(), &read).size(), 0);
+    QVERIFY(!read);
+    int inTransaction = 0;
+    QCOMPARE(db->holder()->runInTransaction([&](ZORVA::sql::StatementRunner& runner) {
+        QList<QSqlRecord> seen;
+        inTransaction = runner.run({QStringLiteral("select * from t_express_template"), {}}, seen);
+        return true;
+    }),
+             -1);
+    QCOMPARE(inTransaction, -1);
+}
+
+namespace {
+// Rows for the waybill and the packing-list side of a test.
+void addDocumentRows()
+{
+    QTest::addColumn<bool>("waybill");
+    QTest::newRow("waybills") << true;
+    QTest::newRow("packing lists") << false;
+}
+} // namespace
+
+void TestUnreadableStore::readFailingPartWayIsTold_data()
+{
+    addDocumentRows();
+}
+
+// A page lost in the middle of the templates table: a read gives the rows
+// before it, then fails. It is a failed read: the list shows none of them, the
+// run window prints no template (not the first listed for want of the
+// default) and says why, and nothing is written.
+void TestUnreadableStore::readFailingPartWayIsTold()
+{
+    QFETCH(bool, waybill);
+    TestKit::TestEnv env;
+    const QStringList names = storeSixLarge(waybill);
+    const QString file = env.path(QStringLiteral("DB/user.data"));
+    const QString table = waybill ? QStringLiteral("t_express_template") : QStringLiteral("t_pack_template");
+    const auto type = waybill ? QuireFold::ModelType(TitleView::PaperWaybill)
+                              : QuireFold::ModelType(TitleView::PackingList);
+    QString courier = QStringLiteral("中通快递");
+    QString pay = QStringLiteral("在线支付");
+    QJsonArray trades = tradesOf({"71", "72"});
+    QJsonArray none;
+    std::unique_ptr<TemplateListWindow> list(waybill ? static_cast<TemplateListWindow*>(new ConfigExpressList(none))
+                                                     : new ConfigPackingList);
+    // A run window opened while the store could be read, on the default.
+    QuireFold opened(courier, pay, trades, type);
+    QVERIFY(opened.isVisible());
+    auto* combo = opened.findChild<QComboBox*>(QStringLiteral("m_templateCombo"));
+    QCOMPARE(combo->currentText(), names.at(4));
+
+    TestKit::DamagedPage damage(file, table);
+    QVERIFY(damage.isDamaged());
+    const QByteArray held = fileBytes(file);
+
+    list->show();
+    QTRY_COMPARE(m_boxes->texts(), QStringList{kReadFailure});
+    QCOMPARE(tableOf(list.get())->rowCount(), 0);
+    if (waybill) {
+        // A save over a template before the lost page, whose look for its
+        // namesakes finds it and then fails, writes nothing.
+        m_boxes->clear();
+        const QJsonObject json = waybillJson(names.at(1), QStringLiteral("中通快递"));
+        QVERIFY(invokeSave(static_cast<ConfigExpressList*>(list.get()),
+                           QString::fromUtf8(QJsonDocument(json).toJson()), 0));
+        QCOMPARE(m_boxes->texts(), (QStringList{QStringLiteral("模板保存失败！"), kReadFailure}));
+    }
+
+    // The first run window's apply says so and keeps the window as it was.
+    m_boxes->clear();
+    combo->setCurrentIndex(0);
+    opened.findChild<QPushButton*>(QStringLiteral("m_applyButton"))->click();
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().text, kReadFailure);
+    QVERIFY(opened.isVisible());
+    if (waybill) {
+        // A template's tip says so where its picture would be.
+        emit combo->textHighlighted(names.at(0));
+        QCOMPARE(QToolTip::text(), kReadFailure);
+        QToolTip::hideText();
+    }
+
+    // A new run window stays hidden, with nothing rendered and the failure for its creator to tell.
+    m_boxes->clear();
+    QuireFold hidden(courier, pay, trades, type);
+    QVERIFY(!hidden.isVisible());
+    QVERIFY(hidden.templatesUnread());
+    QCOMPARE(hidden.findChild<QComboBox*>(QStringLiteral("m_templateCombo"))->count(), 0);
+    int printed = -1;
+    QCoreApplication::processEvents();
+    QCOMPARE(hidden.getTradeIDList(printed), QStringList());
+    QCOMPARE(m_boxes->count(), 0);
+
+    QCOMPARE(fileBytes(file), held);
+    QVERIFY(fileBytes(file + QStringLiteral("-wal")).isEmpty());
+
+    // Once the page is back every template is.
+    damage.restore();
+    m_boxes->clear();
+    list->hide();
+    list->show();
+    QCOMPARE(tableOf(list.get())->rowCount(), 6);
+    QuireFold again(courier, pay, trades, type);
+    QVERIFY(again.isVisible());
+    QVERIFY(!again.templatesUnread());
+    QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("m_templateCombo"))->currentText(), names.at(4));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+void TestUnreadableStore::unwrittenPrintLogIsToldOnce_data()
+{
+    addDocumentRows();
+}
+
+// On a full disk the print-log rows of a run of three cannot be written: the
+// run prints all the same, and the seller is told once, not per label; the
+// cause is in the error log.
+void TestUnreadableStore::unwrittenPrintLogIsToldOnce()
+{
+    QFETCH(bool, waybill);
+    TestKit::TestEnv env;
+    ZORVA::platform::FakePrinterState printers;
+    printers.printerNames = QStringList{"PDF"};
+    printers.defaultName = QStringLiteral("PDF");
+    printers.statuses.insert(QStringLiteral("PDF"),
+                             ZORVA::platform::FakePrinterState::make(ZORVA::platform::PrinterStatus::Idle));
+    ZORVA::platform::PrinterState::setInstance(&printers);
+    auto noPrinters = qScopeGuard([] { ZORVA::platform::PrinterState::setInstance(nullptr); });
+
+    QJsonObject object = waybill ? waybillJson(QStringLiteral("T"), QStringLiteral("中通快递"))
+                                 : packingJson(QStringLiteral("P"));
+    QJsonArray trades = tradesOf({"81", "82", "83"});
+    QuireFold window(object, trades, waybill ? QuireFold::ModelType(TitleView::PaperWaybill)
+                                             : QuireFold::ModelType(TitleView::PackingList));
+    window.setTickInterval(3600 * 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QPushButton*>(QStringLiteral("m_startButton"))->isEnabled(),
+                             TestKit::kWorkWaitMs);
+    // Each label counts as printed whatever the printer said: the log is what is looked at.
+    const auto printed = [&window](QString id, bool, QString) { window.printFinished(id, true, QString()); };
+    if (auto* editor = window.findChild<ExpressListEdit*>()) {
+        QObject::disconnect(editor, &ExpressListEdit::printFinished, &window, &QuireFold::printFinished);
+        QObject::connect(editor, &ExpressListEdit::printFinished, &window, printed);
+    }
+    if (auto* editor = window.findChild<PackingListEdit*>()) {
+        QObject::disconnect(editor, &PackingListEdit::printFinished, &window, &QuireFold::printFinished);
+        QObject::connect(editor, &PackingListEdit::printFinished, &window, printed);
+    }
+    QStringList reported;
+    QObject::connect(&window, &QuireFold::notifyPrintState, &window, [&reported](QWidget*, QString id, int state, int) {
+        if (state == 1)
+            reported << id;
+    });
+
+    // The program's database is open, its log and index made, when the disk fills.
+    QList<QSqlRecord> before;
+    QCOMPARE(ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), before), 0);
+    const QString file = env.path(QStringLiteral("DB/user.data"));
+    TestKit::FullDisk full(TestKit::FullDisk::pastTheLogOf(file));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^print log row not written: \"[^\"]+\"$")));
+    m_boxes->clear();
+    window.startPrint(true);
+    for (int tick = 0; tick < 3; ++tick) {
+        window.printTimerOut();
+        QTRY_COMPARE(reported.size(), tick + 1);
+    }
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().text, PrintLog::failureText());
+    QCOMPARE(reported, (QStringList{"81", "82", "83"}));
+    QCOMPARE(window.findChild<QProgressBar*>(QStringLiteral("m_progressBar"))->value(), 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), before), 0);
 }
 
 QTEST_MAIN(TestUnreadableStore)

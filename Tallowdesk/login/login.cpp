@@ -122,6 +122,14 @@ void tellAccountsUnread(QObject* context)
 {
     whenWindowsDrawn(context, [] { showInformation(QStringLiteral("已记住的账号读取失败！"), nullptr); });
 }
+
+// The account that logged in could not be remembered (a full disk): told once
+// the windows the login opens are drawn.
+void tellAccountNotSaved(QObject* context)
+{
+    whenWindowsDrawn(context,
+                     [] { showInformation(QStringLiteral("账号信息保存失败，下次登录需重新输入账号！"), nullptr); });
+}
 } // namespace
 
 Login::Login(QWidget* parent)
@@ -540,19 +548,26 @@ void Login::saveAccountInfo()
     // old row goes only together with the new one's arrival, so an end in
     // between leaves the table as it was. The password goes to the
     // credential store, never to the table.
-    db->transaction(
-        {sql::sqlGateway::deleteStatement(table, QStringLiteral("PHONE=?"), {m_userPhone}),
-         sql::sqlGateway::insertStatement(
-             table,
-             {QStringLiteral("COMPNAME"), QStringLiteral("PHONE"), QStringLiteral("COMPID"),
-              QStringLiteral("PASSWORD"), QStringLiteral("REMEMBER"), QStringLiteral("RECENT")},
-             {QStringLiteral("1"), m_userPhone, QStringLiteral("1"), QStringLiteral(""),
-              remember ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("1")})});
+    const bool saved =
+        db->transaction(
+            {sql::sqlGateway::deleteStatement(table, QStringLiteral("PHONE=?"), {m_userPhone}),
+             sql::sqlGateway::insertStatement(
+                 table,
+                 {QStringLiteral("COMPNAME"), QStringLiteral("PHONE"), QStringLiteral("COMPID"),
+                  QStringLiteral("PASSWORD"), QStringLiteral("REMEMBER"), QStringLiteral("RECENT")},
+                 {QStringLiteral("1"), m_userPhone, QStringLiteral("1"), QStringLiteral(""),
+                  remember ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("1")})})
+        == 0;
     CredentialStore* store = CredentialStore::instance();
     if (remember)
         store->writePassword(m_userPhone, m_password);
     else
         store->deletePassword(m_userPhone);
+    if (!saved) {
+        // The login goes on; the seller learns why the account is not offered next time.
+        qWarning() << "account not remembered:" << sql::lastFailure();
+        tellAccountNotSaved(this);
+    }
 
     const QList<QSqlRecord> rows = accountRows();
     m_phoneCombo->clear();

@@ -448,6 +448,20 @@ inline QByteArray pngWithCompressedTexts(int count, bool international = false)
     return pngWithChunks(QSize(30, 20), chunks);
 }
 
+// A PNG of 16 x 12 and 104 bytes whose one text chunk of that type ("tEXt",
+// "zTXt" or "iTXt") says it holds 0x7ffffff0 bytes: what follows it, its
+// image data and its end, are all it holds. A reader that believes the
+// length allocates 2 GiB before it reads the chunk.
+inline QByteArray pngWithTextClaim(const char* type)
+{
+    using namespace detail;
+    QByteArray head = bigEndian(0x7ffffff0) + type + "Comment" + '\0';
+    if (qstrcmp(type, "tEXt") != 0)
+        head += QByteArray(qstrcmp(type, "zTXt") == 0 ? 1 : 4, '\0');  // method; flag, method, language, key
+    const int whole = pngWithChunks(QSize(16, 12), head).size();
+    return pngWithChunks(QSize(16, 12), head + QByteArray(std::max(0, 104 - whole), 'x'));
+}
+
 // A PNG as a photo program writes one: its colour profile, three
 // compressed texts, and its XMP packet as a plain international text.
 inline QByteArray pngWithProfileAndTexts(const QSize& size)
@@ -545,6 +559,9 @@ inline QList<HostilePicture> makeHostilePictures()
     const QSize tiny(10, 10);
     const qint64 bomb = qint64(250) * 1000 * 1000;
     const auto noStart = [](LzwWriter&) {};
+    const QByteArray gifPastTheBytes = encodedGif({indexedPicture(QSize(120, 80), 4)}, {4, 0, false, false});
+    const QByteArray bmpPastTheBytes = topDownBmp(QSize(400, 300));
+    const QByteArray jpegPastTheBytes = jpegPicture(QSize(64, 64));
     QList<HostilePicture> rows{
         {"tiny SVG of 12000 x 12000", svgDrawing(big, "<rect width=\"12000\" height=\"12000\"/>"), QSize(), true},
         {"SVG sized by its view box",
@@ -586,7 +603,8 @@ inline QList<HostilePicture> makeHostilePictures()
         {"PNG of 100 compressed texts", pngWithCompressedTexts(100), QSize(), true},
         {"JPEG of 200 scans", jpegPicture(QSize(2000, 2000), 190), QSize(), true},
         {"JPEG at the bound", jpegPicture(QSize(6000, 6000)), QSize(6000, 6000), false},
-        {"truncated PNG", whole.left(whole.size() / 2), QSize(), false},
+        // Its image data claims more than the bytes held.
+        {"truncated PNG", whole.left(whole.size() / 2), QSize(), true},
         {"PNG at the bound", compactPng(QSize(6000, 6000)), QSize(6000, 6000), false},
         {"colour PNG at the bound", compactPng(QSize(6000, 6000), 0, true), QSize(6000, 6000), false},
         {"GIF at the bound", gifPicture(QSize(6000, 6000), {{QSize(6000, 6000)}}), QSize(6000, 6000), false},
@@ -634,6 +652,21 @@ inline QList<HostilePicture> makeHostilePictures()
         {"PNG of a profile, three compressed texts and a plain one", pngWithProfileAndTexts(QSize(300, 200)),
          QSize(300, 200), false},
         {"PNG of 100 compressed international texts", pngWithCompressedTexts(100, true), QSize(), true},
+        // Chunks and blocks that claim more than the bytes held, refused at
+        // once without the memory a reader would take for them.
+        {"PNG of a tEXt chunk claiming 2 GiB", pngWithTextClaim("tEXt"), QSize(), true},
+        {"PNG of a zTXt chunk claiming 2 GiB", pngWithTextClaim("zTXt"), QSize(), true},
+        {"PNG of an iTXt chunk claiming 2 GiB", pngWithTextClaim("iTXt"), QSize(), true},
+        {"GIF of minimum code size 12", gifOfLzw(tiny, 12, lzwRun(12, 100, noStart)), QSize(), true},
+        {"GIF whose data block runs past the bytes held", gifPastTheBytes.left(gifPastTheBytes.size() - 20),
+         QSize(), true},
+        {"GIF whose comment block runs past the bytes held",
+         gifOfLzw(tiny, 2, lzwRun(2, 100, noStart), QByteArray("!\xfe\xf0" "abc", 6)), QSize(), true},
+        {"GIF whose colour table runs past the bytes held", gifPicture(tiny, {{tiny}}).left(20), QSize(), true},
+        {"BMP whose rows run past the bytes held", bmpPastTheBytes.left(bmpPastTheBytes.size() / 2), QSize(),
+         true},
+        {"JPEG whose table segment runs past the bytes held",
+         jpegPastTheBytes.left(jpegPastTheBytes.indexOf("\xff\xdb") + 10), QSize(), true},
     };
     return rows;
 }

@@ -304,7 +304,10 @@ void PrintExpress::printExpBtn_clicked()
     QString payText;
     auto* window = new QuireFold(courier, payText, data, QuireFold::ModelType(TitleView::PaperWaybill), nullptr);
     if (!window->isVisible()) {
-        delete window;  // it found no template to print with
+        const bool unread = window->templatesUnread();
+        delete window;  // it found no template to print with, or could not read them
+        if (unread)
+            showMessage(TemplateLists::readFailure());
         return;
     }
     window->setAttribute(Qt::WA_DeleteOnClose);

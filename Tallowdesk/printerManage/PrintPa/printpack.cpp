@@ -307,7 +307,10 @@ void PrintPack::printExpBtn_clicked()
     }
     auto* window = new QuireFold(courier, payText, data, QuireFold::ModelType(Print::TitleView::PackingList), nullptr);
     if (!window->isVisible()) {
-        delete window;  // it found no packing-list template
+        const bool unread = window->templatesUnread();
+        delete window;  // it found no packing-list template, or could not read them
+        if (unread)
+            tell(this, Print::TemplateLists::readFailure());
         return;
     }
     m_printWindow = window;

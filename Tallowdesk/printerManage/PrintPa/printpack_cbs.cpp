@@ -648,7 +648,10 @@ void PrintPack_CBS::createPrintWindow(const QJsonObject& data)
     QString codText;
     auto* window = new QuireFold(company, codText, trades, QuireFold::ModelType(1), this);
     if (!window->isVisible()) {
-        delete window;  // no template: it closed at once
+        const bool unread = window->templatesUnread();
+        delete window;  // no template, or the store could not be read: it closed at once
+        if (unread)
+            gui::showInformation(Print::TemplateLists::readFailure(), this);
         return;
     }
     window->setAttribute(Qt::WA_DeleteOnClose);

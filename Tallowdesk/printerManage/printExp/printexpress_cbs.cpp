@@ -1211,7 +1211,10 @@ void PrintExpressBase_CBS::createPrintWindow(PrintAttempt attempt, const QJsonOb
         attempt.billType == QStringLiteral("电子面单") ? QuireFold::ModelType(2) : QuireFold::ModelType(0);
     auto* window = new QuireFold(attempt.courierName, payment, attempt.trades, type, this);
     if (!window->isVisible()) {
-        delete window;  // no template: it closed at once
+        const bool unread = window->templatesUnread();
+        delete window;  // no template, or the store could not be read: it closed at once
+        if (unread)
+            gui::showInformation(Print::TemplateLists::readFailure(), this);
         return;
     }
     window->setAttribute(Qt::WA_DeleteOnClose);

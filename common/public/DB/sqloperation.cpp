@@ -67,14 +67,40 @@ QString holderNumber()
     return QString::number(++next);
 }
 
-// Prepares, binds and runs one statement; the driver's error goes to the
-// debug stream when it fails.
 QAtomicInt& statementCounter()
 {
     static QAtomicInt count(0);
     return count;
 }
 
+// The driver's error of the calling thread's last failure, for lastFailure().
+QString& threadFailure()
+{
+    thread_local QString failure;
+    return failure;
+}
+
+// Writes a failure to the debug stream and keeps the driver's error for lastFailure().
+void noteFailure(const char* what, const QString& sql, const QString& error)
+{
+    threadFailure() = error;
+    if (sql.isEmpty())
+        qDebug() << what << error;
+    else
+        qDebug() << what << sql << error;
+}
+
+// Whether the driver's error says the file is damaged (a malformed page, no
+// database): the connection then goes, so what it held of the file is not
+// read again, and a file mended meanwhile is read anew.
+bool damaged(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("11") || code == QLatin1String("26");
+}
+
+// Prepares, binds and runs one statement; the driver's error goes to the
+// debug stream when it fails.
 bool execBound(QSqlQuery& query, const BoundStatement& statement)
 {
     statementCounter().fetchAndAddRelaxed(1);
@@ -85,8 +111,23 @@ bool execBound(QSqlQuery& query, const BoundStatement& statement)
         ok = query.exec();
     }
     if (!ok)
-        qDebug() << "statement failed:" << statement.sql << query.lastError().text();
+        noteFailure("statement failed:", statement.sql, query.lastError().text());
     return ok;
+}
+
+// Appends the rows of a statement that ran. One that fails after some rows
+// (a damaged page met part-way) fails whole: the rows it gave are taken back,
+// as a smaller store is no answer.
+bool readAll(QSqlQuery& query, const BoundStatement& statement, QList<QSqlRecord>& rows)
+{
+    const int before = rows.size();
+    while (query.next())
+        rows.append(query.record());
+    if (!query.lastError().isValid())
+        return true;
+    noteFailure("statement failed:", statement.sql, query.lastError().text());
+    rows.erase(rows.begin() + before, rows.end());
+    return false;
 }
 
 // How long a statement waits for a lock another process holds before it
@@ -110,6 +151,11 @@ bool openConnection(QSqlDatabase& db)
     return true;
 }
 } // namespace
+
+QString lastFailure()
+{
+    return threadFailure();
+}
 
 QMutex& databaseMutex()
 {
@@ -189,18 +235,20 @@ int sqlDatabaseHolder::run(const BoundStatement& statement, QList<QSqlRecord>& r
     const QString name = connectionForThread();
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (!openConnection(db)) {
-        qDebug() << "database does not open:" << db.databaseName() << db.lastError().text();
+        noteFailure("database does not open:", db.databaseName(), db.lastError().text());
         return -1;
     }
     int result = -1;
+    bool damagedFile = false;
     {
         QSqlQuery query(db);
-        if (execBound(query, statement)) {
-            while (query.next())
-                rows.append(query.record());
+        if (execBound(query, statement) && readAll(query, statement, rows))
             result = rows.size();
-        }
+        else
+            damagedFile = damaged(query.lastError());
     }
+    if (damagedFile)
+        db.close();
     return result;
 }
 
@@ -229,12 +277,12 @@ int sqlDatabaseHolder::runInTransaction(const std::function<bool(StatementRunner
         int run(const BoundStatement& statement, QList<QSqlRecord>& rows) override
         {
             QSqlQuery query(m_db);
-            if (!execBound(query, statement))
-                return -1;
-            while (query.next())
-                rows.append(query.record());
-            return rows.size();
+            if (execBound(query, statement) && readAll(query, statement, rows))
+                return rows.size();
+            damagedFile = damagedFile || damaged(query.lastError());
+            return -1;
         }
+        bool damagedFile = false;
 
     private:
         QSqlDatabase& m_db;
@@ -242,8 +290,10 @@ int sqlDatabaseHolder::runInTransaction(const std::function<bool(StatementRunner
 
     QMutexLocker lock(&databaseMutex());
     QSqlDatabase db = QSqlDatabase::database(connectionForThread(), false);
-    if (!openConnection(db))
+    if (!openConnection(db)) {
+        noteFailure("database does not open:", db.databaseName(), db.lastError().text());
         return -1;
+    }
     int result = -1;
     // The write lock is taken at the start, where a lock another process holds
     // is waited for; a transaction that read first and then writes would fail
@@ -253,14 +303,21 @@ int sqlDatabaseHolder::runInTransaction(const std::function<bool(StatementRunner
         QSqlQuery begin(db);
         begun = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
         if (!begun)
-            qDebug() << "transaction does not begin:" << begin.lastError().text();
+            noteFailure("transaction does not begin:", QString(), begin.lastError().text());
     }
     if (begun) {
         Runner runner(db);
-        if (work(runner) && db.commit())
-            result = 0;
-        else
+        if (!work(runner)) {
             db.rollback();
+        } else if (db.commit()) {
+            result = 0;
+        } else {
+            // A full disk may first show at the commit, where the log is written.
+            noteFailure("transaction not committed:", QString(), db.lastError().text());
+            db.rollback();
+        }
+        if (runner.damagedFile)
+            db.close();
     }
     return result;
 }

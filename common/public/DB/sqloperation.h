@@ -17,6 +17,11 @@ namespace sql {
 // The one mutex around every statement of this module's database gateways.
 QMutex& databaseMutex();
 
+// The driver's error of the last statement, transaction or opening that
+// failed in the calling thread ("database or disk is full"): for the error
+// log of a caller that tells the user its record was not written.
+QString lastFailure();
+
 // One statement with its bound values ("?" placeholders).
 struct BoundStatement
 {
@@ -52,7 +57,8 @@ public:
     int open();  // 0 when the calling thread's connection opens, else -1
     // Runs one statement under the database mutex; rows are appended. Returns
     // the list's length afterwards, or -1 when the file does not open or the
-    // statement fails (the driver's error goes to the debug stream).
+    // statement fails, also after some rows (the driver's error goes to the
+    // debug stream, and the statement adds no row to the list).
     int run(const QString& statement, QList<QSqlRecord>& rows);
     int run(const BoundStatement& statement, QList<QSqlRecord>& rows);
     // Runs the statements in one transaction: all or nothing. 0 or -1.
@@ -97,8 +103,8 @@ public:
     // The rows of a bound select, in the database's order; none when it fails.
     QList<QSqlRecord> records(const QString& table, const QString& condition, const QVariantList& values = {});
     // The same, and whether the store could be read: false when the statement
-    // failed (the driver's error goes to the debug stream), so a store that
-    // cannot be read is told from one without rows.
+    // failed, at once or after some rows (the driver's error goes to the debug
+    // stream), so a store that cannot be read is told from one with fewer rows.
     QList<QSqlRecord> records(const QString& table, const QString& condition, const QVariantList& values,
                               bool* read);
     // The rows whose column holds one of the values (and for which alsoTrue,
