@@ -1805,7 +1805,7 @@ QString zbar(const QPixmap& picture, int magnify = 1)
     flat.save(file, "PNG");
     QProcess process;
     process.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), file});
-    process.waitForFinished(30000);
+    process.waitForFinished(TestKit::kWorkWaitMs);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 

@@ -1658,7 +1658,8 @@ void TestLocalPrint::packWindowOnlyWithTemplate()
     QVERIFY(page->printWindow()->isVisible());
     QCOMPARE(child<QComboBox>(page->printWindow(), "m_templateCombo")->currentText(), QStringLiteral("A4装箱单"));
     QCOMPARE(page->printWindow()->windowTitle(), QStringLiteral("打印装箱单"));
-    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(page->printWindow()), QStringList{"9"}, 20000);
+    QVERIFY(QTest::qWaitFor([&] { return windowTrades(page->printWindow()) == QStringList{"9"}; },
+                            TestKit::kWorkWaitMs));
 }
 
 void TestLocalPrint::packSecondPrintDuringRun()
@@ -1818,7 +1819,7 @@ void TestLocalPrint::screenshots()
     QVERIFY(QFile::exists(TestKit::saveScreenshot(pack, "localprint-packing-page")));
     child<QPushButton>(pack, "printExpBtn")->click();
     QVERIFY(pack->printWindow());
-    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(pack->printWindow()).size(), 2, 20000);
+    QVERIFY(QTest::qWaitFor([&] { return windowTrades(pack->printWindow()).size() == 2; }, TestKit::kWorkWaitMs));
     QVERIFY(QTest::qWaitFor([&] { return child<QPushButton>(pack->printWindow(), "m_startButton")->isEnabled(); },
                             TestKit::kWorkWaitMs));
     QTest::qWait(50);

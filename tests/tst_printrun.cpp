@@ -2263,7 +2263,7 @@ void TestPrintRun::twoTradesThroughThePdfQueue()
     auto pdfInfo = [](const QString& pdf) {
         QProcess info;
         info.start("pdfinfo", {pdf});
-        info.waitForFinished(30000);
+        info.waitForFinished(TestKit::kWorkWaitMs);
         return QString::fromUtf8(info.readAllStandardOutput());
     };
     const QRegularExpression mine(R"(Pages:\s+1\b[\s\S]*Page size:\s+28[34](\.\d+)? x 52[45](\.\d+)? pts)");
@@ -2341,7 +2341,7 @@ void TestPrintRun::pageSizeThroughThePdfQueue()
                 continue;
             QProcess info;
             info.start("pdfinfo", {QDir(output).filePath(name)});
-            info.waitForFinished(30000);
+            info.waitForFinished(TestKit::kWorkWaitMs);
             const QRegularExpressionMatch match = pageSize.match(QString::fromUtf8(info.readAllStandardOutput()));
             if (!match.hasMatch())
                 continue;  // still being written
