@@ -714,6 +714,9 @@ void TestPrintRun::tipShowsOnlyPicturesInTheTemplateFolder()
     QJsonArray batch = trades({"1"});
     QWidget creator;
     auto* window = new QuireFold(courier, pay, batch, QuireFold::ModelType(modelType), &creator);
+    // The window shows itself, and its activation (which hides any tip) comes
+    // a turn later: done before the pointer goes over the list, as for a seller.
+    QTRY_VERIFY(window->isActiveWindow());
     window->tipComboHighlighted("T");
     QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
     if (shown) {
