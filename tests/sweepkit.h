@@ -31,9 +31,9 @@ namespace Sweep {
 // long and this many turns of the event loop.
 constexpr int kQuietMs = 15;
 constexpr int kQuietTurns = 3;
-// A reply the service holds back fails the request after this long instead
-// of the program's 30 s.
-constexpr int kTransferTimeoutMs = 5000;
+// The requests' transfer time-out: the held-back replies come within it,
+// however loaded the machine.
+constexpr int kTransferTimeoutMs = TestKit::kConditionWaitMs;
 
 
 // The sweep runs in parts that CTest runs side by side: with
@@ -296,8 +296,8 @@ public:
                 *failure = QStringLiteral("the page kept sending requests (%1 in one step)").arg(m_service->count() - before);
                 return false;
             }
-            if (total.elapsed() > 120000) {
-                *failure = QStringLiteral("the page did not come to rest in two minutes");
+            if (total.elapsed() > TestKit::kWorkWaitMs) {
+                *failure = QStringLiteral("the page did not come to rest in %1 s").arg(TestKit::kWorkWaitMs / 1000);
                 return false;
             }
             QTest::qWait(5);

@@ -66,27 +66,11 @@ QJsonObject postTo(const QUrl& url, const QString& content)
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     QNetworkReply* reply = manager.post(request, content.toUtf8());
     QSignalSpy done(reply, &QNetworkReply::finished);
-    done.wait(5000);
+    done.wait(TestKit::kConditionWaitMs);
     const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
     delete reply;
     return object;
 }
-
-// A silent server is given up on soon. Any other answer keeps the usual
-// time-out: on a loaded machine a dropped connection's second post can take
-// longer than a short one, and the words told would then be the time-out's.
-struct ShortTransferTimeout
-{
-    ShortTransferTimeout(std::initializer_list<TestKit::ScriptedReply> replies)
-    {
-        for (const TestKit::ScriptedReply& reply : replies)
-            if (reply.unanswered)
-                Client::setTransferTimeout(300);
-    }
-    ~ShortTransferTimeout() { Client::setTransferTimeout(kept); }
-    const int kept = Client::transferTimeout();
-};
-
 
 // What the network makes of one request answered so: the words a form shows
 // for a failed transfer, and how often the request reached the server (the
@@ -99,13 +83,12 @@ struct TransferProbe
 
 TransferProbe probeTransfer(const ScriptedReply& reply)
 {
-    ShortTransferTimeout timeout{reply};
     TestKit::FakeService probe;
     probe.setReply(QStringLiteral("probe"), reply);
     QNetworkAccessManager manager;
     std::unique_ptr<QNetworkReply> answer(Client::postForm(&manager, probe.url(QStringLiteral("probe")), QString()));
     QSignalSpy done(answer.get(), &QNetworkReply::finished);
-    done.wait(5000);
+    done.wait(TestKit::kConditionWaitMs);
     return {Client::transferFailureText(answer.get()), probe.count()};
 }
 
@@ -124,7 +107,7 @@ int postsOf(const ScriptedReply& reply)
 void addTransferFailureRows()
 {
     QTest::newRow("unreachable") << ScriptedReply::dropped() << transferErrorText(ScriptedReply::dropped());
-    QTest::newRow("never answered") << ScriptedReply::silent() << transferErrorText(ScriptedReply::silent());
+    QTest::newRow("never answered") << ScriptedReply::timedOut() << transferErrorText(ScriptedReply::timedOut());
 }
 
 } // namespace
@@ -425,7 +408,7 @@ void AccountSuite::passwordChangeFailedTransfer_data()
 {
     QTest::addColumn<ScriptedReply>("reply");
     QTest::newRow("connection dropped") << ScriptedReply::dropped();
-    QTest::newRow("server never answers") << ScriptedReply::silent();
+    QTest::newRow("server never answers") << ScriptedReply::timedOut();
     QTest::newRow("http 500") << ScriptedReply::httpStatus(500);
 }
 
@@ -433,7 +416,6 @@ void AccountSuite::passwordChangeFailedTransfer_data()
 void AccountSuite::passwordChangeFailedTransfer()
 {
     QFETCH(ScriptedReply, reply);
-    ShortTransferTimeout timeout{reply};
     m_service->setReply(QStringLiteral("updateUserPasswordBasUser"), reply);
     ModifyPassword dialog(QStringLiteral("13800138000"), nullptr);
     QSignalSpy modified(&dialog, &ModifyPassword::notifyPasswordModified);
@@ -625,8 +607,8 @@ void AccountSuite::recoveryCodeFailures_data()
     QTest::newRow("check error") << ScriptedReply::error(QStringLiteral("忙")) << sent << "当前手机号码错误或未注册！";
     QTest::newRow("check unreachable") << ScriptedReply::dropped() << sent
                                        << transferErrorText(ScriptedReply::dropped());
-    QTest::newRow("check never answered") << ScriptedReply::silent() << sent
-                                          << transferErrorText(ScriptedReply::silent());
+    QTest::newRow("check never answered") << ScriptedReply::timedOut() << sent
+                                          << transferErrorText(ScriptedReply::timedOut());
     QTest::newRow("code unreachable") << known << ScriptedReply::dropped()
                                       << transferErrorText(ScriptedReply::dropped());
     QTest::newRow("code error") << known << ScriptedReply::error(QStringLiteral("发送太频繁")) << "发送太频繁";
@@ -639,7 +621,6 @@ void AccountSuite::recoveryCodeFailures()
     QFETCH(ScriptedReply, check);
     QFETCH(ScriptedReply, code);
     QFETCH(QString, message);
-    ShortTransferTimeout timeout{check, code};
     m_service->setReply(QStringLiteral("checkMobielExistRegister"), check);
     m_service->setReply(QStringLiteral("verificationCode"), code);
     RecoveryForm f;
@@ -706,7 +687,6 @@ void AccountSuite::recoveryUpdateFailures()
 {
     QFETCH(ScriptedReply, reply);
     QFETCH(QString, message);
-    ShortTransferTimeout timeout{reply};
     m_service->setReply(QStringLiteral("updateUserPasswordBasUser"), reply);
     RecoveryForm f;
     QSignalSpy back(&f.form, &gui::RecoveryPwd::backLoadSignal);
@@ -819,7 +799,8 @@ void AccountSuite::registrationSequence()
     QCOMPARE(back.first().first().toString(), QStringLiteral("13600136000"));
     QCOMPARE(m_boxes->count(), 0);
 
-    QCOMPARE(m_service->count(), 3);
+    // The report goes beside the check and the registration, answered in its own time.
+    QTRY_COMPARE(m_service->count(), 3);
     const auto check = m_service->requests(QStringLiteral("checkCompNameExist"));
     QCOMPARE(check.size(), 1);
     QCOMPARE(check.first().field(QStringLiteral("compName")), QStringLiteral("新店&商贸"));
@@ -929,7 +910,6 @@ void AccountSuite::registrationCompanyCheck()
 {
     QFETCH(ScriptedReply, reply);
     QFETCH(QString, message);
-    ShortTransferTimeout timeout{reply};
     m_service->setReply(QStringLiteral("checkCompNameExist"), reply);
     m_service->setReply(QStringLiteral("saveOptionPromotionAction"), ScriptedReply::success(QJsonObject()));
     m_service->setReply(QStringLiteral("registerCompMsgBS"), ScriptedReply::error(QStringLiteral("验证码错误")));
@@ -975,7 +955,6 @@ void AccountSuite::registrationNumberCheck()
 {
     QFETCH(ScriptedReply, check);
     QFETCH(QString, message);
-    ShortTransferTimeout timeout{check};
     m_service->setReply(QStringLiteral("checkMobielExistRegister"), check);
     m_service->setReply(QStringLiteral("verificationCode"), ScriptedReply::success(QJsonObject()));
     RegisterForm f;
@@ -1017,7 +996,6 @@ void AccountSuite::registrationCodeFailures()
 {
     QFETCH(ScriptedReply, code);
     QFETCH(QString, message);
-    ShortTransferTimeout timeout{code};
     m_service->setReply(QStringLiteral("checkMobielExistRegister"),
                         ScriptedReply::success(QJsonObject{{"ISEXIST", "false"}}));
     m_service->setReply(QStringLiteral("verificationCode"), code);
@@ -1196,7 +1174,7 @@ Login_POP_SafeVerified* AccountSuite::startRiskyLogin(gui::Login& form)
     typeRiskyAccount(form);
     m_boxes->setEnabled(false);
     buttonWithText(&form, QStringLiteral("登 录"))->click();
-    (void)QTest::qWaitFor([] { return openSafetyCheck() != nullptr; });
+    (void)QTest::qWaitFor([] { return openSafetyCheck() != nullptr; }, TestKit::kConditionWaitMs);
     Login_POP_SafeVerified* dialog = openSafetyCheck();
     if (dialog)
         m_boxes->leaveOpen(dialog);
@@ -1239,7 +1217,7 @@ void AccountSuite::riskySessionWaitsForItsCheck()
         QSignalSpy replied(&client, &Client::CHttpBase::signReadDatas);
         client.startRequest(m_service->url(QStringLiteral("getCompUserInfoBs")),
                             QStringLiteral("accId=10003&compId=2201&userPhone=13700137000"), QStringLiteral("rights"));
-        if (!replied.wait())
+        if (!replied.wait(TestKit::kConditionWaitMs))
             return QString();
         return QJsonDocument::fromJson(replied.first().at(0).toByteArray()).object().value("RESULT").toString();
     };
@@ -1488,11 +1466,11 @@ void AccountSuite::safetyCheckWaitsForItsAnswer_data()
     const ScriptedReply wrong = ScriptedReply::json(QByteArray(R"({"result":"success","verifyResult":"fail"})"));
     const ScriptedReply unused = ScriptedReply::success(QJsonObject());
     QTest::newRow("check dropped") << ScriptedReply::dropped() << false << unused;
-    QTest::newRow("check never answered") << ScriptedReply::silent() << false << unused;
+    QTest::newRow("check never answered") << ScriptedReply::timedOut() << false << unused;
     QTest::newRow("wrong code") << wrong << false << unused;
     QTest::newRow("not passed") << good << true << ScriptedReply::error(QStringLiteral("验证未通过"));
     QTest::newRow("pass dropped") << good << true << ScriptedReply::dropped();
-    QTest::newRow("pass never answered") << good << true << ScriptedReply::silent();
+    QTest::newRow("pass never answered") << good << true << ScriptedReply::timedOut();
 }
 
 // "确定" sends one check and waits for it, through the web service's answer;
@@ -1502,7 +1480,6 @@ void AccountSuite::safetyCheckWaitsForItsAnswer()
     QFETCH(ScriptedReply, check);
     QFETCH(bool, codePasses);
     QFETCH(ScriptedReply, passed);
-    ShortTransferTimeout timeout{check, passed};
     m_service->setReply(QStringLiteral("/checkVerifyCode"), check);
     m_service->setReply(QStringLiteral("isVerifyPassed"), passed);
     Login_POP_SafeVerified dialog(QStringLiteral("k"), QStringLiteral("s"), QStringLiteral("ati"),

@@ -9,6 +9,7 @@
 #include "diagramtextitem.h"
 #include "drawingruler.h"
 #include "fakeservice.h"
+#include "finders.h"
 #include "guipausemeter.h"
 #include "hostilepictures.h"
 #include "securerequest.h"
@@ -196,10 +197,11 @@ struct Canvas
     }
 };
 
-// Waits for the pictures the scene decodes and copies off the GUI thread.
+// Waits for the pictures the scene decodes and copies off the GUI thread:
+// at the caps, seconds each on a loaded machine.
 bool picturesSettled(const DiagramScene& scene)
 {
-    return QTest::qWaitFor([&scene] { return scene.pendingPictures() == 0; }, 20000);
+    return QTest::qWaitFor([&scene] { return scene.pendingPictures() == 0; }, TestKit::kWorkWaitMs);
 }
 
 QMimeData* mimeOf(const QString& text, const QString& name = QString())
@@ -750,7 +752,7 @@ void TestCanvas::pictureForAGoneOwnerIsDropped()
         qRegisterMetaType<QNetworkReply*>();
         QSignalSpy finished(manager, &QNetworkAccessManager::finished);
         c->scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/shop.png"), QStringLiteral("PICTURE"));
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(TestKit::kConditionWaitMs));
         QCOMPARE(c->scene.pendingPictures(), 1);
         delete c->scene.items().constFirst();
     } else {
@@ -906,7 +908,9 @@ void TestCanvas::pictureFromServiceIsCached()
     QCOMPARE(c.itemsOf<DiagramPixmapItem>().size(), 2);  // waiting on the canvas
     QTRY_COMPARE(added.size(), 1);
     QTRY_COMPARE(service.count(), 2);
-    QTest::qWait(50);
+    // Both downloads handled, the broken one's decode included.
+    QTRY_VERIFY(testkit::transfersDone(&c.scene));
+    QVERIFY(picturesSettled(c.scene));
     const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
     QCOMPARE(pictures.size(), 2);
     QCOMPARE(pictures.at(0)->pixmap().size(), QSize(30, 20));
@@ -977,7 +981,8 @@ DiagramPixmapItem* downloadedItem(Canvas& c, TestKit::FakeService& service, cons
     qRegisterMetaType<QNetworkReply*>();
     QSignalSpy finished(manager, &QNetworkAccessManager::finished);
     c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/p.png"), QStringLiteral("PICTURE"));
-    if (!QTest::qWaitFor([&finished] { return finished.count() == 1; }, 20000) || !picturesSettled(c.scene))
+    if (!QTest::qWaitFor([&finished] { return finished.count() == 1; }, TestKit::kWorkWaitMs)
+        || !picturesSettled(c.scene))
         return nullptr;
     const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
     return pictures.size() == 1 ? pictures.first() : nullptr;
@@ -1070,7 +1075,7 @@ void TestCanvas::encodedPictureDownloadRefused()
         refused = ZORVA::Client::encodingRefused(reply);
     });
     c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/p.png"), QStringLiteral("PICTURE"));
-    QTRY_COMPARE_WITH_TIMEOUT(finished, 1, 20000);
+    QTRY_COMPARE(finished, 1);
     QCOMPARE(failed, !shown);
     QCOMPARE(refused, !shown);
     QCOMPARE(service.last().header("accept-encoding"), QByteArray("identity"));
@@ -1800,7 +1805,7 @@ QString zbar(const QPixmap& picture, int magnify = 1)
     flat.save(file, "PNG");
     QProcess process;
     process.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), file});
-    process.waitForFinished(30000);
+    process.waitForFinished(TestKit::kWorkWaitMs);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
@@ -2484,7 +2489,7 @@ void TestCanvas::benchPictureRoads()
         c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/big.png"), QStringLiteral("PICTURE"));
     else
         c.scene.imageInserted(env.path("pictures/big.png"), QStringLiteral("PICTURE"));
-    QTRY_COMPARE_WITH_TIMEOUT(c.stack.count(), 1, 600000);
+    QVERIFY(QTest::qWaitFor([&c] { return c.stack.count() == 1; }, TestKit::kWorkWaitMs));
     worstGap = meter.worst();
     qInfo("%s: longest turn of the GUI thread %lld ms", QTest::currentDataTag(), worstGap);
     QVERIFY(!c.itemsOf<DiagramPixmapItem>().first()->pixmap().isNull());

@@ -285,11 +285,13 @@ QEmployManage* TestEmployees::shownPage(const QJsonArray& entries)
     page->show();
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not exposed");
-    if (!QTest::qWaitFor([&] { return m_service->count(kList) >= 1; }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kList) >= 1; }, TestKit::kConditionWaitMs))
         qWarning("no list query");
     auto* table = child<CTableWidget>(page, "m_table");
     if (!entries.isEmpty()
-        && !QTest::qWaitFor([&] { return table->item(0, 1) && m_service->count(kRights) + m_service->count(kAllMenus) >= 1; }))
+        && !QTest::qWaitFor(
+            [&] { return table->item(0, 1) && m_service->count(kRights) + m_service->count(kAllMenus) >= 1; },
+            TestKit::kConditionWaitMs))
         qWarning("list not shown");
     return page;
 }
@@ -527,7 +529,7 @@ void TestEmployees::photo()
     QTRY_VERIFY(transfersDone(panel));
     if (shown.isValid())
         QTRY_COMPARE(photoOf(info).size(), shown);
-    QTest::qWait(50);
+    QTRY_COMPARE(ZORVA::Print::pictureWorksRunningForTesting(), 0);
     QCOMPARE(photoOf(info).isNull(), !shown.isValid());
     if (shown.isValid())
         QCOMPARE(photoOf(info).size(), shown);
@@ -547,13 +549,12 @@ void TestEmployees::photo()
 
 void TestEmployees::photoTimesOut()
 {
-    ZORVA::Client::setTransferTimeout(300);
-    m_service->setReply("/pics/slow.png", ScriptedReply::silent());
+    m_service->setReply("/pics/slow.png", ScriptedReply::timedOut());
     QEmployManage* page = shownPage({employee("1002", "李娜", "打单员", "31", m_service->baseUrl() + "/pics/slow.png")});
     auto* panel = child<EmployManageInfo>(page, "m_infoWidget");
     QTRY_COMPARE(m_service->count("/pics/slow.png"), 1);
     // The transfer ends by its time-out, long before the page would give up.
-    QTRY_VERIFY_WITH_TIMEOUT(transfersDone(panel), 5000);
+    QTRY_VERIFY(transfersDone(panel));
     QVERIFY(photoOf(child<QTableWidget>(panel, "m_infoTable")).isNull());
     // The page stays usable.
     child<CTableWidget>(page, "m_table")->cellClicked(0, 1);
@@ -572,7 +573,7 @@ void TestEmployees::photoOnlyFromTheBase()
     auto* panel = child<EmployManageInfo>(page, "m_infoWidget");
     auto* info = child<QTableWidget>(panel, "m_infoTable");
     QTRY_VERIFY(transfersDone(panel));
-    QTest::qWait(50);
+    QTRY_COMPARE(ZORVA::Print::pictureWorksRunningForTesting(), 0);
     QCOMPARE(other.count(), 0);
     QVERIFY(photoOf(info).isNull());
 
@@ -594,7 +595,7 @@ void TestEmployees::photoBytesCapped()
     auto* panel = child<EmployManageInfo>(page, "m_infoWidget");
     auto* info = child<QTableWidget>(panel, "m_infoTable");
     QTRY_COMPARE(m_service->count("/pics/big.png"), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(transfersDone(panel), 15000);
+    QTRY_VERIFY(transfersDone(panel));
     QVERIFY(photoOf(info).isNull());
 
     // Within the cap the same picture shows.
@@ -639,7 +640,7 @@ void TestEmployees::lastClickWins()
     QTRY_COMPARE(photoOf(info).size(), QSize(20, 20));
     QTRY_COMPARE(treeTexts(panel->m_tree), (QStringList{"打印", "  B的权限"}));
     // A's answers come after B's, and change nothing.
-    QTRY_VERIFY_WITH_TIMEOUT(testkit::transfersDone(page), 20000);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(photoOf(info).size(), QSize(20, 20));
     QCOMPARE(treeTexts(panel->m_tree), (QStringList{"打印", "  B的权限"}));
     QCOMPARE(info->item(1, 1)->text(), QStringLiteral("王强"));
@@ -758,7 +759,8 @@ void TestEmployees::singleEmployeeReply()
     child<QPushButton>(page, "setExpBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 2);
     if (box.isEmpty()) {
-        QTest::qWait(150);
+        // The list's answer handled: and no box.
+        QTRY_VERIFY(transfersDone(page));
         QCOMPARE(m_boxes->count(), 0);
         return;
     }
@@ -818,7 +820,8 @@ qemploymanageadd* TestEmployees::openDialog(int roles, const QStringList& employ
     dialog->setWindowModality(Qt::NonModal);
     dialog->show();
     auto* table = child<QTableWidget>(dialog, "tableWidget");
-    if (!QTest::qWaitFor([&] { return m_service->count(kRoles) > asked && (roles == 0 || table->item(0, 0)); }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kRoles) > asked && (roles == 0 || table->item(0, 0)); },
+                         TestKit::kConditionWaitMs))
         qWarning("roles not shown");
     QTest::qWait(20);
     return dialog;
@@ -1299,7 +1302,7 @@ void TestEmployees::changeDialogPhoto()
     if (shown.isValid())
         QTRY_COMPARE(pictureOf(preview).size(), shown);
     QTRY_VERIFY(preview->text().isEmpty());
-    QTest::qWait(50);
+    QTRY_COMPARE(ZORVA::Print::pictureWorksRunningForTesting(), 0);
     QCOMPARE(pictureOf(preview).isNull(), !shown.isValid());
     if (shown.isValid())
         QCOMPARE(pictureOf(preview).size(), shown);

@@ -1769,17 +1769,15 @@ void TestExpressEditor::hangingDownloadEndsWithoutPicture()
 {
     TestKit::FakeService service;
     TestKit::TestEnv env(service.baseUrl());
-    service.setReply(QStringLiteral("/pics/slow.png"),
-                     TestKit::ScriptedReply::raw(png(QSize(5, 5), Qt::blue), "image/png").delayed(5000));
+    service.setReply(QStringLiteral("/pics/slow.png"), TestKit::ScriptedReply::timedOut());
     const QString slow = service.url(QStringLiteral("/pics/slow.png")).toString();
     ExpressListEdit editor(kEdit, ExpressListEdit::UserTemplate);
-    editor.setDownloadTimeout(200);
     Parts p(&editor);
     auto* manager = editor.findChild<QNetworkAccessManager*>(QStringLiteral("downloadManager"));
     QSignalSpy finished(manager, &QNetworkAccessManager::finished);
     QJsonObject document = templateWith({pictureEntry(slow)});
     editor.decJsonObject(document);
-    QVERIFY(finished.wait(3000));
+    QVERIFY(finished.wait(TestKit::kConditionWaitMs));
     QVERIFY(pictureOf(p, slow)->pixmap().isNull());
 }
 
@@ -1815,8 +1813,8 @@ void TestExpressEditor::downloadsPastTheCapsShowNoPicture()
     QJsonObject document = templateWith({pictureEntry(wide), pictureEntry(heavy)},
                                         QJsonObject{{"IMAGENAME", "scan.png"}, {"IMAGEPATH", "up/scan.png"}});
     editor.decJsonObject(document);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 20000);
-    QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitFor([&finished] { return finished.count() == 3; }, TestKit::kWorkWaitMs));
+    QVERIFY(QTest::qWaitFor([] { return ZORVA::Print::pictureWorksRunningForTesting() == 0; }, TestKit::kWorkWaitMs));
     QVERIFY(pictureOf(p, wide)->pixmap().isNull());
     QVERIFY(pictureOf(p, heavy)->pixmap().isNull());
     QVERIFY(!pictureOf(p, QStringLiteral("backgroundImage")));

@@ -672,7 +672,7 @@ void TestFill::runRendersInSlices()
     turn.start();
     editor.loadJsonObject(small, trades);
     QCOMPARE(reported.size(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(reported.size(), ids.size(), 120000);
+    QVERIFY(QTest::qWaitFor([&reported, &ids] { return reported.size() == ids.size(); }, TestKit::kWorkWaitMs));
     turn.stop();
     QCOMPARE(reported, ids);
     QCOMPARE(missing, QStringList());
@@ -749,7 +749,7 @@ void TestFill::pictureHoldsItsTrade()
 
     ExpressListEdit editor(ExpressListEdit::RenderMode, ExpressListEdit::UserTemplate);
     // A picture that comes must not meet the time-out on a loaded machine.
-    editor.setDownloadTimeout(answered ? 60000 : 400);
+    editor.setDownloadTimeout(answered ? TestKit::kConditionWaitMs : 400);
     QStringList seen;
     // No trade is finished before its picture came, or before the time-out.
     connect(&editor, &ExpressListEdit::loadJsonObjectFinished, this, [&](QString& id) {
@@ -764,7 +764,7 @@ void TestFill::pictureHoldsItsTrade()
     templateObject.insert("ITEMS", items);
     QJsonArray trades = tradesOf({"81", "82"});
     editor.loadJsonObject(templateObject, trades);
-    QTRY_COMPARE_WITH_TIMEOUT(seen, (QStringList{"81", "82"}), 60000);
+    QVERIFY(QTest::qWaitFor([&seen] { return seen == QStringList{"81", "82"}; }, TestKit::kWorkWaitMs));
     const QImage page(TestKit::pagePath("81/0.png"));
     QCOMPARE(page.pixelColor(310, 30) == QColor(Qt::red), answered);
     qDeleteAll(held);
@@ -793,7 +793,7 @@ void TestFill::pictureFileHoldsItsTrade()
     QJsonArray trades = tradesOf({"83", "84"});
     const int guiDecodes = ZORVA::Print::guiThreadDecodesForTesting();
     editor.loadJsonObject(templateObject, trades);
-    QTRY_COMPARE_WITH_TIMEOUT(seen, (QStringList{"83", "84"}), 60000);
+    QVERIFY(QTest::qWaitFor([&seen] { return seen == QStringList{"83", "84"}; }, TestKit::kWorkWaitMs));
     for (const char* trade : {"83/0.png", "84/0.png"})
         QCOMPARE(QImage(TestKit::pagePath(trade)).pixelColor(310, 30), QColor(Qt::red));
     QCOMPARE(ZORVA::Print::guiThreadDecodesForTesting(), guiDecodes);
@@ -859,7 +859,7 @@ bool printTrade(const QString& printer, QJsonObject templateObject, const QStrin
     QSignalSpy printed(&editor, &ExpressListEdit::printFinished);
     QJsonArray trades = tradesOf({tradeId});
     editor.loadJsonObject(templateObject, trades);
-    if (printed.isEmpty() && !printed.wait(30000))
+    if (printed.isEmpty() && !printed.wait(TestKit::kWorkWaitMs))
         return false;
     return printed.first().at(1).toBool();
 }
@@ -902,7 +902,7 @@ void TestFill::unknownPrinterLogsFailure()
     const QString marker = uniqueTradeId();
     QVERIFY(printTrade(queue.name(), sampleTemplate(), marker));
     QStringList seen;
-    QVERIFY(!queue.waitForPage(before, "73" + marker, 90000, &seen).isEmpty());
+    QVERIFY(!queue.waitForPage(before, "73" + marker, TestKit::kWorkWaitMs, &seen).isEmpty());
     QVERIFY2(!seen.contains("73" + id), qPrintable(seen.join(' ')));
 }
 
@@ -1073,7 +1073,7 @@ void TestFill::printOffsetsGrowThePage()
         const int before = PdfQueue::lastJob();
         const QString id = uniqueTradeId();
         QVERIFY(printTrade(queue.name(), templateObject, id));
-        pdf = queue.waitForPage(before, "73" + id, 90000);
+        pdf = queue.waitForPage(before, "73" + id, TestKit::kWorkWaitMs);
         QVERIFY2(!pdf.isEmpty(), qPrintable("no page of waybill 73" + id + " from " + queue.name()));
 
         QList<QSqlRecord> rows;
@@ -1161,7 +1161,7 @@ bool measureTrueSize(int dpi, QRectF& printed, QRectF& image, QString& said)
     environment.insert(QStringLiteral("TALLOWDESK_TRUE_SIZE_CHILD"), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("trueSizeChild")});
-    if (!child.waitForFinished(240000))
+    if (!child.waitForFinished(TestKit::kWorkWaitMs))
         return false;
     said = QString::fromUtf8(child.readAllStandardOutput()) + QString::fromUtf8(child.readAllStandardError());
     const QRegularExpressionMatch match =
@@ -1223,7 +1223,7 @@ void TestFill::trueSizeChild()
         const int before = PdfQueue::lastJob();
         const QString id = uniqueTradeId();
         QVERIFY(printTrade(queue.name(), templateObject, id));
-        pdf = queue.waitForPage(before, "73" + id, 90000);
+        pdf = queue.waitForPage(before, "73" + id, TestKit::kWorkWaitMs);
         QVERIFY2(!pdf.isEmpty(), qPrintable("no page of waybill 73" + id + " from " + queue.name()));
     } else {
         PdfEditor editor;
@@ -1339,7 +1339,8 @@ void TestFill::printedBarcodesKeepWholeDots()
     printer.setResolution(dpi);
     const int before = missing.isEmpty() ? PdfQueue::lastJob() : 0;
     QCOMPARE(editor.printOnto(printer), QString());
-    const QString pdf = missing.isEmpty() ? queue.waitForTitle(before, title, 90000) : env.path("codes.pdf");
+    const QString pdf =
+        missing.isEmpty() ? queue.waitForTitle(before, title, TestKit::kWorkWaitMs) : env.path("codes.pdf");
     QVERIFY2(!pdf.isEmpty(), qPrintable("no job " + title + " from " + queue.name()));
     const QImage page = onWhite(pdfPage(pdf, dpi));
     QVERIFY(!page.isNull());

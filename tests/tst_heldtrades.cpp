@@ -70,7 +70,7 @@ QJsonObject postAction(TestKit::FakeService& service, const QString& action, con
     QNetworkRequest request(service.url(action));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     QNetworkReply* reply = manager.post(request, body);
-    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }))
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, TestKit::kConditionWaitMs))
         return QJsonObject();
     const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
     delete reply;
@@ -111,7 +111,7 @@ QuireFold* openedWindow(QWidget* page, int trades)
             int printed = 0;
             return window && window->isVisible() && window->getTradeIDList(printed).size() == trades;
         },
-        20000);
+        TestKit::kWorkWaitMs);
     return opened ? window : nullptr;
 }
 
@@ -125,7 +125,7 @@ bool listsTheHeldTrade(QTableWidget* table)
                     return true;
             return false;
         },
-        20000);
+        TestKit::kConditionWaitMs);
 }
 
 // The shipping page's waybill link of a trade, by its marketplace number.
@@ -301,7 +301,8 @@ ZORVA::gui::SendSync* TestHeldTrades::shippingPage()
         m_shipping->show();
     }
     int row = 0;
-    const bool listed = QTest::qWaitFor([&] { return numberLink(m_shipping.get(), kHeldTid, &row) != nullptr; }, 20000);
+    const bool listed = QTest::qWaitFor([&] { return numberLink(m_shipping.get(), kHeldTid, &row) != nullptr; },
+                                        TestKit::kConditionWaitMs);
     return listed ? m_shipping.get() : nullptr;
 }
 
@@ -515,10 +516,10 @@ void TestHeldTrades::shippingNumberOfAPrintingTradeMatchesItsWaybill()
     QTRY_VERIFY(start->isEnabled());
     const int before = TestKit::PdfQueue::lastJob();
     start->click();
-    const QString pdf = queue.waitForPage(before, kHeldNumber, 90000);
+    const QString pdf = queue.waitForPage(before, kHeldNumber, TestKit::kWorkWaitMs);
     QVERIFY2(!pdf.isEmpty(), "no waybill of 88003");
     QVERIFY(TestKit::zbar(TestKit::pdfPage(pdf, 300)).split(QLatin1Char('\n')).contains(kHeldNumber));
-    QTRY_VERIFY_WITH_TIMEOUT(m_service->count(kRecord) >= 1, 20000);
+    QTRY_VERIFY(m_service->count(kRecord) >= 1);
     const QJsonObject held = queued(*m_service, kHeld);
     QCOMPARE(held.value("EXP_WAYBILL_NUM").toString(), kHeldNumber);
     QCOMPARE(held.value("EXP_WAYBILLPRINT_MARK").toString(), QStringLiteral("1"));
@@ -566,7 +567,7 @@ void TestHeldTrades::leavingWithARunUnderWay()
     m_answerReports = false;
     start->click();
     window->printTimerOut();
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(kRecord), 1, 60000);
+    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs));
     QVERIFY(ZORVA::Print::PrintRuns::instance()->runUnderWay());
     int printed = 0;
     const QStringList order = window->getTradeIDList(printed);
@@ -906,7 +907,7 @@ void TestHeldTrades::closeButtonReportsWhatPrinted()
     }, Qt::DirectConnection);
     start->click();
     window->printTimerOut();
-    QTRY_COMPARE_WITH_TIMEOUT(exits, QList<int>{0}, 60000);
+    QVERIFY(QTest::qWaitFor([&exits] { return exits == QList<int>{0}; }, TestKit::kWorkWaitMs));
     QCOMPARE(reportsAtExit, 1);
     QCOMPARE(m_service->requests(kRecord).first().field(QStringLiteral("ids")), QStringLiteral("88004"));
     QVERIFY(!main->isVisible());

@@ -389,7 +389,7 @@ void startOn(QuireFold* window, const QString& printer)
     printers->setEditable(true);
     printers->setEditText(printer);
     auto* start = child<QPushButton>(window, "m_startButton");
-    QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 20000);
+    QVERIFY(QTest::qWaitFor([start] { return start->isEnabled(); }, TestKit::kWorkWaitMs));
     start->click();
 }
 
@@ -1209,7 +1209,7 @@ void TestLocalPrint::expressTemplateState()
     child<QPushButton>(page, "printExpBtn")->click();
     if (message.isEmpty()) {
         QCOMPARE(m_boxes->texts(), QStringList());
-        QTRY_COMPARE_WITH_TIMEOUT(openWindows().size(), 1, 20000);
+        QTRY_COMPARE(openWindows().size(), 1);
     } else {
         QCOMPARE(m_boxes->texts(), QStringList{message});
         QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
@@ -1308,9 +1308,9 @@ void TestLocalPrint::expressPrintChecks()
         QVERIFY(openWindows().isEmpty());
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(openWindows().size(), 1, 20000);
+    QTRY_COMPARE(openWindows().size(), 1);
     QuireFold* window = openWindows().first();
-    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(window), printed, 20000);
+    QVERIFY(QTest::qWaitFor([&] { return windowTrades(window) == printed; }, TestKit::kWorkWaitMs));
 }
 
 void TestLocalPrint::expressWindowGetsTheCourier()
@@ -1328,20 +1328,20 @@ void TestLocalPrint::expressWindowGetsTheCourier()
     clickCheck(table, 1);
     child<QPushButton>(page, "printExpBtn")->click();
     QCOMPARE(m_boxes->count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(openWindows().size(), 1, 20000);
+    QTRY_COMPARE(openWindows().size(), 1);
     QuireFold* window = openWindows().first();
     QVERIFY(window->parent() == nullptr);
     auto* templates = child<QComboBox>(window, "m_templateCombo");
     QCOMPARE(templates->count(), 2);
     QCOMPARE(templates->currentText(), QStringLiteral("中通模板"));
-    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(window), (QStringList{"10", "9"}), 20000);
+    QVERIFY(QTest::qWaitFor([&] { return windowTrades(window) == (QStringList{"10", "9"}); }, TestKit::kWorkWaitMs));
     // Closed idle, it is freed.
     QPointer<QuireFold> gone(window);
     window->close();
     QTRY_VERIFY(gone.isNull());
     // Every print opens a window of its own.
     child<QPushButton>(page, "printExpBtn")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(openWindows().size(), 1, 20000);
+    QTRY_COMPARE(openWindows().size(), 1);
 }
 
 void TestLocalPrint::expressTradesInOneWindowAtATime()
@@ -1355,9 +1355,9 @@ void TestLocalPrint::expressTradesInOneWindowAtATime()
     clickCheck(table, 1);
     auto* print = child<QPushButton>(page, "printExpBtn");
     print->click();
-    QTRY_COMPARE_WITH_TIMEOUT(openWindows().size(), 1, 20000);
+    QTRY_COMPARE(openWindows().size(), 1);
     QPointer<QuireFold> first = openWindows().first();
-    QTRY_VERIFY_WITH_TIMEOUT(!windowTrades(first).isEmpty(), 20000);
+    QVERIFY(QTest::qWaitFor([&] { return !windowTrades(first).isEmpty(); }, TestKit::kWorkWaitMs));
     // The same trades again: refused while they wait in the open window,
     // before its run and during it.
     print->click();
@@ -1374,7 +1374,7 @@ void TestLocalPrint::expressTradesInOneWindowAtATime()
     first->close();
     QTRY_VERIFY(first.isNull());
     print->click();
-    QTRY_COMPARE_WITH_TIMEOUT(openWindows().size(), 1, 20000);
+    QTRY_COMPARE(openWindows().size(), 1);
 }
 
 void TestLocalPrint::pagesGoUnderTheBuildersBox_data()
@@ -1458,15 +1458,15 @@ void TestLocalPrint::expressPrintsOnPdfQueue()
     QVERIFY(QTest::qWaitForWindowExposed(page));
     clickCheck(child<QTableWidget>(page, "m_table"), 1);
     child<QPushButton>(page, "printExpBtn")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(openWindows().size(), 1, 20000);
+    QTRY_COMPARE(openWindows().size(), 1);
     QuireFold* window = openWindows().first();
-    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(window), QStringList{tid}, 20000);
+    QVERIFY(QTest::qWaitFor([&] { return windowTrades(window) == QStringList{tid}; }, TestKit::kWorkWaitMs));
     const int before = TestKit::PdfQueue::lastJob();
     window->setTickInterval(200);
     startOn(window, queue.name());
     // The page answered the window's hand-shake: the run has started.
     QTRY_COMPARE(window->m_printerName, queue.name());
-    const QString pdf = queue.waitForPage(before, tid, 90000);
+    const QString pdf = queue.waitForPage(before, tid, TestKit::kWorkWaitMs);
     QVERIFY2(!pdf.isEmpty(), qPrintable("no waybill of trade " + tid + " from " + queue.name()));
     const QImage printed = TestKit::pdfPage(pdf, 300);
     QVERIFY(TestKit::zbar(printed).split('\n').contains(tid));
@@ -1681,7 +1681,8 @@ void TestLocalPrint::packWindowOnlyWithTemplate()
     QVERIFY(page->printWindow()->isVisible());
     QCOMPARE(child<QComboBox>(page->printWindow(), "m_templateCombo")->currentText(), QStringLiteral("A4装箱单"));
     QCOMPARE(page->printWindow()->windowTitle(), QStringLiteral("打印装箱单"));
-    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(page->printWindow()), QStringList{"9"}, 20000);
+    QVERIFY(QTest::qWaitFor([&] { return windowTrades(page->printWindow()) == QStringList{"9"}; },
+                            TestKit::kWorkWaitMs));
 }
 
 // Packing-list templates whose read fails after some rows: the run window
@@ -1725,7 +1726,7 @@ void TestLocalPrint::packSecondPrintDuringRun()
 
     // A window printing keeps its trades: a second print of them is refused
     // while they wait in it, on any printer.
-    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(first), QStringList{"9"}, 20000);
+    QVERIFY(QTest::qWaitFor([&] { return windowTrades(first) == QStringList{"9"}; }, TestKit::kWorkWaitMs));
     first->setTickInterval(3600 * 1000);
     startOn(first, "PDF");
     QTRY_COMPARE(first->m_printerName, QStringLiteral("PDF"));
@@ -1743,7 +1744,7 @@ void TestLocalPrint::packSecondPrintDuringRun()
     QPointer<QuireFold> second = page->printWindow();
     QVERIFY(second && second != first);
     QVERIFY(first && first->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(second), QStringList{"10"}, 20000);
+    QVERIFY(QTest::qWaitFor([&] { return windowTrades(second) == QStringList{"10"}; }, TestKit::kWorkWaitMs));
     m_boxes->clear();
     startOn(second, "PDF");
     QTRY_COMPARE(m_boxes->count(), 1);
@@ -1767,7 +1768,7 @@ void TestLocalPrint::packClosedWindowsGoWithThePage()
     child<QPushButton>(page, "printExpBtn")->click();
     const QPointer<QuireFold> window = page->printWindow();
     QVERIFY(window);
-    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(window), QStringList{"9"}, 20000);
+    QVERIFY(QTest::qWaitFor([&] { return windowTrades(window) == QStringList{"9"}; }, TestKit::kWorkWaitMs));
     window->close();
     QVERIFY(window && !window->isVisible());
     delete page;
@@ -1808,12 +1809,12 @@ void TestLocalPrint::packPrintsOnPdfQueue()
     child<QPushButton>(page, "printExpBtn")->click();
     QPointer<QuireFold> window = page->printWindow();
     QVERIFY(window);
-    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(window), QStringList{tid}, 20000);
+    QVERIFY(QTest::qWaitFor([&] { return windowTrades(window) == QStringList{tid}; }, TestKit::kWorkWaitMs));
     const int before = TestKit::PdfQueue::lastJob();
     window->setTickInterval(200);
     startOn(window, queue.name());
     QTRY_COMPARE(window->m_printerName, queue.name());
-    const QString pdf = queue.waitForPage(before, tid, 90000);
+    const QString pdf = queue.waitForPage(before, tid, TestKit::kWorkWaitMs);
     QVERIFY2(!pdf.isEmpty(), qPrintable("no packing list of trade " + tid + " from " + queue.name()));
     QVERIFY(TestKit::zbar(TestKit::pdfPage(pdf, 300)).split('\n').contains(tid));
 }
@@ -1841,10 +1842,11 @@ void TestLocalPrint::screenshots()
     clickCheck(table, 5);
     QVERIFY(QFile::exists(TestKit::saveScreenshot(express, "localprint-waybill-page")));
     child<QPushButton>(express, "printExpBtn")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(openWindows().size(), 1, 20000);
+    QTRY_COMPARE(openWindows().size(), 1);
     QuireFold* waybills = openWindows().first();
-    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(waybills).size(), 3, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(waybills, "m_startButton")->isEnabled(), 20000);
+    QVERIFY(QTest::qWaitFor([&] { return windowTrades(waybills).size() == 3; }, TestKit::kWorkWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return child<QPushButton>(waybills, "m_startButton")->isEnabled(); },
+                            TestKit::kWorkWaitMs));
     QTest::qWait(50);
     QVERIFY(QFile::exists(TestKit::saveScreenshot(waybills, "localprint-waybill-window")));
     waybills->close();
@@ -1859,8 +1861,9 @@ void TestLocalPrint::screenshots()
     QVERIFY(QFile::exists(TestKit::saveScreenshot(pack, "localprint-packing-page")));
     child<QPushButton>(pack, "printExpBtn")->click();
     QVERIFY(pack->printWindow());
-    QTRY_COMPARE_WITH_TIMEOUT(windowTrades(pack->printWindow()).size(), 2, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(pack->printWindow(), "m_startButton")->isEnabled(), 20000);
+    QVERIFY(QTest::qWaitFor([&] { return windowTrades(pack->printWindow()).size() == 2; }, TestKit::kWorkWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return child<QPushButton>(pack->printWindow(), "m_startButton")->isEnabled(); },
+                            TestKit::kWorkWaitMs));
     QTest::qWait(50);
     QVERIFY(QFile::exists(TestKit::saveScreenshot(pack->printWindow(), "localprint-packing-window")));
 }

@@ -284,7 +284,7 @@ QList<int> cupsJobs(const QString& which)
 {
     QProcess lpstat;
     lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), which, QStringLiteral("-o")});
-    lpstat.waitForFinished(30000);
+    lpstat.waitForFinished(TestKit::kWorkWaitMs);
     QList<int> ids;
     const QRegularExpression line(QStringLiteral(R"(^\S+-(\d+)\s)"), QRegularExpression::MultilineOption);
     QRegularExpressionMatchIterator it = line.globalMatch(QString::fromUtf8(lpstat.readAllStandardOutput()));
@@ -1254,7 +1254,7 @@ void TestPacking::goodsPictures()
     } else if (how == QLatin1String("failing")) {
         service.setReply(path, TestKit::ScriptedReply::httpStatus(404, "missing"));
     } else if (how == QLatin1String("silent")) {
-        service.setReply(path, TestKit::ScriptedReply::raw(png(QSize(40, 40), Qt::red), "image/png").delayed(3000));
+        service.setReply(path, TestKit::ScriptedReply::timedOut());
     } else if (how == QLatin1String("wide")) {
         QImage wide(10001, 1, QImage::Format_Mono);
         wide.fill(0);
@@ -1265,7 +1265,6 @@ void TestPacking::goodsPictures()
         service.setReply(path, TestKit::ScriptedReply::raw(bytes, "image/png"));
     }
     PackingListEdit editor(kRender);
-    editor.setDownloadTimeout(200);
     QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
     QJsonObject templateObject = templateWith({column("PICURL", "", 0, 20, 80), column("PRODUCTNAME", "", 1, 100, 120)});
     QJsonObject trade = tradeWith("41", 0);
@@ -1275,7 +1274,7 @@ void TestPacking::goodsPictures()
                                                      {"PRODUCTCOUNT", "1"}, {"TRANSACTIONPRICE", "3"}}});
     QJsonArray trades = {trade};
     editor.loadJsonObject(templateObject, trades);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QVERIFY(QTest::qWaitFor([&finished] { return finished.count() == 1; }, TestKit::kWorkWaitMs));
     QCOMPARE(service.count(path), gets);
     QVERIFY(QFile::exists(TestKit::pagePath("41/0.png")));
     auto* label = qobject_cast<QLabel*>(editor.tableWidget->cellWidget(0, 1));
@@ -1308,13 +1307,12 @@ void TestPacking::canvasPicturesFetchedOnceForTheRun()
                            {"X", QString::number(x)}, {"Y", "20"}, {"Z", "3"}, {"WIDTH", "20"}, {"HEIGHT", "20"}};
     };
     PackingListEdit editor(kRender);
-    editor.setDownloadTimeout(2000);
     QStringList rendered;
     connect(&editor, &PackingListEdit::loadJsonObjectFinished, this, [&rendered](QString& id) { rendered << id; });
     QJsonObject templateObject = templateWith({picture(300), picture(400)});
     QJsonArray trades = {tradeWith("71", 1), tradeWith("72", 1), tradeWith("73", 1)};
     editor.loadJsonObject(templateObject, trades);
-    QTRY_COMPARE_WITH_TIMEOUT(rendered, (QStringList{"71", "72", "73"}), 10000);
+    QVERIFY(QTest::qWaitFor([&rendered] { return rendered == QStringList{"71", "72", "73"}; }, TestKit::kWorkWaitMs));
     QCOMPARE(service.count(path), gets);
     for (const QString& id : rendered) {
         const QImage page(TestKit::pagePath(id + "/0.png"));
@@ -1332,7 +1330,7 @@ void TestPacking::canvasPicturesFetchedOnceForTheRun()
     QJsonObject another = templateObject;
     another.insert("TEMPLATENAME", "另一个");
     editor.loadJsonObject(another, one);
-    QTRY_COMPARE_WITH_TIMEOUT(rendered.size(), 5, 10000);
+    QVERIFY(QTest::qWaitFor([&rendered] { return rendered.size() == 5; }, TestKit::kWorkWaitMs));
     QCOMPARE(service.count(path), 2 * gets);
 }
 
@@ -1370,7 +1368,6 @@ void TestPacking::picturesDecodedOffTheGuiThread()
     QJsonArray trades = {trade};
     const int guiDecodes = guiThreadDecodesForTesting();
     PackingListEdit editor(kRender);
-    editor.setDownloadTimeout(5000);
     QSignalSpy finished(&editor, &PackingListEdit::loadJsonObjectFinished);
     {
         TestKit::PictureGate gate;
@@ -1380,7 +1377,7 @@ void TestPacking::picturesDecodedOffTheGuiThread()
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 0);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QVERIFY(QTest::qWaitFor([&finished] { return finished.count() == 1; }, TestKit::kWorkWaitMs));
     QCOMPARE(service.count(path), road == QLatin1String("file") ? 0 : 1);
     const QImage page(TestKit::pagePath("61/0.png"));
     QVERIFY(!page.isNull());
@@ -1415,9 +1412,9 @@ void TestPacking::lateGoodsPictureIsDropped()
     TestKit::FakeService service;
     TestKit::TestEnv env(service.baseUrl());
     service.setReply("/pics/a.png", TestKit::ScriptedReply::raw(png(QSize(40, 40), Qt::red), "image/png"));
-    // The second run's picture comes well after the first run's decode ends.
-    service.setReply("/pics/b.png",
-                     TestKit::ScriptedReply::raw(png(QSize(40, 40), Qt::blue), "image/png").delayed(1500));
+    // The second run's picture comes after the first run's decode ends.
+    service.setReply("/pics/b.png", TestKit::ScriptedReply::raw(png(QSize(40, 40), Qt::blue), "image/png")
+                                        .heldUntil([] { return pictureWorksRunningForTesting() == 0; }));
     auto withPicture = [&service](const QString& id, const QString& path) {
         QJsonObject trade = tradeWith(id, 0);
         trade.insert("ORDERLIST", QJsonArray{QJsonObject{{"PICURL", service.baseUrl() + path}, {"PRODUCTNAME", "杯子"},
@@ -1427,7 +1424,6 @@ void TestPacking::lateGoodsPictureIsDropped()
     QJsonObject templateObject =
         templateWith({column("PICURL", "", 0, 20, 80), column("PRODUCTNAME", "", 1, 100, 120)});
     auto* editor = new PackingListEdit(kRender);
-    editor->setDownloadTimeout(10000);
     QStringList rendered;
     connect(editor, &PackingListEdit::loadJsonObjectFinished, this, [&rendered](QString& id) { rendered << id; });
     TestKit::PictureGate gate(1);
@@ -1445,7 +1441,7 @@ void TestPacking::lateGoodsPictureIsDropped()
     QJsonArray second = withPicture("82", "/pics/b.png");
     editor->loadJsonObject(templateObject, second);
     gate.release();
-    QTRY_COMPARE_WITH_TIMEOUT(rendered.size(), 1, 10000);
+    QVERIFY(QTest::qWaitFor([&rendered] { return rendered.size() == 1; }, TestKit::kWorkWaitMs));
     QCOMPARE(rendered, QStringList{"82"});
     auto* label = qobject_cast<QLabel*>(editor->tableWidget->cellWidget(0, 1));
     QVERIFY(label);
@@ -1703,7 +1699,7 @@ void TestPacking::printedGoodsTableIsTextInsideItsFrame()
     printer.setResolution(300);
     QCOMPARE(editor.printOnto(printer), QString());
     if (missing.isEmpty()) {
-        pdf = queue.waitForPage(before, marker, 90000);
+        pdf = queue.waitForPage(before, marker, TestKit::kWorkWaitMs);
         QVERIFY2(!pdf.isEmpty(), qPrintable("no page showing " + marker + " from " + queue.name()));
     }
 
@@ -1799,7 +1795,7 @@ void TestPacking::printRunThroughTheQueue()
     QSignalSpy printed(&editor, &PackingListEdit::printFinished);
     const int before = cupsJobs(QStringLiteral("all")).value(0);
     editor.loadJsonObject(templateObject, trades);
-    QTRY_COMPARE(printed.count(), 1);
+    QVERIFY(QTest::qWaitFor([&printed] { return printed.count() == 1; }, TestKit::kWorkWaitMs));
     QCOMPARE(printed.first().at(1).toBool(), true);
 
     // Others may print on the shared queue meanwhile: this run's PDFs are
@@ -1811,16 +1807,22 @@ void TestPacking::printRunThroughTheQueue()
         const QList<int> open = cupsJobs(QStringLiteral("not-completed"));
         return std::none_of(jobs.begin(), jobs.end(), [&](int job) { return open.contains(job); });
     };
-    QTRY_VERIFY_WITH_TIMEOUT(finished(), 60000);
+    QVERIFY(QTest::qWaitFor(finished, TestKit::kWorkWaitMs));
+    // Only a job of this queue leaves its PDF in its folder.
+    QList<int> here;
+    for (const TestKit::PdfQueue::Job& job : TestKit::PdfQueue::jobsSince(before))
+        if (job.queue == queue)
+            here << job.id;
     int ours = 0;
     for (int job : jobs) {
+        if (!here.contains(job))
+            continue;
         QString pdf;
-        for (int wait = 0; wait < 50 && pdf.isEmpty(); ++wait) {
+        const auto written = [&] {
             pdf = QDir(folder).entryList({QStringLiteral("*job_%1.pdf").arg(job)}, QDir::Files).value(0);
-            if (pdf.isEmpty())
-                QTest::qWait(100);
-        }
-        if (pdf.isEmpty())
+            return !pdf.isEmpty();
+        };
+        if (!QTest::qWaitFor(written, TestKit::kWorkWaitMs))
             continue;
         const TestKit::PdfPages info = TestKit::PdfPages::of(QDir(folder).filePath(pdf));
         // The PDF keeps the size in whole points.

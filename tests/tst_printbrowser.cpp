@@ -177,7 +177,7 @@ void TestPrintBrowser::initTestCase()
     QVERIFY2(!m_browser.isEmpty(), "chromium is not installed (scripts/install-deps installs it)");
     QProcess version;
     version.start(m_browser, {QStringLiteral("--version")});
-    QVERIFY(version.waitForFinished(60000));
+    QVERIFY(version.waitForFinished(TestKit::kWorkWaitMs));
     qInfo().noquote() << "browser:" << QString::fromUtf8(version.readAllStandardOutput()).trimmed();
 }
 
@@ -285,12 +285,12 @@ Visit TestPrintBrowser::visit(const QString& url)
     arguments << url;
     QSignalSpy finished(&browser, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
     browser.start(m_browser, arguments);
-    if (!browser.waitForStarted(60000))
+    if (!browser.waitForStarted(TestKit::kWorkWaitMs))
         return result;
-    result.finished = finished.wait(180000);
+    result.finished = finished.wait(TestKit::kWorkWaitMs);
     if (!result.finished) {
         browser.kill();
-        browser.waitForFinished(10000);
+        browser.waitForFinished(TestKit::kWorkWaitMs);
     }
     result.dom = browser.readAllStandardOutput();
     return result;

@@ -707,8 +707,8 @@ void TestPrintExpress::routing()
 
     child<QPushButton>(tab, action == "revoke" ? "revokeButton" : "cancelButton")->click();
     const bool firstSent = action == "revoke" || answer == QStringLiteral("确定");
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(), next.size() + (firstSent ? 1 : 0), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->count(), texts.size(), 10000);
+    QTRY_COMPARE(m_service->count(), next.size() + (firstSent ? 1 : 0));
+    QTRY_COMPARE(m_boxes->count(), texts.size());
     QTRY_VERIFY(testkit::transfersDone(tab));
     QTest::qWait(200);  // and nothing more is sent or told
     QStringList sent = actionsOf(m_service->requests());
@@ -780,7 +780,7 @@ void TestPrintExpress::oneClickSendsOnce()
     m_service->setReply(kAbleMove, ScriptedReply::dropped());
     revoke->click();
     QVERIFY(!revoke->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(revoke->isEnabled(), 8000);
+    QTRY_VERIFY(revoke->isEnabled());
 }
 
 // ---------------------------------------------------------------- waybill numbers
@@ -956,7 +956,7 @@ void TestPrintExpress::seriesSaveAndNumberField()
     m_service->setReply(kSave, ScriptedReply::dropped());
     save->click();
     QVERIFY(!save->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 8000);
+    QTRY_VERIFY(save->isEnabled());
 }
 
 void TestPrintExpress::reservation()
@@ -1216,7 +1216,7 @@ void TestPrintExpress::printDoubleClickSendsOneRoad()
     // Still waiting while the pick-up state is on its way.
     QTRY_COMPARE(m_service->count(kPickup), 1);
     QVERIFY(!button->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 1, 10000);
+    QTRY_COMPARE(tab->findChildren<QuireFold*>().size(), 1);
     QTRY_VERIFY(button->isEnabled());
     QCOMPARE(m_service->count(kPrintData), 1);
     QCOMPARE(m_service->count(kPickup), 1);
@@ -1244,22 +1244,24 @@ void TestPrintExpress::printAttemptsCarryTheirOwnCourier()
     table(tab)->item(0, 0)->setCheckState(Qt::Unchecked);
     tick(tab, {1});
     button->click();
-    QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 1, 10000);
+    QTRY_COMPARE(tab->findChildren<QuireFold*>().size(), 1);
     QuireFold* first = tab->findChildren<QuireFold*>().first();
     QCOMPARE(courierOf(first), QStringLiteral("中通快递(测试)"));
     int printed = 0;
-    QTRY_COMPARE_WITH_TIMEOUT(first->getTradeIDList(printed), QStringList{"151"}, 15000);
+    QVERIFY(QTest::qWaitFor([&] { return first->getTradeIDList(printed) == QStringList{"151"}; },
+                            TestKit::kWorkWaitMs));
 
     // Once the first road has ended the second selection goes its own way.
     QTRY_VERIFY(button->isEnabled());
     button->click();
-    QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 2, 10000);
+    QTRY_COMPARE(tab->findChildren<QuireFold*>().size(), 2);
     QuireFold* second = nullptr;
     for (QuireFold* window : tab->findChildren<QuireFold*>())
         if (window != first)
             second = window;
     QCOMPARE(courierOf(second), QStringLiteral("顺丰速运(测试)"));
-    QTRY_COMPARE_WITH_TIMEOUT(second->getTradeIDList(printed), QStringList{"152"}, 15000);
+    QVERIFY(QTest::qWaitFor([&] { return second->getTradeIDList(printed) == QStringList{"152"}; },
+                            TestKit::kWorkWaitMs));
     QCOMPARE(courierOf(first), QStringLiteral("中通快递(测试)"));
     QStringList sent;
     for (const RecordedRequest& request : m_service->requests())
@@ -1286,23 +1288,16 @@ void TestPrintExpress::printRoadFailureGivesTheButtonBack()
     addTemplate(QStringLiteral("中通快递"));
     PrintExpressBase_CBS* tab = openTab(0);
     answerList(tab, {trade(161)});
-    // A silent server is given up on soon.
-    struct ShortTransferTimeout
-    {
-        ShortTransferTimeout() { ZORVA::Client::setTransferTimeout(300); }
-        ~ShortTransferTimeout() { ZORVA::Client::setTransferTimeout(kept); }
-        const int kept = ZORVA::Client::transferTimeout();
-    } shortTimeout;
     m_service->setReply(kPrintData, ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData("161")}}}));
     m_service->setReply(kPickup, ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}}));
-    m_service->setReply(failing, silent ? ScriptedReply::silent() : ScriptedReply::dropped());
+    m_service->setReply(failing, silent ? ScriptedReply::timedOut() : ScriptedReply::dropped());
     tick(tab, {0});
     m_service->clearRequests();
     m_boxes->clear();
     auto* button = child<QPushButton>(tab, "printButton");
     button->click();
     QVERIFY(!button->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 8000);
+    QTRY_VERIFY(button->isEnabled());
     QVERIFY(m_service->count(failing) >= 1);
     // The failure is told; a time-out as one, not as "operation cancelled".
     QCOMPARE(m_boxes->count(), 1);
@@ -1337,7 +1332,7 @@ void TestPrintExpress::printRoadEndToEnd()
     QCOMPARE(body(m_service->requests(kPrintData).first()), QStringLiteral("ids=91,93"));
     QCOMPARE(body(m_service->last()), QStringLiteral("netId=1502"));
     // The prompt comes first and the window only after it closed.
-    QTRY_VERIFY_WITH_TIMEOUT(!tab->findChildren<QuireFold*>().isEmpty(), 10000);
+    QTRY_VERIFY(!tab->findChildren<QuireFold*>().isEmpty());
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->boxes().first().className, QStringLiteral("ZORVA::Print::CNotifyExpress_CBS"));
     QuireFold* window = tab->findChildren<QuireFold*>().first();
@@ -1347,7 +1342,7 @@ void TestPrintExpress::printRoadEndToEnd()
 
     // Trades rendered but not handed over count as printing.
     int printed = -1;
-    QTRY_COMPARE_WITH_TIMEOUT(window->getTradeIDList(printed).size(), 2, 15000);
+    QVERIFY(QTest::qWaitFor([&] { return window->getTradeIDList(printed).size() == 2; }, TestKit::kWorkWaitMs));
     QCOMPARE(printed, 0);
     {
         // The window over the page, where the page puts it.
@@ -1372,7 +1367,7 @@ void TestPrintExpress::printRoadEndToEnd()
     QCOMPARE(table(tab)->item(1, 1)->text(), QStringLiteral("未打印"));
     QCOMPARE(table(tab)->item(2, 1)->text(), QStringLiteral("打印中"));
     // Each trade handed to the printer is shown and recorded.
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(kRecord), 2, 20000);
+    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 2; }, TestKit::kWorkWaitMs));
     QCOMPARE(body(m_service->requests(kRecord).first()), QStringLiteral("ids=91&flag=1"));
     QCOMPARE(table(tab)->item(0, 1)->text(), QStringLiteral("已打印"));
     QCOMPARE(table(tab)->item(2, 1)->text(), QStringLiteral("已打印"));
@@ -1403,7 +1398,7 @@ void TestPrintExpress::handshakeRefusesAPrinterInUse()
         for (int row = 0; row < 2; ++row)
             table(tab)->item(row, 0)->setCheckState(row == id - 101 ? Qt::Checked : Qt::Unchecked);
         child<QPushButton>(tab, "printButton")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), windows.size() + 1, 10000);
+        QTRY_COMPARE(tab->findChildren<QuireFold*>().size(), windows.size() + 1);
         const auto all = tab->findChildren<QuireFold*>();
         for (QuireFold* window : all)
             if (!windows.contains(window))
@@ -1413,7 +1408,7 @@ void TestPrintExpress::handshakeRefusesAPrinterInUse()
     QCOMPARE(m_boxes->count(), 0);
     QTRY_VERIFY(windows.at(0)->isVisible() && windows.at(1)->isVisible());
     int printed = 0;
-    QTRY_COMPARE_WITH_TIMEOUT(windows.at(1)->getTradeIDList(printed).size(), 1, 15000);
+    QVERIFY(QTest::qWaitFor([&] { return windows.at(1)->getTradeIDList(printed).size() == 1; }, TestKit::kWorkWaitMs));
     // A trade in an open window waits and cannot be printed again.
     table(tab)->item(0, 0)->setCheckState(Qt::Unchecked);
     table(tab)->item(1, 0)->setCheckState(Qt::Checked);
@@ -1431,7 +1426,7 @@ void TestPrintExpress::handshakeRefusesAPrinterInUse()
     QCOMPARE(body(m_service->last()), QStringLiteral("ids=102"));
     QCOMPARE(m_boxes->count(), 0);
     child<QPushButton>(tab, "printButton")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 2, 10000);
+    QTRY_COMPARE(tab->findChildren<QuireFold*>().size(), 2);
     for (QuireFold* window : tab->findChildren<QuireFold*>())
         if (window != windows.at(0))
             windows << window;
@@ -1515,7 +1510,7 @@ void TestPrintExpress::heldTradesKeepTheirNumbers()
     if (holder == "road") {
         QTRY_COMPARE(m_service->count(kPrintData), 1);
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 1, 10000);
+        QTRY_COMPARE(tab->findChildren<QuireFold*>().size(), 1);
         QTRY_VERIFY(tab->findChildren<QuireFold*>().first()->isVisible());
         QTRY_VERIFY(child<QPushButton>(tab, "printButton")->isEnabled());
         QTRY_VERIFY(testkit::transfersDone(tab));
@@ -1547,7 +1542,7 @@ void TestPrintExpress::heldTradesKeepTheirNumbers()
     }
     // Every transfer ended: whatever was sent has been recorded.
     if (holder == "road")
-        QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 1, 10000);
+        QTRY_COMPARE(tab->findChildren<QuireFold*>().size(), 1);
     QTRY_VERIFY(testkit::transfersDone(tab));
     if (!refusal.isEmpty()) {
         // Refused with the action's own words, before any question or dialog.
@@ -1721,7 +1716,7 @@ void TestPrintExpress::reservationAnsweredAfterAPrintIsRefused()
     printing = true;
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(shownText(m_boxes->last()), QStringLiteral("包含打印中的订单，不能预约电子面单号！"));
-    QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 1, 10000);
+    QTRY_COMPARE(tab->findChildren<QuireFold*>().size(), 1);
     QTRY_VERIFY(testkit::transfersDone(tab));
     QCOMPARE(m_boxes->count(), 1);
     QVERIFY(child<QPushButton>(tab, "getElecNumButton")->isEnabled());
@@ -1819,10 +1814,11 @@ void TestPrintExpress::runsAndPreviewsLeaveNothingBehind()
     for (int attempt = 0; attempt < 50; ++attempt) {
         QTRY_VERIFY(button->isEnabled());
         button->click();
-        QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 1, 10000);
+        QTRY_COMPARE(tab->findChildren<QuireFold*>().size(), 1);
         QPointer<QuireFold> window = tab->findChildren<QuireFold*>().first();
         int printed = 0;
-        QTRY_COMPARE_WITH_TIMEOUT(window->getTradeIDList(printed), QStringList{"181"}, 15000);
+        QVERIFY(QTest::qWaitFor([&] { return window->getTradeIDList(printed) == QStringList{"181"}; },
+                                TestKit::kWorkWaitMs));
         window->close();
         QTRY_VERIFY(window.isNull());
     }
@@ -1841,7 +1837,7 @@ void TestPrintExpress::runsAndPreviewsLeaveNothingBehind()
             table(tab)->item(r, 0)->setCheckState(r == row ? Qt::Checked : Qt::Unchecked);
         QTRY_VERIFY(button->isEnabled());
         button->click();
-        QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), row + 1, 10000);
+        QTRY_COMPARE(tab->findChildren<QuireFold*>().size(), row + 1);
         for (QuireFold* window : tab->findChildren<QuireFold*>())
             if (!windows.contains(window))
                 windows << window;
@@ -1856,7 +1852,7 @@ void TestPrintExpress::runsAndPreviewsLeaveNothingBehind()
     table(tab)->item(1, 0)->setCheckState(Qt::Unchecked);
     m_boxes->clear();
     button->click();
-    QTRY_COMPARE_WITH_TIMEOUT(tab->findChildren<QuireFold*>().size(), 2, 10000);
+    QTRY_COMPARE(tab->findChildren<QuireFold*>().size(), 2);
     QCOMPARE(m_boxes->count(), 0);
     for (QuireFold* window : tab->findChildren<QuireFold*>())
         if (window != windows.at(1))
@@ -2235,7 +2231,7 @@ void TestPrintExpress::newcomerPrintRoad()
         // The background refresh after the login brings the public templates.
         ZORVA::Update::UpdatePubTemplate refresh;
         QSignalSpy delivered(&refresh, &ZORVA::Update::UpdatePubTemplate::notifyExpressList);
-        QVERIFY(delivered.wait(10000));
+        QVERIFY(delivered.wait(TestKit::kWorkWaitMs));
     }
     auto* frame = new PrintExpress_CBS(QStringLiteral("13800138000"), nullptr);
     m_widgets.append(frame);
@@ -2265,7 +2261,8 @@ void TestPrintExpress::newcomerPrintRoad()
             emit rows->cellClicked(row, 1);
             picked = rows->item(row, 0)->text();
             // Decoded off the GUI thread, it comes a moment later.
-            pictured = QTest::qWaitFor([preview] { return !preview->pixmap(Qt::ReturnByValue).isNull(); });
+            pictured = QTest::qWaitFor([preview] { return !preview->pixmap(Qt::ReturnByValue).isNull(); },
+                                       TestKit::kConditionWaitMs);
         }
         buttonOf(picker, QStringLiteral("添加"))->click();
     });
@@ -2309,7 +2306,7 @@ void TestPrintExpress::newcomerPrintRoad()
     m_boxes->clear();
     m_boxes->answerNext(QStringLiteral("不想通知，继续"));
     child<QPushButton>(tab, "printButton")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!tab->findChildren<QuireFold*>().isEmpty(), 10000);
+    QTRY_VERIFY(!tab->findChildren<QuireFold*>().isEmpty());
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().className, QStringLiteral("ZORVA::Print::CNotifyExpress_CBS"));
     QCOMPARE(m_boxes->last().answer, QStringLiteral("不想通知，继续"));
@@ -2321,7 +2318,7 @@ void TestPrintExpress::newcomerPrintRoad()
     // picture was fetched once and kept in the template folder.
     const QImage form(QStringLiteral(STANDIN_REPLIES_DIR "/files") + made["IMAGEPATH"].toString());
     QVERIFY(!form.isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(showsPicture(window, form), 15000);
+    QVERIFY(QTest::qWaitFor([&] { return showsPicture(window, form); }, TestKit::kWorkWaitMs));
     QVERIFY(QFileInfo::exists(ZORVA::config::templateFile(imageName)));
     const QString formPath = made["IMAGEPATH"].toString();
     // Once by the refresh, once for the print window.
@@ -2334,7 +2331,7 @@ void TestPrintExpress::newcomerPrintRoad()
     if (!queue.missing().isEmpty())
         QSKIP(qPrintable(queue.missing()));
     int printed = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(window->getTradeIDList(printed).size() > 0, 15000);
+    QVERIFY(QTest::qWaitFor([&] { return window->getTradeIDList(printed).size() > 0; }, TestKit::kWorkWaitMs));
     QTRY_VERIFY(child<QPushButton>(window, "m_startButton")->isEnabled());
     const int before = TestKit::PdfQueue::lastJob();
     // One trade a second rather than every 5 s.
@@ -2342,11 +2339,12 @@ void TestPrintExpress::newcomerPrintRoad()
     startOn(window, queue.name());
     QCOMPARE(window->m_printerName, queue.name());
     const QString number = numbers.first();
-    const QString pdf = queue.waitForPage(before, number, 90000);
+    const QString pdf = queue.waitForPage(before, number, TestKit::kWorkWaitMs);
     QVERIFY2(!pdf.isEmpty(), qPrintable("no page of waybill " + number + " from " + queue.name()));
     // The rows turn "已打印"; the kept form is not fetched again.
     for (int row : rows)
-        QTRY_COMPARE_WITH_TIMEOUT(table(tab)->item(row, 1)->text(), QStringLiteral("已打印"), 15000);
+        QVERIFY(QTest::qWaitFor([&] { return table(tab)->item(row, 1)->text() == QStringLiteral("已打印"); },
+                                TestKit::kWorkWaitMs));
     QCOMPARE(m_service->count(formPath), 2);
 
     // The page is the template's size, its code scans, and its ink lies

@@ -403,9 +403,9 @@ toaddnotice* TestPrintPack::makeNotice(const ScriptedReply& reply)
     m_widgets << dialog;
     const int before = m_service->count(kMembers);
     dialog->InitNotice();
-    if (!QTest::qWaitFor([&] { return m_service->count(kMembers) > before; }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kMembers) > before; }, TestKit::kConditionWaitMs))
         qWarning("no collector list asked");
-    if (!QTest::qWaitFor([&] { return testkit::transfersDone(dialog); }))
+    if (!QTest::qWaitFor([&] { return testkit::transfersDone(dialog); }, TestKit::kConditionWaitMs))
         qWarning("collector list not answered");
     QTest::qWait(30);
     return dialog;
@@ -558,7 +558,7 @@ void TestPrintPack::noticeSuccessReloadsRecords()
     auto* table = child<CTableWidget>(records, "expRecord");
     records->RequestRecord();
     QTRY_COMPARE(m_service->count(kRecords), 1);
-    QTest::qWait(30);
+    QTRY_VERIFY(testkit::transfersDone(records));
     QCOMPARE(table->rowCount(), 0);
 
     m_service->setReply(kMembers, members({member("圆通速递", "7", "13900000001", "张一", "南山站")}, {"科技园1号"}));
@@ -666,7 +666,7 @@ void TestPrintPack::recordRepliesThatKeepOrClear()
     m_service->setReply(kRecords, reply);
     dialog->RequestRecord();
     QTRY_COMPARE(m_service->count(kRecords), 2);
-    QTest::qWait(50);
+    QTRY_VERIFY(testkit::transfersDone(dialog));
     QCOMPARE(table->rowCount(), rows);
     QCOMPARE(m_boxes->count(), 0);
 }
@@ -902,13 +902,18 @@ void TestPrintPack::logShowsAWaybillRun()
     window.m_operatorName = QStringLiteral("13800138000");
     connect(&window, &QuireFold::checkPrinterState, &window,
             [](QWidget* asking, QString) { static_cast<QuireFold*>(asking)->startPrint(true); });
-    QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(&window, "m_startButton")->isEnabled(), 20000);
+    QVERIFY(QTest::qWaitFor([&window] { return child<QPushButton>(&window, "m_startButton")->isEnabled(); },
+                            TestKit::kWorkWaitMs));
     startRun(&window, queue);
     QTRY_COMPARE(window.m_printerName, queue);
     window.printTimerOut();
     QList<QSqlRecord> rows;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (rows.clear(), ZORVA::sql::sqlOperation::GetInstance()->select("t_printrecord", QString(), rows)) > 0, 20000);
+    QVERIFY(QTest::qWaitFor(
+        [&rows] {
+            rows.clear();
+            return ZORVA::sql::sqlOperation::GetInstance()->select("t_printrecord", QString(), rows) > 0;
+        },
+        TestKit::kWorkWaitMs));
 
     PrintRecord* page = makeLog();
     queryLog(page, 0, 0, "全部", "2015-06-08", "2015-06-08");
@@ -964,7 +969,7 @@ void TestPrintPack::logShowsATwoPagePackingRun()
     startRun(window, queue);
     QTRY_COMPARE(window->m_printerName, queue);
     window->printTimerOut();
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(kPackRecord), 1, 60000);
+    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kPackRecord) == 1; }, TestKit::kWorkWaitMs));
 
     page->hide();
     PrintRecord* log = makeLog();
@@ -1063,10 +1068,11 @@ PrintPack_CBS* TestPrintPack::makePack(const ScriptedReply& list)
     page->show();
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("packing page not shown");
-    if (!QTest::qWaitFor([&] { return m_service->count(kPackList) >= 1 && m_service->count(kShops) >= 1; }))
+    if (!QTest::qWaitFor([&] { return m_service->count(kPackList) >= 1 && m_service->count(kShops) >= 1; },
+                         TestKit::kConditionWaitMs))
         qWarning("no first list");
     // The first list shown, so the paging bar knows its pages.
-    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }))
+    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
         qWarning("first list not answered");
     QTest::qWait(60);
     return page;
@@ -1260,13 +1266,13 @@ void TestPrintPack::packCourierKeptAfterSearch()
     couriers->setCurrentIndex(2);
     child<QPushButton>(page, "m_searchButton")->click();
     QTRY_COMPARE(m_service->count(kPackList), 2);
-    QTest::qWait(60);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(couriers->currentText(), QStringLiteral("申通速递"));
     QCOMPARE(couriers->count(), 3);
 
     child<QPushButton>(page, "m_resetButton")->click();
     QTRY_COMPARE(m_service->count(kPackList), 3);
-    QTest::qWait(60);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(couriers->currentText(), QStringLiteral("全部"));
 }
 
@@ -1335,7 +1341,7 @@ void TestPrintPack::packRefusedListKeepsTable()
     m_service->setReply(kPackList, ScriptedReply::error("忙"));
     child<QPushButton>(page, "m_resetButton")->click();
     QTRY_COMPARE(m_service->count(kPackList), 2);
-    QTest::qWait(80);
+    QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(table->rowCount(), 3);
     QCOMPARE(m_boxes->count(), 0);
 }
@@ -1601,7 +1607,7 @@ void TestPrintPack::printDataReply()
     child<QPushButton>(page, "m_printButton")->click();
     QTRY_COMPARE(m_service->count(kPrintData), 1);
     if (message.isEmpty()) {
-        QTest::qWait(150);
+        QTRY_VERIFY(testkit::transfersDone(page));
         QCOMPARE(m_boxes->count(), 0);
     } else {
         QVERIFY(m_boxes->waitForBoxes(1));
@@ -1670,8 +1676,9 @@ void TestPrintPack::printRecordReply()
     m_service->clearRequests();
     page->recvNotifyPrintState(nullptr, "88001", 1, 1);
     QTRY_COMPARE(m_service->count(kPackRecord), 1);
-    QTest::qWait(150);
-    QCOMPARE(m_service->count(kPackList), reloads);
+    // The record's answer handled, and the reload it brings.
+    QTRY_VERIFY(testkit::transfersDone(page));
+    QTRY_COMPARE(m_service->count(kPackList), reloads);
     if (reloads)
         QCOMPARE(m_service->last().body, QByteArray("&rows=50&page=1"));
     QCOMPARE(m_boxes->count(), message.isEmpty() ? 0 : 1);
@@ -1695,7 +1702,8 @@ QuireFold* TestPrintPack::openPrintWindow(PrintPack_CBS* page, const QList<int>&
                         ScriptedReply::success(QJsonObject{{"LIST", data.isEmpty() ? printTrades(ids) : data}}));
     const int asked = m_service->count(kPrintData);
     child<QPushButton>(page, "m_printButton")->click();
-    if (!QTest::qWaitFor([&] { return page->findChildren<QuireFold*>().size() > before.size(); }, 10000))
+    if (!QTest::qWaitFor([&] { return page->findChildren<QuireFold*>().size() > before.size(); },
+                         TestKit::kConditionWaitMs))
         return nullptr;
     if (m_service->count(kPrintData) != asked + 1 || m_service->last().field("ids") != ids.join(QLatin1Char(',')))
         qWarning("print data asked for other trades");
@@ -1707,7 +1715,8 @@ QuireFold* TestPrintPack::openPrintWindow(PrintPack_CBS* page, const QList<int>&
     // Unless real print data is given, what the editor says of a print is
     // scripted by printNext, so no printer is needed.
     // The hidden editor comes in a turn after the window's constructor.
-    if (!QTest::qWaitFor([&] { return window->findChild<ZORVA::Print::PackingListEdit*>() != nullptr; }, 20000))
+    if (!QTest::qWaitFor([&] { return window->findChild<ZORVA::Print::PackingListEdit*>() != nullptr; },
+                         TestKit::kConditionWaitMs))
         return nullptr;
     auto* editor = window->findChild<ZORVA::Print::PackingListEdit*>();
     if (data.isEmpty())
@@ -1715,7 +1724,8 @@ QuireFold* TestPrintPack::openPrintWindow(PrintPack_CBS* page, const QList<int>&
                             &QuireFold::printFinished);
     for (QString id : ids)
         emit editor->loadJsonObjectFinished(id);
-    if (!QTest::qWaitFor([&] { return child<QPushButton>(window, "m_startButton")->isEnabled(); }, 20000))
+    if (!QTest::qWaitFor([&] { return child<QPushButton>(window, "m_startButton")->isEnabled(); },
+                         TestKit::kWorkWaitMs))
         qWarning("print-run window not ready");
     return window;
 }

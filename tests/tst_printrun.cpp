@@ -259,7 +259,7 @@ struct Run
         if (!scriptPrints)
             return;
         // The family's hidden editor comes in a turn after the constructor.
-        (void)QTest::qWaitFor([w] { return w->findChild<TemplateEditor*>() != nullptr; }, 20000);
+        (void)QTest::qWaitFor([w] { return w->findChild<TemplateEditor*>() != nullptr; }, TestKit::kConditionWaitMs);
         auto* waybills = w->findChild<ExpressListEdit*>();
         auto* packing = w->findChild<PackingListEdit*>();
         if (waybills)
@@ -299,7 +299,7 @@ struct Run
         owned = std::make_unique<QuireFold>(object, batch, TitleView::PaperWaybill);
         owned->setTickInterval(tickMs);
         attach(owned.get());
-        (void)QTest::qWaitFor([this] { return startEnabled(); }, 20000);  // the caller checks
+        (void)QTest::qWaitFor([this] { return startEnabled(); }, TestKit::kWorkWaitMs);  // the caller checks
         return *owned;
     }
     QString progress() const { return testkit::child<QLabel>(window, "m_progressLabel")->text(); }
@@ -423,6 +423,11 @@ void TestPrintRun::init()
 
 void TestPrintRun::cleanup()
 {
+    // A tip goes on a timer after hideText(): gone before the next row, whose
+    // tip of the same text (for a widget at the same address) would be taken
+    // for this one and go with it.
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows)
         if (qobject_cast<QDialog*>(w))
@@ -541,7 +546,8 @@ void TestPrintRun::documentsOfOneTradeKeepTheirOwnPages()
     QuireFold packing(packingTemplate, batch, TitleView::PackingList);
     QuireFold waybill(waybillTemplate, batch, TitleView::PaperWaybill);
     for (QuireFold* window : {&packing, &waybill})
-        QTRY_VERIFY_WITH_TIMEOUT(testkit::child<QPushButton>(window, "m_startButton")->isEnabled(), 20000);
+        QVERIFY(QTest::qWaitFor([window] { return testkit::child<QPushButton>(window, "m_startButton")->isEnabled(); },
+                                TestKit::kWorkWaitMs));
     const int packingWidth = qRound(PagePainter::templateSize(packingTemplate).width());
     const int waybillWidth = qRound(PagePainter::templateSize(waybillTemplate).width());
     QVERIFY(qAbs(packingWidth - waybillWidth) > 100);
@@ -708,6 +714,9 @@ void TestPrintRun::tipShowsOnlyPicturesInTheTemplateFolder()
     QJsonArray batch = trades({"1"});
     QWidget creator;
     auto* window = new QuireFold(courier, pay, batch, QuireFold::ModelType(modelType), &creator);
+    // The window shows itself, and its activation (which hides any tip) comes
+    // a turn later: done before the pointer goes over the list, as for a seller.
+    QTRY_VERIFY(window->isActiveWindow());
     window->tipComboHighlighted("T");
     QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
     if (shown) {
@@ -1092,7 +1101,7 @@ void TestPrintRun::packingListRunGoesThroughThePackingEditor()
     window.m_operatorName = QStringLiteral("op");
     Run run;
     run.attach(&window);
-    QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+    QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
     QVERIFY(!pages(sceneOf(&window)).isEmpty());
     window.startPrint(true);
     QCOMPARE(testkit::child<QLabel>(&window, "m_templateLabel")->text().left(5), QStringLiteral("装箱模板："));
@@ -1495,7 +1504,7 @@ void TestPrintRun::closingStopsATradeStillInTheEditor()
     run.owned->setTickInterval(3600 * 1000);
     run.attach(run.owned.get());
     QuireFold& window = *run.owned;
-    QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+    QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
     const int logRows = printLogRows();
     window.show();
     window.startPrint(true);
@@ -1509,7 +1518,8 @@ void TestPrintRun::closingStopsATradeStillInTheEditor()
     confirmExit(window);
     QCOMPARE(run.closes, 1);
     // The picture comes after the close: the trade is neither printed nor logged.
-    QTRY_COMPARE_WITH_TIMEOUT(downloads.count(), 1, 10000);
+    QTRY_COMPARE(downloads.count(), 1);
+    QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QCOMPARE(run.handedOver, QStringList());
@@ -1615,7 +1625,7 @@ void TestPrintRun::closedWindowIsFreed()
     run.attach(window);
     window->show();
     if (stage != "rendering")
-        QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+        QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
     if (stage == "printed") {
         window->startPrint(true);
         for (int tick = 0; tick < 3; ++tick)
@@ -1662,7 +1672,8 @@ void TestPrintRun::closedBeforeItsEditorCameRendersNothing()
     QVERIFY(!QFile::exists(TestKit::pagePath("")));  // no batch file either
     testkit::child<QPushButton>(window, "m_applyButton")->click();
     QVERIFY(window->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(testkit::child<QPushButton>(window, "m_startButton")->isEnabled(), 20000);
+    QVERIFY(QTest::qWaitFor([window] { return testkit::child<QPushButton>(window, "m_startButton")->isEnabled(); },
+                            TestKit::kWorkWaitMs));
     int printed = -1;
     QCOMPARE(window->getTradeIDList(printed), (QStringList{"141", "142"}));
 }
@@ -1678,7 +1689,7 @@ void TestPrintRun::closedWindowWaitsForTheReportOnItsWay()
     QPointer<QuireFold> alive(window);
     Run run;
     run.attach(window);
-    QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+    QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
     run.holdReports = true;
     window->show();
     window->startPrint(true);
@@ -1712,7 +1723,7 @@ void TestPrintRun::batchFileIsTheUsersAloneWhileTheRunLasts()
     QPointer<QuireFold> alive(window);
     Run run;
     run.attach(window);
-    QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+    QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
     const QString file = TestKit::pagePath("20240506070809.txt");
     QTRY_VERIFY(QFileInfo(file).isFile());
     QCOMPARE(QFileInfo(file).permissions(), kOwnerOnly);
@@ -1742,7 +1753,7 @@ void TestPrintRun::batchFileTakesAnotherNameWhenItsOwnIsTaken()
         QuireFold window(object, batch, TitleView::PaperWaybill);
         Run run;
         run.attach(&window);
-        QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+        QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
         QTRY_COMPARE(QDir(TestKit::pagePath("")).entryList({"20240506070809.*"}, QDir::Files).size(), 1);
         const QStringList files = QDir(TestKit::pagePath("")).entryList({"20240506070809.*"}, QDir::Files);
         written = TestKit::pagePath(files.first());
@@ -1797,7 +1808,7 @@ void TestPrintRun::pageImagesAreTheUsersAlone()
         QuireFold window(object, batch, TitleView::PaperWaybill);
         Run run;
         run.attach(&window);
-        QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 20000);
+        QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
         // The batch file, written on a worker thread: under another name when
         // a link holds its own.
         auto batchFiles = [] {
@@ -2066,12 +2077,13 @@ void TestPrintRun::editPreviewPrint()
     testkit::child<QPushButton>(&preview, "printButton")->click();
     if (!dialog.isEmpty())
         QVERIFY(answerer.waitForBoxes(1));
-    QTest::qWait(50);  // and no other box
+    // The print ended, its rows logged: and no other box.
+    QVERIFY(QTest::qWaitFor([logRows] { return printLogRows() == logRows; }, TestKit::kWorkWaitMs));
     QCOMPARE(answerer.count(), dialog.isEmpty() ? 0 : 1);
 
     if (!dialog.isEmpty())
         QCOMPARE(answerer.last().className, dialog);
-    QTRY_COMPARE(printLogRows(), logRows);
+    QCOMPARE(printLogRows(), logRows);
 }
 
 void TestPrintRun::editPreviewDragsOnlyByTheTitleStrip_data()
@@ -2246,7 +2258,7 @@ void TestPrintRun::twoTradesThroughThePdfQueue()
     combo->setCurrentText(queue);
     QCOMPARE(combo->currentText(), queue);
     testkit::child<QPushButton>(&window, "m_startButton")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(run.stateText(), QStringLiteral("打印完成"), 60000);
+    QVERIFY(QTest::qWaitFor([&run] { return run.stateText() == QStringLiteral("打印完成"); }, TestKit::kWorkWaitMs));
     QCOMPARE(run.statesOf(1), (QStringList{"121", "122"}));
     QCOMPARE(printLogRows(), 2);
     // Other suites print on the same queue: this run's PDFs are told by the
@@ -2254,7 +2266,7 @@ void TestPrintRun::twoTradesThroughThePdfQueue()
     auto pdfInfo = [](const QString& pdf) {
         QProcess info;
         info.start("pdfinfo", {pdf});
-        info.waitForFinished(30000);
+        info.waitForFinished(TestKit::kWorkWaitMs);
         return QString::fromUtf8(info.readAllStandardOutput());
     };
     const QRegularExpression mine(R"(Pages:\s+1\b[\s\S]*Page size:\s+28[34](\.\d+)? x 52[45](\.\d+)? pts)");
@@ -2274,7 +2286,7 @@ void TestPrintRun::twoTradesThroughThePdfQueue()
         }
         return made.size();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(madeHere(), 2, 60000);
+    QVERIFY(QTest::qWaitFor([&madeHere] { return madeHere() == 2; }, TestKit::kWorkWaitMs));
     if (!QStandardPaths::findExecutable("pdftoppm").isEmpty())
         QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", made.first(),
                                        QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/printrun-queue-page")});
@@ -2319,7 +2331,7 @@ void TestPrintRun::pageSizeThroughThePdfQueue()
     QTRY_VERIFY(run.startEnabled());
     testkit::child<QComboBox>(&window, "m_printerCombo")->setCurrentText(queue);
     testkit::child<QPushButton>(&window, "m_startButton")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(run.stateText(), QStringLiteral("打印完成"), 60000);
+    QVERIFY(QTest::qWaitFor([&run] { return run.stateText() == QStringLiteral("打印完成"); }, TestKit::kWorkWaitMs));
 
     const qreal wantedWidth = (widthMm + leftOffsetMm) * 72 / 25.4;
     const qreal wantedHeight = (heightMm + upOffsetMm) * 72 / 25.4;
@@ -2332,7 +2344,7 @@ void TestPrintRun::pageSizeThroughThePdfQueue()
                 continue;
             QProcess info;
             info.start("pdfinfo", {QDir(output).filePath(name)});
-            info.waitForFinished(30000);
+            info.waitForFinished(TestKit::kWorkWaitMs);
             const QRegularExpressionMatch match = pageSize.match(QString::fromUtf8(info.readAllStandardOutput()));
             if (!match.hasMatch())
                 continue;  // still being written
@@ -2344,7 +2356,7 @@ void TestPrintRun::pageSizeThroughThePdfQueue()
         }
         return found.isValid();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(madeHere(), 60000);
+    QVERIFY(QTest::qWaitFor(madeHere, TestKit::kWorkWaitMs));
     // A twentieth of a millimetre either way, in points.
     const qreal slack = 0.05 * 72 / 25.4;
     QVERIFY2(qAbs(found.width() - wantedWidth) <= slack,
@@ -2450,7 +2462,7 @@ void TestPrintRun::benchRun500()
     // The window's own share of each report and tick, the editors' work left out.
     qint64 worstReport = 0;
     qint64 worstTick = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(run.startEnabled(), 300000);
+    QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
     const qint64 rendered = clock.restart();
     watchdog.stop();
     for (const QString& id : ids.mid(0, 50)) {

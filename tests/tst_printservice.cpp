@@ -101,7 +101,7 @@ public:
     explicit PageClient(quint16 port)
     {
         m_socket.connectToHost(QHostAddress::LocalHost, port);
-        m_socket.waitForConnected(5000);
+        m_socket.waitForConnected(TestKit::kConditionWaitMs);
     }
     QTcpSocket& socket() { return m_socket; }
     void send(const QByteArray& bytes)
@@ -110,7 +110,7 @@ public:
         m_socket.flush();
     }
     // The next whole answer; what came when the server closed first.
-    Answer next(int timeoutMs = 15000)
+    Answer next(int timeoutMs = TestKit::kConditionWaitMs)
     {
         Answer answer;
         waitFor([&] { return take(&answer) || closed(); }, timeoutMs);
@@ -124,7 +124,7 @@ public:
         }
         return answer;
     }
-    bool waitClosed(int timeoutMs = 5000)
+    bool waitClosed(int timeoutMs = TestKit::kConditionWaitMs)
     {
         return waitFor([this] { return closed(); }, timeoutMs);
     }
@@ -286,7 +286,7 @@ QList<QuireFold*> openRunWindows()
 void scriptPrints(QuireFold* window)
 {
     // The family's hidden editor comes in a turn after the window's constructor.
-    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<Print::TemplateEditor*>(), 20000);
+    QTRY_VERIFY(window->findChild<Print::TemplateEditor*>());
     auto* waybills = window->findChild<Print::ExpressListEdit*>();
     auto* packing = window->findChild<Print::PackingListEdit*>();
     auto printed = [window](QString id, bool, QString) { window->printFinished(id, true, QString()); };
@@ -307,7 +307,7 @@ void clickStart(QuireFold* window, const QString& printer)
     auto* printers = testkit::child<QComboBox>(window, "m_printerCombo");
     printers->setCurrentText(printer);
     auto* start = testkit::child<QPushButton>(window, "m_startButton");
-    QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 20000);
+    QVERIFY(QTest::qWaitFor([start] { return start->isEnabled(); }, TestKit::kWorkWaitMs));
     start->click();
 }
 
@@ -936,7 +936,7 @@ void TestPrintService::pipelinedCloseEndsAtTheLastAnswer()
             QVERIFY(answer.complete);
             QCOMPARE(answer.body, port == m_port ? kUndefined : "/" + QByteArray::number(i));
         }
-        QVERIFY2(client.waitClosed(20000), port == m_port ? "print service" : "stand-in");
+        QVERIFY2(client.waitClosed(), port == m_port ? "print service" : "stand-in");
         QVERIFY(client.rest().isEmpty());
     }
 }
@@ -1386,7 +1386,7 @@ void TestPrintService::hostileRequests()
     qInfo().noquote() << "answer:" << QString::fromLatin1(answer.statusLine())
                       << (answer.header("Allow").isEmpty() ? QString() : "Allow: " + answer.header("Allow"))
                       << QString::fromLatin1(answer.body.left(100)).trimmed()
-                      << (client.waitClosed(closed ? 5000 : 300) ? "closed" : "open");
+                      << (client.waitClosed(closed ? TestKit::kConditionWaitMs : 300) ? "closed" : "open");
     QCOMPARE(answer.status(), status);
     if (!body.isEmpty())
         QCOMPARE(answer.body, body);
@@ -1525,7 +1525,7 @@ void TestPrintService::refusedBodyIsNeverRead()
         const Answer answer = client.next();
         QCOMPARE(answer.status(), 403);
         QCOMPARE(answer.header("Connection"), QByteArray("close"));
-        QVERIFY(client.waitClosed(15000));
+        QVERIFY(client.waitClosed());
     } else {
         // A plain socket writes on after the 403 and the server's close, in a
         // thread of its own, until the whole request is out or the server cuts
@@ -1557,9 +1557,9 @@ void TestPrintService::refusedBodyIsNeverRead()
             ::shutdown(fd, SHUT_RDWR);
             writer.join();
         });
-        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+        QTRY_VERIFY(done);
         qInfo("the client got %lld of %d bytes off", qint64(sent), request.size());
-        QTRY_VERIFY_WITH_TIMEOUT(!server->findChild<HttpConnection*>(), 15000);
+        QTRY_VERIFY(!server->findChild<HttpConnection*>());
     }
     qInfo("read of a refused request of %d bytes: %lld bytes", body.size(), read);
     QVERIFY2(read <= 256 * 1024, qPrintable(QString::number(read)));
@@ -1810,7 +1810,7 @@ void TestPrintService::unreadAnswersStopTheReading()
         client.socket().write(batch);
         (void)QTest::qWaitFor([&] {
             return client.socket().bytesToWrite() == 0 || !served || served->bytesToWrite() > limits.maxUnwritten;
-        }, 2000);
+        }, TestKit::kConditionWaitMs);
     }
     QVERIFY(served);
     const qint64 answer = 300;  // one answer, head and body
@@ -1820,7 +1820,7 @@ void TestPrintService::unreadAnswersStopTheReading()
     QVERIFY(served);
     QVERIFY2(served->bytesToWrite() <= limits.maxUnwritten + answer, qPrintable(QString::number(served->bytesToWrite())));
     // Idle, it is closed; its last answers never taken, it is cut off.
-    QTRY_COMPARE_WITH_TIMEOUT(server->connectionCount(), 0, 10000);
+    QTRY_COMPARE(server->connectionCount(), 0);
     QCOMPARE(ask(getRequest(m_port, "postparam={}")).body, kUndefined);
 }
 
@@ -1986,7 +1986,8 @@ void TestPrintService::printOpensTheRunWindow()
     QCOMPARE(window->pos(), QPoint(100, 100));
     QCOMPARE(testkit::child<QComboBox>(window, "m_templateCombo")->currentText(), templateName);
     int printed = -1;
-    QTRY_COMPARE_WITH_TIMEOUT(window->getTradeIDList(printed), (QStringList{"81", "82"}), 20000);
+    QVERIFY(QTest::qWaitFor([window, &printed] { return window->getTradeIDList(printed) == QStringList{"81", "82"}; },
+                            TestKit::kWorkWaitMs));
 }
 
 // Templates whose read fails after some rows: the request is refused with
@@ -2122,7 +2123,9 @@ void TestPrintService::printOfAHeldTradeIsRefused()
         QVERIFY(pageWindow->isVisible());
         runs->addWindow(pageWindow, waybill ? Print::PrintRuns::Waybill : Print::PrintRuns::PackingList);
         int printed = 0;
-        QTRY_COMPARE_WITH_TIMEOUT(pageWindow->getTradeIDList(printed), QStringList{"61"}, 20000);
+        QVERIFY(QTest::qWaitFor(
+            [pageWindow, &printed] { return pageWindow->getTradeIDList(printed) == QStringList{"61"}; },
+            TestKit::kWorkWaitMs));
     } else if (holder == QLatin1String("waybill print on its way")) {
         runs->holdOnItsWay(&printingPage, QStringLiteral("61"), Print::PrintRuns::Waybill);
     } else if (holder == QLatin1String("service waybill window")) {
@@ -2296,7 +2299,7 @@ void TestPrintService::checkPrintState()
         }
         return a && c;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(findAAndC(), 20000);
+    QVERIFY(QTest::qWaitFor(findAAndC, TestKit::kWorkWaitMs));
     c->close();
     QVERIFY(!c->isVisible());
     scriptPrints(a);
@@ -2427,7 +2430,7 @@ void TestPrintService::reportsReachTheService()
     window->printTimerOut();
     window->printTimerOut();
     window->close();
-    QTRY_COMPARE_WITH_TIMEOUT(reports(), 5, 15000);
+    QTRY_COMPARE(reports(), 5);
     QList<QJsonObject> seen;
     for (const TestKit::RecordedRequest& r : m_web->requests(kReports)) {
         QCOMPARE(r.method, QByteArray("GET"));
@@ -2474,9 +2477,9 @@ void TestPrintService::printsOnThePdfQueue()
     const int before = TestKit::PdfQueue::lastJob();
     m_web->clearRequests();
     clickStart(window, queue.name());
-    const QString pdf = queue.waitForPage(before, number, 90000);
+    const QString pdf = queue.waitForPage(before, number, TestKit::kWorkWaitMs);
     QVERIFY2(!pdf.isEmpty(), qPrintable("no page of waybill " + number));
-    QTRY_COMPARE_WITH_TIMEOUT(reports(), 2, 15000);
+    QTRY_COMPARE(reports(), 2);
     QStringList states;
     for (const TestKit::RecordedRequest& r : m_web->requests(kReports)) {
         const Report report = reportOf(r);
@@ -2581,19 +2584,13 @@ void TestPrintService::badReportRepliesChangeNothing_data()
     QTest::newRow("not JSON") << TestKit::ScriptedReply::raw("<html>", "text/html");
     QTest::newRow("status 500") << TestKit::ScriptedReply::httpStatus(500);
     QTest::newRow("connection dropped") << TestKit::ScriptedReply::dropped();
-    QTest::newRow("never answered") << TestKit::ScriptedReply::silent();
+    QTest::newRow("never answered") << TestKit::ScriptedReply::timedOut();
 }
 
 void TestPrintService::badReportRepliesChangeNothing()
 {
     QFETCH(TestKit::ScriptedReply, reply);
     service();
-    // The window's own start-up asks keep the ordinary time-out: only the
-    // report is to meet the short one.
-    QTRY_VERIFY(m_web->count("queryShopInfo") >= 1 && m_web->count("queryPubTemplate") >= 1
-                && m_web->count("queryExpNetList") >= 1);
-    const int kept = ZORVA::Client::transferTimeout();
-    ZORVA::Client::setTransferTimeout(300);
     m_web->setReply(kReports, reply);
     const QJsonObject request{
         {"TYPE", "PACKINGLISTEDIT"},
@@ -2608,8 +2605,7 @@ void TestPrintService::badReportRepliesChangeNothing()
     QTRY_VERIFY(reports() >= 1);
     // The reply, whatever it is, only reaches the debug stream, and goes.
     auto* manager = m_window->findChild<QNetworkAccessManager*>();
-    QTRY_VERIFY_WITH_TIMEOUT(manager->findChildren<QNetworkReply*>().isEmpty(), 10000);
-    ZORVA::Client::setTransferTimeout(kept);
+    QTRY_VERIFY(manager->findChildren<QNetworkReply*>().isEmpty());
     QCOMPARE(m_boxes->texts().join(QLatin1Char('|')), QString());
     QCOMPARE(ask(postRequest(m_port, "postparam={}")).body, kUndefined);
 }
@@ -2702,7 +2698,9 @@ void TestPrintService::benchCheckPrintState()
     }
     for (QuireFold* window : openRunWindows()) {
         int printed = 0;
-        QTRY_COMPARE_WITH_TIMEOUT(window->getTradeIDList(printed).size(), tradesPerWindow, 600000);
+        QVERIFY(QTest::qWaitFor(
+            [window, &printed, tradesPerWindow] { return window->getTradeIDList(printed).size() == tradesPerWindow; },
+            TestKit::kWorkWaitMs));
     }
     // The requests over 8 keep-alive connections.
     QList<QByteArray> requests;
@@ -2755,7 +2753,7 @@ void TestPrintService::benchCheckPrintState()
             clients[c]->send(requests.at(c));
             next[c] = c + 8;
         }
-        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(TestKit::kWorkWaitMs, &loop, &QEventLoop::quit);
         loop.exec();
         total = clock.elapsed();
     }
@@ -2829,7 +2827,7 @@ void TestPrintService::screenshot()
     auto* window = new Widget(QStringLiteral("13800138000"));
     m_window = window;
     window->setRightMap(&rights);
-    QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, 20000));
+    QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, TestKit::kConditionWaitMs));
     m_port = window->startPrintServer(0);
     QVERIFY(m_port != 0);
     setCouriers();
@@ -2843,7 +2841,8 @@ void TestPrintService::screenshot()
     QVERIFY(printRun);
     QVERIFY(QTest::qWaitForWindowExposed(printRun));
     int printed = 0;
-    QTRY_COMPARE_WITH_TIMEOUT(printRun->getTradeIDList(printed).size(), 3, 20000);
+    QVERIFY(QTest::qWaitFor([printRun, &printed] { return printRun->getTradeIDList(printed).size() == 3; },
+                            TestKit::kWorkWaitMs));
     QTRY_VERIFY(testkit::child<QPushButton>(printRun, "m_startButton")->isEnabled());
     QTest::qWait(200);
     TestKit::saveScreenshot(printRun, QStringLiteral("printservice-print-run"));
@@ -2860,12 +2859,12 @@ void TestPrintService::printOverAnswersThenEndsTheLoop()
                                        + "&returnparam=r"));
     // The program's loop: it ends, with 0, once the answer is on its way.
     QEventLoop loop;
-    QTimer::singleShot(15000, &loop, [&loop] { loop.exit(1); });
+    QTimer::singleShot(TestKit::kConditionWaitMs, &loop, [&loop] { loop.exit(1); });
     QCOMPARE(loop.exec(), 0);
     // Nothing more of the loop is needed to read the answer.
-    QVERIFY(client.socket().waitForReadyRead(5000) || client.socket().bytesAvailable() > 0);
+    QVERIFY(client.socket().waitForReadyRead(TestKit::kConditionWaitMs) || client.socket().bytesAvailable() > 0);
     QByteArray bytes = client.socket().readAll();
-    while (!bytes.endsWith(")") && client.socket().waitForReadyRead(2000))
+    while (!bytes.endsWith(")") && client.socket().waitForReadyRead(TestKit::kConditionWaitMs))
         bytes += client.socket().readAll();
     QVERIFY(bytes.endsWith(R"(cb({"DATA":{"TYPE":"PRINTOVER"},"RESULT":"SUCCESS"}))"));
 }

@@ -132,7 +132,7 @@ private slots:
 
 private:
     void configure();
-    QJsonArray runRefresh(int timeoutMs = 10000);
+    QJsonArray runRefresh(int timeoutMs = TestKit::kWorkWaitMs);
 
     TestKit::FakeService* m_service = nullptr;
     TestKit::TestEnv* m_env = nullptr;
@@ -477,14 +477,18 @@ void TestRefresh::listWaitsForOpenPictures()
 {
     m_service->setReply("pubTemplates", templates({entry("1", "t"), entry("2", "t"), entry("3", "t")}));
     m_service->setReply("/pics/1.png", ScriptedReply::raw("not a picture", "image/png"));
-    m_service->setReply("/pics/2.png", ScriptedReply::raw(png(Qt::red), "image/png").delayed(300));
+    // Held until the test lets it go: open for as long as the test looks.
+    bool open = true;
+    m_service->setReply("/pics/2.png",
+                        ScriptedReply::raw(png(Qt::red), "image/png").heldUntil([&open] { return !open; }));
     m_service->setReply("/pics/3.png", ScriptedReply::httpStatus(404));
     UpdatePubTemplate refresh;
     QSignalSpy delivered(&refresh, &UpdatePubTemplate::notifyExpressList);
     QTRY_COMPARE(m_service->count("nets"), 1);
     QTest::qWait(100);
-    QCOMPARE(delivered.count(), 0);  // the delayed picture is still open
-    QVERIFY(delivered.wait(3000));
+    QCOMPARE(delivered.count(), 0);  // the held picture is still open
+    open = false;
+    QVERIFY(delivered.wait(TestKit::kConditionWaitMs));
     QCOMPARE(delivered.first().at(0).toJsonArray(), kNets);
     QVERIFY(!QFileInfo::exists(m_env->roamingDir() + "/pics/1.png"));
     QVERIFY(QFileInfo::exists(m_env->roamingDir() + "/pics/2.png"));
@@ -554,7 +558,7 @@ void TestRefresh::threadDeliversOnceAndEndsPromptly()
     QElapsedTimer inSlot;
     connect(thread, &Update::UpdatePubTempThread::notifyExpressList, this, [&inSlot] { inSlot.start(); });
     thread->start();
-    QVERIFY(delivered.wait(10000));
+    QVERIFY(delivered.wait(TestKit::kConditionWaitMs));
     const qint64 slotTime = inSlot.elapsed();
     QCOMPARE(delivered.first().at(0).toJsonArray(), kNets);
     // The refresh thread was told to quit before the GUI thread waited for it,
@@ -579,7 +583,7 @@ void TestRefresh::threadEndsWithoutAListThatNeverComes()
     QSignalSpy delivered(thread, &Update::UpdatePubTempThread::notifyExpressList);
     thread->setDeadline(300);
     thread->start();
-    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 20000);
+    QTRY_VERIFY(thread->isFinished());
     QCOMPARE(delivered.count(), 0);
     QCOMPARE(m_service->count("nets"), 1);
     delete thread;
@@ -665,9 +669,9 @@ void TestRefresh::guiPauseWhileStoringTemplates()
         });
         tick.start();
         thread->start();
-        QVERIFY(delivered.wait(60000));
+        QVERIFY(delivered.wait(TestKit::kWorkWaitMs));
         tick.stop();
-        QVERIFY(thread->wait(2000));
+        QVERIFY(thread->wait(TestKit::kConditionWaitMs));
         delete thread;
     }
     qInfo("longest pause of the GUI thread while 200 templates were stored: %lld ms", worstGap);
@@ -722,7 +726,7 @@ void TestRefresh::guiPauseWhilePicturesArrive()
         }
         TestKit::GuiPauseMeter meter;
         editor.loadJsonObject(templateObject, trades);
-        QTRY_COMPARE_WITH_TIMEOUT(rendered.size(), 3, 120000);
+        QVERIFY(QTest::qWaitFor([&rendered] { return rendered.size() == 3; }, TestKit::kWorkWaitMs));
         qInfo("packing run, goods pictures: longest GUI-thread pause %lld ms", meter.worst());
         QCOMPARE(pictured, (QList<bool>{true, true, true}));
     }
@@ -742,7 +746,7 @@ void TestRefresh::guiPauseWhilePicturesArrive()
         TestKit::GuiPauseMeter meter;
         for (int i = 0; i < pictures.size(); ++i) {
             loader.load(m_service->baseUrl() + "/pics/" + pictures.at(i).first + ".png");
-            QTRY_COMPARE_WITH_TIMEOUT(loaded, i + 1, 120000);
+            QVERIFY(QTest::qWaitFor([&loaded, i] { return loaded == i + 1; }, TestKit::kWorkWaitMs));
             box.repaint();
         }
         qInfo("employee photo: longest GUI-thread pause %lld ms", meter.worst());
@@ -758,7 +762,7 @@ void TestRefresh::guiPauseWhilePicturesArrive()
         auto* thread = new Update::UpdatePubTempThread;
         TestKit::GuiPauseMeter meter;
         thread->start();
-        QTRY_VERIFY_WITH_TIMEOUT(m_service->count("/pics/png.png") > 0, 60000);
+        QTRY_VERIFY(m_service->count("/pics/png.png") > 0);
         // Stopped with a picture in hand when one is caught (a small one may be done first).
         const bool inHand = QTest::qWaitFor([] { return Print::pictureWorksRunningForTesting() > 0; }, 5000);
         QElapsedTimer stopping;
@@ -770,7 +774,7 @@ void TestRefresh::guiPauseWhilePicturesArrive()
         qInfo("template refresh: longest GUI-thread pause %lld ms, its stop took %lld ms%s", meter.worst(), stopTook,
               inHand ? " with a picture in hand" : "");
         // What was abandoned is left to finish, unwaited for, before the next step.
-        QTRY_COMPARE_WITH_TIMEOUT(Print::pictureWorksRunningForTesting(), 0, 120000);
+        QVERIFY(QTest::qWaitFor([] { return Print::pictureWorksRunningForTesting() == 0; }, TestKit::kWorkWaitMs));
     }
 }
 

@@ -293,7 +293,7 @@ private slots:
 
 private:
     std::unique_ptr<Widget> newWindow();
-    bool waitShown(Widget* window, int timeoutMs = 15000);
+    bool waitShown(Widget* window, int timeoutMs = TestKit::kConditionWaitMs);
     Widget* builtWindow(const QStringList& codes);  // kept for the whole run
 
     TestKit::FakeService* m_service = nullptr;
@@ -524,18 +524,19 @@ void TestShell::deadInstanceDoesNotRefuse()
     environment.insert(QStringLiteral("TALLOWDESK_INSTANCE_HOME"), m_env->homeDir());
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("deadInstanceDoesNotRefuse")});
-    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForStarted(TestKit::kWorkWaitMs));
     // Its test log shares the stream: the answer is a line among others.
     QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += child.readAllStandardOutput()).contains("claimed\n") || out.contains("refused\n"),
-                             30000);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return (out += child.readAllStandardOutput()).contains("claimed\n") || out.contains("refused\n"); },
+        TestKit::kWorkWaitMs));
     QVERIFY2(out.contains("claimed\n"), out.constData());
     {
         startup::SingleInstanceGuard whileAlive;
         QVERIFY(!whileAlive.acquire());
     }
     ::kill(pid_t(child.processId()), SIGKILL);
-    QVERIFY(child.waitForFinished());
+    QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QVERIFY(QFileInfo::exists(m_env->roamingDir() + QStringLiteral("/printServer.lock")));
 
@@ -653,7 +654,7 @@ QByteArray runProgram(const TestKit::TestEnv& env, const QStringList& set, const
         environment.remove(name);
     program.setProcessEnvironment(environment);
     program.start(installed + QStringLiteral("/Tallowdesk"), QStringList());
-    const bool ended = program.waitForFinished(30000);
+    const bool ended = program.waitForFinished(TestKit::kWorkWaitMs);
     exitCode = ended && program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     return program.readAllStandardError();
 }
@@ -798,7 +799,7 @@ void TestShell::debugLogFatalAborts()
     environment.insert(QStringLiteral("TALLOWDESK_FATAL_CHILD"), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("debugLogFatalAborts")});
-    QVERIFY(child.waitForFinished(60000));
+    QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     const QByteArray errors = child.readAllStandardError();
     QVERIFY2(errors.contains(QByteArray("Fatal: ") + kLogStamp + "signature failed: sign=*** \r\n"),
@@ -1375,7 +1376,7 @@ void TestShell::courierListAfterTheBuild()
     QVERIFY(waitShown(window.get()));
     QCOMPARE(relayed.count(), 0);
     PlaceholderPage* printing = placedPage(window.get(), "ZORVA::Print::PrintExpress_CBS");
-    QTRY_COMPARE_WITH_TIMEOUT(printing->receivedLists(), QList<QJsonArray>{list}, 10000);
+    QTRY_COMPARE(printing->receivedLists(), QList<QJsonArray>{list});
     QCOMPARE(relayed.count(), 1);
 
     // An empty list is passed on as well.

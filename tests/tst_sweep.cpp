@@ -646,7 +646,7 @@ void loadSampleShops()
     auto* shops = ZORVA::LoadData::CGetShopInfo::GetInstance();
     shops->clearShops();
     shops->requestShopInfo();
-    (void)QTest::qWaitFor([shops] { return shops->isLoaded(); }, 10000);
+    (void)QTest::qWaitFor([shops] { return shops->isLoaded(); }, TestKit::kConditionWaitMs);
 }
 
 // The rows each list and choice of a window holds with sample replies.
@@ -736,7 +736,8 @@ void TestSweep::badReplies()
             return false;
         };
         (void)QTest::qWaitFor(
-            [&] { return run.stillWaiting().isEmpty() && !run.loadingShown() && !dialogOpen(); }, 3000);
+            [&] { return run.stillWaiting().isEmpty() && !run.loadingShown() && !dialogOpen(); },
+            TestKit::kConditionWaitMs);
         const QStringList waiting = run.stillWaiting();
         if (!waiting.isEmpty())
             faults << where + QStringLiteral("still disabled: ") + waiting.join(QStringLiteral(", "));
@@ -851,7 +852,7 @@ void TestSweep::restoredWindowKeepsThePage()
                 }
                 return still.elapsed() >= 300;
             },
-            30000);
+            TestKit::kConditionWaitMs);
     };
     const std::unique_ptr<QWidget> page(
         ZORVA::gui::createPage(entry, ZORVA::gui::PageContext{QStringLiteral("13800000000")}));

@@ -482,7 +482,8 @@ bool TestSweepClicks::fire(PageRun& run, QWidget* window, const Target& target, 
         });
     }
     target.first();
-    if (!QTest::qWaitFor([&] { return secondDone || !held; }, 600000)) {
+    // A dialog the first click opens may be swept in its own loop meanwhile.
+    if (!QTest::qWaitFor([&] { return secondDone || !held; }, 2 * TestKit::kWorkWaitMs)) {
         *failure = QStringLiteral("the second click never came");
         return false;
     }

@@ -251,7 +251,8 @@ bool createAndSettle(ConfigExpressList* list, QStringList names)
     if (!invokeCreate(list, names))
         return false;
     const QPointer<ConfigExpressList> alive(list);
-    return QTest::qWaitFor([&alive] { return !alive || alive->findChildren<QFutureWatcherBase*>().isEmpty(); });
+    return QTest::qWaitFor([&alive] { return !alive || alive->findChildren<QFutureWatcherBase*>().isEmpty(); },
+                           TestKit::kWorkWaitMs);
 }
 
 // The names of every addExpressTemplate: a spy cannot keep a reference argument.
@@ -292,14 +293,14 @@ bool refreshPublicTemplates(TestKit::FakeService& service)
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     QNetworkReply* reply = login.post(request, "userPhone=13800138000&password=demo1234");
     QSignalSpy finished(reply, &QNetworkReply::finished);
-    if (!reply->isFinished() && !finished.wait(10000))
+    if (!reply->isFinished() && !finished.wait(TestKit::kConditionWaitMs))
         return false;
     reply->deleteLater();
     ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies(
         login.cookieJar()->cookiesForUrl(service.url(QStringLiteral("x"))));
     ZORVA::Update::UpdatePubTemplate refresh;
     QSignalSpy delivered(&refresh, &ZORVA::Update::UpdatePubTemplate::notifyExpressList);
-    const bool done = delivered.wait(10000);
+    const bool done = delivered.wait(TestKit::kWorkWaitMs);
     ZORVA::Cookie::CookieHolder::GetInstance()->clearCookies();
     return done;
 }
@@ -1609,7 +1610,7 @@ void TestTemplateLists::saveWaitsForAnotherWriter()
 
     OtherWriter other(QFileInfo(QStringLiteral("DB/user.data")).absoluteFilePath());
     other.start();
-    QTRY_VERIFY_WITH_TIMEOUT(other.state() != 0, 10000);
+    QTRY_VERIFY(other.state() != 0);
     QCOMPARE(other.state(), 1);
     m_answerer.clear();
     // The lock goes a while after the save began to wait for it.
@@ -1618,7 +1619,7 @@ void TestTemplateLists::saveWaitsForAnotherWriter()
 
     QCOMPARE(m_answerer.texts(), QStringList());
     QVERIFY(!editor || !editor->isVisible());
-    QVERIFY(other.wait(10000));
+    QVERIFY(other.wait(TestKit::kConditionWaitMs));
     Db db;
     QCOMPARE(storedSized(db, waybill).first(), QStringLiteral("T|0|150|180"));
     QCOMPARE(db.rows("select * from t_pack_template where template_name='outside'").size(), 1);
@@ -1717,7 +1718,7 @@ void TestTemplateLists::missingPictureFetchedAgain()
     auto refresh = [] {
         ZORVA::Update::UpdatePubTemplate run;
         QSignalSpy delivered(&run, &ZORVA::Update::UpdatePubTemplate::notifyExpressList);
-        return delivered.wait(10000);
+        return delivered.wait(TestKit::kWorkWaitMs);
     };
     QVERIFY(refresh());
     Db db;

@@ -1,5 +1,6 @@
 // The test kit itself, where a fault in it would mislead every later suite.
 #include "HttpBase/httpbase.h"
+#include "HttpBase/securepost.h"
 
 #include "fakeservice.h"
 #include "modalanswerer.h"
@@ -35,6 +36,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
 
 using namespace TestKit;
 
@@ -48,6 +50,8 @@ private slots:
     void scriptedReplies();
     void queuedReplyGoesFirstThenPersistentOne();
     void delayedReplyWaits();
+    void timedOutReplyEndsItsTransfer_data();
+    void timedOutReplyEndsItsTransfer();
     void unscriptedActionGetsJsonError();
     void modalAnswererClosesAndRecords();
     void modalAnswererClicksQueuedCaption();
@@ -70,7 +74,7 @@ QNetworkReply* TestKitSuite::post(QNetworkAccessManager& manager, const QUrl& ur
     QNetworkReply* reply = manager.post(request, body);
     QSignalSpy finished(reply, &QNetworkReply::finished);
     if (!reply->isFinished())
-        finished.wait(5000);
+        finished.wait(kConditionWaitMs);
     return reply;
 }
 
@@ -158,6 +162,40 @@ void TestKitSuite::delayedReplyWaits()
     QVERIFY(timer.elapsed() >= 280);
     QCOMPARE(reply->readAll(), QByteArray("{}"));
     reply->deleteLater();
+}
+
+void TestKitSuite::timedOutReplyEndsItsTransfer_data()
+{
+    QTest::addColumn<int>("timeoutMs");  // the request's transfer time-out; 0: none
+    QTest::newRow("with a time-out") << kWorkWaitMs;
+    QTest::newRow("without one") << 0;
+}
+
+// The service has the request, then the client's transfer ends as its
+// time-out ends it, long before the time-out's time; a transfer without one
+// is left waiting.
+void TestKitSuite::timedOutReplyEndsItsTransfer()
+{
+    QFETCH(int, timeoutMs);
+    FakeService service;
+    service.setReply(QStringLiteral("act"), ScriptedReply::timedOut());
+    QNetworkAccessManager manager;
+    QNetworkRequest request(service.url(QStringLiteral("act")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(timeoutMs);
+    std::unique_ptr<QNetworkReply> reply(manager.post(request, "x=1"));
+    QVERIFY(service.waitForRequests(1));
+    if (timeoutMs > 0) {
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        QCOMPARE(ZORVA::Client::transferFailureText(reply.get()), QStringLiteral("服务器响应超时，请稍后重试！"));
+    } else {
+        // The end is handed over at the next turn: none comes.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!reply->isFinished());
+    }
+    QCOMPARE(service.count(), 1);
 }
 
 void TestKitSuite::unscriptedActionGetsJsonError()
@@ -317,7 +355,7 @@ void LeftInFlight::leavesARequest()
 
 void LeftInFlight::meetsItsEnd()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!m_endedIn.isEmpty(), 60000);
+    QTRY_VERIFY(!m_endedIn.isEmpty());
     qInfo("ended in %s", qPrintable(m_endedIn));
 }
 
@@ -354,9 +392,9 @@ void TestKitSuite::requestLeftInFlight()
     child.setProcessChannelMode(QProcess::MergedChannels);
     QSignalSpy finished(&child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    if (!finished.wait(120000)) {
+    if (!finished.wait(kWorkWaitMs)) {
         child.kill();
-        child.waitForFinished();
+        child.waitForFinished(kWorkWaitMs);
         QFAIL(qPrintable(QStringLiteral("the run was held:\n") + QString::fromUtf8(child.readAll())));
     }
     const QString log = QString::fromUtf8(child.readAll());
@@ -432,7 +470,7 @@ void TestKitSuite::printsOnlyToItsOwnQueue()
         environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForFinished(60000));
+    QVERIFY(child.waitForFinished(kWorkWaitMs));
     QCOMPARE(child.exitCode(), 0);
     const QString printer = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
     // This checkout's queue, or none at all when it has not been made.

@@ -660,7 +660,7 @@ void WidgetsSuite::progressCloseEndsApplication()
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
-    QTimer::singleShot(3000, qApp, [] { QCoreApplication::exit(42); });
+    QTimer::singleShot(TestKit::kConditionWaitMs, qApp, [] { QCoreApplication::exit(42); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(dialog->isHidden());
 }
@@ -1702,7 +1702,7 @@ void WidgetsSuite::oneRequestPerAction()
     TestPage list;
     list.service = &service;
     // Every request posted has been answered, so the service has seen them all.
-    const auto settle = [&list] { QTRY_COMPARE_WITH_TIMEOUT(list.pending, 0, 10000); };
+    const auto settle = [&list] { QTRY_COMPARE(list.pending, 0); };
 
     list.resetFilterControls();
     list.search();

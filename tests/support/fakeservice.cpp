@@ -3,7 +3,6 @@
 #include "appwatch.h"
 #include "standinservice.h"
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QTcpServer>
@@ -22,7 +21,7 @@ namespace TestKit {
 namespace {
 // Long enough for any transfer of a loaded machine; a request still going
 // after it is a fault of the test.
-constexpr int kSettleMs = 30000;
+constexpr int kSettleMs = kConditionWaitMs;
 
 // The client writes a post's header and its body apart, and the body waits
 // for the acknowledgement of the header, which the kernel holds back 40 ms:
@@ -97,6 +96,13 @@ ScriptedReply ScriptedReply::silent()
 {
     ScriptedReply r;
     r.unanswered = true;
+    return r;
+}
+
+ScriptedReply ScriptedReply::timedOut()
+{
+    ScriptedReply r = silent();
+    r.timesOut = true;
     return r;
 }
 
@@ -234,11 +240,7 @@ int FakeService::count(const QString& actionOrPath) const
 
 bool FakeService::waitForRequests(int total, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (m_requests.size() < total && timer.elapsed() < timeoutMs)
-        QTest::qWait(5);
-    return m_requests.size() >= total;
+    return QTest::qWaitFor([this, total] { return m_requests.size() >= total; }, timeoutMs);
 }
 
 void FakeService::handle(const ZORVA::Server::ParsedRequest& request, const Standin::Responder& responder)
@@ -268,10 +270,13 @@ void FakeService::handle(const ZORVA::Server::ParsedRequest& request, const Stan
 
     if (reply.unanswered) {
         // The connection stays open until the client gives up, or the service goes.
-        if (m_closing)
+        if (m_closing) {
             responder.drop();
-        else
-            m_unanswered.append(responder);
+            return;
+        }
+        m_unanswered.append(responder);
+        if (reply.timesOut)
+            endAsItsTimeOut(request.path);
         return;
     }
     answerWhen(reply.until, reply.delayMs, [reply, responder] {
@@ -286,6 +291,27 @@ void FakeService::handle(const ZORVA::Server::ParsedRequest& request, const Stan
         response.body = reply.body;
         responder.send(response);
     });
+}
+
+// The oldest transfer to that path still on its way and not yet ended here,
+// that carries a transfer time-out: aborted at the next turn, as Qt's time-out
+// aborts it.
+void FakeService::endAsItsTimeOut(const QString& path)
+{
+    AppWatch* watch = AppWatch::instance();
+    if (!watch)
+        return;
+    for (QNetworkReply* transfer : watch->transfersTo(port())) {
+        if (transfer->url().path() != path || transfer->request().transferTimeout() <= 0
+            || transfer->property("testkitTimedOut").toBool())
+            continue;
+        transfer->setProperty("testkitTimedOut", true);
+        QTimer::singleShot(0, transfer, [transfer] {
+            if (!transfer->isFinished())
+                transfer->abort();
+        });
+        return;
+    }
 }
 
 // Once the condition holds (looked at every 10 ms) and the delay after it has

@@ -41,6 +41,7 @@ struct ScriptedReply
     int delayMs = 0;
     bool drop = false;  // close the connection without an answer
     bool unanswered = false;  // take the request and never answer it
+    bool timesOut = false;    // and end the client's transfer as its time-out does
 
     static ScriptedReply json(const QByteArray& body);
     static ScriptedReply json(const QJsonObject& object);
@@ -50,6 +51,14 @@ struct ScriptedReply
     static ScriptedReply httpStatus(int status, const QByteArray& body = QByteArray());
     static ScriptedReply dropped();
     static ScriptedReply silent();  // a server that accepts and never answers
+    // A server that never answers, and a client that gives up on it: once the
+    // service has the request, the client's transfer is ended as its transfer
+    // time-out ends it (Qt aborts the reply), at the next turn rather than after
+    // the clock's time. So the row neither waits for a time-out nor races one:
+    // the request is always counted, and every other request keeps the usual
+    // time-out. A transfer with no time-out, or of a manager off the GUI
+    // thread, is left waiting, as silent() leaves it.
+    static ScriptedReply timedOut();
     ScriptedReply delayed(int ms) const;
     // Answered once the condition holds (looked at every 10 ms), so a test
     // orders a reply after an event of its own, whatever the machine's load.
@@ -104,6 +113,7 @@ signals:
 private:
     void handle(const ZORVA::Server::ParsedRequest& request, const Standin::Responder& responder);
     void answerWhen(const std::function<bool()>& until, int delayMs, const std::function<void()>& answer);
+    void endAsItsTimeOut(const QString& path);
     void settle();
 
     Standin::HttpServer* m_server;

@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -86,11 +85,7 @@ void ModalAnswerer::leaveOpen(QWidget* window)
 
 bool ModalAnswerer::waitForBoxes(int total, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (m_boxes.size() < total && timer.elapsed() < timeoutMs)
-        QTest::qWait(5);
-    return m_boxes.size() >= total;
+    return QTest::qWaitFor([this, total] { return m_boxes.size() >= total; }, timeoutMs);
 }
 
 QString ModalAnswerer::visibleText(QWidget* window)

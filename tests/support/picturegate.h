@@ -28,7 +28,7 @@ public:
             // Never for ever: a road that waits for its picture fails its
             // test rather than hanging it.
             if (holding < 0 || number < holding)
-                state->open.tryAcquire(1, 60000);
+                state->open.tryAcquire(1, TestKit::kWorkWaitMs);
         });
     }
     ~PictureGate()

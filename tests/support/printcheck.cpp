@@ -32,7 +32,7 @@ QString zbar(const QImage& page)
     flat.save(file, "PNG");
     QProcess process;
     process.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), file});
-    process.waitForFinished(30000);
+    process.waitForFinished(kWorkWaitMs);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
@@ -42,7 +42,7 @@ QImage pdfPage(const QString& pdf, int dpi)
     QProcess toPng;
     toPng.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
                                              QStringLiteral("-singlefile"), pdf, dir.filePath("page")});
-    toPng.waitForFinished(60000);
+    toPng.waitForFinished(kWorkWaitMs);
     return QImage(dir.filePath("page.png"));
 }
 
@@ -50,7 +50,7 @@ QString pdfText(const QString& pdf)
 {
     QProcess toText;
     toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    toText.waitForFinished(30000);
+    toText.waitForFinished(kWorkWaitMs);
     return QString::fromUtf8(toText.readAllStandardOutput());
 }
 
@@ -128,7 +128,7 @@ PdfPages PdfPages::of(const QString& file)
 {
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {file});
-    info.waitForFinished(30000);
+    info.waitForFinished(kWorkWaitMs);
     PdfPages result;
     result.text = QString::fromUtf8(info.readAllStandardOutput());
     const QRegularExpressionMatch size =
@@ -225,7 +225,7 @@ QList<PdfQueue::Job> PdfQueue::jobs(const QString& which)
 {
     QProcess lpstat;
     lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), which, QStringLiteral("-o")});
-    lpstat.waitForFinished(30000);
+    lpstat.waitForFinished(kWorkWaitMs);
     QList<Job> found;
     const QRegularExpression line(QStringLiteral(R"(^(\S+)-(\d+)\s)"), QRegularExpression::MultilineOption);
     QRegularExpressionMatchIterator it = line.globalMatch(QString::fromUtf8(lpstat.readAllStandardOutput()));

@@ -15,7 +15,9 @@ namespace TestKit {
 constexpr int kConditionWaitMs = 60000;
 // Work that decodes pictures at the caps, renders, prints or runs a child
 // program: seconds when quiet. Below the suites' own function time-out, so a
-// row that never ends is reported as its own failure.
+// row that never ends is reported as its own failure. Waited for once, with
+// QVERIFY(QTest::qWaitFor(...)): a QTRY_* that fails waits three times its
+// bound, which would meet that time-out.
 constexpr int kWorkWaitMs = 300000;
 
 } // namespace TestKit
