@@ -765,8 +765,10 @@ void TestPrintRun::tipOfAnEarlierEntryIsDropped()
     {
         TestKit::PictureGate gate;
         window->tipComboHighlighted("T");
-        // Decoded on the picture threads.
-        QTRY_COMPARE(gate.entered(), 1);
+        // Decoded on the picture threads, held there until the gate goes
+        // (along with any of the window's own preview pictures, which may
+        // come in meanwhile).
+        QTRY_VERIFY(gate.entered() >= 1);
         if (windowGone)
             delete window.data();
         else
