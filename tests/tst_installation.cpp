@@ -5,11 +5,13 @@
 #include "public/log/debuglog.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -44,6 +46,8 @@ private slots:
     void userFilesAreTheUsersAlone_data();
     void userFilesAreTheUsersAlone();
     void failedPictureLeavesNoFile();
+    void pictureCutMidWriteKeepsTheEarlierOne_data();
+    void pictureCutMidWriteKeepsTheEarlierOne();
     void linkInAFilesPlaceIsNotWrittenThrough();
 
 private:
@@ -366,6 +370,59 @@ void TestInstallation::failedPictureLeavesNoFile()
     QVERIFY(!QFileInfo::exists(file));
     QVERIFY(!config::savePrivateImage(QImage(), config::templateFile(QStringLiteral("/b.png"))));
     QVERIFY(!QFileInfo::exists(config::templateFile(QStringLiteral("/b.png"))));
+    // Over an earlier file, a failed save keeps it as it was.
+    env.writeFile(QStringLiteral("earlier.unknownformat"), "earlier");
+    QVERIFY(!config::savePrivateImage(image, env.path(QStringLiteral("earlier.unknownformat"))));
+    QFile earlier(env.path(QStringLiteral("earlier.unknownformat")));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+    QCOMPARE(QDir(env.path(QString())).entryList({QStringLiteral("earlier*")}, QDir::Files),
+             QStringList{QStringLiteral("earlier.unknownformat")});
+}
+
+void TestInstallation::pictureCutMidWriteKeepsTheEarlierOne_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("killed") << QStringLiteral("kill");
+    QTest::newRow("the close button's end") << QStringLiteral("exit");
+}
+
+// A picture the program replaces (a refreshed template picture, a copy) is
+// replaced whole: a program ended while it writes the new one leaves the
+// earlier picture as it was.
+void TestInstallation::pictureCutMidWriteKeepsTheEarlierOne()
+{
+    QFETCH(QString, end);
+    TestKit::TestEnv env;
+    const QString file = config::templateFile(QStringLiteral("/express.png"));
+    QImage earlier(60, 40, QImage::Format_RGB32);
+    earlier.fill(Qt::blue);
+    QVERIFY(config::savePrivateImage(earlier, file));
+    QFile read(file);
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    const QByteArray before = read.readAll();
+    read.close();
+    QVERIFY(!before.isEmpty());
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/replacecut"), {file, end});
+    QVERIFY2(child.waitForStarted(), qPrintable(child.program()));
+    if (end == QLatin1String("kill")) {
+        QVERIFY(QTest::qWaitFor([&] { return child.canReadLine() || child.state() == QProcess::NotRunning; },
+                                TestKit::kWorkWaitMs));
+        QCOMPARE(child.readLine(), QByteArray("writing\n"));
+        child.kill();
+    }
+    QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
+    if (end == QLatin1String("exit"))
+        QCOMPARE(child.exitCode(), 0);
+
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QCOMPARE(read.readAll(), before);
+    QImage after;
+    QVERIFY(after.load(file));
+    QCOMPARE(after.size(), earlier.size());
 }
 
 // A link where the program writes (planted, or left from elsewhere) is never

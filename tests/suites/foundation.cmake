@@ -9,3 +9,10 @@ if(CMAKE_GENERATOR MATCHES "Ninja")
            COMMAND sh -c "test \"$(\"$0\" -C \"$1\" -t targets all | grep -c 'formbody\\.cpp\\.o:')\" -eq 1"
                    ${CMAKE_MAKE_PROGRAM} ${CMAKE_BINARY_DIR})
 endif()
+
+# Its child program that is ended while it replaces a file.
+add_executable(replacecut replacecut.cpp ${PROJECT_SOURCE_DIR}/common/public/config/roaming.cpp)
+target_include_directories(replacecut PRIVATE ${PROJECT_SOURCE_DIR}/common)
+target_link_libraries(replacecut PRIVATE Qt5::Gui)
+set_target_properties(replacecut PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_dependencies(tst_installation replacecut)

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <cerrno>
 
@@ -17,6 +18,8 @@ namespace ZORVA {
 namespace config {
 
 namespace {
+std::function<void()> replaceGate;
+
 QString home()
 {
     const QStringList homes = QStandardPaths::standardLocations(QStandardPaths::HomeLocation);
@@ -156,18 +159,36 @@ bool openPrivateFile(QFile& file, QIODevice::OpenMode mode)
 
 bool savePrivateImage(const QImage& image, const QString& file, const char* format, int quality)
 {
-    if (image.isNull())
+    if (image.isNull() || file.isEmpty())
         return false;
-    // A file opened from its handle has no name to take the format from.
+    // A file written from its handle has no name to take the format from.
     const QByteArray type = format ? QByteArray(format) : QFileInfo(file).suffix().toLower().toLatin1();
-    QFile out(file);
-    if (!openPrivateFile(out, QIODevice::WriteOnly))
+    const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    if (!makePrivateFolder(QFileInfo(path).path()))
         return false;
-    const bool saved = image.save(&out, type.isEmpty() ? nullptr : type.constData(), quality) && out.flush();
-    out.close();
-    if (!saved)
-        QFile::remove(file);
-    return saved;
+    // Written beside the file and renamed into place, so an end or a kill
+    // mid-write keeps the earlier picture whole. The new file is made 0600
+    // and exclusively; the rename replaces a link in the file's place rather
+    // than writing through it.
+    QTemporaryFile out(path + QStringLiteral(".XXXXXX"));
+    if (!out.open() || ::fchmod(out.handle(), kFileMode) != 0)
+        return false;
+    if (!image.save(&out, type.isEmpty() ? nullptr : type.constData(), quality) || !out.flush())
+        return false;
+    if (replaceGate)
+        replaceGate();
+    if (::fsync(out.handle()) != 0)
+        return false;
+    const QByteArray from = QFile::encodeName(out.fileName());
+    if (::rename(from.constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    out.setAutoRemove(false);
+    return true;
+}
+
+void setReplaceGateForTesting(std::function<void()> gate)
+{
+    replaceGate = std::move(gate);
 }
 
 } // namespace config

@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include <functional>
+
 class QFile;
 class QImage;
 
@@ -38,9 +40,14 @@ bool makePrivateFolder(const QString& folder);
 // Opens file (its name set) as QFile::open would, creating it 0600 and its
 // folder as makePrivateFolder does; false for a link in its place.
 bool openPrivateFile(QFile& file, QIODevice::OpenMode mode);
-// QImage::save into a file opened by openPrivateFile; the format from the
-// file's suffix when none is given. A failed save leaves no file.
+// QImage::save into a file made as openPrivateFile makes it; the format from
+// the file's suffix when none is given. The picture is written beside the file
+// and renamed into its place, so a failed save, an end or a kill mid-write
+// leaves the earlier file as it was (or none, when there was none).
 bool savePrivateImage(const QImage& image, const QString& file, const char* format = nullptr, int quality = -1);
+// For tests: runs once a replacing file's bytes are written, before it takes
+// the earlier file's place; an empty function takes it away.
+void setReplaceGateForTesting(std::function<void()> gate);
 
 } // namespace config
 } // namespace ZORVA
