@@ -816,6 +816,20 @@ void Widget::closeWindow()
 
 void Widget::closeEvent(QCloseEvent* event)
 {
+    // The close that ends the close button's road: closeWindow ends the
+    // process itself.
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    // The window system's close (a shortcut, a taskbar's "close window")
+    // takes the close button's road: the session ends at once, what printed
+    // is reported, the sign-out goes, then the process ends.
+    if (event->spontaneous()) {
+        event->ignore();
+        m_titleWidget->signCloseWin(false);
+        return;
+    }
     QCoreApplication::quit();
     event->accept();
 }

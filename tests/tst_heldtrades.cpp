@@ -214,8 +214,8 @@ private slots:
     void leaveQuestionHoldsTheRuns_data();
     void leaveQuestionHoldsTheRuns();
     void nextMainWindowBeginsTheSession();
-    // Both end with the program's quit, after which no modal loop of the run
-    // waits: last.
+    // Both end the session as the program's end does: last.
+    void closeButtonEndsTheSessionAtThePress_data();
     void closeButtonEndsTheSessionAtThePress();
     void closeButtonReportsWhatPrinted();
 
@@ -753,12 +753,22 @@ void TestHeldTrades::nextMainWindowBeginsTheSession()
     QVERIFY2(openedWindow(tab, 1), qPrintable(m_boxes->texts().join(" | ")));
 }
 
-// The close button with a run under way, the print report and the sign-out
-// answered late: the session ends at the press, the label printed before it
-// is reported before the sign-out, nothing prints or opens after it, and the
-// process ends at the sign-out's answer.
+void TestHeldTrades::closeButtonEndsTheSessionAtThePress_data()
+{
+    QTest::addColumn<bool>("windowSystem");
+    QTest::newRow("close button") << false;
+    // A shortcut or a taskbar's "close window": the close event comes from the
+    // window system, not from the program.
+    QTest::newRow("window system's close") << true;
+}
+
+// The close button, or the window system's close, with a run under way, the
+// print report and the sign-out answered late: the session ends at the press,
+// the label printed before it is reported before the sign-out, nothing prints
+// or opens after it, and the process ends at the sign-out's answer.
 void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
 {
+    QFETCH(bool, windowSystem);
     const TestKit::PdfQueue queue;
     if (!queue.missing().isEmpty())
         QSKIP(qPrintable(queue.missing()));
@@ -825,13 +835,23 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
     // Had it gone on, the run's next tick would come at once.
     window->setTickInterval(20);
 
-    // The button's own slot: the main window is not built here, so not enabled.
     pressed = true;
-    title->signCloseWin(false);
+    bool keptOpen = true;
+    if (windowSystem) {
+        // As the window system sends it: a spontaneous close.
+        main->winId();
+        QVERIFY(main->windowHandle());
+        keptOpen = !main->windowHandle()->close();
+    } else {
+        // The button's own slot: the main window is not built here, so not enabled.
+        title->signCloseWin(false);
+    }
     // The run ended at the press, its window closed; the close waits for the
     // report, bounded by one transfer time-out.
     QVERIFY(!window || !window->isVisible());
     QCOMPARE(standingWaits(main.get(), {transferWait, signOutWait}), QList<int>{transferWait});
+    // The window stays until its road ends.
+    QVERIFY(keptOpen);
 
     // Meanwhile a page's print and the print service's are refused, without a word.
     const int boxes = m_boxes->count();
@@ -852,6 +872,9 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
     // The report answered, the sign-out goes; its wait the only one left.
     m_answerReports = true;
     QTRY_COMPARE(m_service->count(QStringLiteral("pcOut")), 1);
+    // A second close from the window system meanwhile is the same close.
+    if (windowSystem)
+        QVERIFY(!main->windowHandle()->close());
     QVERIFY(exits.isEmpty());
     QCOMPARE(standingWaits(main.get(), {transferWait, signOutWait}), QList<int>{signOutWait});
     // The sign-out answered, the process ends in that turn.
