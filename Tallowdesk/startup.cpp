@@ -6,6 +6,7 @@
 #include "firstwindowprobe.h"
 #include "login/loginview.h"
 #include "pageimages.h"
+#include "picturework.h"
 #include "processlauncher.h"
 #include "public/config/roaming.h"
 
@@ -189,5 +190,8 @@ int qMain(int argc, char** argv)
     login.show();
     const int result = app.exec();
     guard.release();
+    // While the application still stands: a long decode never meets Qt's
+    // global objects gone.
+    ZORVA::Print::endPictureThreads(result);
     return result;
 }

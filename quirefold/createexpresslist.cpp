@@ -201,19 +201,16 @@ void CreateExpressList::showPreview(int row)
     if (file.isEmpty())
         return;
     // Decoded and fitted to the preview off the GUI thread.
-    pictureWork(
-        this,
-        [file] {
-            DecodedPicture result;
-            const QImage picture = decodePictureFile(file, &result.refused);
-            if (!picture.isNull())
-                result.image = readyForPixmap(
-                    picture.scaled(kPreviewWidth, kPreviewHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-            return result;
-        },
+    decodePictureFileLater(
+        this, file,
         [this, turn](const DecodedPicture& result) {
             if (turn == m_previewTurn && !result.image.isNull())
                 m_previewLabel->setPixmap(QPixmap::fromImage(result.image));
+        },
+        [](DecodedPicture& result) {
+            if (!result.image.isNull())
+                result.image = readyForPixmap(
+                    result.image.scaled(kPreviewWidth, kPreviewHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         });
 }
 

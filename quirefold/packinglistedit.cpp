@@ -70,6 +70,11 @@ QImage fitted(const QImage& image, const QSize& fit)
         return image;
     return image.scaled(fit, Qt::KeepAspectRatio, Qt::FastTransformation);
 }
+// The step after a goods picture's decode, on the picture thread.
+PictureStep fittedStep(const QSize& fit)
+{
+    return [fit](DecodedPicture& picture) { picture.image = readyForPixmap(fitted(picture.image, fit)); };
+}
 // The header of the goods table as pages count it.
 const int kHeaderHeight = 30;
 const int kEditRows = 5;
@@ -598,36 +603,20 @@ void PackingListEdit::slot_replyFinished(QNetworkReply* reply)
     // A reply of an earlier load counts for nothing now.
     if (request.attribute(kRunAttribute).toInt() != m_run)
         return;
-    bool refused = false;
-    const QByteArray bytes = downloadedPictureBytes(reply, &refused);
-    const QSize fit = label ? label->size() : QSize();
-    pictureWork(
-        this,
-        [bytes, refused, fit] {
-            DecodedPicture result;
-            result.refused = refused;
-            if (!refused)
-                result.image = decodePicture(bytes, &result.refused);
-            result.image = readyForPixmap(fitted(result.image, fit));
-            return result;
-        },
+    decodeDownloadLater(
+        this, reply,
         [this, request, label, run = m_run](const DecodedPicture& result) {
             // A picture of an earlier load counts for nothing now.
             if (run == m_run)
                 pictureDecoded(request, label, result);
-        });
+        },
+        fittedStep(label ? label->size() : QSize()));
 }
 
 void PackingListEdit::goodsFileDecode(const QString& file, const QUrl& address, QLabel* label)
 {
-    const QSize fit = label->size();
-    pictureWork(
-        this,
-        [file, fit] {
-            DecodedPicture result;
-            result.image = readyForPixmap(fitted(decodePictureFile(file, &result.refused), fit));
-            return result;
-        },
+    decodePictureFileLater(
+        this, file,
         [this, address, label = QPointer<QLabel>(label), run = m_run](const DecodedPicture& result) {
             if (run != m_run)
                 return;
@@ -638,7 +627,8 @@ void PackingListEdit::goodsFileDecode(const QString& file, const QUrl& address, 
                 return;  // the download stands for the file now
             }
             pictureFinished();
-        });
+        },
+        fittedStep(label->size()));
 }
 
 void PackingListEdit::pictureDecoded(const QNetworkRequest& request, const QPointer<QLabel>& label,

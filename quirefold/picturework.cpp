@@ -13,6 +13,8 @@
 #include <QtConcurrent>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace ZORVA {
@@ -27,8 +29,9 @@ std::atomic<bool> closing{false};
 
 // The most the quitting program waits for the works still running: an
 // honest decode at the caps (a progressive 6000 x 6000 JPEG) takes 2-3.5 s
-// on one core, and a loaded machine stretches it; the copy is skipped.
+// on one core, and a loaded machine stretches it; the steps after are skipped.
 const int kClosingWaitMs = 15000;
+std::atomic<int> closingWaitMs{kClosingWaitMs};
 
 QMutex gateMutex;
 std::function<void()> workGate;
@@ -49,12 +52,25 @@ QThreadPool* picturePool();
 // The picture threads end before the program does: a work still running
 // when Qt's global objects go (its image reader and writer plug-ins among
 // them) would meet them gone. Works not yet started end at once, running
-// ones skip their copy, and the wait is bounded by one decode at the caps.
-void closePictureThreads()
+// ones skip their steps after the decode, and the wait is bounded by one
+// decode at the caps; a decode that outlasts it ends with the process, which
+// then goes without destroying anything a work could still touch.
+void closeWithExitCode(int exitCode)
 {
     closing = true;
-    if (!picturePool()->waitForDone(kClosingWaitMs))
-        qWarning() << "picture work still running as the program ends";
+    if (picturePool()->waitForDone(closingWaitMs))
+        return;
+    qWarning() << "picture work still running as the program ends: ending at once";
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+// A program that did not end its picture threads itself ends them as its
+// application goes; it ends at once as failed if a work outlasts the wait,
+// as the code it was to end with is not known there.
+void closePictureThreads()
+{
+    closeWithExitCode(EXIT_FAILURE);
 }
 
 // Pictures have threads of their own: a few large decodes never starve
@@ -87,6 +103,11 @@ bool pictureThreadsClosing()
     return closing;
 }
 
+void endPictureThreads(int exitCode)
+{
+    closeWithExitCode(exitCode);
+}
+
 void pictureWork(QObject* owner, std::function<DecodedPicture()> work,
                  std::function<void(const DecodedPicture&)> done)
 {
@@ -112,8 +133,13 @@ void pictureWork(QObject* owner, std::function<DecodedPicture()> work,
     };
     QObject::connect(watcher, &QObject::destroyed, release);
     watcher->setFuture(QtConcurrent::run(picturePool(), [work, release] {
-        passGate();
-        DecodedPicture result = closing ? DecodedPicture() : work();
+        // The gate stands for a decode under way: a work held there when the
+        // program begins to end goes on as a long decode would.
+        DecodedPicture result;
+        if (!closing) {
+            passGate();
+            result = work();
+        }
         release();
         return result;
     }));
@@ -191,6 +217,11 @@ int guiThreadDecodesForTesting()
 int pictureWorksRunningForTesting()
 {
     return running;
+}
+
+void setPictureClosingWaitForTesting(int milliseconds)
+{
+    closingWaitMs = milliseconds < 0 ? kClosingWaitMs : milliseconds;
 }
 
 void setPictureWorkGateForTesting(std::function<void()> gate)

@@ -27,15 +27,24 @@ struct DecodedPicture {
 // Runs work on the picture threads and hands its result to done on owner's
 // thread. When owner has gone by then, done never runs and the result is
 // dropped; nothing waits for the work. owner's thread runs an event loop.
-// Once the program quits (its application object goes), no work starts any
-// more and the threads are waited for, bounded.
+// Once the program ends (endPictureThreads, or its application object goes),
+// no work starts any more and the threads are waited for, bounded.
 QUIREFOLD_EXPORT void pictureWork(QObject* owner, std::function<DecodedPicture()> work,
                                   std::function<void(const DecodedPicture&)> done);
 // What to do with a decoded picture on the picture thread before done has
-// it (scale it, write a copy); may be empty. Skipped once the program quits.
+// it (scale it, write a copy); may be empty. Skipped once the program is
+// ending: a work makes no Qt call after its decode then, so every step that
+// follows a decode belongs here, never inside the work.
 using PictureStep = std::function<void(DecodedPicture&)>;
-// The program is quitting: a work of its own writes no file any more.
+// The program is ending: a work of its own makes no Qt call any more.
 QUIREFOLD_EXPORT bool pictureThreadsClosing();
+// The program ends with exitCode once its event loop is over, while its
+// application still stands: no work starts, and the ones running are waited
+// for, bounded. One still running past the bound ends with the process, which
+// then ends at once with exitCode, never destroying Qt's global objects under
+// it. A program that does not call this has its application's going end the
+// threads the same way, as failed when a work outlasts the wait.
+QUIREFOLD_EXPORT void endPictureThreads(int exitCode);
 
 // decodePicture / decodePictureFile off the GUI thread, then after.
 QUIREFOLD_EXPORT void decodePictureLater(QObject* owner, const QByteArray& bytes,
@@ -63,6 +72,9 @@ void notePictureDecode();
 // or dropped.
 QUIREFOLD_EXPORT int guiThreadDecodesForTesting();
 QUIREFOLD_EXPORT int pictureWorksRunningForTesting();
+// For tests: how long the ending program waits for works still running;
+// a negative value restores the bound of one decode at the caps.
+QUIREFOLD_EXPORT void setPictureClosingWaitForTesting(int milliseconds);
 // For tests: runs on the picture thread before each work, so a test can hold
 // a work where it is; an empty function takes it away.
 QUIREFOLD_EXPORT void setPictureWorkGateForTesting(std::function<void()> gate);

@@ -519,16 +519,8 @@ void QuireFold::tipComboHighlighted(const QString& text)
         return;
     // The tip shows the picture as the print library decoded it off the GUI
     // thread, within a tip's size: never the file read again by the tip.
-    pictureWork(
-        this,
-        [path] {
-            DecodedPicture result;
-            const QImage picture = decodePictureFile(path, &result.refused);
-            result.image = picture.width() > kTipSize.width() || picture.height() > kTipSize.height()
-                               ? picture.scaled(kTipSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                               : picture;
-            return result;
-        },
+    decodePictureFileLater(
+        this, path,
         [this, turn](const DecodedPicture& result) {
             if (turn != m_tipTurn || result.image.isNull())
                 return;
@@ -541,6 +533,10 @@ void QuireFold::tipComboHighlighted(const QString& text)
                                QStringLiteral("<p><img src=\"data:image/png;base64,%1\"></p>")
                                    .arg(QString::fromLatin1(png.toBase64())),
                                m_templateCombo);
+        },
+        [](DecodedPicture& result) {
+            if (result.image.width() > kTipSize.width() || result.image.height() > kTipSize.height())
+                result.image = result.image.scaled(kTipSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         });
 }
 

@@ -256,6 +256,7 @@ private slots:
     void debugLogLines();
     void debugLogFatalAborts();
     void quitWhilePicturesDecode();
+    void quitWhileDecodesOutlastTheWait();
 
     // Navigation frame
     void frameSelectsAndFolds();
@@ -828,6 +829,20 @@ QByteArray noiseJpeg(int width, int height)
 }
 } // namespace
 
+// The child program that quits while pictures decode, started in its own
+// folder with the suite's home.
+void startPictureQuit(QProcess& child, const QString& folder, const QString& home, const QStringList& arguments)
+{
+    child.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The process's last turn waits for the picture works left running.
+    environment.insert(QStringLiteral("TALLOWDESK_WIDE_EXIT"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/picturequit"), arguments);
+}
+
 // The program quits while the canvas decodes two of the seller's pictures:
 // the picture threads end before Qt's global objects go, so the process
 // never meets them gone, however long its exit takes; the works still
@@ -839,21 +854,13 @@ void TestShell::quitWhilePicturesDecode()
     m_env->writeFile(QStringLiteral("pictures/first.jpg"), noiseJpeg(2500, 2000));
     m_env->writeFile(QStringLiteral("pictures/second.jpg"), noiseJpeg(1500, 2200));
     QVERIFY(QFileInfo(first).size() > 0 && QFileInfo(second).size() > 0);
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/picturequit");
     QStringList crashes;
     for (int run = 0; run < 8; ++run) {
         const QString folder = m_env->path(QStringLiteral("quit%1").arg(run));
         QVERIFY(QDir().mkpath(folder));
         QProcess child;
-        child.setWorkingDirectory(folder);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), m_env->homeDir());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // The process's last turn waits for the picture works left running.
-        environment.insert(QStringLiteral("TALLOWDESK_WIDE_EXIT"), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.start(program, QStringList{first, second});
-        QVERIFY2(child.waitForStarted(), qPrintable(program));
+        startPictureQuit(child, folder, m_env->homeDir(), {first, second});
+        QVERIFY2(child.waitForStarted(), qPrintable(child.program()));
         QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
         const QByteArray out = child.readAllStandardOutput();
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
@@ -874,6 +881,44 @@ void TestShell::quitWhilePicturesDecode()
     }
     QVERIFY2(crashes.isEmpty(), qPrintable(QStringLiteral("%1 of 8 quits failed\n").arg(crashes.size())
                                            + crashes.join(QLatin1Char('\n'))));
+}
+
+// A packing run's two goods pictures still decoding when the program's wait
+// for its picture works ends (the wait shortened, the decodes held until Qt's
+// global objects have gone): the program ends at once with its own code,
+// before Qt's global objects go, so no decode ever meets them gone.
+void TestShell::quitWhileDecodesOutlastTheWait()
+{
+    m_env->writeFile(QStringLiteral("goods/first.jpg"), noiseJpeg(2500, 2000));
+    m_env->writeFile(QStringLiteral("goods/second.jpg"), noiseJpeg(1500, 2200));
+    const QString goods = m_env->path(QStringLiteral("goods"));
+    const QStringList arguments{QStringLiteral("--packing"), TestKit::TestEnv::distDir() + QStringLiteral("/print_packing.json"),
+                                QStringLiteral("./goods/first.jpg"), QStringLiteral("./goods/second.jpg")};
+    QStringList failures;
+    for (int run = 0; run < 8; ++run) {
+        const QString folder = m_env->path(QStringLiteral("packing%1").arg(run));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/goods")));
+        for (const QString& name : {QStringLiteral("first.jpg"), QStringLiteral("second.jpg")})
+            QVERIFY(QFile::copy(goods + QLatin1Char('/') + name, folder + QStringLiteral("/goods/") + name));
+        QProcess child;
+        startPictureQuit(child, folder, m_env->homeDir(), arguments);
+        QVERIFY2(child.waitForStarted(), qPrintable(child.program()));
+        QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
+        const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+        // Each run quit with a goods picture's decode under way.
+        const QRegularExpressionMatch held =
+            QRegularExpression(QStringLiteral("picturequit: (\\d+) picture works held at quit")).match(errors);
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || !held.hasMatch()
+            || held.captured(1).toInt() < 1)
+            failures << QStringLiteral("run %1: %2 %3 %4")
+                            .arg(run)
+                            .arg(child.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed")
+                                                                           : QStringLiteral("exit"))
+                            .arg(child.exitCode())
+                            .arg(errors.right(2000));
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 of 8 quits failed\n").arg(failures.size())
+                                            + failures.join(QLatin1Char('\n'))));
 }
 
 // --- Navigation frame -------------------------------------------------------

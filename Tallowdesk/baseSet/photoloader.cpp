@@ -63,24 +63,17 @@ void PhotoLoader::replyFinished()
         emit loaded(QPixmap());
         return;
     }
-    bool refused = false;
-    const QByteArray bytes = Print::downloadedPictureBytes(reply, &refused);
     const QSize box = m_box;
-    Print::pictureWork(
-        this,
-        [bytes, refused, box] {
-            Print::DecodedPicture result;
-            result.refused = refused;
-            if (!refused)
-                result.image = Print::decodePicture(bytes, &result.refused);
-            // The box shows it stretched to its size, as the label would.
-            if (!result.image.isNull() && (result.image.width() > box.width() || result.image.height() > box.height()))
-                result.image = result.image.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            return result;
-        },
+    Print::decodeDownloadLater(
+        this, reply,
         [this, load = m_load](const Print::DecodedPicture& result) {
             if (load == m_load)
                 emit loaded(QPixmap::fromImage(result.image));
+        },
+        [box](Print::DecodedPicture& result) {
+            // The box shows it stretched to its size, as the label would.
+            if (!result.image.isNull() && (result.image.width() > box.width() || result.image.height() > box.height()))
+                result.image = result.image.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         });
 }
 

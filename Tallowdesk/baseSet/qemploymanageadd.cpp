@@ -249,16 +249,12 @@ void qemploymanageadd::clickPicBtn()
     // the decoder takes is uploaded. The button waits meanwhile.
     m_uploading = true;
     updateButtons();
-    Print::pictureWork(
-        this,
-        [path] {
-            Print::DecodedPicture result;
-            result.image = Print::decodePictureFile(path, &result.refused);
+    Print::decodePictureFileLater(
+        this, path, [this, path](const Print::DecodedPicture& result) { pictureChecked(path, result.image); },
+        [](Print::DecodedPicture& result) {
             if (!result.image.isNull())
                 result.image = result.image.scaled(kPhotoBox, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            return result;
-        },
-        [this, path](const Print::DecodedPicture& result) { pictureChecked(path, result.image); });
+        });
 }
 
 void qemploymanageadd::pictureChecked(const QString& path, const QImage& picture)

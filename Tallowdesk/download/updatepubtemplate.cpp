@@ -240,34 +240,37 @@ void UpdatePubTemplate::savePubTempImage(const PictureFetch& fetch, QNetworkRepl
     const QByteArray bytes = reply ? Print::downloadedPictureBytes(reply, &cut) : QByteArray();
     const QString file = picturePath(fetch.urlPath);
     const std::shared_ptr<std::atomic_bool> stopped = m_stopped;
-    Print::pictureWork(
-        this,
-        [bytes, cut, file, stopped] {
+    const auto saved = [this, fetch](const Print::DecodedPicture& result) {
+        if (result.refused)
+            qWarning() << "template picture refused:" << fetch.urlPath;
+        if (!result.copy.isEmpty())
+            sql::sqlOperation::GetInstance()->update(QString::fromLatin1(kTable), QStringLiteral("modified_time=?"),
+                                                     QStringLiteral("template_id=? and url_path=?"),
+                                                     QVariantList{fetch.modified, fetch.id, fetch.urlPath});
+        --m_imageRequests;
+        deliverWhenComplete();
+    };
+    if (cut || bytes.isEmpty() || file.isEmpty() || *stopped) {
+        Print::pictureWork(this, [cut] {
             Print::DecodedPicture result;
             result.refused = cut;
-            if (cut || bytes.isEmpty() || file.isEmpty() || *stopped)
-                return result;
-            const QImage image = Print::decodePicture(bytes, &result.refused);
-            // The picture's folders are made private as they are made (savePrivateImage).
-            // No copy once the program quits: its writer may be gone.
-            if (!image.isNull() && !*stopped && !Print::pictureThreadsClosing()) {
-                if (config::savePrivateImage(image, file))
-                    result.copy = file;
-                else
-                    qWarning() << "template picture not saved:" << file;
-            }
             return result;
-        },
-        [this, fetch](const Print::DecodedPicture& result) {
-            if (result.refused)
-                qWarning() << "template picture refused:" << fetch.urlPath;
-            if (!result.copy.isEmpty())
-                sql::sqlOperation::GetInstance()->update(QString::fromLatin1(kTable), QStringLiteral("modified_time=?"),
-                                                         QStringLiteral("template_id=? and url_path=?"),
-                                                         QVariantList{fetch.modified, fetch.id, fetch.urlPath});
-            --m_imageRequests;
-            deliverWhenComplete();
-        });
+        }, saved);
+        return;
+    }
+    // The copy is the step after the decode, so none is written once the
+    // program is ending; the picture's folders are made private as they are
+    // made, and the earlier picture stays whole until the new one replaces it.
+    Print::decodePictureLater(this, bytes, saved, [file, stopped](Print::DecodedPicture& result) {
+        if (!result.image.isNull() && !*stopped) {
+            if (config::savePrivateImage(result.image, file))
+                result.copy = file;
+            else
+                qWarning() << "template picture not saved:" << file;
+        }
+        // Only the copy is wanted back.
+        result.image = QImage();
+    });
 }
 
 void UpdatePubTemplate::saveExpressInfo(QByteArray& body)

@@ -8,9 +8,10 @@ set(SHELL_TEST_ENVIRONMENT ${TEST_ENVIRONMENT})
 list(TRANSFORM SHELL_TEST_ENVIRONMENT REPLACE "^QT_QPA_PLATFORM=.*" "QT_QPA_PLATFORM=xcb")
 list(APPEND SHELL_TEST_ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:")
 set_tests_properties(tst_shell PROPERTIES ENVIRONMENT "${SHELL_TEST_ENVIRONMENT}")
-# Its child program that quits while the canvas's pictures decode.
+# Its child program that quits while the canvas's or a packing run's pictures decode.
 add_executable(picturequit picturequit.cpp)
-target_link_libraries(picturequit PRIVATE quirefold)
+target_link_libraries(picturequit PRIVATE quirefold Qt5::Test)
+target_include_directories(picturequit PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
 set_target_properties(picturequit PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
   BUILD_RPATH "${APP_DIR}")
