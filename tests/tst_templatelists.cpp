@@ -2392,7 +2392,7 @@ void TestTemplateLists::sampleTradesPreviewAtTheirOwnTotals()
                 return true;
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(laid(), TestKit::kWorkWaitMs);
+    QVERIFY(QTest::qWaitFor(laid, TestKit::kWorkWaitMs));
     TableWidget* table = editor->tableWidget;
     QVERIFY(table);
     const int totals = table->rowCount() - 1;

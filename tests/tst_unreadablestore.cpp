@@ -643,8 +643,8 @@ void TestUnreadableStore::unwrittenPrintLogIsToldOnce()
     QuireFold window(object, trades, waybill ? QuireFold::ModelType(TitleView::PaperWaybill)
                                              : QuireFold::ModelType(TitleView::PackingList));
     window.setTickInterval(3600 * 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QPushButton*>(QStringLiteral("m_startButton"))->isEnabled(),
-                             TestKit::kWorkWaitMs);
+    auto* start = window.findChild<QPushButton*>(QStringLiteral("m_startButton"));
+    QVERIFY(QTest::qWaitFor([start] { return start->isEnabled(); }, TestKit::kWorkWaitMs));
     // Each label counts as printed whatever the printer said: the log is what is looked at.
     const auto printed = [&window](QString id, bool, QString) { window.printFinished(id, true, QString()); };
     if (auto* editor = window.findChild<ExpressListEdit*>()) {
