@@ -654,7 +654,7 @@ void TestHeldTrades::leaveQuestionHoldsTheRuns()
     m_service->clearRequests();
     start->click();
     window->printTimerOut();
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(kRecord), 1, TestKit::kWorkWaitMs);
+    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs));
     int printed = 0;
     window->getTradeIDList(printed);
     QCOMPARE(printed, 1);
@@ -716,7 +716,7 @@ void TestHeldTrades::leaveQuestionHoldsTheRuns()
         emit child<QLabel>(window, "m_pauseLabel")->linkActivated(QStringLiteral("resume"));
     }
     // It prints on: the second label and its report.
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(kRecord), 2, TestKit::kWorkWaitMs);
+    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 2; }, TestKit::kWorkWaitMs));
     QTRY_VERIFY((window->getTradeIDList(printed), printed == 2));
 }
 
@@ -737,7 +737,7 @@ void TestHeldTrades::nextMainWindowBeginsTheSession()
     const ZORVA::gui::MenuRightsMap rights{{QStringLiteral("200"), {QStringLiteral("打印快递单"), QStringLiteral("200")}}};
     std::unique_ptr<Widget> next(new Widget(QStringLiteral("13800138000")));
     next->setRightMap(&rights);
-    QTRY_VERIFY_WITH_TIMEOUT(next->isVisible(), TestKit::kWorkWaitMs);
+    QVERIFY(QTest::qWaitFor([&next] { return next->isVisible(); }, TestKit::kWorkWaitMs));
     auto* tab = next->findChild<PrintExpressBase_CBS*>(QStringLiteral("m_onlinePage"));
     QVERIFY(tab);
     child<QPushButton>(tab, "m_allStateButton")->click();
@@ -827,7 +827,7 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
     });
     start->click();
     window->printTimerOut();
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->count(kRecord), 1, TestKit::kWorkWaitMs);
+    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs));
     int printed = 0;
     const QStringList order = window->getTradeIDList(printed);
     QCOMPARE(printed, 1);

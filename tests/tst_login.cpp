@@ -537,31 +537,21 @@ void TestLogin::loginReplyFailures_data()
                                   << "登录失败！";
     QTest::newRow("no result") << ScriptedReply::json(QByteArray(R"({"DATA":{}})")) << "登录失败！";
     QTest::newRow("transfer fails") << ScriptedReply::dropped() << "登录失败:";
-    // Said as a time-out, not as the network layer's "operation cancelled".
-    QTest::newRow("time-out") << ScriptedReply::silent() << "登录失败:服务器响应超时，请稍后重试！";
+    // Said as a time-out, not as the network layer's "operation cancelled";
+    // the service has counted the login before its time-out ends it.
+    QTest::newRow("time-out") << ScriptedReply::timedOut() << "登录失败:服务器响应超时，请稍后重试！";
 }
 
 void TestLogin::loginReplyFailures()
 {
     QFETCH(ScriptedReply, reply);
     QFETCH(QString, message);
-    const int keptTimeout = Client::transferTimeout();
-    if (reply.unanswered)
-        Client::setTransferTimeout(300);
-    const auto restore = qScopeGuard([keptTimeout] { Client::setTransferTimeout(keptTimeout); });
     m_service->setReply(QStringLiteral("loginSystemBs"), reply);
     Login form;
     LoginForm login(&form);
     QSignalSpy announced(&form, &Login::loginSignal);
-    if (reply.unanswered) {
-        // The short time-out may end the request before the service has
-        // counted it: what the seller sees and what is stored tell the failure.
-        login.type(QStringLiteral("13800138000"), QStringLiteral("demo1234"));
-        login.button->click();
-    } else {
-        loginWith(login, QStringLiteral("13800138000"), QStringLiteral("demo1234"), false,
-                  QLatin1String(QTest::currentDataTag()) == QLatin1String("transfer fails"));
-    }
+    loginWith(login, QStringLiteral("13800138000"), QStringLiteral("demo1234"), false,
+              QLatin1String(QTest::currentDataTag()) == QLatin1String("transfer fails"));
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QVERIFY2(m_boxes->last().text.startsWith(message), qPrintable(m_boxes->last().text));

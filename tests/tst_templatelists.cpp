@@ -49,6 +49,7 @@
 #include <QHeaderView>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QScrollBar>
 #include <QThread>
@@ -2372,11 +2373,28 @@ void TestTemplateLists::sampleTradesPreviewAtTheirOwnTotals_data()
         QTest::newRow(qPrintable(trade.toObject().value("ID").toString())) << trade.toObject();
 }
 
-// Each sample trade's packing list, as the installation's preview shows it,
-// totals what the trade totals: a goods line's price is per piece.
+// Each sample trade's totals are those of its goods lines, and its packing
+// list, as the installation's preview shows it, totals the same: a goods
+// line's prices are for one item; what was paid is the goods less the
+// discount, with the postage.
 void TestTemplateLists::sampleTradesPreviewAtTheirOwnTotals()
 {
     QFETCH(QJsonObject, trade);
+    const auto cents = [](const QJsonValue& money) { return qRound64(money.toString().toDouble() * 100); };
+    const auto yuan = [](qint64 amount) { return QString::number(amount / 100.0, 'f', 2); };
+    qint64 goods = 0;
+    int items = 0;
+    for (const QJsonValue& line : trade.value("ORDERLIST").toArray()) {
+        const int count = line.toObject().value("PRODUCTCOUNT").toString().toInt();
+        goods += cents(line.toObject().value("PRODUCTPRICE")) * count;
+        items += count;
+    }
+    QVERIFY(goods > 0);
+    QCOMPARE(trade.value("TOTALPRICE").toString(), yuan(goods));
+    QCOMPARE(trade.value("TOTALAMOUNT").toString(),
+             yuan(goods - cents(trade.value("DISCOUNTFEE")) + cents(trade.value("POSTFEE"))));
+    QCOMPARE(trade.value("QUANTITY").toString(), QString::number(items));
+
     TestKit::TestEnv env;
     env.writeFile(QStringLiteral("tradelist.config"), QJsonDocument(QJsonArray{trade}).toJson());
     QFile sample(TestKit::TestEnv::distDir() + QStringLiteral("/print_packing.json"));
@@ -2392,14 +2410,21 @@ void TestTemplateLists::sampleTradesPreviewAtTheirOwnTotals()
                 return true;
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(laid(), TestKit::kWorkWaitMs);
+    QVERIFY(QTest::qWaitFor(laid, TestKit::kWorkWaitMs));
     TableWidget* table = editor->tableWidget;
     QVERIFY(table);
     const int totals = table->rowCount() - 1;
     QCOMPARE(table->item(totals, 0)->text(), QStringLiteral("合计"));
-    QCOMPARE(table->item(totals, 1)->text(), QStringLiteral("总数量：") + trade.value("QUANTITY").toString());
+    QCOMPARE(table->item(totals, 1)->text(), QStringLiteral("总数量：") + QString::number(items));
     QCOMPARE(table->item(totals, (table->columnCount() - 1) / 2 + 1)->text(),
-             QStringLiteral("总成交金额：") + trade.value("TOTALPRICE").toString());
+             QStringLiteral("总成交金额：") + yuan(goods));
+    // The template's own total ("合计") too.
+    QStringList shownTotals;
+    for (QGraphicsItem* item : editor->findChild<QGraphicsView*>()->scene()->items())
+        if (item->data(0).toString() == QLatin1String("TOTALPRICE"))
+            if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item))
+                shownTotals << text->toPlainText();
+    QCOMPARE(shownTotals, QStringList{yuan(goods)});
 }
 
 void TestTemplateLists::serviceLink()

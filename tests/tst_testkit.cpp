@@ -62,6 +62,7 @@ private slots:
     void screenshotWritesPng();
     void printsOnlyToItsOwnQueue_data();
     void printsOnlyToItsOwnQueue();
+    void conditionWaitEndsByTheClock();
 
 private:
     QNetworkReply* post(QNetworkAccessManager& manager, const QUrl& url, const QByteArray& body);
@@ -476,6 +477,21 @@ void TestKitSuite::printsOnlyToItsOwnQueue()
     // This checkout's queue, or none at all when it has not been made.
     QVERIFY2(printer == QLatin1String("default: ") + ownPrintQueue() || printer == QLatin1String("default:"),
              qPrintable(printer));
+}
+
+// A wait on a condition is bounded by the clock, not by a count of turns:
+// with every turn of the loop held 200 ms, a second's wait looks at its
+// condition a handful of times before it fails (a wait counting 50 ms steps
+// would look twenty times and more, and pass here).
+void TestKitSuite::conditionWaitEndsByTheClock()
+{
+    QTimer busy;
+    busy.setInterval(0);
+    connect(&busy, &QTimer::timeout, [] { QTest::qSleep(200); });
+    busy.start();
+    int looks = 0;
+    QEXPECT_FAIL("", "the bound passes before the condition's twentieth look", Abort);
+    QTRY_VERIFY_WITH_TIMEOUT(++looks >= 20, 1000);
 }
 
 int main(int argc, char** argv)

@@ -4,6 +4,7 @@
 // could not be read; a print-log row that cannot be written is told.
 #include "configexpresslist.h"
 #include "configpackinglist.h"
+#include "editpreview.h"
 #include "expresslistedit.h"
 #include "login/credentialstore.h"
 #include "login/login.h"
@@ -12,6 +13,7 @@
 #include "platformfakes.h"
 #include "printerstate.h"
 #include "printlog.h"
+#include "printpreview.h"
 #include "public/DB/sqloperation.h"
 #include "quirefold.h"
 #include "storefaults.h"
@@ -286,6 +288,8 @@ private slots:
     void readFailingPartWayIsTold();
     void unwrittenPrintLogIsToldOnce_data();
     void unwrittenPrintLogIsToldOnce();
+    void unwrittenPrintLogIsToldOncePerPreview_data();
+    void unwrittenPrintLogIsToldOncePerPreview();
 
 private:
     TestKit::ModalAnswerer* m_boxes = nullptr;
@@ -643,8 +647,8 @@ void TestUnreadableStore::unwrittenPrintLogIsToldOnce()
     QuireFold window(object, trades, waybill ? QuireFold::ModelType(TitleView::PaperWaybill)
                                              : QuireFold::ModelType(TitleView::PackingList));
     window.setTickInterval(3600 * 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QPushButton*>(QStringLiteral("m_startButton"))->isEnabled(),
-                             TestKit::kWorkWaitMs);
+    auto* start = window.findChild<QPushButton*>(QStringLiteral("m_startButton"));
+    QVERIFY(QTest::qWaitFor([start] { return start->isEnabled(); }, TestKit::kWorkWaitMs));
     // Each label counts as printed whatever the printer said: the log is what is looked at.
     const auto printed = [&window](QString id, bool, QString) { window.printFinished(id, true, QString()); };
     if (auto* editor = window.findChild<ExpressListEdit*>()) {
@@ -680,6 +684,110 @@ void TestUnreadableStore::unwrittenPrintLogIsToldOnce()
     QCoreApplication::processEvents();
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), before), 0);
+}
+
+namespace {
+// A preview that has rendered nothing yet, as the template list (print
+// preview) or the editor (editor preview) opens it.
+std::unique_ptr<QDialog> openPreview(bool editorPreview, bool waybill)
+{
+    const TitleView::ModelType type = waybill ? TitleView::PaperWaybill : TitleView::PackingList;
+    if (editorPreview)
+        return std::make_unique<EditPreView>(EditPreView::PrintAtOnce, type);
+    QJsonObject none;
+    QJsonArray noTrades;
+    return std::make_unique<PrintPreView>(none, noTrades, type);
+}
+
+// The print preview renders the trades given; the editor preview those of the sample trades' file.
+void render(QDialog* preview, QJsonObject object, QJsonArray trades)
+{
+    if (auto* edit = qobject_cast<EditPreView*>(preview))
+        edit->loadJsonObject(object);
+    else
+        qobject_cast<PrintPreView*>(preview)->createPrintImage(object, trades);
+}
+
+// Counts the pages the preview's hidden editor renders and notes the trades
+// it prints. Its prints go to a printer that is not there, so no job of a
+// full disk reaches the print queue: what is looked at is the log.
+void watchEditor(QDialog* preview, bool waybill, int* rendered, QStringList* printed)
+{
+    const auto page = [rendered](QString&) { ++*rendered; };
+    const auto print = [printed](QString id, bool, QString) { *printed << id; };
+    if (waybill) {
+        auto* editor = preview->findChild<ExpressListEdit*>();
+        editor->m_printerName = QStringLiteral("no such printer");
+        QObject::connect(editor, &ExpressListEdit::loadJsonObjectFinished, preview, page);
+        QObject::connect(editor, &ExpressListEdit::printFinished, preview, print);
+    } else {
+        auto* editor = preview->findChild<PackingListEdit*>();
+        editor->m_printerName = QStringLiteral("no such printer");
+        QObject::connect(editor, &PackingListEdit::loadJsonObjectFinished, preview, page);
+        QObject::connect(editor, &PackingListEdit::printFinished, preview, print);
+    }
+}
+
+void pressPrint(QDialog* preview)
+{
+    // The print preview of waybills has no print button: its print is the slot alone.
+    if (auto* button = preview->findChild<QPushButton*>(QStringLiteral("printButton")))
+        button->click();
+    else
+        qobject_cast<PrintPreView*>(preview)->printBtnClicked();
+}
+} // namespace
+
+void TestUnreadableStore::unwrittenPrintLogIsToldOncePerPreview_data()
+{
+    QTest::addColumn<bool>("editorPreview");  // else the print preview
+    QTest::addColumn<bool>("waybill");
+    QTest::newRow("print preview, waybills") << false << true;
+    QTest::newRow("print preview, packing lists") << false << false;
+    QTest::newRow("editor preview, waybills") << true << true;
+    QTest::newRow("editor preview, packing lists") << true << false;
+}
+
+// On a full disk a preview's prints leave no print-log rows: every trade
+// prints all the same, and each window tells the seller once, however often
+// it prints.
+void TestUnreadableStore::unwrittenPrintLogIsToldOncePerPreview()
+{
+    QFETCH(bool, editorPreview);
+    QFETCH(bool, waybill);
+    TestKit::TestEnv env;
+    const QStringList ids{"81", "82", "83"};
+    env.writeFile(QStringLiteral("tradelist.config"), QJsonDocument(tradesOf(ids)).toJson());
+    const QJsonObject object = waybill ? waybillJson(QStringLiteral("T"), QStringLiteral("中通快递"))
+                                       : packingJson(QStringLiteral("P"));
+    QList<QSqlRecord> before;
+    QCOMPARE(ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), before), 0);
+    const QString file = env.path(QStringLiteral("DB/user.data"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^print log row not written: \"[^\"]+\"$")));
+    m_boxes->clear();
+
+    for (int window = 1; window <= 2; ++window) {
+        const std::unique_ptr<QDialog> preview = openPreview(editorPreview, waybill);
+        int rendered = 0;
+        QStringList printed;
+        watchEditor(preview.get(), waybill, &rendered, &printed);
+        render(preview.get(), object, tradesOf(ids));
+        // Its pages are on disk before it fills.
+        QVERIFY(QTest::qWaitFor([&rendered] { return rendered == 3; }, TestKit::kWorkWaitMs));
+        TestKit::FullDisk full(TestKit::FullDisk::pastTheLogOf(file));
+        for (int print = 1; print <= 2; ++print) {
+            pressPrint(preview.get());
+            QVERIFY(QTest::qWaitFor([&printed, print] { return printed.size() == 3 * print; }, TestKit::kWorkWaitMs));
+            QCOMPARE(printed.mid(3 * (print - 1)), ids);
+            QTRY_COMPARE(m_boxes->count(), window);
+            QCoreApplication::processEvents();
+            QCOMPARE(m_boxes->count(), window);
+        }
+        QCOMPARE(m_boxes->last().text, PrintLog::failureText());
+    }
+    QList<QSqlRecord> after;
+    QCOMPARE(ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), after), 0);
+    QCOMPARE(after.size(), before.size());
 }
 
 QTEST_MAIN(TestUnreadableStore)

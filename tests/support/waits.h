@@ -7,6 +7,7 @@
 // machine loaded by other builds takes, so a busy machine stretches a row,
 // never fails it.
 
+#include <QtCore/qtestsupport_core.h>
 #include <QtTest/qtestcase.h>
 
 namespace TestKit {
@@ -16,19 +17,41 @@ constexpr int kConditionWaitMs = 60000;
 // Work that decodes pictures at the caps, renders, prints or runs a child
 // program: seconds when quiet. Below the suites' own function time-out, so a
 // row that never ends is reported as its own failure. Waited for once, with
-// QVERIFY(QTest::qWaitFor(...)): a QTRY_* that fails waits three times its
-// bound, which would meet that time-out.
+// QVERIFY(QTest::qWaitFor(...)).
 constexpr int kWorkWaitMs = 300000;
 
 } // namespace TestKit
 
-// QtTest's own default is 5 s, near what a loaded machine takes.
+// Qt's own QTRY_* count their 50 ms steps instead of reading the clock (a
+// busy loop stretches each step far past 50 ms) and, when they fail, wait
+// twice as long again before they report. These wait by the clock up to the
+// bound, then check once: a failing wait ends at its bound and reports its
+// row once, with the check's own message. QtTest's own default bound of 5 s
+// is near what a loaded machine takes: the kit's is kConditionWaitMs.
 #undef QTRY_VERIFY
 #undef QTRY_VERIFY2
 #undef QTRY_COMPARE
-#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT((expr), TestKit::kConditionWaitMs)
+#undef QTRY_VERIFY_WITH_TIMEOUT
+#undef QTRY_VERIFY2_WITH_TIMEOUT
+#undef QTRY_COMPARE_WITH_TIMEOUT
+#define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout) \
+    do { \
+        (void)QTest::qWaitFor([&]() -> bool { return static_cast<bool>(expr); }, (timeout)); \
+        QVERIFY(expr); \
+    } while (false)
+#define QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, timeout) \
+    do { \
+        (void)QTest::qWaitFor([&]() -> bool { return static_cast<bool>(expr); }, (timeout)); \
+        QVERIFY2(expr, messageExpression); \
+    } while (false)
+#define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout) \
+    do { \
+        (void)QTest::qWaitFor([&]() -> bool { return static_cast<bool>((expr) == (expected)); }, (timeout)); \
+        QCOMPARE(expr, expected); \
+    } while (false)
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, TestKit::kConditionWaitMs)
 #define QTRY_VERIFY2(expr, messageExpression) \
-    QTRY_VERIFY2_WITH_TIMEOUT((expr), (messageExpression), TestKit::kConditionWaitMs)
-#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT((expr), expected, TestKit::kConditionWaitMs)
+    QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, TestKit::kConditionWaitMs)
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, TestKit::kConditionWaitMs)
 
 #endif
