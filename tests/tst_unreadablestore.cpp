@@ -4,12 +4,14 @@
 // could not be read; a print-log row that cannot be written is told.
 #include "configexpresslist.h"
 #include "configpackinglist.h"
+#include "control_base/cdateedit.h"
 #include "expresslistedit.h"
 #include "login/credentialstore.h"
 #include "login/login.h"
 #include "modalanswerer.h"
 #include "packinglistedit.h"
 #include "platformfakes.h"
+#include "printerManage/printExp/printrecord.h"
 #include "printerstate.h"
 #include "printlog.h"
 #include "public/DB/sqloperation.h"
@@ -48,6 +50,7 @@ namespace {
 const QString kReadFailure = QStringLiteral("模板读取失败！");
 const QString kAccountsUnread = QStringLiteral("已记住的账号读取失败！");
 const QString kPhone = QStringLiteral("13800138000");
+const QString kLogUnread = QStringLiteral("打印记录读取失败！");
 
 // Statements on the test's user database, beside the program's gateway.
 class Db : public TestKit::UserDb
@@ -286,6 +289,8 @@ private slots:
     void readFailingPartWayIsTold();
     void unwrittenPrintLogIsToldOnce_data();
     void unwrittenPrintLogIsToldOnce();
+    void printLogPastALostPageIsTold_data();
+    void printLogPastALostPageIsTold();
 
 private:
     TestKit::ModalAnswerer* m_boxes = nullptr;
@@ -680,6 +685,68 @@ void TestUnreadableStore::unwrittenPrintLogIsToldOnce()
     QCoreApplication::processEvents();
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), before), 0);
+}
+
+void TestUnreadableStore::printLogPastALostPageIsTold_data()
+{
+    QTest::addColumn<bool>("query");
+    // "查询" with the dates chosen.
+    QTest::newRow("query") << true;
+    // The page shown: its courier choice comes from the log.
+    QTest::newRow("couriers on showing") << false;
+}
+
+// Thirty print-log rows with a page of them lost: the log says it could not
+// be read, and shows no empty log (nor fewer couriers) as the whole of it.
+void TestUnreadableStore::printLogPastALostPageIsTold()
+{
+    QFETCH(bool, query);
+    TestKit::TestEnv env;
+    {
+        Db db;
+        for (int i = 0; i < 30; ++i)
+            db.exec(QStringLiteral("insert into t_printrecord (ID, COMPNAME, BILLTYPE, PRINTSTATE, PRINTDATE, "
+                                   "PRINTTIME, PRINTMATHNAME) values (?, ?, '0', '0', '2026-06-15', '10:00:00', ?)"),
+                    {QString::number(i), i % 2 ? QStringLiteral("中通快递") : QStringLiteral("顺丰速运"),
+                     QString(3000, QLatin1Char('p'))});
+    }
+    PrintRecord page;
+    page.show();
+    auto* couriers = page.findChild<QComboBox*>(QStringLiteral("expressCompanyCombox"));
+    QCOMPARE(couriers->count(), 3);
+    auto* table = page.findChild<QTableWidget*>(QStringLiteral("morewidget"));
+    const auto runQuery = [&page] {
+        page.findChild<ZORVA::gui::CDateEdit*>(QStringLiteral("m_start_dateEdit"))->setText("2026-06-01");
+        page.findChild<ZORVA::gui::CDateEdit*>(QStringLiteral("m_end_dateEdit"))->setText("2026-06-30");
+        page.findChild<QPushButton*>(QStringLiteral("m_QueryBtn"))->click();
+    };
+
+    TestKit::DamagedPage damage(env.path(QStringLiteral("DB/user.data")), QStringLiteral("t_printrecord"));
+    QVERIFY(damage.isDamaged());
+    m_boxes->clear();
+    if (query) {
+        runQuery();
+        QCOMPARE(m_boxes->texts(), QStringList{kLogUnread});
+        QCOMPARE(table->rowCount(), 0);
+    } else {
+        page.hide();
+        page.show();
+        QTRY_COMPARE(m_boxes->texts(), QStringList{kLogUnread});
+        QCOMPARE(couriers->count(), 1);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->count(), 1);
+
+    // The page back, the whole log is.
+    damage.restore();
+    m_boxes->clear();
+    page.hide();
+    page.show();
+    runQuery();
+    QCOMPARE(table->rowCount(), 30);
+    QCOMPARE(couriers->count(), 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->texts(), QStringList());
 }
 
 QTEST_MAIN(TestUnreadableStore)
