@@ -2,22 +2,28 @@
 // such wherever templates or remembered accounts are listed or looked up,
 // never shown as an empty or smaller store, and nothing is written over what
 // could not be read; a print-log row that cannot be written is told.
+#include "baseSet/storeInfo.h"
 #include "configexpresslist.h"
 #include "configpackinglist.h"
 #include "control_base/cdateedit.h"
 #include "expresslistedit.h"
+#include "firstgen.h"
 #include "login/credentialstore.h"
 #include "login/login.h"
 #include "modalanswerer.h"
 #include "packinglistedit.h"
 #include "platformfakes.h"
 #include "printerManage/printExp/printrecord.h"
+#include "printerManage/PrintPa/printexpress.h"
+#include "printerManage/PrintPa/printpack.h"
+#include "printerManage/SignSend/SignSendInfo.h"
 #include "printerstate.h"
 #include "printlog.h"
 #include "public/DB/sqloperation.h"
 #include "quirefold.h"
 #include "storefaults.h"
 #include "testenv.h"
+#include "trade/tradeInfo.h"
 #include "userdb.h"
 
 #include <QComboBox>
@@ -51,6 +57,8 @@ const QString kReadFailure = QStringLiteral("模板读取失败！");
 const QString kAccountsUnread = QStringLiteral("已记住的账号读取失败！");
 const QString kPhone = QStringLiteral("13800138000");
 const QString kLogUnread = QStringLiteral("打印记录读取失败！");
+const QString kShopsUnread = QStringLiteral("店铺信息读取失败！");
+const QString kTradesUnread = QStringLiteral("交易信息读取失败！");
 
 // Statements on the test's user database, beside the program's gateway.
 class Db : public TestKit::UserDb
@@ -266,6 +274,31 @@ public:
     void deletePassword(const QString&) override {}
 };
 
+QString brovaFile(const TestKit::TestEnv& env)
+{
+    return env.path(QStringLiteral("DB/brova.db"));
+}
+
+// A first-generation page by its class name.
+QWidget* firstListPage(const QString& name)
+{
+    if (name == QLatin1String("StoreInfo"))
+        return new ZORVA::gui::StoreInfo(nullptr);
+    if (name == QLatin1String("TradeInfo"))
+        return new ZORVA::gui::TradeInfo(nullptr);
+    if (name == QLatin1String("PrintExpress"))
+        return new PrintExpress(nullptr);
+    if (name == QLatin1String("PrintPack"))
+        return new ZORVA::printpack_ui::PrintPack(nullptr);
+    return new ZORVA::gui::CSignSendInfo(nullptr);
+}
+
+// The rows a page lists below its heading row.
+int listedRows(QWidget* page)
+{
+    return qMax(0, page->findChild<QTableWidget*>()->rowCount() - 1);
+}
+
 } // namespace
 
 class TestUnreadableStore : public QObject
@@ -291,6 +324,8 @@ private slots:
     void unwrittenPrintLogIsToldOnce();
     void printLogPastALostPageIsTold_data();
     void printLogPastALostPageIsTold();
+    void firstListPagesPastALostPageTell_data();
+    void firstListPagesPastALostPageTell();
 
 private:
     TestKit::ModalAnswerer* m_boxes = nullptr;
@@ -747,6 +782,73 @@ void TestUnreadableStore::printLogPastALostPageIsTold()
     QCOMPARE(couriers->count(), 3);
     QCoreApplication::processEvents();
     QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+void TestUnreadableStore::firstListPagesPastALostPageTell_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("query");  // the button pressed on the page built before; none: built after
+    // The shops: listed, offered for choice, or telling which trades are of a bound shop.
+    for (const char* page : {"StoreInfo", "TradeInfo", "PrintExpress", "PrintPack", "CSignSendInfo"})
+        QTest::addRow("%s: shops", page) << page << "shop_info" << kShopsUnread << "";
+    QTest::newRow("TradeInfo: shops on 搜索") << "TradeInfo" << "shop_info" << kShopsUnread << "searchBtn";
+    // The trades listed (and the couriers offered from them).
+    for (const char* page : {"TradeInfo", "PrintExpress", "PrintPack"})
+        QTest::addRow("%s: trades", page) << page << "trade_info" << kTradesUnread << "";
+    QTest::newRow("CSignSendInfo: trades") << "CSignSendInfo" << "trade" << kTradesUnread << "";
+    QTest::newRow("TradeInfo: trades on 搜索") << "TradeInfo" << "trade_info" << kTradesUnread << "searchBtn";
+    for (const char* page : {"PrintExpress", "PrintPack"})
+        QTest::addRow("%s: trades on 查询", page) << page << "trade_info" << kTradesUnread << "qureyBtn";
+    QTest::newRow("CSignSendInfo: trades on 查询") << "CSignSendInfo" << "trade" << kTradesUnread << "queryBtn";
+}
+
+// A first-generation page built over a table with a lost page says, once,
+// that it could not be read, and lists nothing from it as the whole store.
+void TestUnreadableStore::firstListPagesPastALostPageTell()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, table);
+    QFETCH(QString, told);
+    QFETCH(QString, query);
+    TestKit::TestEnv env;
+    QVERIFY(FirstGen::addShop(QStringLiteral("1"), QStringLiteral("小店"), QStringLiteral("卖家1")));
+    const QString column = table == QLatin1String("shop_info") ? QStringLiteral("shop_desc")
+                                                                : QStringLiteral("buyer_nick");
+    TestKit::addLeafRows(brovaFile(env), table, column, 5);
+    std::unique_ptr<QWidget> shown;
+    if (!query.isEmpty()) {
+        shown.reset(firstListPage(page));
+        shown->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_boxes->count(), 0);
+    }
+    {
+        TestKit::DamagedPage damage(brovaFile(env), table);
+        QVERIFY(damage.isDamaged());
+        if (query.isEmpty()) {
+            shown.reset(firstListPage(page));
+            shown->show();
+        } else {
+            shown->findChild<QPushButton*>(query)->click();
+        }
+        QTRY_COMPARE(m_boxes->texts(), QStringList{told});
+        QCOMPARE(listedRows(shown.get()), 0);
+        for (const QString& name : {QStringLiteral("shopCombo"), QStringLiteral("m_shopCombo")})
+            if (auto* shops = shown->findChild<QComboBox*>(name); shops && query.isEmpty())
+                QCOMPARE(shops->count(), table == QLatin1String("shop_info") ? 1 : 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_boxes->count(), 1);
+    }
+    m_boxes->clear();
+    shown.reset(firstListPage(page));
+    shown->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->texts(), QStringList());
+    // Every shop stored is listed (none is unbound).
+    if (page == QLatin1String("StoreInfo"))
+        QCOMPARE(listedRows(shown.get()), FirstGen::rows(QStringLiteral("shop_info")).size());
 }
 
 QTEST_MAIN(TestUnreadableStore)
