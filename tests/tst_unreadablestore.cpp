@@ -5,11 +5,14 @@
 #include "baseSet/storeInfo.h"
 #include "configexpresslist.h"
 #include "configpackinglist.h"
+#include "control_base/addreditwidget.h"
 #include "control_base/cdateedit.h"
+#include "control_base/regiontree.h"
 #include "expresslistedit.h"
 #include "firstgen.h"
 #include "login/credentialstore.h"
 #include "login/login.h"
+#include "login/registered.h"
 #include "modalanswerer.h"
 #include "packinglistedit.h"
 #include "platformfakes.h"
@@ -37,11 +40,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <linux/capability.h>
@@ -57,6 +62,7 @@ const QString kReadFailure = QStringLiteral("模板读取失败！");
 const QString kAccountsUnread = QStringLiteral("已记住的账号读取失败！");
 const QString kPhone = QStringLiteral("13800138000");
 const QString kLogUnread = QStringLiteral("打印记录读取失败！");
+const QString kRegionsUnread = QStringLiteral("地区数据读取失败！");
 const QString kShopsUnread = QStringLiteral("店铺信息读取失败！");
 const QString kTradesUnread = QStringLiteral("交易信息读取失败！");
 
@@ -274,9 +280,67 @@ public:
     void deletePassword(const QString&) override {}
 };
 
+// A region tree with nothing beside each row's name.
+class PlainRegionTree : public ZORVA::gui::RegionTree
+{
+public:
+    using RegionTree::RegionTree;
+
+protected:
+    void decorateRow(QTreeWidgetItem*, const Region&) override {}
+};
+
 QString brovaFile(const TestKit::TestEnv& env)
 {
     return env.path(QStringLiteral("DB/brova.db"));
+}
+
+// Each region's id and parent by its row id, read before a page is lost.
+QHash<qint64, QStringList> regionsByRowId(const QString& file)
+{
+    QHash<qint64, QStringList> regions;
+    TestKit::detail::onOwnConnection(file, [&](QSqlQuery& query) {
+        TestKit::detail::execOrDie(query, QStringLiteral("select rowid, id, p_id, lev from t_address"));
+        while (query.next())
+            regions.insert(query.value(0).toLongLong(),
+                           {query.value(1).toString(), query.value(2).toString(), query.value(3).toString()});
+    });
+    return regions;
+}
+
+// A county on the lost page, whose city and province read well: the city's
+// counties cannot be read, the province's cities can. Its city and province.
+QStringList cityWithCountyLost(const QString& file, const QHash<qint64, QStringList>& regions)
+{
+    QHash<QString, QStringList> byId;
+    for (const QStringList& region : regions)
+        byId.insert(region.at(0), region);
+    QStringList found;
+    TestKit::detail::onOwnConnection(file, [&](QSqlQuery& query) {
+        for (auto it = regions.constBegin(); it != regions.constEnd() && found.isEmpty(); ++it) {
+            const QStringList city = byId.value(it->at(1));
+            if (it->at(2) != QLatin1String("4") || city.value(2) != QLatin1String("3"))
+                continue;
+            const QStringList province = byId.value(city.at(1));
+            const QStringList municipalities{"11", "12", "31", "50"};
+            if (province.value(2) != QLatin1String("2") || municipalities.contains(province.at(0)))
+                continue;
+            query.prepare(QStringLiteral("select * from t_address where rowid=?"));
+            query.addBindValue(it.key());
+            const bool countyRead = query.exec() && query.next();
+            query.finish();
+            query.prepare(QStringLiteral("select * from t_address where p_id=?"));
+            query.addBindValue(province.at(0));
+            bool citiesRead = query.exec();
+            while (citiesRead && query.next()) {
+            }
+            citiesRead = citiesRead && !query.lastError().isValid();
+            query.finish();
+            if (!countyRead && citiesRead)
+                found = QStringList{city.at(0), province.at(0)};
+        }
+    });
+    return found;
 }
 
 // A first-generation page by its class name.
@@ -297,6 +361,14 @@ QWidget* firstListPage(const QString& name)
 int listedRows(QWidget* page)
 {
     return qMax(0, page->findChild<QTableWidget*>()->rowCount() - 1);
+}
+
+QPushButton* regionButton(QWidget* picker, const QString& id)
+{
+    for (QPushButton* button : picker->findChildren<QPushButton*>())
+        if (button->accessibleName() == id && button->isVisible())
+            return button;
+    return nullptr;
 }
 
 } // namespace
@@ -324,6 +396,8 @@ private slots:
     void unwrittenPrintLogIsToldOnce();
     void printLogPastALostPageIsTold_data();
     void printLogPastALostPageIsTold();
+    void regionsPastALostPageAreTold_data();
+    void regionsPastALostPageAreTold();
     void firstListPagesPastALostPageTell_data();
     void firstListPagesPastALostPageTell();
 
@@ -782,6 +856,69 @@ void TestUnreadableStore::printLogPastALostPageIsTold()
     QCOMPARE(couriers->count(), 3);
     QCoreApplication::processEvents();
     QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+void TestUnreadableStore::regionsPastALostPageAreTold_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("registration's province box") << "registration";
+    QTest::newRow("city picker's counties") << "picker";
+    QTest::newRow("region tree") << "tree";
+}
+
+// The region table with a page of it lost: each screen says the regions could
+// not be read, offers no box or tree without them, and takes no city for the
+// area chosen for want of its counties.
+void TestUnreadableStore::regionsPastALostPageAreTold()
+{
+    QFETCH(QString, screen);
+    TestKit::TestEnv env;
+    const QString file = brovaFile(env);
+    const QHash<qint64, QStringList> regions = regionsByRowId(file);
+    TestKit::DamagedPage damage(file, QStringLiteral("t_address"));
+    QVERIFY(damage.isDamaged());
+
+    if (screen == QLatin1String("registration")) {
+        ZORVA::gui::Registered form;
+        form.show();
+        QTRY_COMPARE(m_boxes->texts(), QStringList{kRegionsUnread});
+        QComboBox* provinces = form.findChild<QComboBox*>();
+        QCOMPARE(provinces->itemText(0), QStringLiteral("省/市"));
+        QCOMPARE(provinces->count(), 1);
+        // Shown again once the page is back, the box has the provinces.
+        damage.restore();
+        m_boxes->clear();
+        form.hide();
+        form.show();
+        QCOMPARE(provinces->count(), 35);
+    } else if (screen == QLatin1String("picker")) {
+        const QStringList lost = cityWithCountyLost(file, regions);
+        QVERIFY2(lost.size() == 2, "no county of a province's city on the lost page");
+        ZORVA::gui::AddrEditWidget picker(4);
+        QSignalSpy finished(&picker, &ZORVA::gui::AddrEditWidget::notifySelectFinished);
+        picker.show();
+        regionButton(&picker, lost.at(1))->click();
+        QCOMPARE(m_boxes->count(), 0);
+        QPushButton* city = regionButton(&picker, lost.at(0));
+        QVERIFY(city);
+        city->click();
+        QCOMPARE(m_boxes->texts(), QStringList{kRegionsUnread});
+        QCOMPARE(finished.count(), 0);
+    } else {
+        QTreeWidget view;
+        PlainRegionTree tree(&view, nullptr);
+        view.show();
+        const bool built = tree.initTree();
+        QCOMPARE(view.topLevelItemCount(), 0);
+        QTRY_COMPARE(m_boxes->texts(), QStringList{kRegionsUnread});
+        QVERIFY(!built);
+        damage.restore();
+        m_boxes->clear();
+        QVERIFY(tree.initTree());
+        QCOMPARE(tree.root()->childCount(), 34);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->count(), screen == QLatin1String("registration") || screen == QLatin1String("tree") ? 0 : 1);
 }
 
 void TestUnreadableStore::firstListPagesPastALostPageTell_data()
