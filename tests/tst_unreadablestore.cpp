@@ -8,6 +8,7 @@
 #include "control_base/addreditwidget.h"
 #include "control_base/cdateedit.h"
 #include "control_base/regiontree.h"
+#include "createexpresslist.h"
 #include "expresslistedit.h"
 #include "firstgen.h"
 #include "login/credentialstore.h"
@@ -398,6 +399,7 @@ private slots:
     void printLogPastALostPageIsTold();
     void regionsPastALostPageAreTold_data();
     void regionsPastALostPageAreTold();
+    void publicTemplatesPastALostPageAreTold();
     void firstListPagesPastALostPageTell_data();
     void firstListPagesPastALostPageTell();
 
@@ -919,6 +921,38 @@ void TestUnreadableStore::regionsPastALostPageAreTold()
     }
     QCoreApplication::processEvents();
     QCOMPARE(m_boxes->count(), screen == QLatin1String("registration") || screen == QLatin1String("tree") ? 0 : 1);
+}
+
+// "新建"'s public templates with a page of them lost: the picker lists none
+// of them and says why, once, once it is up.
+void TestUnreadableStore::publicTemplatesPastALostPageAreTold()
+{
+    TestKit::TestEnv env;
+    const QString file = env.path(QStringLiteral("DB/user.data"));
+    {
+        Db db;
+        for (const char* name : {"ZTO标准", "SF标准"})
+            db.exec(QStringLiteral("insert into t_template (template_name, template_type) values (?, '0')"),
+                    {QString::fromUtf8(name)});
+    }
+    TestKit::addLeafRows(file, QStringLiteral("t_template"), QStringLiteral("template_info"), 5);
+    auto damage = std::make_unique<TestKit::DamagedPage>(file, QStringLiteral("t_template"));
+    QVERIFY(damage->isDamaged());
+    {
+        CreateExpressList picker;
+        QCOMPARE(tableOf(&picker)->rowCount(), 0);
+        picker.show();
+        QTRY_COMPARE(m_boxes->texts(), QStringList{kReadFailure});
+        QCoreApplication::processEvents();
+        QCOMPARE(m_boxes->count(), 1);
+    }
+    damage->restore();
+    m_boxes->clear();
+    CreateExpressList picker;
+    picker.show();
+    QCOMPARE(tableOf(&picker)->rowCount(), 7);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->texts(), QStringList());
 }
 
 void TestUnreadableStore::firstListPagesPastALostPageTell_data()
