@@ -1,7 +1,10 @@
 // A user database that cannot be read, whole or after some rows, is told as
 // such wherever templates or remembered accounts are listed or looked up,
 // never shown as an empty or smaller store, and nothing is written over what
-// could not be read; a print-log row that cannot be written is told.
+// could not be read; a print-log row that cannot be written is told. So is a
+// read past a lost page of the print log, the public templates, the regions
+// or the shops and trades, and no address is stored under a shop unread.
+#include "baseSet/addressresult.h"
 #include "baseSet/storeInfo.h"
 #include "configexpresslist.h"
 #include "configpackinglist.h"
@@ -400,6 +403,7 @@ private slots:
     void regionsPastALostPageAreTold_data();
     void regionsPastALostPageAreTold();
     void publicTemplatesPastALostPageAreTold();
+    void addressesOfAnUnreadShopAreNotStored();
     void firstListPagesPastALostPageTell_data();
     void firstListPagesPastALostPageTell();
 
@@ -953,6 +957,27 @@ void TestUnreadableStore::publicTemplatesPastALostPageAreTold()
     QCOMPARE(tableOf(&picker)->rowCount(), 7);
     QCoreApplication::processEvents();
     QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+// A search reply's address is filed under its seller's shop: with the shops
+// unreadable nothing is stored, not an address of no shop.
+void TestUnreadableStore::addressesOfAnUnreadShopAreNotStored()
+{
+    TestKit::TestEnv env;
+    QVERIFY(FirstGen::addShop(QStringLiteral("1"), QStringLiteral("小店"), QStringLiteral("卖家1")));
+    TestKit::addLeafRows(brovaFile(env), QStringLiteral("shop_info"), QStringLiteral("shop_desc"), 5);
+    const QJsonArray addresses{QJsonObject{{"contact_id", 71}, {"contact_name", QStringLiteral("联系人")}}};
+    {
+        TestKit::DamagedPage damage(brovaFile(env), QStringLiteral("shop_info"));
+        QVERIFY(damage.isDamaged());
+        const bool stored = ZORVA::baseSet::AddressResultTable::storeAddresses(addresses, QStringLiteral("卖家1"));
+        QCOMPARE(FirstGen::rows(QStringLiteral("address_result")).size(), 0);
+        QVERIFY(!stored);
+    }
+    QVERIFY(ZORVA::baseSet::AddressResultTable::storeAddresses(addresses, QStringLiteral("卖家1")));
+    const QList<QVariantMap> stored = FirstGen::rows(QStringLiteral("address_result"));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().value("shop_name").toString(), QStringLiteral("小店"));
 }
 
 void TestUnreadableStore::firstListPagesPastALostPageTell_data()
