@@ -4,6 +4,7 @@
 // could not be read; a print-log row that cannot be written is told. So is a
 // read past a lost page of the print log, the public templates, the regions
 // or the shops and trades, and no address is stored under a shop unread.
+#include "baseSet/addShopAddress.h"
 #include "baseSet/addressresult.h"
 #include "baseSet/storeInfo.h"
 #include "configexpresslist.h"
@@ -870,6 +871,7 @@ void TestUnreadableStore::regionsPastALostPageAreTold_data()
     QTest::newRow("registration's province box") << "registration";
     QTest::newRow("city picker's counties") << "picker";
     QTest::newRow("region tree") << "tree";
+    QTest::newRow("sender address's province box") << "sender";
 }
 
 // The region table with a page of it lost: each screen says the regions could
@@ -897,6 +899,11 @@ void TestUnreadableStore::regionsPastALostPageAreTold()
         form.hide();
         form.show();
         QCOMPARE(provinces->count(), 35);
+    } else if (screen == QLatin1String("sender")) {
+        ZORVA::gui::AddShopAddress dialog(QStringLiteral("tok-1"), nullptr);
+        dialog.show();
+        QTRY_COMPARE(m_boxes->texts(), QStringList{kRegionsUnread});
+        QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("provinceCombo"))->count(), 1);
     } else if (screen == QLatin1String("picker")) {
         const QStringList lost = cityWithCountyLost(file, regions);
         QVERIFY2(lost.size() == 2, "no county of a province's city on the lost page");
