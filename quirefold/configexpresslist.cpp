@@ -936,11 +936,13 @@ QString ConfigExpressList::publicTemplateJson(const QSqlRecord& row, const QStri
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-QString TemplateLists::storedTemplateName(const QString& publicName)
+QString TemplateLists::storedTemplateName(const QString& publicName, bool* read)
 {
     QList<QSqlRecord> rows;
-    database()->select(QString::fromLatin1(kPublicTable), QStringLiteral("template_name=?"), QVariantList{publicName},
-                       rows);
+    if (database()->select(QString::fromLatin1(kPublicTable), QStringLiteral("template_name=?"),
+                           QVariantList{publicName}, rows)
+        < 0)
+        *read = false;
     if (rows.isEmpty() || recordText(rows.first(), "template_type") != QLatin1String("1"))
         return publicName;
     return jsonText(decodeTemplate(recordText(rows.first(), "template_info")), "TEMPLATENAME");

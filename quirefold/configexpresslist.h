@@ -210,8 +210,9 @@ QJsonObject decodeTemplate(const QString& base64);
 // The sample trades of "tradelist.config"; false when the file does not open.
 bool readSampleTrades(QJsonArray* trades);
 // The name a public template is stored under: its inner "TEMPLATENAME" for
-// a template taken whole (type "1"), else its own name.
-QString storedTemplateName(const QString& publicName);
+// a template taken whole (type "1"), else its own name; read set false (never
+// true) when the public template could not be read.
+QString storedTemplateName(const QString& publicName, bool* read);
 
 } // namespace TemplateLists
 

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace ZORVA {
@@ -121,7 +122,8 @@ CreateExpressList::CreateExpressList(QWidget* parent)
     connect(m_table, &QTableWidget::cellClicked, this, &CreateExpressList::cellClicked);
 
     QList<QSqlRecord> rows;
-    sql::sqlOperation::GetInstance()->select(QStringLiteral("t_template"), QString(), rows);
+    // Unread, the list stays empty and says so once shown (showEvent).
+    m_listUnread = sql::sqlOperation::GetInstance()->select(QStringLiteral("t_template"), QString(), rows) < 0;
     m_table->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         const QString name = rows[r].value(QStringLiteral("template_name")).toString();
@@ -232,8 +234,13 @@ void CreateExpressList::previewTemplate(int row)
     if (!nameItem || nameItem->text().isEmpty())
         return;
     QList<QSqlRecord> rows;
-    sql::sqlOperation::GetInstance()->select(QStringLiteral("t_template"), QStringLiteral("template_name=?"),
-                                             QVariantList{nameItem->text()}, rows);
+    if (sql::sqlOperation::GetInstance()->select(QStringLiteral("t_template"), QStringLiteral("template_name=?"),
+                                                 QVariantList{nameItem->text()}, rows)
+        < 0) {
+        // Where the preview would be: a box per tick would be too much.
+        m_previewLabel->setText(readFailure());
+        return;
+    }
     if (rows.isEmpty())
         return;
     QJsonObject templateObject = decodeTemplate(rows.first().value(QStringLiteral("template_info")).toString());
@@ -274,13 +281,13 @@ void CreateExpressList::addButtonClicked()
     }
     // Each public template is compared under the name it will be stored under.
     QStringList storedNames;
+    bool read = true;
     for (const QString& name : m_checkedNames)
-        storedNames << storedTemplateName(name);
+        storedNames << storedTemplateName(name, &read);
     QList<QSqlRecord> rows;
     // Templates it could not compare with are not written over unasked.
-    if (sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"), QString(), rows) < 0) {
-        gui::CMessageBox box(QStringLiteral("信息提示"), readFailure(), 0, this);
-        box.exec();
+    if (!read || sql::sqlOperation::GetInstance()->select(QStringLiteral("t_express_template"), QString(), rows) < 0) {
+        gui::showInformation(readFailure(), this);
         return;
     }
     for (const QSqlRecord& row : rows) {
@@ -313,6 +320,9 @@ void CreateExpressList::addAndClose()
 void CreateExpressList::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Told once the empty list is on the screen.
+    if (m_listUnread)
+        QTimer::singleShot(0, this, [this] { gui::showInformation(readFailure(), this); });
 }
 
 void CreateExpressList::keyPressEvent(QKeyEvent* event)

@@ -68,6 +68,7 @@ private:
     QLabel* m_previewLabel;
     QLabel* m_frameLabel;
     ExpressListEdit* m_previewEditor;
+    bool m_listUnread = false;  // the public templates could not be read
     int m_previewTurn = 0;  // each preview asked for; a late picture of an earlier one is dropped
     bool m_isDragging = false;
     QPoint m_lastDragPos;

@@ -1177,16 +1177,20 @@ void PickersSuite::missingRegionDatabase()
 {
     QVERIFY(QFile::remove(m_env->path(QStringLiteral("DB/brova.db"))));
 
+    // The regions below a province cannot be read: said, and no province
+    // (a municipality neither) is taken as the area for want of them.
     AddrEditWidget area(4);
     QSignalSpy finished(&area, &AddrEditWidget::notifySelectFinished);
     area.show();
     QTabWidget* tabs = tabsOf(&area);
+    TestKit::ModalAnswerer answerer;
     buttonNamed(tabs->widget(0), QStringLiteral("浙江"))->click();
-    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(tabs->currentIndex(), 0);
     QVERIFY(buttonsIn(tabs->widget(1)).isEmpty());
-    QCOMPARE(finished.count(), 0);
     buttonNamed(tabs->widget(0), QStringLiteral("上海"))->click();
-    QCOMPARE(spied(finished), QStringList{"上海|31"});
+    QCOMPARE(finished.count(), 0);
+    answerer.setEnabled(false);
+    QCOMPARE(answerer.texts(), (QStringList{QStringLiteral("地区数据读取失败！"), QStringLiteral("地区数据读取失败！")}));
 
     explistdialog couriers;
     couriers.setExpMap(MarkMap{{"999", {"EMS", "999"}}});

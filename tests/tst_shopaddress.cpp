@@ -13,6 +13,7 @@
 #include "finders.h"
 #include "firstgen.h"
 #include "modalanswerer.h"
+#include "storefaults.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -126,6 +127,7 @@ private slots:
     void restartMidSyncDropsTheEarlierRun();
     void droppedConnectionPassesOver();
     void searchFailureShownAsItReads();
+    void syncWithShopsUnreadStoresNothing();
     void searchErrorIsNeverARemoval();
     void twoRemovalsEachRemoveTheirOwnRow();
     void refusedRemovalShownLiterally();
@@ -631,6 +633,26 @@ void TestShopAddress::searchFailureShownAsItReads()
     QVERIFY(m_answerer->waitForBoxes(1));
     const QString shown = testkit::autoTextOf(m_answerer->last().text);
     QVERIFY2(shown.contains(QStringLiteral("/a&b/rest")), qPrintable(shown));
+}
+
+// The shops cannot be read by the time a search's answer comes: the page says
+// so, and no address is stored under a shop it could not name.
+void TestShopAddress::syncWithShopsUnreadStoresNothing()
+{
+    addShop("1");
+    const QString file = m_env->path(QStringLiteral("DB/brova.db"));
+    TestKit::addLeafRows(file, QStringLiteral("shop_info"), QStringLiteral("shop_desc"), 5);
+    std::unique_ptr<TestKit::DamagedPage> damage;
+    m_gateway->setMaker(kSearch, [&](const RecordedRequest&) {
+        damage = std::make_unique<TestKit::DamagedPage>(file, QStringLiteral("shop_info"));
+        return searchReply({address(81000001, QStringLiteral("联系人"))});
+    });
+    AddressManage* page = makePage();
+    testkit::child<QPushButton>(page, "syncBtn")->click();
+    QVERIFY(m_answerer->waitForBoxes(1));
+    QVERIFY(damage && damage->isDamaged());
+    QCOMPARE(storedIds(), QStringList());
+    QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺信息读取失败！")});
 }
 
 void TestShopAddress::searchErrorIsNeverARemoval()

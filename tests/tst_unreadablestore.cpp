@@ -1,16 +1,31 @@
 // A user database that cannot be read, whole or after some rows, is told as
 // such wherever templates or remembered accounts are listed or looked up,
 // never shown as an empty or smaller store, and nothing is written over what
-// could not be read; a print-log row that cannot be written is told.
+// could not be read; a print-log row that cannot be written is told. So is a
+// read past a lost page of the print log, the public templates, the regions
+// or the shops and trades, and no address is stored under a shop unread.
+#include "baseSet/addShopAddress.h"
+#include "baseSet/addressresult.h"
+#include "baseSet/storeInfo.h"
 #include "configexpresslist.h"
 #include "configpackinglist.h"
 #include "editpreview.h"
+#include "control_base/addreditwidget.h"
+#include "control_base/cdateedit.h"
+#include "control_base/regiontree.h"
+#include "createexpresslist.h"
 #include "expresslistedit.h"
+#include "firstgen.h"
 #include "login/credentialstore.h"
 #include "login/login.h"
+#include "login/registered.h"
 #include "modalanswerer.h"
 #include "packinglistedit.h"
 #include "platformfakes.h"
+#include "printerManage/printExp/printrecord.h"
+#include "printerManage/PrintPa/printexpress.h"
+#include "printerManage/PrintPa/printpack.h"
+#include "printerManage/SignSend/SignSendInfo.h"
 #include "printerstate.h"
 #include "printlog.h"
 #include "printpreview.h"
@@ -18,6 +33,7 @@
 #include "quirefold.h"
 #include "storefaults.h"
 #include "testenv.h"
+#include "trade/tradeInfo.h"
 #include "userdb.h"
 
 #include <QComboBox>
@@ -31,11 +47,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <linux/capability.h>
@@ -50,6 +68,10 @@ namespace {
 const QString kReadFailure = QStringLiteral("模板读取失败！");
 const QString kAccountsUnread = QStringLiteral("已记住的账号读取失败！");
 const QString kPhone = QStringLiteral("13800138000");
+const QString kLogUnread = QStringLiteral("打印记录读取失败！");
+const QString kRegionsUnread = QStringLiteral("地区数据读取失败！");
+const QString kShopsUnread = QStringLiteral("店铺信息读取失败！");
+const QString kTradesUnread = QStringLiteral("交易信息读取失败！");
 
 // Statements on the test's user database, beside the program's gateway.
 class Db : public TestKit::UserDb
@@ -265,6 +287,97 @@ public:
     void deletePassword(const QString&) override {}
 };
 
+// A region tree with nothing beside each row's name.
+class PlainRegionTree : public ZORVA::gui::RegionTree
+{
+public:
+    using RegionTree::RegionTree;
+
+protected:
+    void decorateRow(QTreeWidgetItem*, const Region&) override {}
+};
+
+QString brovaFile(const TestKit::TestEnv& env)
+{
+    return env.path(QStringLiteral("DB/brova.db"));
+}
+
+// Each region's id and parent by its row id, read before a page is lost.
+QHash<qint64, QStringList> regionsByRowId(const QString& file)
+{
+    QHash<qint64, QStringList> regions;
+    TestKit::detail::onOwnConnection(file, [&](QSqlQuery& query) {
+        TestKit::detail::execOrDie(query, QStringLiteral("select rowid, id, p_id, lev from t_address"));
+        while (query.next())
+            regions.insert(query.value(0).toLongLong(),
+                           {query.value(1).toString(), query.value(2).toString(), query.value(3).toString()});
+    });
+    return regions;
+}
+
+// A county on the lost page, whose city and province read well: the city's
+// counties cannot be read, the province's cities can. Its city and province.
+QStringList cityWithCountyLost(const QString& file, const QHash<qint64, QStringList>& regions)
+{
+    QHash<QString, QStringList> byId;
+    for (const QStringList& region : regions)
+        byId.insert(region.at(0), region);
+    QStringList found;
+    TestKit::detail::onOwnConnection(file, [&](QSqlQuery& query) {
+        for (auto it = regions.constBegin(); it != regions.constEnd() && found.isEmpty(); ++it) {
+            const QStringList city = byId.value(it->at(1));
+            if (it->at(2) != QLatin1String("4") || city.value(2) != QLatin1String("3"))
+                continue;
+            const QStringList province = byId.value(city.at(1));
+            const QStringList municipalities{"11", "12", "31", "50"};
+            if (province.value(2) != QLatin1String("2") || municipalities.contains(province.at(0)))
+                continue;
+            query.prepare(QStringLiteral("select * from t_address where rowid=?"));
+            query.addBindValue(it.key());
+            const bool countyRead = query.exec() && query.next();
+            query.finish();
+            query.prepare(QStringLiteral("select * from t_address where p_id=?"));
+            query.addBindValue(province.at(0));
+            bool citiesRead = query.exec();
+            while (citiesRead && query.next()) {
+            }
+            citiesRead = citiesRead && !query.lastError().isValid();
+            query.finish();
+            if (!countyRead && citiesRead)
+                found = QStringList{city.at(0), province.at(0)};
+        }
+    });
+    return found;
+}
+
+// A first-generation page by its class name.
+QWidget* firstListPage(const QString& name)
+{
+    if (name == QLatin1String("StoreInfo"))
+        return new ZORVA::gui::StoreInfo(nullptr);
+    if (name == QLatin1String("TradeInfo"))
+        return new ZORVA::gui::TradeInfo(nullptr);
+    if (name == QLatin1String("PrintExpress"))
+        return new PrintExpress(nullptr);
+    if (name == QLatin1String("PrintPack"))
+        return new ZORVA::printpack_ui::PrintPack(nullptr);
+    return new ZORVA::gui::CSignSendInfo(nullptr);
+}
+
+// The rows a page lists below its heading row.
+int listedRows(QWidget* page)
+{
+    return qMax(0, page->findChild<QTableWidget*>()->rowCount() - 1);
+}
+
+QPushButton* regionButton(QWidget* picker, const QString& id)
+{
+    for (QPushButton* button : picker->findChildren<QPushButton*>())
+        if (button->accessibleName() == id && button->isVisible())
+            return button;
+    return nullptr;
+}
+
 } // namespace
 
 class TestUnreadableStore : public QObject
@@ -290,6 +403,14 @@ private slots:
     void unwrittenPrintLogIsToldOnce();
     void unwrittenPrintLogIsToldOncePerPreview_data();
     void unwrittenPrintLogIsToldOncePerPreview();
+    void printLogPastALostPageIsTold_data();
+    void printLogPastALostPageIsTold();
+    void regionsPastALostPageAreTold_data();
+    void regionsPastALostPageAreTold();
+    void publicTemplatesPastALostPageAreTold();
+    void addressesOfAnUnreadShopAreNotStored();
+    void firstListPagesPastALostPageTell_data();
+    void firstListPagesPastALostPageTell();
 
 private:
     TestKit::ModalAnswerer* m_boxes = nullptr;
@@ -788,6 +909,257 @@ void TestUnreadableStore::unwrittenPrintLogIsToldOncePerPreview()
     QList<QSqlRecord> after;
     QCOMPARE(ZORVA::sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), QString(), after), 0);
     QCOMPARE(after.size(), before.size());
+}
+
+void TestUnreadableStore::printLogPastALostPageIsTold_data()
+{
+    QTest::addColumn<bool>("query");
+    // "查询" with the dates chosen.
+    QTest::newRow("query") << true;
+    // The page shown: its courier choice comes from the log.
+    QTest::newRow("couriers on showing") << false;
+}
+
+// Thirty print-log rows with a page of them lost: the log says it could not
+// be read, and shows no empty log (nor fewer couriers) as the whole of it.
+void TestUnreadableStore::printLogPastALostPageIsTold()
+{
+    QFETCH(bool, query);
+    TestKit::TestEnv env;
+    {
+        Db db;
+        for (int i = 0; i < 30; ++i)
+            db.exec(QStringLiteral("insert into t_printrecord (ID, COMPNAME, BILLTYPE, PRINTSTATE, PRINTDATE, "
+                                   "PRINTTIME, PRINTMATHNAME) values (?, ?, '0', '0', '2026-06-15', '10:00:00', ?)"),
+                    {QString::number(i), i % 2 ? QStringLiteral("中通快递") : QStringLiteral("顺丰速运"),
+                     QString(3000, QLatin1Char('p'))});
+    }
+    PrintRecord page;
+    page.show();
+    auto* couriers = page.findChild<QComboBox*>(QStringLiteral("expressCompanyCombox"));
+    QCOMPARE(couriers->count(), 3);
+    auto* table = page.findChild<QTableWidget*>(QStringLiteral("morewidget"));
+    const auto runQuery = [&page] {
+        page.findChild<ZORVA::gui::CDateEdit*>(QStringLiteral("m_start_dateEdit"))->setText("2026-06-01");
+        page.findChild<ZORVA::gui::CDateEdit*>(QStringLiteral("m_end_dateEdit"))->setText("2026-06-30");
+        page.findChild<QPushButton*>(QStringLiteral("m_QueryBtn"))->click();
+    };
+
+    TestKit::DamagedPage damage(env.path(QStringLiteral("DB/user.data")), QStringLiteral("t_printrecord"));
+    QVERIFY(damage.isDamaged());
+    m_boxes->clear();
+    if (query) {
+        runQuery();
+        QCOMPARE(m_boxes->texts(), QStringList{kLogUnread});
+        QCOMPARE(table->rowCount(), 0);
+    } else {
+        page.hide();
+        page.show();
+        QTRY_COMPARE(m_boxes->texts(), QStringList{kLogUnread});
+        QCOMPARE(couriers->count(), 1);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->count(), 1);
+
+    // The page back, the whole log is.
+    damage.restore();
+    m_boxes->clear();
+    page.hide();
+    page.show();
+    runQuery();
+    QCOMPARE(table->rowCount(), 30);
+    QCOMPARE(couriers->count(), 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+void TestUnreadableStore::regionsPastALostPageAreTold_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("registration's province box") << "registration";
+    QTest::newRow("city picker's counties") << "picker";
+    QTest::newRow("region tree") << "tree";
+    QTest::newRow("sender address's province box") << "sender";
+}
+
+// The region table with a page of it lost: each screen says the regions could
+// not be read, offers no box or tree without them, and takes no city for the
+// area chosen for want of its counties.
+void TestUnreadableStore::regionsPastALostPageAreTold()
+{
+    QFETCH(QString, screen);
+    TestKit::TestEnv env;
+    const QString file = brovaFile(env);
+    const QHash<qint64, QStringList> regions = regionsByRowId(file);
+    TestKit::DamagedPage damage(file, QStringLiteral("t_address"));
+    QVERIFY(damage.isDamaged());
+
+    if (screen == QLatin1String("registration")) {
+        ZORVA::gui::Registered form;
+        form.show();
+        QTRY_COMPARE(m_boxes->texts(), QStringList{kRegionsUnread});
+        QComboBox* provinces = form.findChild<QComboBox*>();
+        QCOMPARE(provinces->itemText(0), QStringLiteral("省/市"));
+        QCOMPARE(provinces->count(), 1);
+        // Shown again once the page is back, the box has the provinces.
+        damage.restore();
+        m_boxes->clear();
+        form.hide();
+        form.show();
+        QCOMPARE(provinces->count(), 35);
+    } else if (screen == QLatin1String("sender")) {
+        ZORVA::gui::AddShopAddress dialog(QStringLiteral("tok-1"), nullptr);
+        dialog.show();
+        QTRY_COMPARE(m_boxes->texts(), QStringList{kRegionsUnread});
+        QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("provinceCombo"))->count(), 1);
+    } else if (screen == QLatin1String("picker")) {
+        const QStringList lost = cityWithCountyLost(file, regions);
+        QVERIFY2(lost.size() == 2, "no county of a province's city on the lost page");
+        ZORVA::gui::AddrEditWidget picker(4);
+        QSignalSpy finished(&picker, &ZORVA::gui::AddrEditWidget::notifySelectFinished);
+        picker.show();
+        regionButton(&picker, lost.at(1))->click();
+        QCOMPARE(m_boxes->count(), 0);
+        QPushButton* city = regionButton(&picker, lost.at(0));
+        QVERIFY(city);
+        city->click();
+        QCOMPARE(m_boxes->texts(), QStringList{kRegionsUnread});
+        QCOMPARE(finished.count(), 0);
+    } else {
+        QTreeWidget view;
+        PlainRegionTree tree(&view, nullptr);
+        view.show();
+        const bool built = tree.initTree();
+        QCOMPARE(view.topLevelItemCount(), 0);
+        QTRY_COMPARE(m_boxes->texts(), QStringList{kRegionsUnread});
+        QVERIFY(!built);
+        damage.restore();
+        m_boxes->clear();
+        QVERIFY(tree.initTree());
+        QCOMPARE(tree.root()->childCount(), 34);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->count(), screen == QLatin1String("registration") || screen == QLatin1String("tree") ? 0 : 1);
+}
+
+// "新建"'s public templates with a page of them lost: the picker lists none
+// of them and says why, once, once it is up.
+void TestUnreadableStore::publicTemplatesPastALostPageAreTold()
+{
+    TestKit::TestEnv env;
+    const QString file = env.path(QStringLiteral("DB/user.data"));
+    {
+        Db db;
+        for (const char* name : {"ZTO标准", "SF标准"})
+            db.exec(QStringLiteral("insert into t_template (template_name, template_type) values (?, '0')"),
+                    {QString::fromUtf8(name)});
+    }
+    TestKit::addLeafRows(file, QStringLiteral("t_template"), QStringLiteral("template_info"), 5);
+    auto damage = std::make_unique<TestKit::DamagedPage>(file, QStringLiteral("t_template"));
+    QVERIFY(damage->isDamaged());
+    {
+        CreateExpressList picker;
+        QCOMPARE(tableOf(&picker)->rowCount(), 0);
+        picker.show();
+        QTRY_COMPARE(m_boxes->texts(), QStringList{kReadFailure});
+        QCoreApplication::processEvents();
+        QCOMPARE(m_boxes->count(), 1);
+    }
+    damage->restore();
+    m_boxes->clear();
+    CreateExpressList picker;
+    picker.show();
+    QCOMPARE(tableOf(&picker)->rowCount(), 7);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+// A search reply's address is filed under its seller's shop: with the shops
+// unreadable nothing is stored, not an address of no shop.
+void TestUnreadableStore::addressesOfAnUnreadShopAreNotStored()
+{
+    TestKit::TestEnv env;
+    QVERIFY(FirstGen::addShop(QStringLiteral("1"), QStringLiteral("小店"), QStringLiteral("卖家1")));
+    TestKit::addLeafRows(brovaFile(env), QStringLiteral("shop_info"), QStringLiteral("shop_desc"), 5);
+    const QJsonArray addresses{QJsonObject{{"contact_id", 71}, {"contact_name", QStringLiteral("联系人")}}};
+    {
+        TestKit::DamagedPage damage(brovaFile(env), QStringLiteral("shop_info"));
+        QVERIFY(damage.isDamaged());
+        const bool stored = ZORVA::baseSet::AddressResultTable::storeAddresses(addresses, QStringLiteral("卖家1"));
+        QCOMPARE(FirstGen::rows(QStringLiteral("address_result")).size(), 0);
+        QVERIFY(!stored);
+    }
+    QVERIFY(ZORVA::baseSet::AddressResultTable::storeAddresses(addresses, QStringLiteral("卖家1")));
+    const QList<QVariantMap> stored = FirstGen::rows(QStringLiteral("address_result"));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().value("shop_name").toString(), QStringLiteral("小店"));
+}
+
+void TestUnreadableStore::firstListPagesPastALostPageTell_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("query");  // the button pressed on the page built before; none: built after
+    // The shops: listed, offered for choice, or telling which trades are of a bound shop.
+    for (const char* page : {"StoreInfo", "TradeInfo", "PrintExpress", "PrintPack", "CSignSendInfo"})
+        QTest::addRow("%s: shops", page) << page << "shop_info" << kShopsUnread << "";
+    QTest::newRow("TradeInfo: shops on 搜索") << "TradeInfo" << "shop_info" << kShopsUnread << "searchBtn";
+    // The trades listed (and the couriers offered from them).
+    for (const char* page : {"TradeInfo", "PrintExpress", "PrintPack"})
+        QTest::addRow("%s: trades", page) << page << "trade_info" << kTradesUnread << "";
+    QTest::newRow("CSignSendInfo: trades") << "CSignSendInfo" << "trade" << kTradesUnread << "";
+    QTest::newRow("TradeInfo: trades on 搜索") << "TradeInfo" << "trade_info" << kTradesUnread << "searchBtn";
+    for (const char* page : {"PrintExpress", "PrintPack"})
+        QTest::addRow("%s: trades on 查询", page) << page << "trade_info" << kTradesUnread << "qureyBtn";
+    QTest::newRow("CSignSendInfo: trades on 查询") << "CSignSendInfo" << "trade" << kTradesUnread << "queryBtn";
+}
+
+// A first-generation page built over a table with a lost page says, once,
+// that it could not be read, and lists nothing from it as the whole store.
+void TestUnreadableStore::firstListPagesPastALostPageTell()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, table);
+    QFETCH(QString, told);
+    QFETCH(QString, query);
+    TestKit::TestEnv env;
+    QVERIFY(FirstGen::addShop(QStringLiteral("1"), QStringLiteral("小店"), QStringLiteral("卖家1")));
+    const QString column = table == QLatin1String("shop_info") ? QStringLiteral("shop_desc")
+                                                                : QStringLiteral("buyer_nick");
+    TestKit::addLeafRows(brovaFile(env), table, column, 5);
+    std::unique_ptr<QWidget> shown;
+    if (!query.isEmpty()) {
+        shown.reset(firstListPage(page));
+        shown->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_boxes->count(), 0);
+    }
+    {
+        TestKit::DamagedPage damage(brovaFile(env), table);
+        QVERIFY(damage.isDamaged());
+        if (query.isEmpty()) {
+            shown.reset(firstListPage(page));
+            shown->show();
+        } else {
+            shown->findChild<QPushButton*>(query)->click();
+        }
+        QTRY_COMPARE(m_boxes->texts(), QStringList{told});
+        QCOMPARE(listedRows(shown.get()), 0);
+        for (const QString& name : {QStringLiteral("shopCombo"), QStringLiteral("m_shopCombo")})
+            if (auto* shops = shown->findChild<QComboBox*>(name); shops && query.isEmpty())
+                QCOMPARE(shops->count(), table == QLatin1String("shop_info") ? 1 : 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_boxes->count(), 1);
+    }
+    m_boxes->clear();
+    shown.reset(firstListPage(page));
+    shown->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->texts(), QStringList());
+    // Every shop stored is listed (none is unbound).
+    if (page == QLatin1String("StoreInfo"))
+        QCOMPARE(listedRows(shown.get()), FirstGen::rows(QStringLiteral("shop_info")).size());
 }
 
 QTEST_MAIN(TestUnreadableStore)

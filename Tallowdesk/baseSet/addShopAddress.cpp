@@ -4,7 +4,7 @@
 #include "addressresult.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/firstlistpage.h"
-#include "public/db/sqloperationS.h"
+#include "control_base/regiontree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -125,7 +125,7 @@ void AddShopAddress::build()
     m_province = combo("provinceCombo");
     m_city = combo("cityCombo");
     m_district = combo("countryCombo");
-    fillRegions(m_province, QStringLiteral("lev=?"), QStringLiteral("2"));
+    fillRegions(m_province, QString());
     connect(m_province, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int index) { provinceComboChanged(m_province->itemText(index)); });
     connect(m_city, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -216,11 +216,17 @@ void AddShopAddress::loadStoredAddress()
     m_cancelDef->setChecked(storedFlag(text("cancel_def")));
 }
 
-void AddShopAddress::fillRegions(QComboBox* list, const QString& condition, const QString& value)
+void AddShopAddress::fillRegions(QComboBox* list, const QString& parentId)
 {
-    for (const QSqlRecord& region :
-         sql::sqlOperationS::GetInstance()->records(QStringLiteral("t_address"), condition, {value}))
-        list->addItem(region.value(QStringLiteral("name")).toString(), region.value(QStringLiteral("id")).toString());
+    bool read = true;
+    const QList<RegionTree::Region> regions =
+        parentId.isEmpty() ? RegionTree::provinces(&read) : RegionTree::children(parentId, &read);
+    if (!read) {
+        FirstListPage::tellLater(this, RegionTree::readFailure());
+        return;
+    }
+    for (const RegionTree::Region& region : regions)
+        list->addItem(region.name, region.id);
 }
 
 void AddShopAddress::nextRegions(QComboBox* changed, QComboBox* next, const QString& text)
@@ -229,7 +235,7 @@ void AddShopAddress::nextRegions(QComboBox* changed, QComboBox* next, const QStr
     next->addItem(kChoose);
     if (text == kChoose)
         return;
-    fillRegions(next, QStringLiteral("p_id=?"), changed->currentData().toString());
+    fillRegions(next, changed->currentData().toString());
 }
 
 void AddShopAddress::provinceComboChanged(const QString& text)

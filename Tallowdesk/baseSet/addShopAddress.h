@@ -50,7 +50,9 @@ protected:
 private:
     void build();
     void loadStoredAddress();
-    void fillRegions(QComboBox* list, const QString& condition, const QString& value);
+    // The regions below the parent, the provinces for none; unread, the list
+    // keeps only its hint and the dialog says why.
+    void fillRegions(QComboBox* list, const QString& parentId);
     void nextRegions(QComboBox* changed, QComboBox* next, const QString& text);
     void confirm(const QString& method);
     QString firstFailedCheck() const;

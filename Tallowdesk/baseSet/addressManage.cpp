@@ -360,7 +360,7 @@ void AddressManage::startRequest(const QString& method, const QString& session,
     }
 }
 
-void AddressManage::saveShopAddrInfo(const QByteArray& body)
+bool AddressManage::saveShopAddrInfo(const QByteArray& body)
 {
     const QJsonArray addresses = LoadData::gatewayObject(body)
                                      .value(QLatin1String("logistics_address_search_response"))
@@ -369,7 +369,7 @@ void AddressManage::saveShopAddrInfo(const QByteArray& body)
                                      .toObject()
                                      .value(QLatin1String("address_result"))
                                      .toArray();
-    baseSet::AddressResultTable::storeAddresses(addresses, m_syncNicks.value(m_syncIndex));
+    return baseSet::AddressResultTable::storeAddresses(addresses, m_syncNicks.value(m_syncIndex));
 }
 
 void AddressManage::advanceSync()
@@ -411,23 +411,27 @@ void AddressManage::slot_replyFinished(QNetworkReply* reply)
         return;
     const baseSet::AddressAnswer answer =
         baseSet::readAddressAnswer(reply, {QStringLiteral("logistics_address_search_response")}, &body);
+    QString told;
     switch (answer.kind) {
     case baseSet::AddressAnswer::Success:
-        saveShopAddrInfo(body);
+        if (!saveShopAddrInfo(body))
+            told = FirstListPage::shopsUnread();
         break;
-    case baseSet::AddressAnswer::Failed: {
-        const int run = m_syncRun;
-        if (!FirstListPage::showBox(this, QStringLiteral("信息提示"), CMessageBox::plainText(answer.text)))
-            return;
-        // A run started while the box was open carries on by itself.
-        if (!self || run != m_syncRun)
-            return;
+    case baseSet::AddressAnswer::Failed:
+        told = CMessageBox::plainText(answer.text);
         break;
-    }
     case baseSet::AddressAnswer::Refused:
         break;
     case baseSet::AddressAnswer::Unknown:
         return;
+    }
+    if (!told.isEmpty()) {
+        const int run = m_syncRun;
+        if (!FirstListPage::showBox(this, QStringLiteral("信息提示"), told))
+            return;
+        // A run started while the box was open carries on by itself.
+        if (!self || run != m_syncRun)
+            return;
     }
     advanceSync();
 }

@@ -46,7 +46,8 @@ private:
     void sizeColumns();
     void editShopAddress(const QString& contactId);
     void setDefaultShopAddress(const QString& contactId);
-    void saveShopAddrInfo(const QByteArray& body);
+    // False when the addresses could not be stored for want of their shop.
+    bool saveShopAddrInfo(const QByteArray& body);
     void downloadShopAddrInfo(const QString& session);
     void deleteShopAddress(const QString& contactId, const QString& session);
     void startRequest(const QString& method, const QString& session, const QList<QPair<QString, QString>>& own,

@@ -27,10 +27,14 @@ QString flag(const QJsonValue& value)
     return value.isBool() && value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-QString shopOfSeller(const QString& sellerNick)
+// The title of the seller's shop; false when the shops could not be read.
+bool shopOfSeller(const QString& sellerNick, QString* title)
 {
-    const QList<QSqlRecord> shops = db()->records(QStringLiteral("shop_info"), QStringLiteral("seller_nick=?"), {sellerNick});
-    return shops.isEmpty() ? QString() : shops.first().value(QStringLiteral("shop_title")).toString();
+    bool read = false;
+    const QList<QSqlRecord> shops =
+        db()->records(QStringLiteral("shop_info"), QStringLiteral("seller_nick=?"), {sellerNick}, &read);
+    *title = shops.isEmpty() ? QString() : shops.first().value(QStringLiteral("shop_title")).toString();
+    return read;
 }
 } // namespace
 
@@ -58,16 +62,21 @@ QVariantList AddressResultTable::rowValues(const QJsonObject& address, const QSt
     return values;
 }
 
-void AddressResultTable::storeAddresses(const QJsonArray& addresses, const QString& sellerNick)
+bool AddressResultTable::storeAddresses(const QJsonArray& addresses, const QString& sellerNick)
 {
+    // No address is filed under a shop name a failed read gave as none.
+    QString shop;
+    if (!shopOfSeller(sellerNick, &shop))
+        return false;
     for (const QJsonValue& element : addresses) {
-        const QVariantList values = rowValues(element.toObject(), shopOfSeller(sellerNick));
+        const QVariantList values = rowValues(element.toObject(), shop);
         const QString contactId = values.at(1).toString();
         // The address, not its contact's name or phones, goes to the log.
         qDebug() << "sender address stored:" << contactId;
         db()->transaction({sql::sqlGateway::deleteStatement(kTable, QStringLiteral("contact_id=?"), {contactId}),
                            sql::sqlGateway::insertStatement(kTable, columns(), values)});
     }
+    return true;
 }
 
 void AddressResultTable::setDefaultSender(const QString& contactId)

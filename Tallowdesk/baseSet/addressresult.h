@@ -26,7 +26,8 @@ public:
 
     // Stores the addresses of one search reply for the shop whose seller has
     // the nick; each replaces the row of its contact id in one transaction.
-    static void storeAddresses(const QJsonArray& addresses, const QString& sellerNick);
+    // False, nothing stored, when the seller's shop could not be read.
+    static bool storeAddresses(const QJsonArray& addresses, const QString& sellerNick);
     // Makes the address the only default sender of its shop.
     static void setDefaultSender(const QString& contactId);
     static void removeAddress(const QString& contactId);

@@ -92,14 +92,20 @@ void StoreInfo::loadStoreInfo()
     FirstListPage::keepHeadingRowOnly(m_table);
     sql::sqlOperationS* db = sql::sqlOperationS::GetInstance();
     QList<QSqlRecord> shops;
-    db->select(QStringLiteral("shop_info"), QString(), shops);
+    // Shops that could not be read are told, never listed as none.
+    if (db->select(QStringLiteral("shop_info"), QString(), shops) < 0) {
+        FirstListPage::tellLater(this, FirstListPage::shopsUnread());
+        return;
+    }
     for (const QSqlRecord& shop : qAsConst(shops)) {
         if (shop.value(QStringLiteral("is_bind")).toString() == QLatin1String("0"))
             continue;
         const QString nick = shop.value(QStringLiteral("seller_nick")).toString();
         QString end;
         QList<QSqlRecord> tokens;
-        db->select(QStringLiteral("tao_session"), QStringLiteral("taobao_user_nick=?"), {nick}, tokens);
+        // The shop is listed all the same; its end left blank, and why told.
+        if (db->select(QStringLiteral("tao_session"), QStringLiteral("taobao_user_nick=?"), {nick}, tokens) < 0)
+            FirstListPage::tellLater(this, FirstListPage::shopsUnread());
         if (!tokens.isEmpty()) {
             const QDateTime written = QDateTime::fromString(tokens.first().value(QStringLiteral("token_time")).toString(),
                                                             QStringLiteral("yyyy-MM-dd hh:mm:ss"));

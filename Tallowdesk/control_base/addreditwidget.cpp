@@ -1,15 +1,15 @@
 #include "addreditwidget.h"
 
+#include "control_base/cmessagebox.h"
+#include "control_base/regiontree.h"
 #include "control_base/sharedstyle.h"
 
-#include "public/db/sqloperationS.h"
 
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -120,14 +120,15 @@ QGridLayout* gridOf(QTabWidget* tabs, int index)
 }
 
 // Fills a page with one button per region row, four to a row.
-void fillButtons(QTabWidget* tabs, int index, const QList<QSqlRecord>& rows, QList<QPushButton*>& buttons)
+void fillButtons(QTabWidget* tabs, int index, const QList<RegionTree::Region>& regions,
+                 QList<QPushButton*>& buttons)
 {
     QGridLayout* grid = gridOf(tabs, index);
     QWidget* page = tabs->widget(index);
-    for (int i = 0; i < rows.size(); ++i) {
-        const QString name = rows.at(i).value(QStringLiteral("name")).toString();
+    for (int i = 0; i < regions.size(); ++i) {
+        const QString name = regions.at(i).name;
         auto* button = new QPushButton(name, page);
-        button->setAccessibleName(rows.at(i).value(QStringLiteral("id")).toString());
+        button->setAccessibleName(regions.at(i).id);
         button->setToolTip(name);
         button->setCheckable(true);
         button->setFlat(true);
@@ -138,16 +139,6 @@ void fillButtons(QTabWidget* tabs, int index, const QList<QSqlRecord>& rows, QLi
         if (grid)
             grid->addWidget(button, i / 4, i % 4);
     }
-}
-
-QList<QSqlRecord> childrenOf(const QString& parentId)
-{
-    QList<QSqlRecord> rows;
-    if (sql::sqlOperationS::GetInstance()->select(QStringLiteral("t_address"), QStringLiteral("p_id=?"), {parentId},
-                                                  rows)
-        < 0)
-        rows.clear();
-    return rows;
 }
 
 // The button just clicked is the checked one: it becomes the only
@@ -280,7 +271,13 @@ void AddrEditWidget::showCities(QString provinceId)
         return;
     }
 
-    const QList<QSqlRecord> rows = childrenOf(provinceId);
+    // Unread, the picker says so and stays where it is.
+    bool read = true;
+    const QList<RegionTree::Region> rows = RegionTree::children(provinceId, &read);
+    if (!read) {
+        showInformation(RegionTree::readFailure(), this);
+        return;
+    }
     fillButtons(m_tabWidget, kCityTab, rows, m_cityBtns);
     for (QPushButton* button : qAsConst(m_cityBtns))
         connect(button, &QPushButton::clicked, this, &AddrEditWidget::cityBtn_clicked);
@@ -307,7 +304,13 @@ void AddrEditWidget::cityBtn_clicked()
 void AddrEditWidget::showCounties(QString parentId)
 {
     clearButtons(m_countyBtns, gridOf(m_tabWidget, kCountyTab));
-    const QList<QSqlRecord> rows = childrenOf(parentId);
+    // Unread counties do not make the city the chosen area.
+    bool read = true;
+    const QList<RegionTree::Region> rows = RegionTree::children(parentId, &read);
+    if (!read) {
+        showInformation(RegionTree::readFailure(), this);
+        return;
+    }
     if (rows.isEmpty()) {
         emit notifySelectFinished(m_areaText, m_areaIds);
         close();

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
+#include <QVariant>
 
 namespace ZORVA {
 namespace gui {
@@ -74,13 +76,41 @@ bool showBox(QWidget* page, const QString& title, const QString& text)
     return execBox(title, text, page);
 }
 
+void tellLater(QWidget* page, const QString& text)
+{
+    const char* const waiting = "toldLater";
+    QStringList texts = page->property(waiting).toStringList();
+    if (texts.contains(text))
+        return;
+    page->setProperty(waiting, texts << text);
+    QTimer::singleShot(0, page, [page, text, waiting] {
+        QStringList left = page->property(waiting).toStringList();
+        left.removeAll(text);
+        page->setProperty(waiting, left);
+        showBox(page, QStringLiteral("信息提示"), text);
+    });
+}
+
+QString shopsUnread()
+{
+    return QStringLiteral("店铺信息读取失败！");
+}
+
+QString tradesUnread()
+{
+    return QStringLiteral("交易信息读取失败！");
+}
+
 void fillBoundShops(QComboBox* combo)
 {
     const QString all = QStringLiteral("全部");
     combo->clear();
     combo->addItem(all, all);
     QList<QSqlRecord> shops;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("shop_info"), QString(), shops);
+    if (sql::sqlOperationS::GetInstance()->select(QStringLiteral("shop_info"), QString(), shops) < 0) {
+        tellLater(combo->window(), shopsUnread());
+        return;
+    }
     for (const QSqlRecord& shop : qAsConst(shops))
         if (shop.value(QStringLiteral("is_bind")).toString() == QLatin1String("1"))
             combo->addItem(shop.value(QStringLiteral("shop_title")).toString(),

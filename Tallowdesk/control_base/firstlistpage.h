@@ -39,9 +39,18 @@ QPushButton* pageButton(QWidget* parent, const QString& text, const char* name, 
 // go while the box is open, and the box with it: false then, and the caller
 // touches nothing of the page.
 bool showBox(QWidget* page, const QString& title, const QString& text);
+// The same box ("信息提示", a text of the program's own) once the event loop
+// turns, so a constructor or a show may call it too; a text already waiting
+// for the page is not told twice.
+void tellLater(QWidget* page, const QString& text);
+// What a page says when the shops (or their authorisations) could not be read.
+QString shopsUnread();
+// What a page says when its trades could not be read.
+QString tradesUnread();
 
 // Fills the shop choice: "全部" first, then each bound shop of "shop_info"
 // by title, with the seller's nick as its data; the first entry chosen.
+// With "全部" only when the shops could not be read, told on the combo's window.
 void fillBoundShops(QComboBox* combo);
 
 // Hides the table's headers and fills row 0: the check box and the captions

@@ -1,6 +1,7 @@
 #include "regiontree.h"
 
 #include "control_base/cmessagebox.h"
+#include "control_base/firstlistpage.h"
 #include "public/db/sqloperationS.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QSet>
 #include <QSqlRecord>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace ZORVA {
@@ -24,10 +26,15 @@ const char kTable[] = "t_address";
 // Deeper than any chain of the region table: a longer walk up is a loop.
 const int kMaxDepth = 32;
 
-QList<RegionTree::Region> selectRegions(const QString& condition, const QVariantList& values)
+// None, and read set false, when the table could not be read.
+QList<RegionTree::Region> selectRegions(const QString& condition, const QVariantList& values, bool* read)
 {
     QList<QSqlRecord> rows;
-    sql::sqlOperationS::GetInstance()->select(QLatin1String(kTable), condition, values, rows);
+    if (sql::sqlOperationS::GetInstance()->select(QLatin1String(kTable), condition, values, rows) < 0) {
+        if (read)
+            *read = false;
+        return {};
+    }
     QList<RegionTree::Region> regions;
     regions.reserve(rows.size());
     for (const QSqlRecord& row : qAsConst(rows))
@@ -51,6 +58,11 @@ QString containsPattern(const QString& text)
 }
 
 } // namespace
+
+QString RegionTree::readFailure()
+{
+    return QStringLiteral("地区数据读取失败！");
+}
 
 RegionTree::RegionTree(QTreeWidget* tree, QObject* parent)
     : QObject(parent)
@@ -110,32 +122,45 @@ bool RegionTree::isPlaceholder(const QTreeWidgetItem* row)
            && row->text(0) == regionId(row->parent());
 }
 
-QList<RegionTree::Region> RegionTree::provinces()
+QList<RegionTree::Region> RegionTree::provinces(bool* read)
 {
-    return selectRegions(QStringLiteral("lev = ?"), {QStringLiteral("2")});
+    return selectRegions(QStringLiteral("lev = ?"), {QStringLiteral("2")}, read);
 }
 
-QList<RegionTree::Region> RegionTree::children(const QString& id)
+QList<RegionTree::Region> RegionTree::children(const QString& id, bool* read)
 {
-    return selectRegions(QStringLiteral("p_id = ?"), {id});
+    return selectRegions(QStringLiteral("p_id = ?"), {id}, read);
 }
 
-bool RegionTree::findRegion(const QString& id, Region* region)
+bool RegionTree::findRegion(const QString& id, Region* region, bool* read)
 {
-    const QList<Region> found = selectRegions(QStringLiteral("id = ?"), {id});
+    const QList<Region> found = selectRegions(QStringLiteral("id = ?"), {id}, read);
     if (found.isEmpty())
         return false;
     *region = found.first();
     return true;
 }
 
-QList<RegionTree::Region> RegionTree::search(const QString& text)
+QList<RegionTree::Region> RegionTree::search(const QString& text, bool* read)
 {
     const QString pattern = containsPattern(text);
-    QList<Region> hits = selectRegions(QStringLiteral("f_order like ? escape '\\'"), {pattern});
+    bool keyRead = true;
+    QList<Region> hits = selectRegions(QStringLiteral("f_order like ? escape '\\'"), {pattern}, &keyRead);
+    // Names are searched only when no key held the text, not when the keys went unread.
+    if (!keyRead) {
+        if (read)
+            *read = false;
+        return hits;
+    }
     if (hits.isEmpty())
-        hits = selectRegions(QStringLiteral("name like ? escape '\\'"), {pattern});
+        hits = selectRegions(QStringLiteral("name like ? escape '\\'"), {pattern}, read);
     return hits;
+}
+
+void RegionTree::tellUnread()
+{
+    // Told once the action's rows are on the screen, once for the whole action.
+    FirstListPage::tellLater(m_tree->window(), readFailure());
 }
 
 QTreeWidgetItem* RegionTree::buildRow(QTreeWidgetItem* parent, const Region& region, int state)
@@ -167,14 +192,21 @@ void RegionTree::treeCleared()
 {
 }
 
-void RegionTree::initTree()
+bool RegionTree::initTree()
 {
+    bool read = true;
+    const QList<Region> regions = provinces(&read);
     clearTree();
+    if (!read) {
+        // No root with nothing below it, as if the country had no regions.
+        tellUnread();
+        return false;
+    }
     QTreeWidgetItem* top = buildRoot();
-    const QList<Region> regions = provinces();
     if (!regions.isEmpty())
         addTreeChild(top, regions);
     m_tree->expandItem(top);
+    return true;
 }
 
 void RegionTree::addTreeChild(QTreeWidgetItem* parent, const QList<Region>& regions)
@@ -182,8 +214,13 @@ void RegionTree::addTreeChild(QTreeWidgetItem* parent, const QList<Region>& regi
     const int state = checkState(parent) == Qt::Checked ? Qt::Checked : Qt::Unchecked;
     for (const Region& region : regions) {
         QTreeWidgetItem* row = buildRow(parent, region, state);
-        if (!children(region.id).isEmpty())
+        bool read = true;
+        // A row whose sub-regions went unread keeps its placeholder: its
+        // expansion reads them again.
+        if (!children(region.id, &read).isEmpty() || !read)
             row->addChild(new QTreeWidgetItem(QStringList{region.id}));
+        if (!read)
+            tellUnread();
     }
 }
 
@@ -202,7 +239,10 @@ void RegionTree::addSubtree(QTreeWidgetItem* parent, const QList<Region>& region
         if (built.contains(region.id) || built.size() > kMaxDepth)
             continue;
         QTreeWidgetItem* row = buildRow(parent, region, Qt::Unchecked);
-        const QList<Region> below = children(region.id);
+        bool read = true;
+        const QList<Region> below = children(region.id, &read);
+        if (!read)
+            tellUnread();
         if (below.isEmpty())
             continue;
         built << region.id;
@@ -211,13 +251,13 @@ void RegionTree::addSubtree(QTreeWidgetItem* parent, const QList<Region>& region
     }
 }
 
-bool RegionTree::lineage(const QString& id, QList<Region>* chain)
+bool RegionTree::lineage(const QString& id, QList<Region>* chain, bool* read)
 {
     QSet<QString> seen;
     QString next = id;
     while (next != QLatin1String(kNoParent)) {
         Region region;
-        if (seen.contains(next) || chain->size() >= kMaxDepth || !findRegion(next, &region))
+        if (seen.contains(next) || chain->size() >= kMaxDepth || !findRegion(next, &region, read))
             return false;
         seen.insert(next);
         chain->prepend(region);
@@ -230,7 +270,10 @@ QTreeWidgetItem* RegionTree::addTreeParent(const QString& id)
 {
     // The chain is read first and built only when it reaches the top.
     QList<Region> chain;
-    if (!lineage(id, &chain)) {
+    bool read = true;
+    if (!lineage(id, &chain, &read)) {
+        if (!read)
+            tellUnread();
         qDebug() << "RegionTree::addTreeParent: no chain to the top from" << id;
         return nullptr;
     }
@@ -249,7 +292,10 @@ void RegionTree::treeItemExpanded(QTreeWidgetItem* item)
     }
     QTreeWidgetItem* first = item->child(0);
     if (isPlaceholder(first)) {
-        const QList<Region> regions = children(regionId(item));
+        bool read = true;
+        const QList<Region> regions = children(regionId(item), &read);
+        if (!read)
+            tellUnread();
         if (!regions.isEmpty()) {
             delete item->takeChild(0);
             addTreeChild(item, regions);
@@ -338,7 +384,13 @@ void RegionTree::searchTextChanged(const QString& text)
     m_searchList->hide();
     if (text.isEmpty())
         return;
-    const QList<Region> hits = search(text);
+    bool read = true;
+    const QList<Region> hits = search(text, &read);
+    // Each key typed searches: a tip at the edit, not a box per key, says
+    // that no hit is shown for want of the regions.
+    if (!read && m_searchEdit)
+        QToolTip::showText(m_searchEdit->mapToGlobal(QPoint(0, m_searchEdit->height())), readFailure(),
+                           m_searchEdit);
     for (const Region& hit : hits) {
         auto* entry = new QListWidgetItem(hit.name);
         entry->setData(Qt::UserRole, hit.id);
@@ -373,8 +425,12 @@ void RegionTree::searchBtn_clicked()
     }
     // The area of the hit picked last, whatever the edit shows by now.
     Region picked;
-    if (!findRegion(m_searchEdit->accessibleName(), &picked))
+    bool read = true;
+    if (!findRegion(m_searchEdit->accessibleName(), &picked, &read)) {
+        if (!read)
+            tellUnread();
         return;
+    }
     clearTree();
     QTreeWidgetItem* parent = addTreeParent(picked.parentId);
     if (!parent)

@@ -41,6 +41,9 @@ public:
         QString name;
     };
 
+    // What a screen says when the regions could not be read.
+    static QString readFailure();
+
     static const char kRootId[];     // "10", the whole country
     static const char kNoParent[];   // "-1", the parent of the top regions
 
@@ -62,8 +65,9 @@ public:
     QTreeWidgetItem* root() const;
 
     // Clears the tree and builds the root with the provinces, then expands
-    // the root.
-    void initTree();
+    // the root; false, the tree left empty and the failure told, when the
+    // provinces could not be read.
+    bool initTree();
     // One row per region under parent, each with a placeholder child when
     // it has sub-regions; new rows are checked when parent is.
     void addTreeChild(QTreeWidgetItem* parent, const QList<Region>& regions);
@@ -84,16 +88,17 @@ public:
     static QString regionId(const QTreeWidgetItem* row);
     static bool isPlaceholder(const QTreeWidgetItem* row);
 
-    // Region reads; every value goes to the statement bound.
-    static QList<Region> provinces();
-    static QList<Region> children(const QString& id);
-    static bool findRegion(const QString& id, Region* region);
+    // Region reads; every value goes to the statement bound. A read that
+    // fails gives nothing and sets read false (it is never set true).
+    static QList<Region> provinces(bool* read = nullptr);
+    static QList<Region> children(const QString& id, bool* read = nullptr);
+    static bool findRegion(const QString& id, Region* region, bool* read = nullptr);
     // The region and its ancestors, topmost first, as far as the table links
     // them: the walk stops at an id without a row, at an id met before and
     // after a bound no real chain reaches. True when it reached the top ("-1").
-    static bool lineage(const QString& id, QList<Region>* chain);
+    static bool lineage(const QString& id, QList<Region>* chain, bool* read = nullptr);
     // Regions whose search key holds the text, else those whose name does.
-    static QList<Region> search(const QString& text);
+    static QList<Region> search(const QString& text, bool* read = nullptr);
 
 signals:
     // A link of a row's widgets was clicked.
@@ -118,6 +123,8 @@ protected:
 
 private:
     void clearTree();
+    // Says, once for the action under way, that regions could not be read.
+    void tellUnread();
     QTreeWidgetItem* buildRow(QTreeWidgetItem* parent, const Region& region, int state);
     QTreeWidgetItem* buildRoot();
     void addSubtree(QTreeWidgetItem* parent, const QList<Region>& regions, QStringList& built);

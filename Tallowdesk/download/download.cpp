@@ -3,6 +3,7 @@
 #include "download/gatewayreply.h"
 #include "download/restcall.h"
 #include "HttpBase/formbody.h"
+#include "control_base/firstlistpage.h"
 #include "HttpBase/securepost.h"
 #include "public/config/creadconfig.h"
 #include "public/db/sqloperationS.h"
@@ -400,12 +401,17 @@ void DownLoad::SyncTradeInfo(QString nick)
 {
     qDebug() << "DownLoad::SyncTradeInfo:" << nick;
     QList<QSqlRecord> rows;
-    if (nick == QString::fromUtf8(kAllShops))
-        sql::sqlOperationS::GetInstance()->select(QStringLiteral("tao_session"), QString(), rows);
-    else
-        sql::sqlOperationS::GetInstance()->select(QStringLiteral("tao_session"), QStringLiteral("taobao_user_nick=?"),
-                                                  {nick}, rows);
+    const int found = nick == QString::fromUtf8(kAllShops)
+                          ? sql::sqlOperationS::GetInstance()->select(QStringLiteral("tao_session"), QString(), rows)
+                          : sql::sqlOperationS::GetInstance()->select(QStringLiteral("tao_session"),
+                                                                      QStringLiteral("taobao_user_nick=?"), {nick}, rows);
     m_shopTokens.clear();
+    // Authorisations that could not be read are told, not taken for no shop to sync.
+    if (found < 0) {
+        emit notifyLoadErrorInfo(gui::FirstListPage::shopsUnread());
+        endChain();
+        return;
+    }
     for (const QSqlRecord& row : qAsConst(rows))
         m_shopTokens << row.value(QStringLiteral("access_token")).toString();
     if (m_shopTokens.isEmpty()) {

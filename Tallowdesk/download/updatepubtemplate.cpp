@@ -67,7 +67,13 @@ UpdatePubTemplate::UpdatePubTemplate(QObject* parent)
     connect(m_manager, &QNetworkAccessManager::finished, this, &UpdatePubTemplate::slot_replyFinished);
 
     QList<QSqlRecord> rows;
-    if (sql::sqlOperation::GetInstance()->select(QString::fromLatin1(kTable), QString(), rows) <= 0) {
+    const int stored = sql::sqlOperation::GetInstance()->select(QString::fromLatin1(kTable), QString(), rows);
+    if (stored < 0) {
+        // Nothing is fetched to be written over templates it could not read:
+        // the courier list comes on; "新建" tells the seller when opened.
+        qWarning() << "public templates unread, not refreshed";
+        checkModifiedTemplates(QByteArray());
+    } else if (stored == 0) {
         m_templateRequests = 1;
         m_webClient->startRequest(QUrl(addresses()->readPublicTemplateUrl(), QUrl::TolerantMode), QString(),
                                   QString::fromLatin1(kTemplates));
@@ -146,8 +152,14 @@ void UpdatePubTemplate::checkModifiedTemplates(const QByteArray& body)
         const QJsonObject entry = value.toObject();
         const QString id = text(entry, "ID");
         QList<QSqlRecord> rows;
-        sql::sqlOperation::GetInstance()->select(QString::fromLatin1(kTable), QStringLiteral("template_id=?"),
-                                                 QVariantList{id}, rows);
+        // A row that could not be read is left for the next refresh, not
+        // fetched as missing and written over.
+        if (sql::sqlOperation::GetInstance()->select(QString::fromLatin1(kTable), QStringLiteral("template_id=?"),
+                                                     QVariantList{id}, rows)
+            < 0) {
+            qWarning() << "public template unread, not refreshed:" << id;
+            continue;
+        }
         if (rows.isEmpty()) {
             ids.append({QStringLiteral("id"), id});
             continue;

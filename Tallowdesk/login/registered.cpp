@@ -4,13 +4,13 @@
 #include "HttpBase/httpbase.h"
 #include "control_base/clineedit.h"
 #include "control_base/cmessagebox.h"
+#include "control_base/regiontree.h"
 #include "HttpBase/securepost.h"
 #include "login/directrequest.h"
 #include "login/loginface.h"
 #include "login/smscountdown.h"
 #include "public/clock.h"
 #include "public/config/creadconfig.h"
-#include "public/db/sqloperationS.h"
 #include "HttpBase/requestgate.h"
 
 #include <QCheckBox>
@@ -24,7 +24,8 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSqlRecord>
+#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
@@ -41,18 +42,15 @@ const QString kReportMark = QStringLiteral("/saveOptionPromotionAction.aspx");
 
 // One item per region row below the parent id (provinces: level 2), its id
 // as the item's data.
-void addAreas(QComboBox* combo, const QList<QSqlRecord>& rows)
+void addAreas(QComboBox* combo, const QList<RegionTree::Region>& regions)
 {
-    for (const QSqlRecord& row : rows)
-        combo->addItem(row.value(QStringLiteral("name")).toString(), row.value(QStringLiteral("id")).toString());
+    for (const RegionTree::Region& region : regions)
+        combo->addItem(region.name, region.id);
 }
 
-QList<QSqlRecord> areasBelow(const QString& parentId)
+void tellAreasUnread()
 {
-    QList<QSqlRecord> rows;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("t_address"), QStringLiteral("p_id=?"),
-                                              {parentId}, rows);
-    return rows;
+    showInformation(RegionTree::readFailure(), nullptr);
 }
 
 } // namespace
@@ -78,9 +76,6 @@ Registered::Registered(QWidget* parent)
 
     m_provinceCombo = new QComboBox(this);
     m_provinceCombo->addItem(kProvinceHint);
-    QList<QSqlRecord> provinces;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("t_address"), QStringLiteral("lev='2'"), provinces);
-    addAreas(m_provinceCombo, provinces);
     m_provinceCombo->move(10, 235);
     m_provinceCombo->setFixedWidth(62);
     m_cityCombo = new QComboBox(this);
@@ -142,6 +137,23 @@ void Registered::startRequest(QUrl url, QString content)
     Client::postForm(m_manager, url, content);
 }
 
+void Registered::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Read when the face is shown, so a failure is told over the face it
+    // concerns, once it is drawn; read again at the next showing.
+    if (m_provinceCombo->count() > 1)
+        return;
+    bool read = true;
+    const QList<RegionTree::Region> provinces = RegionTree::provinces(&read);
+    if (!read) {
+        QTimer::singleShot(0, this, &tellAreasUnread);
+        return;
+    }
+    const QSignalBlocker quiet(m_provinceCombo);
+    addAreas(m_provinceCombo, provinces);
+}
+
 void Registered::provinceComboChanged(const QString& text)
 {
     m_areaId.clear();
@@ -149,7 +161,13 @@ void Registered::provinceComboChanged(const QString& text)
     m_cityCombo->addItem(kCityHint);
     if (text == kProvinceHint)
         return;
-    addAreas(m_cityCombo, areasBelow(m_provinceCombo->currentData().toString()));
+    // Unread, no box with nothing in it is offered as the province's cities.
+    bool read = true;
+    const QList<RegionTree::Region> cities = RegionTree::children(m_provinceCombo->currentData().toString(), &read);
+    if (read)
+        addAreas(m_cityCombo, cities);
+    else
+        tellAreasUnread();
 }
 
 void Registered::cityComboChanged(const QString& text)
@@ -161,7 +179,14 @@ void Registered::cityComboChanged(const QString& text)
         return;
     }
     const QString cityId = m_cityCombo->currentData().toString();
-    const QList<QSqlRecord> counties = areasBelow(cityId);
+    bool read = true;
+    const QList<RegionTree::Region> counties = RegionTree::children(cityId, &read);
+    if (!read) {
+        // Unread counties do not make the city the chosen area.
+        m_areaId.clear();
+        tellAreasUnread();
+        return;
+    }
     if (counties.isEmpty()) {
         // A city without counties is itself the chosen area.
         m_areaId = cityId;

@@ -157,7 +157,11 @@ void SetPrice_CBS::buildForm()
 QString SetPrice_CBS::regionNamePath(const QString& id)
 {
     QList<RegionTree::Region> chain;
-    RegionTree::lineage(id, &chain);
+    bool read = true;
+    RegionTree::lineage(id, &chain, &read);
+    // The path only titles the editor (the rates go by id): unread, it says so.
+    if (!read)
+        return QLatin1Char(' ') + RegionTree::readFailure();
     QString path;
     for (const RegionTree::Region& region : qAsConst(chain))
         path += QLatin1Char(' ') + region.name;
@@ -380,8 +384,11 @@ void SetPrice_CBS::saveButton_clicked()
     if (!buildFreightrateJSON())
         return;
     bool ask = m_cityIdList.size() >= 2;
-    if (!ask && !m_cityId.isEmpty())
-        ask = !RegionTree::children(m_cityId).isEmpty();
+    if (!ask && !m_cityId.isEmpty()) {
+        // Sub-regions that could not be read may be there: the question is asked.
+        bool read = true;
+        ask = !RegionTree::children(m_cityId, &read).isEmpty() || !read;
+    }
     if (!ask) {
         sendSave();
         return;

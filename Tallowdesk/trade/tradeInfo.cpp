@@ -50,15 +50,17 @@ QDateTimeEdit* timeEdit(QWidget* parent, const char* name, const QDateTime& valu
 const char kListed[] = "tid,title,receiver_name,receiver_mobile,receiver_phone,receiver_address,payment,"
                        "trade_created_time,buyer_nick,receiver_state,trade_status";
 
-QList<QSqlRecord> listedTrades(const QString& condition, const QVariantList& values)
+// The trades of the condition; read false when they could not be read.
+QList<QSqlRecord> listedTrades(const QString& condition, const QVariantList& values, bool* read)
 {
     QString sql = QStringLiteral("select ") + QLatin1String(kListed) + QStringLiteral(" from trade_info");
     if (!condition.isEmpty())
         sql += QStringLiteral(" where ") + condition;
     QList<QSqlRecord> trades;
-    sql::sqlOperationS::GetInstance()->holder()->run({sql, values}, trades);
+    *read = sql::sqlOperationS::GetInstance()->holder()->run({sql, values}, trades) >= 0;
     return trades;
 }
+
 
 bool waitsForShipping(const QString& status)
 {
@@ -142,12 +144,12 @@ void TradeInfo::fillShopCombo()
     FirstListPage::fillBoundShops(m_shopCombo);
 }
 
-QHash<QString, QString> TradeInfo::bindByTitle() const
+QHash<QString, QString> TradeInfo::bindByTitle(bool* read) const
 {
     // One read for the whole list: the first row of each title counts.
     QHash<QString, QString> binds;
     QList<QSqlRecord> shops;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("shop_info"), QString(), shops);
+    *read = sql::sqlOperationS::GetInstance()->select(QStringLiteral("shop_info"), QString(), shops) >= 0;
     for (const QSqlRecord& shop : qAsConst(shops)) {
         const QString title = shop.value(QStringLiteral("shop_title")).toString();
         if (!binds.contains(title))
@@ -180,8 +182,18 @@ void TradeInfo::appendTrade(const QSqlRecord& trade)
 void TradeInfo::loadTradeTable()
 {
     FirstListPage::keepHeadingRowOnly(m_tradeTable);
-    const QHash<QString, QString> binds = bindByTitle();
-    const QList<QSqlRecord> trades = listedTrades(QString(), {});
+    bool read = true;
+    const QHash<QString, QString> binds = bindByTitle(&read);
+    // Without the shops no trade is known to be of a bound one: told, not listed as none.
+    if (!read) {
+        FirstListPage::tellLater(this, FirstListPage::shopsUnread());
+        return;
+    }
+    const QList<QSqlRecord> trades = listedTrades(QString(), {}, &read);
+    if (!read) {
+        FirstListPage::tellLater(this, FirstListPage::tradesUnread());
+        return;
+    }
     m_tradeTable->setUpdatesEnabled(false);
     for (const QSqlRecord& trade : trades)
         if (shopBound(trade.value(QStringLiteral("title")).toString(), binds)
@@ -195,10 +207,19 @@ void TradeInfo::searchBtn_clicked()
 {
     FirstListPage::keepHeadingRowOnly(m_tradeTable);
     // The typed id is a value, never part of the statement.
+    bool read = true;
     const QList<QSqlRecord> trades = m_tidEdit->text().isEmpty()
-                                         ? listedTrades(QString(), {})
-                                         : listedTrades(QStringLiteral("tid=?"), {m_tidEdit->text()});
-    const QHash<QString, QString> binds = bindByTitle();
+                                         ? listedTrades(QString(), {}, &read)
+                                         : listedTrades(QStringLiteral("tid=?"), {m_tidEdit->text()}, &read);
+    if (!read) {
+        FirstListPage::tellLater(this, FirstListPage::tradesUnread());
+        return;
+    }
+    const QHash<QString, QString> binds = bindByTitle(&read);
+    if (!read) {
+        FirstListPage::tellLater(this, FirstListPage::shopsUnread());
+        return;
+    }
     const QString shop = m_shopCombo->currentText();
     const QString buyer = m_buyerNickEdit->text();
     const QString minText = m_minPaymentEdit->text();

@@ -48,7 +48,8 @@ private:
     void loadTradeTable();
     // Whether the trade's shop is bound, by the first "shop_info" row of its title.
     bool shopBound(const QString& title, const QHash<QString, QString>& bindByTitle) const;
-    QHash<QString, QString> bindByTitle() const;
+    // The bind state by shop title; read false when the shops could not be read.
+    QHash<QString, QString> bindByTitle(bool* read) const;
     void appendTrade(const QSqlRecord& trade);
     void setColumnWidths();
 

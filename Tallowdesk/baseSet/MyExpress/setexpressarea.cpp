@@ -107,12 +107,10 @@ void SetExpressArea::resizeEvent(QResizeEvent*)
 
 void SetExpressArea::showEvent(QShowEvent* event)
 {
-    // Built at the first show only: a later showing keeps the checks and
-    // the expansion and asks for the rules again.
-    if (!m_treeBuilt) {
-        m_treeBuilt = true;
-        m_areaTree->initTree();
-    }
+    // Built at the first show only (or until its regions are read): a later
+    // showing keeps the checks and the expansion and asks for the rules again.
+    if (!m_treeBuilt)
+        m_treeBuilt = m_areaTree->initTree();
     // A show from the window system (the window restored) is no choosing of the page.
     if (!event->spontaneous())
         getExpAreaRules();

@@ -120,7 +120,9 @@ void PrintExpress::initFilterBoxes()
 {
     m_shopCombo->addItem(kAll, kAll);
     QList<QSqlRecord> shops;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("shop_info"), QString(), shops);
+    // "全部" alone then, and why told once the page is up.
+    if (sql::sqlOperationS::GetInstance()->select(QStringLiteral("shop_info"), QString(), shops) < 0)
+        gui::FirstListPage::tellLater(this, gui::FirstListPage::shopsUnread());
     for (const QSqlRecord& shop : qAsConst(shops)) {
         if (text(shop, "is_bind") == QLatin1String("1"))
             m_shopCombo->addItem(text(shop, "shop_title"), text(shop, "seller_nick"));
@@ -144,8 +146,9 @@ void PrintExpress::qureyBtn_clicked()
     else if (m_printStateCombo->currentText() == kPrinted)
         clauses << QStringLiteral("ifnull(express_status, '') <> '0'");
     QList<QSqlRecord> rows;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade_info"), clauses.join(QStringLiteral(" and ")),
-                                              values, rows);
+    const bool read = sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade_info"),
+                                                                clauses.join(QStringLiteral(" and ")), values, rows)
+                      >= 0;
     m_trades.clear();
     QHash<QString, zorva_printtrade_t> templates;  // by courier, for this query
     for (const QSqlRecord& row : qAsConst(rows)) {
@@ -172,6 +175,10 @@ void PrintExpress::qureyBtn_clicked()
     if (QTableWidgetItem* all = m_table->item(0, 0))
         all->setCheckState(Qt::Unchecked);
     fillTradeTable();
+    // Listed empty, and told (the page's first query runs as it is built):
+    // no print takes a trade of an earlier query.
+    if (!read)
+        gui::FirstListPage::tellLater(this, gui::FirstListPage::tradesUnread());
 }
 
 void PrintExpress::templateOf(zorva_printtrade_t& record)

@@ -2,6 +2,7 @@
 
 #include "configpackinglist.h"
 #include "control_base/cmessagebox.h"
+#include "control_base/firstlistpage.h"
 #include "control_base/sharedstyle.h"
 #include "localprintparts.h"
 #include "printerManage/printjson.h"
@@ -67,16 +68,20 @@ QString shipText(const QSet<QString>& sentIds, const QString& tradeId)
     return sentIds.contains(tradeId) ? QStringLiteral("已发货") : QStringLiteral("未发货");
 }
 
-// The listed trades that "trade" marks as sent, read in one go.
-QSet<QString> sentTrades(const QStringList& tradeIds)
+// The listed trades that "trade" marks as sent, read in one go; read set
+// false when they could not be read.
+QSet<QString> sentTrades(const QStringList& tradeIds, bool* read)
 {
     QSet<QString> sent;
     QList<QSqlRecord> rows;
-    if (tradeIds.isEmpty()
-        || sql::sqlOperationS::GetInstance()->selectIn(QStringLiteral("trade"), QStringLiteral("tid"), tradeIds,
-                                                       QString(), rows)
-               < 0)
+    if (tradeIds.isEmpty())
         return sent;
+    if (sql::sqlOperationS::GetInstance()->selectIn(QStringLiteral("trade"), QStringLiteral("tid"), tradeIds,
+                                                    QString(), rows)
+        < 0) {
+        *read = false;
+        return sent;
+    }
     // The first row of a trade counts, as a look-up of one trade would read it.
     QSet<QString> seen;
     for (const QSqlRecord& row : qAsConst(rows)) {
@@ -106,7 +111,9 @@ PrintPack::PrintPack(QWidget* parent) : QWidget(parent)
     m_shopCombo = filterBox("m_shopCombo", 100, this);
     m_shopCombo->addItem(kAll);
     QList<QSqlRecord> shops;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("shop_info"), QString(), shops);
+    // "全部" alone then, and why told once the page is up.
+    if (sql::sqlOperationS::GetInstance()->select(QStringLiteral("shop_info"), QString(), shops) < 0)
+        gui::FirstListPage::tellLater(this, gui::FirstListPage::shopsUnread());
     for (const QSqlRecord& shop : qAsConst(shops))
         m_shopCombo->addItem(text(shop, "shop_title"));
 
@@ -116,8 +123,10 @@ PrintPack::PrintPack(QWidget* parent) : QWidget(parent)
     m_courierCombo = filterBox("m_courierCombo", 138, this);
     m_courierCombo->addItem(kAll);
     QList<QSqlRecord> couriers;
-    sql::sqlOperationS::GetInstance()->selectDistinct(QStringLiteral("express_net"), QStringLiteral("trade_info"),
-                                                      QString(), couriers);
+    if (sql::sqlOperationS::GetInstance()->selectDistinct(QStringLiteral("express_net"), QStringLiteral("trade_info"),
+                                                          QString(), couriers)
+        < 0)
+        gui::FirstListPage::tellLater(this, gui::FirstListPage::tradesUnread());
     for (const QSqlRecord& courier : qAsConst(couriers)) {
         const QString name = courier.value(0).toString();
         if (!name.isEmpty())
@@ -209,12 +218,19 @@ void PrintPack::qureyBtn_clicked()
 {
     resetTradeTable();
     QList<QSqlRecord> rows;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade_info"), QString(), rows);
-    m_table->setRowCount(rows.size() + 1);
+    bool read = sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade_info"), QString(), rows) >= 0;
     QStringList listedIds;
     for (const QSqlRecord& row : qAsConst(rows))
         listedIds << text(row, "tid");
-    const QSet<QString> sentIds = sentTrades(listedIds);
+    const QSet<QString> sentIds = sentTrades(listedIds, &read);
+    // Listed empty, and told (the page's first query runs as it is built):
+    // not as a store without trades, nor every trade unsent.
+    if (!read) {
+        m_table->setRowCount(1);
+        gui::FirstListPage::tellLater(this, gui::FirstListPage::tradesUnread());
+        return;
+    }
+    m_table->setRowCount(rows.size() + 1);
     int next = 1;
     const QString shop = m_shopCombo->currentText();
     const QString state = m_printStateCombo->currentText();

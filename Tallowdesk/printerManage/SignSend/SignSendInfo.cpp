@@ -115,11 +115,12 @@ void CSignSendInfo::paintEvent(QPaintEvent*)
 {
 }
 
-QHash<QString, QSqlRecord> CSignSendInfo::tradeInfoRows() const
+QHash<QString, QSqlRecord> CSignSendInfo::tradeInfoRows(bool* read) const
 {
     QHash<QString, QSqlRecord> rows;
     QList<QSqlRecord> all;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade_info"), QString(), all);
+    if (sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade_info"), QString(), all) < 0)
+        *read = false;
     for (const QSqlRecord& row : qAsConst(all)) {
         const QString tid = row.value(QStringLiteral("tid")).toString();
         if (!rows.contains(tid))
@@ -175,8 +176,13 @@ void CSignSendInfo::LoadAllTrades()
     m_rowMap.clear();
     FirstListPage::keepHeadingRowOnly(m_table);
     QList<QSqlRecord> trades;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade"), QString(), trades);
-    const QHash<QString, QSqlRecord> infos = tradeInfoRows();
+    bool read = sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade"), QString(), trades) >= 0;
+    const QHash<QString, QSqlRecord> infos = tradeInfoRows(&read);
+    // Trades that could not be read are told, never listed as none or without their numbers.
+    if (!read) {
+        FirstListPage::tellLater(this, FirstListPage::tradesUnread());
+        return;
+    }
     m_table->setUpdatesEnabled(false);
     m_table->setRowCount(trades.size() + 1);
     for (int i = 0; i < trades.size(); ++i)
@@ -198,12 +204,16 @@ void CSignSendInfo::BtnQuery()
     FirstListPage::keepHeadingRowOnly(m_table);
     // The typed id is a value, never part of the statement.
     QList<QSqlRecord> trades;
-    if (m_tidEdit->text().isEmpty())
-        sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade"), QString(), trades);
-    else
-        sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade"), QStringLiteral("tid = ?"),
-                                                  {m_tidEdit->text()}, trades);
-    const QHash<QString, QSqlRecord> infos = tradeInfoRows();
+    const int found = m_tidEdit->text().isEmpty()
+                          ? sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade"), QString(), trades)
+                          : sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade"), QStringLiteral("tid = ?"),
+                                                                      {m_tidEdit->text()}, trades);
+    bool read = found >= 0;
+    const QHash<QString, QSqlRecord> infos = tradeInfoRows(&read);
+    if (!read) {
+        FirstListPage::tellLater(this, FirstListPage::tradesUnread());
+        return;
+    }
     const QString waybill = m_waybillEdit->text();
     const QString shop = m_shopCombo->currentText();
     const QString receiver = m_receiverEdit->text();
@@ -277,7 +287,11 @@ void CSignSendInfo::SignSendToTaoBao(int SignType)
         ShowMessageDialog(tr("信息提示"), tr("您未选择订单，请先选择订单后再进行操作！"));
         return;
     }
-    CollectCheckedTrades();
+    // Nothing is sent without the shops' authorisations.
+    if (!CollectCheckedTrades()) {
+        ShowMessageDialog(tr("信息提示"), FirstListPage::shopsUnread());
+        return;
+    }
     // One batch at a time: the send buttons wait for its last answer.
     setSending(true);
     auto* sender = new CSignSendOperator(this);
@@ -293,7 +307,7 @@ void CSignSendInfo::SignSendToTaoBao(int SignType)
     sender->downLoadSignSendData(m_sendMap, SignType, m_sendTids);
 }
 
-void CSignSendInfo::CollectCheckedTrades()
+bool CSignSendInfo::CollectCheckedTrades()
 {
     m_sendMap.clear();
     m_sendTids.clear();
@@ -311,11 +325,15 @@ void CSignSendInfo::CollectCheckedTrades()
         if (record.strSellerNick.isEmpty())
             continue;
         QList<QSqlRecord> tokens;
-        sql::sqlOperationS::GetInstance()->select(QStringLiteral("tao_session"), QStringLiteral("taobao_user_nick = ?"),
-                                                  {record.strSellerNick}, tokens);
+        if (sql::sqlOperationS::GetInstance()->select(QStringLiteral("tao_session"),
+                                                      QStringLiteral("taobao_user_nick = ?"), {record.strSellerNick},
+                                                      tokens)
+            < 0)
+            return false;
         if (!tokens.isEmpty())
             record.strSession = tokens.first().value(QStringLiteral("access_token")).toString();
     }
+    return true;
 }
 
 void CSignSendInfo::ModifyTradeDataForSignSend(QString strTid, bool isSuccess)

@@ -72,11 +72,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void CollectCheckedTrades();
+    // False when a shop's authorisation could not be read: nothing is sent then.
+    bool CollectCheckedTrades();
     void ModifyTradeDataForSignSend(QString strTid, bool isSuccess);
     void ShowMessageDialog(const QString& title, const QString& text);
     // The first "trade_info" row of every trade, read at once.
-    QHash<QString, QSqlRecord> tradeInfoRows() const;
+    // read set false (never true) when the rows could not be read.
+    QHash<QString, QSqlRecord> tradeInfoRows(bool* read) const;
     _SignSendTableData_ readTrade(const QSqlRecord& trade, const QHash<QString, QSqlRecord>& infos) const;
     void fillRow(int row, const _SignSendTableData_& record);
     void setSending(bool sending);

@@ -106,12 +106,13 @@ CNotifyExpress_CBS::CNotifyExpress_CBS(QString netId, QJsonObject data, QWidget*
     rewardRow->addStretch();
 
     // The courier's name from the local courier networks; the id itself
-    // when the table does not know it.
+    // when the table does not know it or cannot be read: the name only
+    // words the prompt, the notice goes by the id, and nothing is written.
     m_courierName = m_netId;
     QList<QSqlRecord> rows;
-    sql::sqlOperationS::GetInstance()->select(QStringLiteral("netinfo"), QStringLiteral("net_id=?"),
-                                              QVariantList{m_netId}, rows);
-    if (!rows.isEmpty())
+    if (sql::sqlOperationS::GetInstance()->select(QStringLiteral("netinfo"), QStringLiteral("net_id=?"),
+                                                  QVariantList{m_netId}, rows)
+            > 0)
         m_courierName = rows.first().value(QStringLiteral("net_name")).toString();
 
     QString message = QStringLiteral("亲，您今天还没有通知“<font color=#ffc90e>%1</font>”的收派员来取件，"

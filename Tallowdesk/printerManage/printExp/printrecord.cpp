@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QSqlRecord>
+#include <QTimer>
 
 namespace ZORVA {
 namespace Print {
@@ -27,6 +28,11 @@ QString codeText(const QString& code, const char* zero, const char* one)
     if (code == QLatin1String("1"))
         return QString::fromUtf8(one);
     return code.isEmpty() ? kAll : code;
+}
+
+QString logUnread()
+{
+    return QStringLiteral("打印记录读取失败！");
 }
 
 QString columnText(const QSqlRecord& row, const char* name)
@@ -87,7 +93,11 @@ void PrintRecord::showEvent(QShowEvent* event)
         ui->expressCompanyCombox->clear();
         ui->expressCompanyCombox->addItem(kAll, QString());
         QList<QSqlRecord> rows;
-        sql::sqlOperation::GetInstance()->exec(QStringLiteral("SELECT DISTINCT COMPNAME from t_printrecord"), rows);
+        // The couriers offered come from the log: unread, "全部" alone, and why
+        // told once the page is up.
+        if (sql::sqlOperation::GetInstance()->exec(QStringLiteral("SELECT DISTINCT COMPNAME from t_printrecord"), rows)
+            < 0)
+            QTimer::singleShot(0, this, [this] { gui::showInformation(logUnread(), this); });
         for (const QSqlRecord& row : qAsConst(rows))
             ui->expressCompanyCombox->addItem(columnText(row, "COMPNAME"), QString());
     }
@@ -149,9 +159,16 @@ void PrintRecord::loadPrintRecordInfo(QString strWhere)
 void PrintRecord::loadBoundRecords(const QString& strWhere, const QVariantList& values)
 {
     QList<QSqlRecord> rows;
-    sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), strWhere, values, rows);
+    const bool read =
+        sql::sqlOperation::GetInstance()->select(QStringLiteral("t_printrecord"), strWhere, values, rows) >= 0;
 
     QTableWidget* table = ui->morewidget;
+    // A log that could not be read is told, never listed as an empty one.
+    if (!read) {
+        table->setRowCount(0);
+        gui::showInformation(logUnread(), this);
+        return;
+    }
     // One layout pass for the whole result.
     table->setUpdatesEnabled(false);
     table->setRowCount(0);
