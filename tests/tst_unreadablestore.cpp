@@ -5,6 +5,7 @@
 // read past a lost page of the print log, the public templates, the regions
 // or the shops and trades, and no address is stored under a shop unread.
 #include "baseSet/addShopAddress.h"
+#include "baseSet/addressManage.h"
 #include "baseSet/addressresult.h"
 #include "baseSet/storeInfo.h"
 #include "configexpresslist.h"
@@ -361,6 +362,8 @@ QWidget* firstListPage(const QString& name)
         return new PrintExpress(nullptr);
     if (name == QLatin1String("PrintPack"))
         return new ZORVA::printpack_ui::PrintPack(nullptr);
+    if (name == QLatin1String("AddressManage"))
+        return new ZORVA::gui::AddressManage(nullptr);
     return new ZORVA::gui::CSignSendInfo(nullptr);
 }
 
@@ -1113,6 +1116,14 @@ void TestUnreadableStore::firstListPagesPastALostPageTell_data()
     for (const char* page : {"PrintExpress", "PrintPack"})
         QTest::addRow("%s: trades on 查询", page) << page << "trade_info" << kTradesUnread << "qureyBtn";
     QTest::newRow("CSignSendInfo: trades on 查询") << "CSignSendInfo" << "trade" << kTradesUnread << "queryBtn";
+    // 店铺地址: its shop choice, its addresses, and the shops it synchronises.
+    QTest::newRow("AddressManage: shops") << "AddressManage" << "shop_info" << kShopsUnread << "";
+    const QString addressesUnread = QStringLiteral("店铺地址读取失败！");
+    QTest::newRow("AddressManage: addresses") << "AddressManage" << "address_result" << addressesUnread << "";
+    QTest::newRow("AddressManage: addresses on 搜索")
+        << "AddressManage" << "address_result" << addressesUnread << "searchBtn";
+    QTest::newRow("AddressManage: authorisations on 同步地址")
+        << "AddressManage" << "tao_session" << kShopsUnread << "syncBtn";
 }
 
 // A first-generation page built over a table with a lost page says, once,
@@ -1125,8 +1136,10 @@ void TestUnreadableStore::firstListPagesPastALostPageTell()
     QFETCH(QString, query);
     TestKit::TestEnv env;
     QVERIFY(FirstGen::addShop(QStringLiteral("1"), QStringLiteral("小店"), QStringLiteral("卖家1")));
-    const QString column = table == QLatin1String("shop_info") ? QStringLiteral("shop_desc")
-                                                                : QStringLiteral("buyer_nick");
+    const QString column = table == QLatin1String("shop_info")        ? QStringLiteral("shop_desc")
+                           : table == QLatin1String("address_result") ? QStringLiteral("memo")
+                           : table == QLatin1String("tao_session")    ? QStringLiteral("access_token")
+                                                                      : QStringLiteral("buyer_nick");
     TestKit::addLeafRows(brovaFile(env), table, column, 5);
     std::unique_ptr<QWidget> shown;
     if (!query.isEmpty()) {

@@ -41,9 +41,14 @@ QString field(const QSqlRecord& row, const char* name)
     return row.value(QLatin1String(name)).toString();
 }
 
-QString firstValue(const QString& table, const QString& condition, const QString& value, const char* column)
+// read turns false when the store could not be read.
+QString firstValue(const QString& table, const QString& condition, const QString& value, const char* column,
+                   bool* read)
 {
-    const QList<QSqlRecord> rows = sql::sqlOperationS::GetInstance()->records(table, condition, {value});
+    bool done = true;
+    const QList<QSqlRecord> rows = sql::sqlOperationS::GetInstance()->records(table, condition, {value}, &done);
+    if (!done)
+        *read = false;
     return rows.isEmpty() ? QString() : field(rows.first(), column);
 }
 
@@ -173,21 +178,34 @@ void AddressManage::loadTradeInfoFinished()
     const QSignalBlocker block(m_shopCombo);
     m_shopCombo->clear();
     m_shopCombo->addItem(kAll, kAll);
-    for (const QSqlRecord& shop : sql::sqlOperationS::GetInstance()->records(QStringLiteral("shop_info"), QString()))
+    bool read = true;
+    const QList<QSqlRecord> shops =
+        sql::sqlOperationS::GetInstance()->records(QStringLiteral("shop_info"), QString(), {}, &read);
+    if (!read) {
+        FirstListPage::tellLater(this, FirstListPage::shopsUnread());
+        return;
+    }
+    for (const QSqlRecord& shop : shops)
         if (field(shop, "is_bind") == QLatin1String("1"))
             m_shopCombo->addItem(field(shop, "shop_title"), field(shop, "seller_nick"));
 }
 
 void AddressManage::loadAllShopAddress()
 {
-    fillTable(baseSet::AddressResultTable::all());
+    bool read = true;
+    fillTable(baseSet::AddressResultTable::all(&read));
+    if (!read)
+        FirstListPage::tellLater(this, QStringLiteral("店铺地址读取失败！"));
 }
 
 void AddressManage::searchBtn_clicked()
 {
     const QString shop = m_shopCombo->currentText();
-    fillTable(shop == kAll ? baseSet::AddressResultTable::all()
-                                          : baseSet::AddressResultTable::ofShop(shop));
+    bool read = true;
+    fillTable(shop == kAll ? baseSet::AddressResultTable::all(&read)
+                           : baseSet::AddressResultTable::ofShop(shop, &read));
+    if (!read)
+        FirstListPage::tellLater(this, QStringLiteral("店铺地址读取失败！"));
 }
 
 void AddressManage::fillTable(const QList<QSqlRecord>& rows)
@@ -260,13 +278,18 @@ void AddressManage::setDefaultShopAddress(const QString& contactId)
     searchBtn_clicked();
 }
 
-QString AddressManage::sessionOfShop(const QString& shopTitle) const
+QString AddressManage::sessionOfShop(const QString& shopTitle)
 {
+    bool read = true;
     const QString nick =
-        firstValue(QStringLiteral("shop_info"), QStringLiteral("shop_title=?"), shopTitle, "seller_nick");
-    if (nick.isEmpty())
-        return QString();
-    return firstValue(QStringLiteral("tao_session"), QStringLiteral("taobao_user_nick=?"), nick, "access_token");
+        firstValue(QStringLiteral("shop_info"), QStringLiteral("shop_title=?"), shopTitle, "seller_nick", &read);
+    const QString session =
+        nick.isEmpty() ? QString()
+                       : firstValue(QStringLiteral("tao_session"), QStringLiteral("taobao_user_nick=?"), nick,
+                                    "access_token", &read);
+    if (!read)
+        FirstListPage::tellLater(this, FirstListPage::shopsUnread());
+    return session;
 }
 
 void AddressManage::editShopAddress(const QString& contactId)
@@ -274,7 +297,13 @@ void AddressManage::editShopAddress(const QString& contactId)
     if (contactId.isEmpty())
         return;
     QSqlRecord row;
-    const QString shop = baseSet::AddressResultTable::address(contactId, row) ? field(row, "shop_name") : QString();
+    bool read = true;
+    const QString shop =
+        baseSet::AddressResultTable::address(contactId, row, &read) ? field(row, "shop_name") : QString();
+    if (!read) {
+        FirstListPage::tellLater(this, QStringLiteral("店铺地址读取失败！"));
+        return;
+    }
     const QString session = sessionOfShop(shop);
     if (session.isEmpty())
         return;
@@ -289,8 +318,12 @@ void AddressManage::addAdressBtn_clicked()
         FirstListPage::showBox(this, QStringLiteral("信息提示"), QStringLiteral("请先选择店铺！"));
         return;
     }
+    bool read = true;
     const QList<QSqlRecord> rows = sql::sqlOperationS::GetInstance()->records(
-        QStringLiteral("tao_session"), QStringLiteral("taobao_user_nick=?"), {m_shopCombo->currentData().toString()});
+        QStringLiteral("tao_session"), QStringLiteral("taobao_user_nick=?"), {m_shopCombo->currentData().toString()},
+        &read);
+    if (!read)
+        FirstListPage::tellLater(this, FirstListPage::shopsUnread());
     if (rows.isEmpty())
         return;
     auto* dialog = new AddShopAddress(field(rows.first(), "access_token"), this);
@@ -314,10 +347,17 @@ void AddressManage::deleteBtn_clicked()
 void AddressManage::syncAdressBtn_clicked()
 {
     const bool all = m_shopCombo->currentText() == kAll;
-    const QList<QSqlRecord> rows = all ? sql::sqlOperationS::GetInstance()->records(QStringLiteral("tao_session"), QString())
-                                       : sql::sqlOperationS::GetInstance()->records(
-                                           QStringLiteral("tao_session"), QStringLiteral("taobao_user_nick=?"),
-                                           {m_shopCombo->currentData().toString()});
+    bool read = true;
+    const QList<QSqlRecord> rows =
+        all ? sql::sqlOperationS::GetInstance()->records(QStringLiteral("tao_session"), QString(), {}, &read)
+            : sql::sqlOperationS::GetInstance()->records(QStringLiteral("tao_session"),
+                                                         QStringLiteral("taobao_user_nick=?"),
+                                                         {m_shopCombo->currentData().toString()}, &read);
+    if (!read) {
+        // No part of the shops is synchronised as if it were all of them.
+        FirstListPage::tellLater(this, FirstListPage::shopsUnread());
+        return;
+    }
     m_syncNicks.clear();
     m_syncSessions.clear();
     for (const QSqlRecord& row : rows) {

@@ -53,7 +53,8 @@ private:
     void startRequest(const QString& method, const QString& session, const QList<QPair<QString, QString>>& own,
                       const QString& mark, int kind);
     void advanceSync();
-    QString sessionOfShop(const QString& shopTitle) const;
+    // The shop's authorisation; a store that could not be read is told.
+    QString sessionOfShop(const QString& shopTitle);
 
     int m_syncIndex = 0;
     int m_syncRun = 0;

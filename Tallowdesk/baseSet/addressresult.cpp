@@ -102,19 +102,19 @@ void AddressResultTable::removeAddress(const QString& contactId)
     db()->delet(kTable, QStringLiteral("contact_id=?"), {contactId});
 }
 
-QList<QSqlRecord> AddressResultTable::all()
+QList<QSqlRecord> AddressResultTable::all(bool* read)
 {
-    return db()->records(kTable, QString(), {});
+    return db()->records(kTable, QString(), {}, read);
 }
 
-QList<QSqlRecord> AddressResultTable::ofShop(const QString& shopName)
+QList<QSqlRecord> AddressResultTable::ofShop(const QString& shopName, bool* read)
 {
-    return db()->records(kTable, QStringLiteral("shop_name=?"), {shopName});
+    return db()->records(kTable, QStringLiteral("shop_name=?"), {shopName}, read);
 }
 
-bool AddressResultTable::address(const QString& contactId, QSqlRecord& row)
+bool AddressResultTable::address(const QString& contactId, QSqlRecord& row, bool* read)
 {
-    const QList<QSqlRecord> rows = db()->records(kTable, QStringLiteral("contact_id=?"), {contactId});
+    const QList<QSqlRecord> rows = db()->records(kTable, QStringLiteral("contact_id=?"), {contactId}, read);
     if (rows.isEmpty())
         return false;
     row = rows.first();

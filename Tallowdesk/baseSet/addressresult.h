@@ -32,10 +32,11 @@ public:
     static void setDefaultSender(const QString& contactId);
     static void removeAddress(const QString& contactId);
 
-    static QList<QSqlRecord> all();
-    static QList<QSqlRecord> ofShop(const QString& shopName);
+    // read, when given, is false for a store that could not be read (no rows then).
+    static QList<QSqlRecord> all(bool* read = nullptr);
+    static QList<QSqlRecord> ofShop(const QString& shopName, bool* read = nullptr);
     // The first row of the contact id; false when there is none.
-    static bool address(const QString& contactId, QSqlRecord& row);
+    static bool address(const QString& contactId, QSqlRecord& row, bool* read = nullptr);
     // The shop's first default sender address; false when it has none.
     static bool defaultSender(const QString& shopName, QSqlRecord& row);
     // The first default sender address of each of the shops that has one.

@@ -436,8 +436,10 @@ QList<QSqlRecord> sqlGateway::records(const QString& table, const QString& condi
                                       bool* read)
 {
     QList<QSqlRecord> rows;
-    *read = select(table, condition, values, rows) >= 0;
-    if (!*read)
+    const bool done = select(table, condition, values, rows) >= 0;
+    if (read)
+        *read = done;
+    if (!done)
         rows.clear();
     return rows;
 }

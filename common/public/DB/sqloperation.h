@@ -105,6 +105,7 @@ public:
     // The same, and whether the store could be read: false when the statement
     // failed, at once or after some rows (the driver's error goes to the debug
     // stream), so a store that cannot be read is told from one with fewer rows.
+    // read may be null.
     QList<QSqlRecord> records(const QString& table, const QString& condition, const QVariantList& values,
                               bool* read);
     // The rows whose column holds one of the values (and for which alsoTrue,
