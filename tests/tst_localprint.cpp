@@ -413,6 +413,8 @@ private slots:
     void builderGolden();
     void builderCases_data();
     void builderCases();
+    void builderPastALostPageBuildsNothing_data();
+    void builderPastALostPageBuildsNothing();
     void noSenderBoxShowsMarkupAsText();
     void transactionPrice_data();
     void transactionPrice();
@@ -603,6 +605,41 @@ void TestLocalPrint::builderCases()
         QCOMPARE(out.last().toObject().value("ORDERLIST").toArray(), QJsonArray());
     if (built.contains("3007"))
         QCOMPARE(out.last().toObject().value("SENADDRESSID").toString(), QStringLiteral("9007"));
+}
+
+void TestLocalPrint::builderPastALostPageBuildsNothing_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");  // a text column the filler rows take
+    // Tables read whole for a batch (a look-up by an index never meets the
+    // lost page, and is a sound read).
+    QTest::newRow("goods lines") << "orders" << "buyer_nick";
+    QTest::newRow("sender addresses") << "address_result" << "memo";
+}
+
+// Print data is never built from a table read in part: a trade without its
+// goods lines, items or sender would print as if it had none. The builder
+// fails (the page says it could not read the print data) and asks nothing.
+void TestLocalPrint::builderPastALostPageBuildsNothing()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    addBuilderFixture();
+    const QString brova = m_env->path(QStringLiteral("DB/brova.db"));
+    TestKit::addLeafRows(brova, table, column, 5);
+    QVector<QString> ids{QStringLiteral("3001")};
+    {
+        TestKit::DamagedPage damage(brova, table);
+        QVERIFY(damage.isDamaged());
+        QJsonArray out;
+        QVERIFY(!printJson::GetInstance()->AddJsonArrList(ids, out));
+        QCOMPARE(out.size(), 0);
+        QCOMPARE(m_boxes->texts(), QStringList());
+    }
+    QJsonArray out;
+    QVERIFY(printJson::GetInstance()->AddJsonArrList(ids, out));
+    QCOMPARE(builtIds(out), QStringList{"3001"});
+    QCOMPARE(out.first().toObject().value("ORDERLIST").toArray().size(), 2);
 }
 
 void TestLocalPrint::noSenderBoxShowsMarkupAsText()

@@ -130,10 +130,15 @@ bool AddressResultTable::defaultSender(const QString& shopName, QSqlRecord& row)
     return true;
 }
 
-QHash<QString, QSqlRecord> AddressResultTable::defaultSenders(const QStringList& shopNames)
+QHash<QString, QSqlRecord> AddressResultTable::defaultSenders(const QStringList& shopNames, bool* read)
 {
     QList<QSqlRecord> rows;
-    db()->selectIn(kTable, QStringLiteral("shop_name"), shopNames, QStringLiteral("send_def = '1'"), rows);
+    const bool done =
+        db()->selectIn(kTable, QStringLiteral("shop_name"), shopNames, QStringLiteral("send_def = '1'"), rows) >= 0;
+    if (read)
+        *read = done;
+    if (!done)
+        return {};
     QHash<QString, QSqlRecord> senders;
     for (const QSqlRecord& row : qAsConst(rows)) {
         const QString shop = row.value(QStringLiteral("shop_name")).toString();

@@ -40,7 +40,8 @@ public:
     // The shop's first default sender address; false when it has none.
     static bool defaultSender(const QString& shopName, QSqlRecord& row);
     // The first default sender address of each of the shops that has one.
-    static QHash<QString, QSqlRecord> defaultSenders(const QStringList& shopNames);
+    // read, when given, is false for a store that could not be read (none then).
+    static QHash<QString, QSqlRecord> defaultSenders(const QStringList& shopNames, bool* read = nullptr);
 };
 
 } // namespace baseSet

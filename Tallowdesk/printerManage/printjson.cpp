@@ -127,15 +127,19 @@ QString shortNameOf(const QString& province, const QList<QSqlRecord>& provinces)
     return QString();
 }
 
-QList<QSqlRecord> topLevelRegions()
+QList<QSqlRecord> topLevelRegions(bool* read = nullptr)
 {
-    return db()->records(QStringLiteral("t_address"), QStringLiteral("p_id = -1"), {});
+    return db()->records(QStringLiteral("t_address"), QStringLiteral("p_id = -1"), {}, read);
 }
 
-QList<QSqlRecord> rowsIn(const QString& table, const QString& column, const QStringList& values)
+// read turns false when the table could not be read.
+QList<QSqlRecord> rowsIn(const QString& table, const QString& column, const QStringList& values, bool& read)
 {
     QList<QSqlRecord> rows;
-    db()->selectIn(table, column, values, QString(), rows);
+    if (db()->selectIn(table, column, values, QString(), rows) < 0) {
+        read = false;
+        rows.clear();
+    }
     return rows;
 }
 
@@ -151,6 +155,8 @@ struct BatchTables
     QHash<QString, QSqlRecord> items;
     QHash<QString, QSqlRecord> senders;
     QList<QSqlRecord> provinces;
+    // False when a table could not be read: no trade is built from part of it.
+    bool read = true;
 
     explicit BatchTables(const QVector<QString>& tradeIds)
     {
@@ -162,7 +168,7 @@ struct BatchTables
             return;
         QStringList shops;
         bool needProvinces = false;
-        for (const QSqlRecord& row : rowsIn(QStringLiteral("trade_info"), QStringLiteral("tid"), ids)) {
+        for (const QSqlRecord& row : rowsIn(QStringLiteral("trade_info"), QStringLiteral("tid"), ids, read)) {
             const QString id = text(row, "tid");
             if (infos.contains(id))
                 continue;
@@ -172,29 +178,32 @@ struct BatchTables
                 shops << shop;
             needProvinces = needProvinces || text(row, "receiver_state").size() > 1;
         }
-        for (const QSqlRecord& row : rowsIn(QStringLiteral("trade"), QStringLiteral("tid"), ids)) {
+        for (const QSqlRecord& row : rowsIn(QStringLiteral("trade"), QStringLiteral("tid"), ids, read)) {
             if (!trades.contains(text(row, "tid")))
                 trades.insert(text(row, "tid"), row);
         }
         QStringList itemIds;
-        for (const QSqlRecord& row : rowsIn(QStringLiteral("orders"), QStringLiteral("tid"), ids)) {
+        for (const QSqlRecord& row : rowsIn(QStringLiteral("orders"), QStringLiteral("tid"), ids, read)) {
             orders[text(row, "tid")] << row;
             if (!itemIds.contains(text(row, "num_iid")))
                 itemIds << text(row, "num_iid");
         }
-        for (const QSqlRecord& row : rowsIn(QStringLiteral("shop_item"), QStringLiteral("num_iid"), itemIds))
+        for (const QSqlRecord& row : rowsIn(QStringLiteral("shop_item"), QStringLiteral("num_iid"), itemIds, read))
             items.insert(text(row, "num_iid"), row);
-        senders = baseSet::AddressResultTable::defaultSenders(shops);
+        bool sendersRead = true;
+        senders = baseSet::AddressResultTable::defaultSenders(shops, &sendersRead);
+        bool provincesRead = true;
         if (needProvinces)
-            provinces = topLevelRegions();
+            provinces = topLevelRegions(&provincesRead);
+        read = read && sendersRead && provincesRead;
     }
 };
 
 // Appends the print data of one trade; false when it cannot be built.
 bool buildTrade(const BatchTables& tables, QJsonArray& out, const QString& tradeId)
 {
-    // No trade has an empty id.
-    if (tradeId.isEmpty())
+    // No trade has an empty id; none is built from tables read in part.
+    if (tradeId.isEmpty() || !tables.read)
         return false;
     QJsonObject trade;
     QJsonArray goods;
@@ -268,7 +277,11 @@ bool printJson::AddJsonArr(QJsonArray& out, QString tradeId)
 
 bool printJson::AddOrderArr(QJsonArray& goods, QString tradeId)
 {
-    const QList<QSqlRecord> orders = db()->records(QStringLiteral("orders"), QStringLiteral("tid = ?"), {tradeId});
+    bool read = true;
+    const QList<QSqlRecord> orders =
+        db()->records(QStringLiteral("orders"), QStringLiteral("tid = ?"), {tradeId}, &read);
+    if (!read)
+        return false;
     for (const QSqlRecord& row : orders) {
         QJsonObject line = goodsLine(row, nullptr);
         AddItemInfo(line, QStringLiteral("shop_item"), text(row, "num_iid"));
