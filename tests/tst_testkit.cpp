@@ -490,8 +490,17 @@ void TestKitSuite::conditionWaitEndsByTheClock()
     connect(&busy, &QTimer::timeout, [] { QTest::qSleep(200); });
     busy.start();
     int looks = 0;
-    QEXPECT_FAIL("", "the bound passes before the condition's twentieth look", Abort);
+    QElapsedTimer clock;
+    clock.start();
+    // A failing wait: it must wait out its whole bound, looking again and
+    // again meanwhile, and end when the clock says, not after a count of
+    // looks (the busy loop lets fewer than twenty fit in the bound).
+    QEXPECT_FAIL("", "the bound passes before the condition's twentieth look", Continue);
     QTRY_VERIFY_WITH_TIMEOUT(++looks >= 20, 1000);
+    const qint64 waited = clock.elapsed();
+    busy.stop();
+    QVERIFY2(waited >= 1000, qPrintable(QStringLiteral("gave up after %1 ms").arg(waited)));
+    QVERIFY2(looks >= 3, qPrintable(QStringLiteral("looked %1 times").arg(looks)));
 }
 
 int main(int argc, char** argv)
