@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "HttpBase/httpbase.h"
+#include "desktopend.h"
 #include "control_base/programfont.h"
 #include "public/clock.h"
 #include "firstwindowprobe.h"
@@ -186,9 +187,12 @@ int qMain(int argc, char** argv)
     const std::future<void> pluginsAhead = std::async(std::launch::async, ZORVA::startup::loadPluginsAhead);
     ZORVA::startup::startUpdater();
 
+    ZORVA::startup::takeDesktopEnds();
+
     ZORVA::gui::LoginView login(nullptr);
     login.show();
-    const int result = app.exec();
+    const int result = ZORVA::startup::runEventLoop();
+    ZORVA::startup::hideEveryWindow();
     guard.release();
     // While the application still stands: a long decode never meets Qt's
     // global objects gone.

@@ -32,6 +32,7 @@
 #include <QIcon>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -82,6 +83,18 @@ QList<QWidget*>& unplacedPages()
     return *pages;
 }
 
+QPointer<Widget>& sessionWindowRef()
+{
+    static QPointer<Widget> window;
+    return window;
+}
+
+QPointer<Widget>& endingWindowRef()
+{
+    static QPointer<Widget> window;
+    return window;
+}
+
 QRect primaryAvailableGeometry()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -92,6 +105,16 @@ QRect primaryAvailableGeometry()
 void Widget::setProcessExitForTesting(std::function<void(int)> exit)
 {
     processExit() = std::move(exit);
+}
+
+Widget* Widget::sessionWindow()
+{
+    return sessionWindowRef().data();
+}
+
+bool Widget::ending()
+{
+    return !endingWindowRef().isNull();
 }
 
 void Widget::setLoadingDelayForTesting(std::function<void(unsigned int)> delay)
@@ -128,6 +151,7 @@ Widget::Widget(QString phone, QWidget* parent)
     connect(m_titleWidget, &CTitleWidget::notifySyncFinished, this, &Widget::recvRefreshPage);
     connect(this, &Widget::notifyPageChanged, m_titleWidget, &CTitleWidget::recvPageChanged);
     connect(m_titleWidget, &CTitleWidget::closeWin, this, &Widget::closeWindow);
+    connect(m_titleWidget, &CTitleWidget::closeStarted, this, &Widget::showEnding);
     connect(m_titleWidget, QOverload<int>::of(&CTitleWidget::turnPage), this, &Widget::turnPage);
     connect(m_titleWidget, &CTitleWidget::MaxWin, this, &Widget::slotMaxWin);
     connect(m_titleWidget, &CTitleWidget::showMin, this, &QWidget::showMinimized);
@@ -157,6 +181,13 @@ Widget::Widget(QString phone, QWidget* parent)
     // A new session: the pages and the service may print again.
     Print::PrintRuns::instance()->beginSession();
     m_sessionWindows = new SessionWindows(this);
+    sessionWindowRef() = this;
+    // The loading box stands while this window is built: its close ends the
+    // session as the close button does.
+    connect(CProgressDialog::instance(), &CProgressDialog::closed, this, [this] {
+        if (sessionWindowRef() == this)
+            endProgram();
+    });
 
     m_networkManager = new QNetworkAccessManager(this);
     connect(m_networkManager, &QNetworkAccessManager::finished, this, &Widget::slot_replyFinished);
@@ -199,6 +230,11 @@ void Widget::setRightMap(const MenuRightsMap* rights)
 
 void Widget::progressTimeout()
 {
+    // Ending: nothing is built any more.
+    if (m_endingWord) {
+        m_startTimer->stop();
+        return;
+    }
     if (!LoadData::CGetShopInfo::GetInstance()->isLoaded())
         return;
     m_startTimer->stop();
@@ -302,7 +338,9 @@ void Widget::initMainFram()
     loading->setValue(0);
 
     setEnabled(true);
-    if (m_rights)
+    // A window whose close road began meanwhile (the loading box closed)
+    // never shows.
+    if (m_rights && !m_endingWord)
         show();
 }
 
@@ -791,6 +829,11 @@ void Widget::leave(void (Widget::*signal)())
     // their last reports have their answers, bounded as every transfer is.
     runs->endSession();
     runs->whenSettled(this, Client::transferTimeout(), [this, signal] {
+        // The session is over: the desktop's ends and the loading box's
+        // close no longer end it by this window.
+        if (sessionWindowRef() == this)
+            sessionWindowRef() = nullptr;
+        disconnect(CProgressDialog::instance(), nullptr, this, nullptr);
         // None of its windows is left over the login face or the company choice.
         m_sessionWindows->closeAll();
         emit(this->*signal)();
@@ -814,6 +857,37 @@ void Widget::closeWindow()
         std::_Exit(0);
 }
 
+void Widget::endProgram()
+{
+    m_titleWidget->signCloseWin(false);
+}
+
+void Widget::showEnding()
+{
+    if (m_endingWord)
+        return;
+    endingWindowRef() = this;
+    m_endingWord = new QLabel(QStringLiteral("正在退出…"), this);
+    m_endingWord->setObjectName(QStringLiteral("m_endingWord"));
+    m_endingWord->setTextFormat(Qt::PlainText);
+    m_endingWord->setAlignment(Qt::AlignCenter);
+    m_endingWord->setStyleSheet(
+        QStringLiteral("QLabel{background-color:rgba(255,255,255,215);color:#333333;font-size:26px;}"));
+    m_endingWord->setGeometry(rect());
+    // The pages under it take no key either: what they would start is
+    // refused from now on.
+    m_stack->setEnabled(false);
+    m_endingWord->show();
+    m_endingWord->raise();
+}
+
+void Widget::resizeEvent(QResizeEvent* event)
+{
+    if (m_endingWord)
+        m_endingWord->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
 void Widget::closeEvent(QCloseEvent* event)
 {
     // The close that ends the close button's road: closeWindow ends the
@@ -827,7 +901,7 @@ void Widget::closeEvent(QCloseEvent* event)
     // is reported, the sign-out goes, then the process ends.
     if (event->spontaneous()) {
         event->ignore();
-        m_titleWidget->signCloseWin(false);
+        endProgram();
         return;
     }
     QCoreApplication::quit();

@@ -19,6 +19,7 @@
 
 class CStatesWidget;
 class CTitleWidget;
+class QLabel;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QStackedWidget;
@@ -78,6 +79,12 @@ public:
     // The window rectangle after dragging the edge to the global point g.
     static QRect resizedRect(ResizeEdge edge, const QRect& rect, const QPoint& g, const QSize& minimum);
 
+    // The main window of the session under way: made, and not yet left for
+    // a log off or another company; null when there is none.
+    static Widget* sessionWindow();
+    // A main window's close road is under way: the road ends the process.
+    static bool ending();
+
     // Tests keep their process: closeWindow() ends it through this.
     static void setProcessExitForTesting(std::function<void(int)> exit);  // empty restores
     // Tests shorten the loading dialog's closing waits through this.
@@ -95,6 +102,11 @@ signals:
 
 public slots:
     void reLoginFinished();
+    // The close button's road, for every other way the program is ended
+    // while the window stands (the window system's close, the desktop
+    // session's end, a signal, the loading box's close): the session ends at
+    // once, what printed is reported, the sign-out goes, the process ends.
+    void endProgram();
 
 private slots:
     void recvChangePage(int index);
@@ -120,8 +132,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // From the close road's start to the process's end the window says it
+    // is ending, and nothing in it answers.
+    void showEnding();
     void initMainFram();
     // "退出登录" or "切换公司": a run under way asks first, as closing its
     // window does, and no run prints while it asks; going on ends every run
@@ -186,6 +202,7 @@ private:
     SessionWindows* m_sessionWindows = nullptr;  // closed before the session is let go
     bool m_leaving = false;                      // left for a log off or another company
     bool m_closing = false;                      // the close button's sign-out over: the process ends
+    QLabel* m_endingWord = nullptr;              // over the window once its close road has begun
     QByteArray m_strContent;
     QByteArray m_strCallBack;
 };

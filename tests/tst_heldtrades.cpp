@@ -7,6 +7,8 @@
 #include "control_base/cmessagebox.h"
 #include "control_base/ctablewidget.h"
 #include "control_base/editdialog.h"
+#include "desktopend.h"
+#include "desktopsession.h"
 #include "fakeservice.h"
 #include "finders.h"
 #include "HttpBase/networkcookie.h"
@@ -204,6 +206,7 @@ class TestHeldTrades : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void roadsAskTheOneRecord_data();
@@ -240,6 +243,12 @@ private:
     bool m_answerReports = true;  // the service answers the print reports
     bool m_answerSignOut = true;  // the service answers the sign-out
 };
+
+void TestHeldTrades::initTestCase()
+{
+    // As the program takes them: the desktop session's end and the signals.
+    ZORVA::startup::takeDesktopEnds();
+}
 
 void TestHeldTrades::init()
 {
@@ -755,20 +764,24 @@ void TestHeldTrades::nextMainWindowBeginsTheSession()
 
 void TestHeldTrades::closeButtonEndsTheSessionAtThePress_data()
 {
-    QTest::addColumn<bool>("windowSystem");
-    QTest::newRow("close button") << false;
+    QTest::addColumn<QString>("way");
+    QTest::newRow("close button") << QStringLiteral("button");
     // A shortcut or a taskbar's "close window": the close event comes from the
     // window system, not from the program.
-    QTest::newRow("window system's close") << true;
+    QTest::newRow("window system's close") << QStringLiteral("window system");
+    // A log-out or shutdown, as the session manager drives it.
+    QTest::newRow("desktop session's end") << QStringLiteral("desktop");
 }
 
-// The close button, or the window system's close, with a run under way, the
-// print report and the sign-out answered late: the session ends at the press,
-// the label printed before it is reported before the sign-out, nothing prints
-// or opens after it, and the process ends at the sign-out's answer.
+// The close button, the window system's close, or the desktop session's end,
+// with a run under way, the print report and the sign-out answered late: the
+// session ends at the press, the window says it is ending, the label printed
+// before it is reported before the sign-out, nothing prints or opens after
+// it, a second press changes nothing, the desktop's log-out goes on, and the
+// process ends at the sign-out's answer.
 void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
 {
-    QFETCH(bool, windowSystem);
+    QFETCH(QString, way);
     const TestKit::PdfQueue queue;
     if (!queue.missing().isEmpty())
         QSKIP(qPrintable(queue.missing()));
@@ -793,6 +806,9 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
         ZORVA::Client::setTransferTimeout(transferTimeout);
     });
     std::unique_ptr<Widget> main(new Widget(QStringLiteral("13800138000")));
+    // On the screen, as the program has it.
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.get(), TestKit::kConditionWaitMs));
     auto* title = main->findChild<CTitleWidget*>();
     QVERIFY(title);
     title->setSignOutWait(signOutWait);
@@ -835,23 +851,33 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
     // Had it gone on, the run's next tick would come at once.
     window->setTickInterval(20);
 
+    // The press, and a second one of the same way later.
+    const auto press = [&] {
+        if (way == QLatin1String("window system")) {
+            // As the window system sends it: a spontaneous close, refused
+            // while the road goes on.
+            QVERIFY(!main->windowHandle()->close());
+        } else if (way == QLatin1String("desktop")) {
+            QVERIFY2(TestKit::endDesktopSession(), "the log-out was cancelled");
+        } else {
+            // The button's own slot: the main window is not built here, so not enabled.
+            title->signCloseWin(false);
+        }
+    };
     pressed = true;
-    bool keptOpen = true;
-    if (windowSystem) {
-        // As the window system sends it: a spontaneous close.
-        main->winId();
-        QVERIFY(main->windowHandle());
-        keptOpen = !main->windowHandle()->close();
-    } else {
-        // The button's own slot: the main window is not built here, so not enabled.
-        title->signCloseWin(false);
-    }
+    press();
+    if (QTest::currentTestFailed())
+        return;
     // The run ended at the press, its window closed; the close waits for the
     // report, bounded by one transfer time-out.
     QVERIFY(!window || !window->isVisible());
     QCOMPARE(standingWaits(main.get(), {transferWait, signOutWait}), QList<int>{transferWait});
-    // The window stays until its road ends.
-    QVERIFY(keptOpen);
+    // The window stays until its road ends, and says that it is ending.
+    QVERIFY(main->isVisible());
+    auto* ending = main->findChild<QLabel*>(QStringLiteral("m_endingWord"));
+    QVERIFY(ending && ending->isVisible());
+    QCOMPARE(ending->text(), QStringLiteral("正在退出…"));
+    QCOMPARE(ending->geometry(), main->rect());
 
     // Meanwhile a page's print and the print service's are refused, without a word.
     const int boxes = m_boxes->count();
@@ -872,10 +898,10 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
     // The report answered, the sign-out goes; its wait the only one left.
     m_answerReports = true;
     QTRY_COMPARE(m_service->count(QStringLiteral("pcOut")), 1);
-    // A second close from the window system meanwhile is the same close.
-    if (windowSystem)
-        QVERIFY(!main->windowHandle()->close());
+    // A second press meanwhile is the same close.
+    press();
     QVERIFY(exits.isEmpty());
+    QVERIFY(ending->isVisible());
     QCOMPARE(standingWaits(main.get(), {transferWait, signOutWait}), QList<int>{signOutWait});
     // The sign-out answered, the process ends in that turn.
     m_answerSignOut = true;
@@ -891,6 +917,10 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
     QCOMPARE(queued(*m_service, order.last()).value("EXP_WAYBILLPRINT_MARK").toString(), QStringLiteral("0"));
     QTRY_VERIFY(pagesSettled());
     QCOMPARE(m_service->count(QStringLiteral("getPackageinfoServicePrintAction")), 0);
+    // One sign-out in all, whatever the second press would have sent.
+    QVERIFY(QTest::qWaitFor([title] { return testkit::transfersDone(title); }, TestKit::kConditionWaitMs));
+    QCOMPARE(m_service->count(QStringLiteral("pcOut")), 1);
+    QVERIFY(!main->isVisible());
 }
 
 // The close button pressed as the label prints.

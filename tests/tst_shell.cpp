@@ -5,6 +5,7 @@
 #include "control_base/cpushbutton.h"
 #include "control_base/uicontrolmanage.h"
 #include "control_base/cmessagebox.h"
+#include "control_base/cprogressdialog.h"
 #include "download/updatepubtemplate.h"
 #include "expresslistedit.h"
 #include "packinglistedit.h"
@@ -42,14 +43,17 @@
 #include <QStackedWidget>
 #include <QTemporaryFile>
 #include <QTranslator>
+#include <QWindow>
 #include <QtTest>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include <signal.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 using namespace ZORVA;
 using control_base_ui::UiControlManage;
@@ -257,6 +261,10 @@ private slots:
     void debugLogFatalAborts();
     void quitWhilePicturesDecode();
     void quitWhileDecodesOutlastTheWait();
+    void closedWindowsHideBeforeThePictureWait_data();
+    void closedWindowsHideBeforeThePictureWait();
+    void outsideEndsTakeTheRoad_data();
+    void outsideEndsTakeTheRoad();
 
     // Navigation frame
     void frameSelectsAndFolds();
@@ -279,6 +287,7 @@ private slots:
     void windowWaitsForTheShopList();
     void companyChangeUnderAnOpenBox();  // before any quit(), which ends every later exec() of the run
     void closeWindowEndsTheProcess();
+    void loadingBoxCloseSignsOut();
     void newTemplateEditors_data();
     void newTemplateEditors();
     void screenshot();
@@ -921,6 +930,190 @@ void TestShell::quitWhileDecodesOutlastTheWait()
                                             + failures.join(QLatin1Char('\n'))));
 }
 
+namespace {
+// Starts the child program that is ended from outside: its "--login" rows
+// run as the program, from an installed copy beside it, its "--run" rows in
+// the test's folder.
+void startProgramEnd(QProcess& child, const TestKit::TestEnv& env, const QStringList& arguments)
+{
+    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/programend");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), env.homeDir());
+    if (arguments.value(0) == QLatin1String("--login")) {
+        const QString copy = installedCopy(env) + QStringLiteral("/programend");
+        if (!QFileInfo::exists(copy))
+            QFile::copy(program, copy);
+        program = copy;
+    } else {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    child.setWorkingDirectory(env.workDir());
+    child.setProcessEnvironment(environment);
+    child.start(program, arguments);
+}
+
+// What the child has printed so far holds the line.
+bool childSaid(QProcess& child, QByteArray& out, const QByteArray& line)
+{
+    out += child.readAllStandardOutput();
+    return out.startsWith(line) || out.contains('\n' + line);
+}
+
+// The X server itself, asked on a connection of its own: whether a window is
+// on the screen (mapped), whatever the program that shows it believes.
+class XServer
+{
+public:
+    XServer()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+    }
+    ~XServer() { xcb_disconnect(m_connection); }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool connected() const { return xcb_connection_has_error(m_connection) == 0; }
+    bool mapped(quint32 window) const
+    {
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+        const bool shown = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+        std::free(reply);
+        return shown;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+};
+} // namespace
+
+void TestShell::closedWindowsHideBeforeThePictureWait_data()
+{
+    QTest::addColumn<bool>("outlasting");
+    QTest::newRow("the work let go once the face has gone") << false;
+    QTest::newRow("the work outlasting the wait") << true;
+}
+
+// The program's login face closed while a picture work of it runs (held by
+// the kit's gate): every window is off the screen before the program waits
+// for the work, and a work that outlasts the wait ends with the process,
+// which ends with its event loop's code before Qt's global objects go.
+void TestShell::closedWindowsHideBeforeThePictureWait()
+{
+    QFETCH(bool, outlasting);
+    QProcess child;
+    startProgramEnd(child, *m_env, {QStringLiteral("--login"), outlasting ? "outlasting" : "released"});
+    QVERIFY2(child.waitForStarted(), qPrintable(child.program()));
+    const auto stop = qScopeGuard([&child] {
+        child.kill();
+        child.waitForFinished();
+    });
+    QByteArray out;
+    QVERIFY(QTest::qWaitFor([&] { return childSaid(child, out, "shown ") || child.state() == QProcess::NotRunning; },
+                            TestKit::kWorkWaitMs));
+    const int shown = out.indexOf("shown ");
+    QVERIFY2(shown >= 0, child.readAllStandardError().right(4000).constData());
+    const quint32 face = out.mid(shown + 6, out.indexOf('\n', shown) - shown - 6).toUInt();
+    QVERIFY(face);
+
+    if (!outlasting) {
+        const XServer x;
+        QVERIFY(x.connected());
+        QVERIFY(QTest::qWaitFor([&] { return childSaid(child, out, "quit") || child.state() == QProcess::NotRunning; },
+                                TestKit::kWorkWaitMs));
+        QVERIFY2(childSaid(child, out, "quit"), child.readAllStandardError().right(4000).constData());
+        // The program now waits for the held work: the face must be gone from
+        // the screen meanwhile.
+        const bool gone = QTest::qWaitFor([&] { return !x.mapped(face) || child.state() == QProcess::NotRunning; },
+                                          TestKit::kConditionWaitMs);
+        const bool stillWaiting = child.state() == QProcess::Running;
+        child.write("\n");
+        QVERIFY2(gone && stillWaiting, "the closed login face stood on the screen while the program waited");
+    }
+    QVERIFY(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, child.readAllStandardError().right(4000).constData());
+}
+
+void TestShell::outsideEndsTakeTheRoad_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("way");
+    QTest::newRow("SIGTERM at the login face") << false << QStringLiteral("SIGTERM");
+    QTest::newRow("SIGINT at the login face") << false << QStringLiteral("SIGINT");
+    QTest::newRow("SIGTERM with a report on its way") << true << QStringLiteral("SIGTERM");
+    QTest::newRow("SIGINT with a report on its way") << true << QStringLiteral("SIGINT");
+    // The manager asks the program to commit, then quits it at once.
+    QTest::newRow("the desktop session's end with a report on its way") << true << QStringLiteral("desktop");
+}
+
+// SIGTERM (a shutdown without a session manager, a kill), SIGINT and the
+// desktop session's end end the program by its road: at the login face it
+// quits as the face's close does; with a session's main window the session
+// ends at once, the label printed before is reported, the sign-out follows
+// its answer, and the process ends with 0, a quit meanwhile or not.
+void TestShell::outsideEndsTakeTheRoad()
+{
+    QFETCH(bool, running);
+    QFETCH(QString, way);
+    const QString report = QStringLiteral("doWayBillPrintPrintAction");
+    // Shared with the service, which may ask after the row has returned.
+    const auto answerReport = std::make_shared<bool>(false);
+    const auto answerSignOut = std::make_shared<bool>(false);
+    m_service->setReply(report, ScriptedReply::success(QJsonObject()).heldUntil([answerReport] { return *answerReport; }));
+    m_service->setReply(QStringLiteral("pcOut"),
+                        ScriptedReply::success(QJsonObject()).heldUntil([answerSignOut] { return *answerSignOut; }));
+    QProcess child;
+    const bool desktop = way == QLatin1String("desktop");
+    QStringList arguments{QStringLiteral("--login"), QStringLiteral("signal")};
+    if (running)
+        arguments = QStringList{QStringLiteral("--run"), m_service->baseUrl()};
+    if (desktop)
+        arguments << QStringLiteral("desktop");
+    startProgramEnd(child, *m_env, arguments);
+    QVERIFY2(child.waitForStarted(), qPrintable(child.program()));
+    const auto stop = qScopeGuard([&] {
+        *answerReport = *answerSignOut = true;
+        child.kill();
+        child.waitForFinished();
+    });
+    QByteArray out;
+    const QByteArray ready = running ? "reporting" : "shown ";
+    QVERIFY(QTest::qWaitFor([&] {
+        return (childSaid(child, out, ready) && (!running || m_service->count(report) == 1))
+               || child.state() == QProcess::NotRunning;
+    }, TestKit::kWorkWaitMs));
+    QVERIFY2(child.state() == QProcess::Running, child.readAllStandardError().right(4000).constData());
+
+    if (!desktop)
+        QCOMPARE(::kill(pid_t(child.processId()), way == QLatin1String("SIGINT") ? SIGINT : SIGTERM), 0);
+    if (running) {
+        // The session ends at the signal; the sign-out waits for the report.
+        QVERIFY(QTest::qWaitFor([&] { return childSaid(child, out, "ending") || child.state() == QProcess::NotRunning; },
+                                TestKit::kConditionWaitMs));
+        QVERIFY2(childSaid(child, out, "ending"), child.readAllStandardError().right(4000).constData());
+        QCOMPARE(m_service->count(QStringLiteral("pcOut")), 0);
+        *answerReport = true;
+        QTRY_COMPARE(m_service->count(QStringLiteral("pcOut")), 1);
+        const QList<TestKit::RecordedRequest> requests = m_service->requests();
+        int reported = -1;
+        int signedOut = -1;
+        for (int i = 0; i < requests.size(); ++i) {
+            if (requests.at(i).action == report)
+                reported = i;
+            else if (requests.at(i).action == QLatin1String("pcOut"))
+                signedOut = i;
+        }
+        QVERIFY(reported >= 0 && reported < signedOut);
+        *answerSignOut = true;
+    }
+    // Within the road's bound: one transfer time-out, then the sign-out's wait.
+    QVERIFY(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, child.readAllStandardError().right(4000).constData());
+    QCOMPARE(m_service->count(QStringLiteral("pcOut")), running ? 1 : 0);
+}
+
 // --- Navigation frame -------------------------------------------------------
 
 void TestShell::frameSelectsAndFolds()
@@ -1449,6 +1642,16 @@ void TestShell::windowWaitsForTheShopList()
     QCOMPARE(pageStack(window.get())->count(), 10);
 }
 
+namespace {
+// Nothing has quit the application: a new event loop runs until told to end.
+bool eventLoopsRun()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+    return loop.exec() == 7;
+}
+} // namespace
+
 void TestShell::closeWindowEndsTheProcess()
 {
     auto window = newWindow();
@@ -1457,6 +1660,32 @@ void TestShell::closeWindowEndsTheProcess()
     emit title->closeWin();
     QVERIFY(!window->isVisible());
     QCOMPARE(m_exits, QList<int>{0});
+    // The road's own last close of the window is no quit: the road alone
+    // ends the process.
+    QVERIFY(eventLoopsRun());
+}
+
+// The loading box, shown while the main window is built, closed as the
+// window system closes it: the session is signed out first, as the close
+// button signs it out, and then the process ends.
+void TestShell::loadingBoxCloseSignsOut()
+{
+    gui::CProgressDialog* loading = gui::CProgressDialog::instance();
+    loading->show();
+    // As the login face makes it, the box standing.
+    auto window = newWindow();
+    auto* title = window->findChild<CTitleWidget*>();
+    QVERIFY(title);
+    QVERIFY(QTest::qWaitFor([loading] { return loading->windowHandle() && loading->windowHandle()->isExposed(); },
+                            TestKit::kConditionWaitMs));
+    QVERIFY(QTest::qWaitFor([title] { return testkit::transfersDone(title); }, TestKit::kConditionWaitMs));
+    m_service->clearRequests();
+    QVERIFY(loading->windowHandle()->close());
+    QTRY_COMPARE(m_exits, QList<int>{0});
+    QCOMPARE(m_service->count(QStringLiteral("pcOut")), 1);
+    QVERIFY(!loading->isVisible());
+    QVERIFY(!window->isVisible());
+    QVERIFY(eventLoopsRun());
 }
 
 void TestShell::companyChangeUnderAnOpenBox()

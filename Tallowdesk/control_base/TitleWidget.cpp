@@ -438,6 +438,7 @@ void CTitleWidget::signCloseWin(bool)
     if (m_signingOut || m_closeSent)
         return;
     m_signingOut = true;
+    emit closeStarted();
     // The session ends at the press, as a confirmed leave ends it, and with
     // no question: the runs stop, prints on their way are dropped, and
     // neither the pages nor the print service start anything any more. So

@@ -55,6 +55,9 @@ signals:
     void switchCompany();
     void notifyPasswordModified(QString password);
     void notifySyncFinished();
+    // The close road has begun: the session ended at the press, the
+    // program ends once the sign-out is over.
+    void closeStarted();
 
 public slots:
     void linkClicked();

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressBar>
@@ -101,7 +102,12 @@ void CProgressDialog::resizeEvent(QResizeEvent* event)
 
 void CProgressDialog::closeEvent(QCloseEvent* event)
 {
-    QCoreApplication::quit();
+    // The main window being built signs its session out first, bounded, as
+    // its close button does; then the program ends.
+    if (isSignalConnected(QMetaMethod::fromSignal(&CProgressDialog::closed)))
+        emit closed();
+    else
+        QCoreApplication::quit();
     QDialog::closeEvent(event);
 }
 

@@ -10,7 +10,8 @@ namespace ZORVA {
 namespace gui {
 
 // The process-wide loading dialog shown while the main window builds its
-// pages: one picture per 5 per cent. Closing it ends the application.
+// pages: one picture per 5 per cent. Closing it ends the program: by the
+// session's own end when something takes closed(), else at once.
 class CProgressDialog : public QDialog
 {
     Q_OBJECT
@@ -23,6 +24,10 @@ public:
 
     // Keeps the GUI thread's events flowing for the given time.
     static void delay(unsigned int milliseconds);
+
+signals:
+    // The box was closed: the window it stands for ends the session.
+    void closed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

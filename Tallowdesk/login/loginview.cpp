@@ -132,6 +132,7 @@ LoginView::LoginView(QWidget* parent)
     m_minButton->setStyleSheet(QStringLiteral("background-image: url(:/images/min_0.png);border: 0px;"));
     connect(m_minButton, &QPushButton::clicked, this, &QWidget::showMinimized);
     m_closeButton = new QPushButton(this);
+    m_closeButton->setObjectName(QStringLiteral("m_closeButton"));
     m_closeButton->setFixedSize(24, 24);
     m_closeButton->setCursor(Qt::PointingHandCursor);
     m_closeButton->setStyleSheet(QStringLiteral("background-image: url(:/images/btn_close.png);border: 0px;"));

@@ -16,3 +16,13 @@ set_target_properties(picturequit PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
   BUILD_RPATH "${APP_DIR}")
 add_dependencies(tst_shell picturequit)
+# Its child program ended from outside (a signal) or while its picture work
+# outlasts it; the suite asks the X server itself whether a window is shown.
+add_executable(programend programend.cpp $<TARGET_OBJECTS:tallowdesk_resources>)
+target_link_libraries(programend PRIVATE tallowdesk_core testkit Qt5::Test)
+set_target_properties(programend PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+  BUILD_RPATH "${APP_DIR}")
+add_dependencies(programend dist)
+add_dependencies(tst_shell programend)
+target_link_libraries(tst_shell PRIVATE xcb)
