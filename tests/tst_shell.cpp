@@ -679,11 +679,28 @@ void TestShell::programReachesItsFirstWindow()
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
     }
+    // So do the temporaries of picture copies a kill cut short, beside the
+    // template pictures and the canvas's copies; the pictures and files of
+    // other names stay.
+    const QString templates = m_env->roamingDir() + QStringLiteral("/template/");
+    const QString canvas = m_env->path(QStringLiteral("installed/source/20240506070809/"));
+    const QStringList cut{templates + "1.png.a1B2c3", templates + "express/2.JPG.Zz9yX8", canvas + "goods.jpeg.q1w2e3"};
+    const QStringList kept{templates + "1.png", templates + "1.png.abc", templates + "list.json.a1B2c3",
+                           canvas + "goods.jpeg"};
+    for (const QString& file : cut + kept) {
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+    }
     // Started from another folder, with no updater beside it.
     int exitCode = -1;
     const QByteArray errors = runProgram(*m_env, {}, {}, exitCode);
     QCOMPARE(exitCode, 0);
     QVERIFY(!QFileInfo::exists(TestKit::pagePath(QString())));
+    for (const QString& file : cut)
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+    for (const QString& file : kept)
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
     // The probe's line shows the first window was exposed; its figure is
     // printed for the reader, never compared (scripts/bench-startup measures).
     const int probe = errors.indexOf("first-window-ms ");

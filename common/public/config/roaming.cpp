@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDebug>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -19,6 +22,9 @@ namespace config {
 
 namespace {
 std::function<void()> replaceGate;
+
+// The temporary a picture is written to before it takes the file's place.
+const char kReplaceSuffix[] = ".XXXXXX";
 
 QString home()
 {
@@ -170,7 +176,7 @@ bool savePrivateImage(const QImage& image, const QString& file, const char* form
     // mid-write keeps the earlier picture whole. The new file is made 0600
     // and exclusively; the rename replaces a link in the file's place rather
     // than writing through it.
-    QTemporaryFile out(path + QStringLiteral(".XXXXXX"));
+    QTemporaryFile out(path + QLatin1String(kReplaceSuffix));
     if (!out.open() || ::fchmod(out.handle(), kFileMode) != 0)
         return false;
     if (!image.save(&out, type.isEmpty() ? nullptr : type.constData(), quality) || !out.flush())
@@ -184,6 +190,22 @@ bool savePrivateImage(const QImage& image, const QString& file, const char* form
         return false;
     out.setAutoRemove(false);
     return true;
+}
+
+void removeCutCopies(const QString& folder)
+{
+    // Only a name a save makes: a picture in a format the program takes
+    // pictures in, then the temporary's six letters or digits.
+    static const QRegularExpression cut(QStringLiteral("^.+\\.(png|jpe?g|gif|bmp)\\.[A-Za-z0-9]{6}$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink())
+        return;
+    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (cut.match(it.fileName()).hasMatch() && !QFile::remove(file))
+            qDebug() << "a cut picture's temporary not removed:" << file;
+    }
 }
 
 void setReplaceGateForTesting(std::function<void()> gate)

@@ -45,6 +45,11 @@ bool openPrivateFile(QFile& file, QIODevice::OpenMode mode);
 // and renamed into its place, so a failed save, an end or a kill mid-write
 // leaves the earlier file as it was (or none, when there was none).
 bool savePrivateImage(const QImage& image, const QString& file, const char* format = nullptr, int quality = -1);
+// Removes below folder what a save cut short left (the process killed while
+// it wrote): its temporary beside the picture, "<picture>.XXXXXX", where the
+// folder could not hold it unnamed. Links are removed, never followed. For
+// the start, before anything saves.
+void removeCutCopies(const QString& folder);
 // For tests: runs once a replacing file's bytes are written, before it takes
 // the earlier file's place; an empty function takes it away.
 void setReplaceGateForTesting(std::function<void()> gate);
