@@ -93,8 +93,6 @@ void hideEveryWindow()
 {
     for (QWidget* window : QApplication::topLevelWidgets())
         window->hide();
-    // The hides reach the window system now, not at a next turn that never comes.
-    QGuiApplication::sync();
 }
 
 } // namespace startup

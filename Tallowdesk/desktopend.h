@@ -18,9 +18,9 @@ void takeDesktopEnds();
 // itself, within its bounds. The loop's result.
 int runEventLoop();
 
-// Hides every window the program shows and has the window system see it at
-// once: the program is about to wait (for its picture work), and no window
-// the user closed is to stand unanswering meanwhile.
+// Hides every window the program shows: the program is about to wait (for
+// its picture work), and no window the user closed is to stand unanswering
+// meanwhile.
 void hideEveryWindow();
 
 } // namespace startup
