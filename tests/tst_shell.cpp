@@ -1687,7 +1687,9 @@ void TestShell::closeWindowEndsTheProcess()
 // button signs it out, and then the process ends.
 void TestShell::loadingBoxCloseSignsOut()
 {
+    // The box stands until closed: the answerer leaves it alone.
     gui::CProgressDialog* loading = gui::CProgressDialog::instance();
+    m_boxes->leaveOpen(loading);
     loading->show();
     // As the login face makes it, the box standing.
     auto window = newWindow();
