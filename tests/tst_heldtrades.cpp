@@ -146,16 +146,7 @@ QLabel* numberLink(ZORVA::gui::SendSync* page, const QString& tid, int* row)
 // The service took the print report, and the sign-out after it.
 bool reportedBeforeSignOut(const TestKit::FakeService& service)
 {
-    const QList<TestKit::RecordedRequest> requests = service.requests();
-    int report = -1;
-    int signOut = -1;
-    for (int i = 0; i < requests.size(); ++i) {
-        if (requests.at(i).action == kRecord)
-            report = i;
-        else if (requests.at(i).action == QLatin1String("pcOut"))
-            signOut = i;
-    }
-    return report >= 0 && report < signOut;
+    return service.askedBefore(kRecord, QStringLiteral("pcOut"));
 }
 
 // The local print service's answer to the web page's request: its body.

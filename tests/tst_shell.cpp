@@ -1112,16 +1112,7 @@ void TestShell::outsideEndsTakeTheRoad()
         QCOMPARE(m_service->count(QStringLiteral("pcOut")), 0);
         *answerReport = true;
         QTRY_COMPARE(m_service->count(QStringLiteral("pcOut")), 1);
-        const QList<TestKit::RecordedRequest> requests = m_service->requests();
-        int reported = -1;
-        int signedOut = -1;
-        for (int i = 0; i < requests.size(); ++i) {
-            if (requests.at(i).action == report)
-                reported = i;
-            else if (requests.at(i).action == QLatin1String("pcOut"))
-                signedOut = i;
-        }
-        QVERIFY(reported >= 0 && reported < signedOut);
+        QVERIFY(m_service->askedBefore(report, QStringLiteral("pcOut")));
         *answerSignOut = true;
     }
     // Within the road's bound: one transfer time-out, then the sign-out's wait.

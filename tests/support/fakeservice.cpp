@@ -233,6 +233,21 @@ RecordedRequest FakeService::last() const
     return m_requests.isEmpty() ? RecordedRequest() : m_requests.last();
 }
 
+bool FakeService::askedBefore(const QString& first, const QString& then) const
+{
+    const QString firstPath = pathOf(first);
+    const QString thenPath = pathOf(then);
+    int firstAt = -1;
+    int thenAt = -1;
+    for (int i = 0; i < m_requests.size(); ++i) {
+        if (m_requests.at(i).path == firstPath)
+            firstAt = i;
+        else if (m_requests.at(i).path == thenPath)
+            thenAt = i;
+    }
+    return firstAt >= 0 && firstAt < thenAt;
+}
+
 int FakeService::count(const QString& actionOrPath) const
 {
     return actionOrPath.isEmpty() ? m_requests.size() : requests(actionOrPath).size();

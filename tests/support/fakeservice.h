@@ -102,6 +102,8 @@ public:
     QList<RecordedRequest> requests(const QString& actionOrPath) const;
     RecordedRequest last() const;
     int count(const QString& actionOrPath = QString()) const;
+    // Both were asked, the last of first before the last of then.
+    bool askedBefore(const QString& first, const QString& then) const;
     void clearRequests() { m_requests.clear(); }
     bool waitForRequests(int total, int timeoutMs = kConditionWaitMs);
 
