@@ -12,6 +12,7 @@
 #include "public/db/sqloperationS.h"
 
 #include "modalanswerer.h"
+#include "storefaults.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 #include "mouse.h"
 
@@ -139,6 +141,43 @@ QWidget* shownPicker(int depth)
     return picker;
 }
 
+const QString kNetworksUnread = QStringLiteral("快递网络读取失败！");
+
+// Courier networks with rows of 3 KB (of no letter, on no page of the
+// picker) before them or after them, one of those rows' pages then lost.
+// The networks of "ABCD" a read gives before it fails.
+int networksWithALostPage(const QString& file, bool lostBefore, std::unique_ptr<TestKit::DamagedPage>* damage)
+{
+    if (lostBefore) {
+        QList<QVariantList> networks;
+        TestKit::detail::onOwnConnection(file, [&](QSqlQuery& query) {
+            TestKit::detail::execOrDie(query, QStringLiteral("select net_id, net_name, first_letter from netinfo"));
+            while (query.next())
+                networks << QVariantList{query.value(0), query.value(1), query.value(2)};
+            TestKit::detail::execOrDie(query, QStringLiteral("delete from netinfo"));
+        });
+        TestKit::addLeafRows(file, QStringLiteral("netinfo"), QStringLiteral("net_name"), 5);
+        TestKit::detail::onOwnConnection(file, [&](QSqlQuery& query) {
+            for (const QVariantList& network : qAsConst(networks))
+                TestKit::detail::execOrDie(
+                    query, QStringLiteral("insert into netinfo (net_id, net_name, first_letter) values (?,?,?)"),
+                    network);
+        });
+    } else {
+        TestKit::addLeafRows(file, QStringLiteral("netinfo"), QStringLiteral("net_name"), 5);
+    }
+    *damage = std::make_unique<TestKit::DamagedPage>(file, QStringLiteral("netinfo"));
+    int before = 0;
+    TestKit::detail::onOwnConnection(file, [&](QSqlQuery& query) {
+        if (query.exec(QStringLiteral("select * from netinfo where first_letter in ('A','B','C','D')")))
+            while (query.next())
+                ++before;
+        if (!query.lastError().isValid())
+            before = -1;
+    });
+    return before;
+}
+
 QString shotChecked(QWidget* widget, const QString& name)
 {
     const QString file = TestKit::saveScreenshot(widget, name);
@@ -192,6 +231,8 @@ private slots:
     void courierMarkedOnEveryTab();
     void courierLetterPages();
     void courierField();
+    void courierNetworksUnread_data();
+    void courierNetworksUnread();
     void missingRegionDatabase();
 
     void pickerTabCaptionsWhole_data();
@@ -1173,6 +1214,59 @@ void PickersSuite::courierField()
     QCOMPARE(field->accessibleName(), QString());
 }
 
+void PickersSuite::courierNetworksUnread_data()
+{
+    QTest::addColumn<bool>("lostBefore");
+    QTest::newRow("page lost before the networks") << true;
+    QTest::newRow("page lost past some networks") << false;
+}
+
+// The networks' table with a page lost: the picker lists none of a letter
+// page (not those read before the loss as all), says so once for each
+// showing, and a showing after the table is whole lists them.
+void PickersSuite::courierNetworksUnread()
+{
+    QFETCH(bool, lostBefore);
+    std::unique_ptr<TestKit::DamagedPage> damage;
+    const int readBefore = networksWithALostPage(m_env->path(QStringLiteral("DB/brova.db")), lostBefore, &damage);
+    QVERIFY(damage->isDamaged());
+    QCOMPARE(readBefore > 0, !lostBefore);
+    QVERIFY(readBefore >= 0);
+
+    TestKit::ModalAnswerer answerer;
+    explistdialog picker;
+    answerer.leaveOpen(&picker);
+    picker.setExpMap(MarkMap());
+    picker.show();
+    auto* tabs = picker.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    tabs->setCurrentIndex(1);
+    QCOMPARE(buttonsIn(tabs->widget(1)).size(), 0);
+    QTRY_COMPARE(answerer.texts(), QStringList{kNetworksUnread});
+    // Another page of the same showing: as empty, not told again.
+    tabs->setCurrentIndex(5);
+    QCOMPARE(buttonsIn(tabs->widget(5)).size(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(answerer.count(), 1);
+    // Shown again, the page in view is read again and the failure told again.
+    picker.hide();
+    picker.show();
+    QTRY_COMPARE(answerer.count(), 2);
+    QCOMPARE(buttonsIn(tabs->widget(5)).size(), 0);
+
+    // The table whole, the next showing lists the page in view, and the
+    // page left unread lists its networks when chosen.
+    damage->restore();
+    answerer.clear();
+    picker.hide();
+    picker.show();
+    QVERIFY(buttonNamed(tabs->widget(5), QStringLiteral("申通快递")));
+    tabs->setCurrentIndex(1);
+    QCOMPARE(buttonsIn(tabs->widget(1)).size(), 9);
+    QCOMPARE(buttonsIn(tabs->widget(1)).first()->text(), QStringLiteral("安能物流"));
+    QCoreApplication::processEvents();
+    QCOMPARE(answerer.texts(), QStringList());
+}
+
 void PickersSuite::missingRegionDatabase()
 {
     QVERIFY(QFile::remove(m_env->path(QStringLiteral("DB/brova.db"))));
@@ -1189,10 +1283,13 @@ void PickersSuite::missingRegionDatabase()
     QVERIFY(buttonsIn(tabs->widget(1)).isEmpty());
     buttonNamed(tabs->widget(0), QStringLiteral("上海"))->click();
     QCOMPARE(finished.count(), 0);
-    answerer.setEnabled(false);
     QCOMPARE(answerer.texts(), (QStringList{QStringLiteral("地区数据读取失败！"), QStringLiteral("地区数据读取失败！")}));
 
+    // No letter page lists a network, and the picker says why once; the
+    // common networks are still there to pick.
+    answerer.clear();
     explistdialog couriers;
+    answerer.leaveOpen(&couriers);
     couriers.setExpMap(MarkMap{{"999", {"EMS", "999"}}});
     QSignalSpy picked(&couriers, &explistdialog::selectFinished);
     couriers.show();
@@ -1201,6 +1298,8 @@ void PickersSuite::missingRegionDatabase()
         courierTabs->setCurrentIndex(i);
         QVERIFY(buttonsIn(courierTabs->widget(i)).isEmpty());
     }
+    QTRY_COMPARE(answerer.texts(), QStringList{kNetworksUnread});
+    answerer.setEnabled(false);
     courierTabs->setCurrentIndex(0);
     auto* common = couriers.findChild<QWidget*>(QStringLiteral("Commwidget"));
     QVERIFY(isMarked(buttonNamed(common, QStringLiteral("EMS"))));

@@ -2,25 +2,24 @@
 
 #include "ui_explistdialog.h"
 
-#include "public/DB/sqloperation.h"
+#include "control_base/cmessagebox.h"
+#include "public/db/sqloperationS.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QGridLayout>
-#include <QMutexLocker>
 #include <QPushButton>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QThread>
+#include <QShowEvent>
+#include <QSqlRecord>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ZORVA {
 namespace control_base {
 
 namespace {
-
-const char kConnectionName[] = "connection1";
 
 // The letter pages by tab index: the key of their buttons and their letters.
 struct LetterPage
@@ -32,15 +31,6 @@ struct LetterPage
 const LetterPage kLetterPages[7] = {
     {nullptr, nullptr}, {"A", "ABCD"}, {"E", "EFGH"}, {"I", "IJKL"}, {"M", "MNOP"}, {"Q", "QRSTU"}, {"V", "VWXYZ"},
 };
-
-QString lettersOf(const QString& key)
-{
-    for (const LetterPage& page : kLetterPages) {
-        if (page.key && key == QLatin1String(page.key))
-            return QLatin1String(page.letters);
-    }
-    return QString();
-}
 
 void markButton(QPushButton* button, const QString& style)
 {
@@ -71,45 +61,23 @@ explistdialog::explistdialog(QWidget* parent)
     QFile qss(QStringLiteral(":/images/expselect.qss"));
     if (qss.open(QIODevice::ReadOnly))
         m_normalStyle = QString::fromUtf8(qss.readAll());
-    ConnectSql(QStringLiteral("./DB/brova.db"));
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &explistdialog::CurrentChanged);
 }
 
 explistdialog::~explistdialog()
 {
     delete ui;
-    // Unregister the connection only while it is still ours: a later picker
-    // may have replaced it.
-    if (m_db.isValid()) {
-        const bool ours = QSqlDatabase::contains(QLatin1String(kConnectionName))
-                          && QSqlDatabase::database(QLatin1String(kConnectionName), false).driver() == m_db.driver();
-        {
-            QMutexLocker lock(&sql::databaseMutex());
-            m_db.close();
-        }
-        m_db = QSqlDatabase();
-        if (ours)
-            QSqlDatabase::removeDatabase(QLatin1String(kConnectionName));
-    }
 }
 
-bool explistdialog::ConnectSql(const QString& path)
+void explistdialog::showEvent(QShowEvent* event)
 {
-    const QString name = QLatin1String(kConnectionName);
-    if (QSqlDatabase::contains(name))
-        QSqlDatabase::removeDatabase(name);
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    m_db.setDatabaseName(path);
-    bool opened = false;
-    {
-        QMutexLocker lock(&sql::databaseMutex());
-        opened = m_db.open();
-    }
-    if (!opened) {
-        qDebug() << "Connect false";
-        return false;
-    }
-    return true;
+    gui::CBaseDialog::showEvent(event);
+    // A showing of the window system's (the window restored) is no new showing.
+    if (event->spontaneous())
+        return;
+    m_unreadTold = false;
+    // The page in view, when its networks went unread before, is read again.
+    CurrentChanged(ui->tabWidget->currentIndex());
 }
 
 void explistdialog::setExpMap(const QMap<QString, QPair<QString, QString>>& expMap)
@@ -141,67 +109,48 @@ void explistdialog::CurrentChanged(int index)
 {
     if (index < 1 || index > 6 || m_visited[index])
         return;
-    const QString key = QLatin1String(kLetterPages[index].key);
     if (!m_built[index]) {
-        const QString letters = QLatin1String(kLetterPages[index].letters);
-        QString condition;
-        for (int i = 0; i < letters.size(); ++i) {
-            if (i == 0)
-                condition += QStringLiteral("where first_letter = ? or ");
-            else if (i < letters.size() - 1)
-                condition += QStringLiteral("first_letter = ? or ");
-            else
-                condition += QStringLiteral("first_letter = ?");
-        }
-        InitTabWighet(condition, key);
-        m_built[index] = true;
+        // A page left empty by a failed read stays unbuilt: shown again, it reads again.
+        m_built[index] = InitTabWighet(index);
+        if (!m_built[index])
+            return;
     }
-    SetCurPageHighLighted(key);
+    SetCurPageHighLighted(QLatin1String(kLetterPages[index].key));
     m_visited[index] = true;
 }
 
-void explistdialog::InitTabWighet(QString condition, QString key)
+bool explistdialog::InitTabWighet(int index)
 {
-    // An SQLite connection belongs to the thread that made it.
-    if (!m_db.isValid() || !m_db.driver() || m_db.driver()->thread() != QThread::currentThread()) {
-        qDebug() << "SQLError" << "connection1 is not usable from this thread";
-        return;
+    const QString letters = QLatin1String(kLetterPages[index].letters);
+    QStringList marks;
+    QVariantList values;
+    for (const QChar letter : letters) {
+        marks << QStringLiteral("?");
+        values << QString(letter);
     }
-    const QString statement = QStringLiteral("select net_id, net_name, first_letter ") + QStringLiteral("from netinfo ")
-                              + condition + QStringLiteral(" order by first_letter;");
-    struct Row
-    {
-        QString id;
-        QString name;
-    };
-    QList<Row> rows;
-    {
-        QMutexLocker lock(&sql::databaseMutex());
-        if (!m_db.isOpen())
-            m_db.open();
-        QSqlQuery query(m_db);
-        bool ok = query.prepare(statement);
-        if (ok) {
-            for (const QChar letter : lettersOf(key))
-                query.addBindValue(QString(letter));
-            ok = query.exec();
-        }
-        if (!ok) {
-            qDebug() << "SQLError" << query.lastError().text();
-            return;
-        }
-        while (query.next())
-            rows.append(Row{query.value(0).toString(), query.value(1).toString()});
+    bool read = true;
+    QList<QSqlRecord> rows = sql::sqlOperationS::GetInstance()->records(
+        QStringLiteral("netinfo"), QStringLiteral("first_letter in (%1)").arg(marks.join(QLatin1Char(','))), values,
+        &read);
+    // Unread, at once or past some rows: no network of the page is listed.
+    if (!read) {
+        tellUnread();
+        return false;
     }
+    // By letter, the networks of one letter in the table's order.
+    const auto letterOf = [](const QSqlRecord& row) { return row.value(QStringLiteral("first_letter")).toString(); };
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&letterOf](const QSqlRecord& a, const QSqlRecord& b) { return letterOf(a) < letterOf(b); });
 
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(9);
     QList<QPushButton*> buttons;
     for (int count = 0; count < rows.size(); ++count) {
-        auto* button = new QPushButton(rows.at(count).name);
+        const QString name = rows.at(count).value(QStringLiteral("net_name")).toString();
+        auto* button = new QPushButton(name);
         button->setFixedSize(170, 20);
-        button->setToolTip(rows.at(count).name);
-        button->setAccessibleName(rows.at(count).id);
+        button->setToolTip(name);
+        button->setAccessibleName(rows.at(count).value(QStringLiteral("net_id")).toString());
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         if (!connect(button, &QPushButton::clicked, this, &explistdialog::BtnClicked, Qt::UniqueConnection))
@@ -212,8 +161,18 @@ void explistdialog::InitTabWighet(QString condition, QString key)
     auto* box = new QVBoxLayout;
     box->addLayout(grid);
     box->addStretch();
-    ui->tabWidget->currentWidget()->setLayout(box);
-    m_pageBtns.insert(key, buttons);
+    ui->tabWidget->widget(index)->setLayout(box);
+    m_pageBtns.insert(QLatin1String(kLetterPages[index].key), buttons);
+    return true;
+}
+
+void explistdialog::tellUnread()
+{
+    // Once for each showing, over the picker once it is up.
+    if (m_unreadTold)
+        return;
+    m_unreadTold = true;
+    QTimer::singleShot(0, this, [this] { gui::showInformation(QStringLiteral("快递网络读取失败！"), this); });
 }
 
 void explistdialog::SetCurPageHighLighted(const QString& key)

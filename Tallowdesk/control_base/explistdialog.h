@@ -7,7 +7,6 @@
 #include <QMap>
 #include <QObjectList>
 #include <QPair>
-#include <QSqlDatabase>
 #include <QString>
 
 class QPushButton;
@@ -21,7 +20,9 @@ namespace control_base {
 
 // Picks one courier network: ten common ones, and the networks of the local
 // table on six letter pages filled when first shown. Networks whose id is in
-// the mark map are shown marked and cannot be picked.
+// the mark map are shown marked and cannot be picked. A page whose networks
+// could not be read lists none, is read again when shown again, and the
+// picker says so once for each showing.
 class explistdialog : public gui::CBaseDialog
 {
     Q_OBJECT
@@ -38,20 +39,25 @@ public slots:
     void BtnClicked();
     void CurrentChanged(int index);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    bool ConnectSql(const QString& path);
-    void InitTabWighet(QString condition, QString key);
+    // False, the page left empty and the failure told, when the networks
+    // could not be read.
+    bool InitTabWighet(int index);
+    void tellUnread();
     void SetCurPageHighLighted(const QString& key);
     void SetCurPageHighLighted(const QObjectList& objects);
 
     QMap<QString, QPair<QString, QString>> m_expMap;
-    QSqlDatabase m_db;
     bool m_visited[7] = {};
     bool m_built[7] = {};
     QMap<QString, QList<QPushButton*>> m_pageBtns;
     Ui::explistdialog* ui;
     QString m_normalStyle;
     QString m_markedStyle;
+    bool m_unreadTold = false;  // in this showing
 };
 
 } // namespace control_base
