@@ -12,6 +12,7 @@
 #include "finders.h"
 #include "modalanswerer.h"
 #include "regiontable.h"
+#include "storefaults.h"
 #include "testenv.h"
 
 #include <QAbstractButton>
@@ -131,6 +132,29 @@ void onModal(QObject* owner, const char* className, const std::function<void(QWi
     timer->start();
 }
 
+// The provinces whose regions a read cannot give.
+QStringList provincesWithCitiesUnread(const QString& file)
+{
+    QStringList unread;
+    TestKit::detail::onOwnConnection(file, [&](QSqlQuery& query) {
+        TestKit::detail::execOrDie(query, QStringLiteral("select id from t_address where lev='2'"));
+        QStringList provinces;
+        while (query.next())
+            provinces << query.value(0).toString();
+        for (const QString& id : qAsConst(provinces)) {
+            query.prepare(QStringLiteral("select * from t_address where p_id=?"));
+            query.addBindValue(id);
+            bool read = query.exec();
+            while (read && query.next()) {
+            }
+            if (!read || query.lastError().isValid())
+                unread << id;
+            query.finish();
+        }
+    });
+    return unread;
+}
+
 void clickCaption(QWidget* window, const QString& caption)
 {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
@@ -218,6 +242,7 @@ private slots:
     void showBuildsOnceAsksEachTime();
     void rulesReplies();
     void rulesReachAnEmptyTree();
+    void unreadCitiesStandForNoRow();
     void pageShrinks();
     void tabTakesItsWindowsSize();
     void linkToCaptionAndAreaText_data();
@@ -259,8 +284,8 @@ void TestCourierAreas::init()
     m_env = new TestKit::TestEnv(m_service->baseUrl());
     m_boxes = new TestKit::ModalAnswerer;
     m_scripts = new QObject;
-    // The screenshots show the installed regions.
-    if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("screenshots"))
+    // The screenshots and a lost page of the region index are on the installed regions.
+    if (!QStringList{"screenshots", "unreadCitiesStandForNoRow"}.contains(QLatin1String(QTest::currentTestFunction())))
         testkit::writeRegions(m_env->path(QStringLiteral("DB/brova.db")), {std::begin(kRegions), std::end(kRegions)});
     m_service->setReply(kRules, rulesReply({}));
     m_service->setReply(kNets, netsReply({{"1502", "中通快递"}, {"1001", "顺丰速运"}}));
@@ -700,6 +725,44 @@ void TestCourierAreas::showBuildsOnceAsksEachTime()
     QTRY_COMPARE(m_service->count(kRules), 2);
     QCOMPARE(rowAt(tree, QString()), root);
     QCOMPARE(rowState(rowAt(tree, "广东省")), 2);
+}
+
+// A page of the region index lost: a province whose cities cannot be read
+// has no row below it standing for them (its id as a placeholder); the
+// failure is told once, and the province's expansion reads its cities again.
+void TestCourierAreas::unreadCitiesStandForNoRow()
+{
+    const QString file = m_env->path(QStringLiteral("DB/brova.db"));
+    TestKit::DamagedPage damage(file, QStringLiteral("t_address_pid"));
+    QVERIFY(damage.isDamaged());
+    const QStringList unread = provincesWithCitiesUnread(file);
+    QVERIFY(!unread.isEmpty());
+    SetExpressArea* page = shownPage();
+    auto* tree = child<QTreeWidget>(page, "m_treeWidget");
+    QTreeWidgetItem* root = rowAt(tree, QString());
+    QTreeWidgetItem* province = nullptr;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QTreeWidgetItem* row = root->child(i);
+        if (!unread.contains(ExpAreaTree::regionId(row)))
+            continue;
+        QCOMPARE(row->childCount(), 0);
+        province = row;
+    }
+    QVERIFY(province);
+    QTRY_COMPARE(m_boxes->texts(), QStringList{QStringLiteral("地区数据读取失败！")});
+
+    // Expanded, it is read again: still unread, still no row, told again.
+    tree->expandItem(province);
+    QCOMPARE(province->childCount(), 0);
+    QVERIFY(!province->isExpanded());
+    QTRY_COMPARE(m_boxes->count(), 2);
+
+    damage.restore();
+    tree->expandItem(province);
+    QVERIFY(province->childCount() > 0);
+    QVERIFY(!ExpAreaTree::isPlaceholder(province->child(0)));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->count(), 2);
 }
 
 void TestCourierAreas::rulesReplies()

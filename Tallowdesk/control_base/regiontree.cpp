@@ -215,13 +215,19 @@ void RegionTree::addTreeChild(QTreeWidgetItem* parent, const QList<Region>& regi
     for (const Region& region : regions) {
         QTreeWidgetItem* row = buildRow(parent, region, state);
         bool read = true;
-        // A row whose sub-regions went unread keeps its placeholder: its
-        // expansion reads them again.
-        if (!children(region.id, &read).isEmpty() || !read)
+        if (!children(region.id, &read).isEmpty())
             row->addChild(new QTreeWidgetItem(QStringList{region.id}));
         if (!read)
-            tellUnread();
+            markUnread(row);
     }
+}
+
+void RegionTree::markUnread(QTreeWidgetItem* row)
+{
+    // No row stands for sub-regions not read; the expander stays, and the
+    // row's expansion reads them again.
+    row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    tellUnread();
 }
 
 void RegionTree::addTreeChildAll(QTreeWidgetItem* parent, const QList<Region>& regions)
@@ -286,16 +292,23 @@ QTreeWidgetItem* RegionTree::addTreeParent(const QString& id)
 void RegionTree::treeItemExpanded(QTreeWidgetItem* item)
 {
     qDebug() << "RegionTree::treeItemExpanded:" << item;
-    if (!item || item->childCount() == 0) {
+    if (!item)
+        return;
+    const bool unread = item->childCount() == 0 && item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
+    if (item->childCount() == 0 && !unread) {
         qDebug() << "RegionTree::treeItemExpanded no child!";
         return;
     }
-    QTreeWidgetItem* first = item->child(0);
-    if (isPlaceholder(first)) {
+    if (unread || isPlaceholder(item->child(0))) {
         bool read = true;
         const QList<Region> regions = children(regionId(item), &read);
-        if (!read)
-            tellUnread();
+        if (!read) {
+            delete item->takeChild(0);
+            markUnread(item);
+            m_tree->collapseItem(item);
+            return;
+        }
+        item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
         if (!regions.isEmpty()) {
             delete item->takeChild(0);
             addTreeChild(item, regions);

@@ -28,8 +28,10 @@ namespace gui {
 // (0, 1, 2) under Qt::CheckStateRole, and under Qt::UserRole a key that
 // starts with its region id, up to the first "+" when a page adds more.
 // A row whose sub-regions are not loaded yet has one placeholder child whose
-// only text is the row's region id. What else a row shows (its key and the
-// widgets of the other columns) is the page's: decorateRow.
+// only text is the row's region id; one whose sub-regions could not be read
+// has no child, only the expander, and its expansion reads them again. What
+// else a row shows (its key and the widgets of the other columns) is the
+// page's: decorateRow.
 class RegionTree : public QObject
 {
     Q_OBJECT
@@ -69,7 +71,8 @@ public:
     // provinces could not be read.
     bool initTree();
     // One row per region under parent, each with a placeholder child when
-    // it has sub-regions; new rows are checked when parent is.
+    // it has sub-regions (the expander alone when they could not be read);
+    // new rows are checked when parent is.
     void addTreeChild(QTreeWidgetItem* parent, const QList<Region>& regions);
     // One row per region under parent with all its descendants, unchecked.
     void addTreeChildAll(QTreeWidgetItem* parent, const QList<Region>& regions);
@@ -125,6 +128,8 @@ private:
     void clearTree();
     // Says, once for the action under way, that regions could not be read.
     void tellUnread();
+    // The row's sub-regions could not be read: told, and read again when it is expanded.
+    void markUnread(QTreeWidgetItem* row);
     QTreeWidgetItem* buildRow(QTreeWidgetItem* parent, const Region& region, int state);
     QTreeWidgetItem* buildRoot();
     void addSubtree(QTreeWidgetItem* parent, const QList<Region>& regions, QStringList& built);
