@@ -24,6 +24,7 @@
 #include "finders.h"
 #include "firstgen.h"
 #include "modalanswerer.h"
+#include "storefaults.h"
 #include "testenv.h"
 #include "urlcatcher.h"
 #include "tlsserver.h"
@@ -171,6 +172,7 @@ private slots:
     void sendBatchThroughTheStandin();
     void sendBatchGoesOnPastFailures_data();
     void sendBatchGoesOnPastFailures();
+    void sendBatchOverUnreadTradesTellsOnce();
     void sendWithoutSelection();
 
 private:
@@ -1181,6 +1183,35 @@ void TestFirstGenPages::sendBatchGoesOnPastFailures()
         QVERIFY2(m_boxes->last().text.startsWith(message), qPrintable(m_boxes->last().text));
         QVERIFY(m_boxes->last().text.endsWith(QStringLiteral("请重新操作！")));
     }
+}
+
+// The trades lose a page once a batch of three is on its way: each answer
+// lists them again, and the batch says once that they could not be read.
+void TestFirstGenPages::sendBatchOverUnreadTradesTellsOnce()
+{
+    QVERIFY(FirstGen::addToken("1", "甲", "tok-1"));
+    for (const char* tid : {"701", "702", "703"})
+        QVERIFY(addTrade(tid, "示例小铺", "甲", "1", "-1"));
+    const QString file = m_env->path(QStringLiteral("DB/brova.db"));
+    TestKit::addLeafRows(file, QStringLiteral("trade"), QStringLiteral("buyer_nick"), 5);
+    std::unique_ptr<TestKit::DamagedPage> damage;
+    m_sandbox->setMaker(kOffline, [&](const TestKit::RecordedRequest&) {
+        if (!damage)
+            damage = std::make_unique<TestKit::DamagedPage>(file, QStringLiteral("trade"));
+        return gatewayJson(sendReply("offline", {{"is_success", true}}));
+    });
+    CSignSendInfo page(nullptr);
+    for (int row = 1; row <= 3; ++row)
+        tick(tableOf(&page), row);
+    auto* send = testkit::child<QPushButton>(&page, "selfSendBtn");
+    send->click();
+    QTRY_VERIFY(send->isEnabled());
+    QCOMPARE(m_sandbox->calls().size(), 3);
+    QTRY_VERIFY(m_boxes->count() > 0);
+    QCoreApplication::processEvents();
+    QVERIFY(damage && damage->isDamaged());
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("交易信息读取失败！")});
+    QCOMPARE(tableOf(&page)->rowCount(), 1);
 }
 
 void TestFirstGenPages::sendWithoutSelection()

@@ -127,7 +127,9 @@ private slots:
     void restartMidSyncDropsTheEarlierRun();
     void droppedConnectionPassesOver();
     void searchFailureShownAsItReads();
+    void syncWithShopsUnreadStoresNothing_data();
     void syncWithShopsUnreadStoresNothing();
+    void removalsOverUnreadAddressesTellOnce();
     void searchErrorIsNeverARemoval();
     void twoRemovalsEachRemoveTheirOwnRow();
     void refusedRemovalShownLiterally();
@@ -637,22 +639,68 @@ void TestShopAddress::searchFailureShownAsItReads()
 
 // The shops cannot be read by the time a search's answer comes: the page says
 // so, and no address is stored under a shop it could not name.
+void TestShopAddress::syncWithShopsUnreadStoresNothing_data()
+{
+    QTest::addColumn<int>("shops");
+    QTest::newRow("one shop") << 1;
+    QTest::newRow("three shops") << 3;
+}
+
+// The shops lose a page once the press has read their authorisations: no
+// address is stored under a shop unread, every shop is still asked, and the
+// press says so once, however many shops meet the loss.
 void TestShopAddress::syncWithShopsUnreadStoresNothing()
 {
-    addShop("1");
+    QFETCH(int, shops);
+    for (int n = 1; n <= shops; ++n)
+        addShop(QString::number(n));
     const QString file = m_env->path(QStringLiteral("DB/brova.db"));
     TestKit::addLeafRows(file, QStringLiteral("shop_info"), QStringLiteral("shop_desc"), 5);
     std::unique_ptr<TestKit::DamagedPage> damage;
     m_gateway->setMaker(kSearch, [&](const RecordedRequest&) {
-        damage = std::make_unique<TestKit::DamagedPage>(file, QStringLiteral("shop_info"));
+        if (!damage)
+            damage = std::make_unique<TestKit::DamagedPage>(file, QStringLiteral("shop_info"));
         return searchReply({address(81000001, QStringLiteral("联系人"))});
     });
     AddressManage* page = makePage();
     testkit::child<QPushButton>(page, "syncBtn")->click();
-    QVERIFY(m_answerer->waitForBoxes(1));
+    QTRY_COMPARE(m_gateway->calls(kSearch).size(), shops);
+    QVERIFY(QTest::qWaitFor([page] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs));
+    QCoreApplication::processEvents();
     QVERIFY(damage && damage->isDamaged());
     QCOMPARE(storedIds(), QStringList());
     QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺信息读取失败！")});
+}
+
+// Three addresses removed by one press while their table has lost a page:
+// each answer lists the addresses again, and the press says once that they
+// could not be read.
+void TestShopAddress::removalsOverUnreadAddressesTellOnce()
+{
+    addShop("1");
+    for (double id : {81000001.0, 81000002.0, 81000003.0})
+        storeAddress(id, "1");
+    const QString file = m_env->path(QStringLiteral("DB/brova.db"));
+    TestKit::addLeafRows(file, QStringLiteral("address_result"), QStringLiteral("memo"), 5);
+    std::unique_ptr<TestKit::DamagedPage> damage;
+    m_gateway->setMaker(kRemove, [&](const RecordedRequest&) {
+        if (!damage)
+            damage = std::make_unique<TestKit::DamagedPage>(file, QStringLiteral("address_result"));
+        return okReply("logistics_address_remove_response");
+    });
+    AddressManage* page = makePage();
+    auto* table = testkit::child<QTableWidget>(page, "addressTable");
+    for (int r = 1; r <= 3; ++r)
+        table->item(r, 0)->setCheckState(Qt::Checked);
+    auto* remove = testkit::child<QPushButton>(page, "deleteBtn");
+    remove->click();
+    QTRY_VERIFY(remove->isEnabled());
+    QCOMPARE(m_gateway->calls(kRemove).size(), 3);
+    QTRY_VERIFY(m_answerer->count() > 0);
+    QCoreApplication::processEvents();
+    QVERIFY(damage && damage->isDamaged());
+    QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺地址读取失败！")});
+    QCOMPARE(contactIds(table), QStringList());
 }
 
 void TestShopAddress::searchErrorIsNeverARemoval()

@@ -41,6 +41,11 @@ QString field(const QSqlRecord& row, const char* name)
     return row.value(QLatin1String(name)).toString();
 }
 
+QString addressesUnread()
+{
+    return QStringLiteral("店铺地址读取失败！");
+}
+
 // read turns false when the store could not be read.
 QString firstValue(const QString& table, const QString& condition, const QString& value, const char* column,
                    bool* read)
@@ -195,17 +200,22 @@ void AddressManage::loadAllShopAddress()
     bool read = true;
     fillTable(baseSet::AddressResultTable::all(&read));
     if (!read)
-        FirstListPage::tellLater(this, QStringLiteral("店铺地址读取失败！"));
+        FirstListPage::tellLater(this, addressesUnread());
 }
 
 void AddressManage::searchBtn_clicked()
+{
+    if (!listChosenShop())
+        FirstListPage::tellLater(this, addressesUnread());
+}
+
+bool AddressManage::listChosenShop()
 {
     const QString shop = m_shopCombo->currentText();
     bool read = true;
     fillTable(shop == kAll ? baseSet::AddressResultTable::all(&read)
                            : baseSet::AddressResultTable::ofShop(shop, &read));
-    if (!read)
-        FirstListPage::tellLater(this, QStringLiteral("店铺地址读取失败！"));
+    return read;
 }
 
 void AddressManage::fillTable(const QList<QSqlRecord>& rows)
@@ -301,7 +311,7 @@ void AddressManage::editShopAddress(const QString& contactId)
     const QString shop =
         baseSet::AddressResultTable::address(contactId, row, &read) ? field(row, "shop_name") : QString();
     if (!read) {
-        FirstListPage::tellLater(this, QStringLiteral("店铺地址读取失败！"));
+        FirstListPage::tellLater(this, addressesUnread());
         return;
     }
     const QString session = sessionOfShop(shop);
@@ -333,6 +343,8 @@ void AddressManage::addAdressBtn_clicked()
 
 void AddressManage::deleteBtn_clicked()
 {
+    // The button waits for every answer of a press: a press is a new batch.
+    m_removalTells.begin();
     for (int r = 1; r < m_addressTable->rowCount(); ++r) {
         QTableWidgetItem* check = m_addressTable->item(r, 0);
         if (!check || check->checkState() != Qt::Checked)
@@ -369,6 +381,7 @@ void AddressManage::syncAdressBtn_clicked()
     // A new run: replies of an earlier one no longer move the chain.
     ++m_syncRun;
     m_syncIndex = 0;
+    m_syncTells.begin();
     downloadShopAddrInfo(m_syncSessions.first());
 }
 
@@ -437,7 +450,8 @@ void AddressManage::slot_replyFinished(QNetworkReply* reply)
         }
         if (answer.kind == baseSet::AddressAnswer::Success) {
             baseSet::AddressResultTable::removeAddress(mark);
-            searchBtn_clicked();
+            if (!listChosenShop())
+                m_removalTells.tellLater(this, addressesUnread());
         } else if (answer.kind != baseSet::AddressAnswer::Unknown) {
             // A fixed "<br>" makes the text markup: the outside parts escaped.
             FirstListPage::showBox(this, QStringLiteral("信息提示"),
@@ -454,7 +468,8 @@ void AddressManage::slot_replyFinished(QNetworkReply* reply)
     QString told;
     switch (answer.kind) {
     case baseSet::AddressAnswer::Success:
-        if (!saveShopAddrInfo(body))
+        // Told once for the run: every shop after it meets the same store.
+        if (!saveShopAddrInfo(body) && m_syncTells.first(FirstListPage::shopsUnread()))
             told = FirstListPage::shopsUnread();
         break;
     case baseSet::AddressAnswer::Failed:

@@ -1,6 +1,8 @@
 #ifndef ZORVA_BASESET_ADDRESSMANAGE_H
 #define ZORVA_BASESET_ADDRESSMANAGE_H
 
+#include "control_base/firstlistpage.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -42,6 +44,8 @@ private:
     enum RequestKind { AddKind = 0, RemoveKind = 1, SyncKind = 2 };
 
     void loadAllShopAddress();
+    // Lists the addresses of the shop chosen; false when they could not be read.
+    bool listChosenShop();
     void fillTable(const QList<QSqlRecord>& rows);
     void sizeColumns();
     void editShopAddress(const QString& contactId);
@@ -64,6 +68,8 @@ private:
     QPushButton* m_deleteBtn = nullptr;
     QStringList m_syncNicks;
     QStringList m_syncSessions;
+    FirstListPage::ActionTells m_syncTells;     // of the sync run
+    FirstListPage::ActionTells m_removalTells;  // of the removals of one press
     QNetworkAccessManager* m_networkManager = nullptr;
 };
 

@@ -91,6 +91,25 @@ void tellLater(QWidget* page, const QString& text)
     });
 }
 
+void ActionTells::begin()
+{
+    m_told.clear();
+}
+
+bool ActionTells::first(const QString& text)
+{
+    if (m_told.contains(text))
+        return false;
+    m_told << text;
+    return true;
+}
+
+void ActionTells::tellLater(QWidget* page, const QString& text)
+{
+    if (first(text))
+        FirstListPage::tellLater(page, text);
+}
+
 QString shopsUnread()
 {
     return QStringLiteral("店铺信息读取失败！");

@@ -43,6 +43,23 @@ bool showBox(QWidget* page, const QString& title, const QString& text);
 // turns, so a constructor or a show may call it too; a text already waiting
 // for the page is not told twice.
 void tellLater(QWidget* page, const QString& text);
+
+// What one action of the user has told when it runs on over several replies
+// (a sync shop by shop, a batch of sends or removals, a page shown whose
+// lists come later): each text is told once for the whole action.
+class ActionTells
+{
+public:
+    // A new action: nothing of it told yet.
+    void begin();
+    // Whether the action has not met the text before; from now it has.
+    bool first(const QString& text);
+    // tellLater, the first time the action meets the text.
+    void tellLater(QWidget* page, const QString& text);
+
+private:
+    QStringList m_told;
+};
 // What a page says when the shops (or their authorisations) could not be read.
 QString shopsUnread();
 // What a page says when its trades could not be read.

@@ -173,16 +173,20 @@ void CSignSendInfo::fillRow(int row, const _SignSendTableData_& record)
 
 void CSignSendInfo::LoadAllTrades()
 {
+    // Trades that could not be read are told, never listed as none or without their numbers.
+    if (!listAllTrades())
+        FirstListPage::tellLater(this, FirstListPage::tradesUnread());
+}
+
+bool CSignSendInfo::listAllTrades()
+{
     m_rowMap.clear();
     FirstListPage::keepHeadingRowOnly(m_table);
     QList<QSqlRecord> trades;
     bool read = sql::sqlOperationS::GetInstance()->select(QStringLiteral("trade"), QString(), trades) >= 0;
     const QHash<QString, QSqlRecord> infos = tradeInfoRows(&read);
-    // Trades that could not be read are told, never listed as none or without their numbers.
-    if (!read) {
-        FirstListPage::tellLater(this, FirstListPage::tradesUnread());
-        return;
-    }
+    if (!read)
+        return false;
     m_table->setUpdatesEnabled(false);
     m_table->setRowCount(trades.size() + 1);
     for (int i = 0; i < trades.size(); ++i)
@@ -190,6 +194,7 @@ void CSignSendInfo::LoadAllTrades()
     showWholeTradeIds();
     m_table->setUpdatesEnabled(true);
     m_table->viewport()->update();
+    return true;
 }
 
 void CSignSendInfo::showWholeTradeIds()
@@ -294,6 +299,7 @@ void CSignSendInfo::SignSendToTaoBao(int SignType)
     }
     // One batch at a time: the send buttons wait for its last answer.
     setSending(true);
+    m_sendTells.begin();
     auto* sender = new CSignSendOperator(this);
     m_operator = sender;
     connect(sender, &CSignSendOperator::SignalOnlineSend, this, &CSignSendInfo::loadOnlineSendFinished);
@@ -339,7 +345,9 @@ bool CSignSendInfo::CollectCheckedTrades()
 void CSignSendInfo::ModifyTradeDataForSignSend(QString strTid, bool isSuccess)
 {
     markShipment(strTid, isSuccess);
-    LoadAllTrades();
+    // Listed again after each answer; unread, told once for the batch.
+    if (!listAllTrades())
+        m_sendTells.tellLater(this, FirstListPage::tradesUnread());
 }
 
 void CSignSendInfo::ShowMessageDialog(const QString& title, const QString& text)

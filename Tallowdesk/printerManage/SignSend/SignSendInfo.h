@@ -1,6 +1,8 @@
 #ifndef ZORVA_GUI_SIGNSENDINFO_H
 #define ZORVA_GUI_SIGNSENDINFO_H
 
+#include "control_base/firstlistpage.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QSqlRecord>
@@ -75,6 +77,8 @@ private:
     // False when a shop's authorisation could not be read: nothing is sent then.
     bool CollectCheckedTrades();
     void ModifyTradeDataForSignSend(QString strTid, bool isSuccess);
+    // Lists every trade; false, the list left empty, when they could not be read.
+    bool listAllTrades();
     void ShowMessageDialog(const QString& title, const QString& text);
     // The first "trade_info" row of every trade, read at once.
     // read set false (never true) when the rows could not be read.
@@ -98,6 +102,7 @@ private:
     QStringList m_sendTids;
     RecordMap m_rowMap;
     RecordMap m_sendMap;
+    FirstListPage::ActionTells m_sendTells;  // of the batch under way
 };
 
 } // namespace gui
