@@ -15,6 +15,7 @@
 #include "modalanswerer.h"
 #include "regiontable.h"
 #include "standinlogin.h"
+#include "storefaults.h"
 #include "testenv.h"
 
 #include <QComboBox>
@@ -273,6 +274,8 @@ private slots:
     void setPriceOpensEditor_data();
     void setPriceOpensEditor();
     void lateListForThePreviousEntry();
+    void regionsUnreadToldOncePerAction_data();
+    void regionsUnreadToldOncePerAction();
     void pageSizes();
 
     // the editor
@@ -336,9 +339,9 @@ void TestFreightRates::init()
     m_service = new TestKit::FakeService;
     m_env = new TestKit::TestEnv(m_service->baseUrl());
     m_boxes = new TestKit::ModalAnswerer;
-    // The benchmark and the screenshots use the installed regions.
+    // The benchmark, the screenshots and a lost page of the regions use the installed regions.
     const QByteArray test = QTest::currentTestFunction();
-    if (test != "treeBenchmark" && test != "screenshots")
+    if (test != "treeBenchmark" && test != "screenshots" && test != "regionsUnreadToldOncePerAction")
         testkit::writeRegions(m_env->path(QStringLiteral("DB/brova.db")), {std::begin(kRegions), std::end(kRegions)});
     m_service->setReply(kNetSites, netsReply({netRecord("中通快递", "西湖网点", "7", "1502")}));
     m_service->setReply(kRates, ratesReply(provinceAndCity()));
@@ -809,6 +812,47 @@ void TestFreightRates::lateListForThePreviousEntry()
     QVERIFY(waitForReplies(3));
     QTest::qWait(20);
     QCOMPARE(shown(tree, rowAt(tree, "浙江省")), QStringLiteral("1.00公斤|12.00元|设置"));
+}
+
+void TestFreightRates::regionsUnreadToldOncePerAction_data()
+{
+    QTest::addColumn<QString>("lost");
+    QTest::addColumn<QString>("action");
+    const char* const pages[][2] = {{"a page of the regions (no province)", "t_address"},
+                                    {"a page of their index (some provinces' cities)", "t_address_pid"}};
+    for (const auto& page : pages)
+        for (const char* action : {"shown", "another network chosen", "shown again"})
+            QTest::addRow("%s, %s", page[0], action) << page[1] << action;
+}
+
+// The regions with a page lost: the page says so once for each action, the
+// tree built at its showing and again when the rates come being one.
+void TestFreightRates::regionsUnreadToldOncePerAction()
+{
+    QFETCH(QString, lost);
+    QFETCH(QString, action);
+    m_service->setReply(kNetSites, netsReply({netRecord("中通快递", "西湖网点", "7", "1502"),
+                                              netRecord("顺丰速运", "", "8", "1001")}));
+    TestKit::DamagedPage damage(m_env->path(QStringLiteral("DB/brova.db")), lost);
+    QVERIFY(damage.isDamaged());
+    PriceManage* page = shownPage();
+    QVERIFY(waitForReplies(2));
+    if (action != QLatin1String("shown")) {
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCoreApplication::processEvents();
+        m_boxes->clear();
+        if (action == QLatin1String("shown again")) {
+            page->hide();
+            page->show();
+            QVERIFY(waitForReplies(4));
+        } else {
+            QTest::keyClick(child<QComboBox>(page, "m_netCombo"), Qt::Key_Down);
+            QVERIFY(waitForReplies(3));
+        }
+    }
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("地区数据读取失败！")});
 }
 
 void TestFreightRates::pageSizes()

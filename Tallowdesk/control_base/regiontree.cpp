@@ -157,10 +157,15 @@ QList<RegionTree::Region> RegionTree::search(const QString& text, bool* read)
     return hits;
 }
 
+void RegionTree::beginAction()
+{
+    m_tells.begin();
+}
+
 void RegionTree::tellUnread()
 {
     // Told once the action's rows are on the screen, once for the whole action.
-    FirstListPage::tellLater(m_tree->window(), readFailure());
+    m_tells.tellLater(m_tree->window(), readFailure());
 }
 
 QTreeWidgetItem* RegionTree::buildRow(QTreeWidgetItem* parent, const Region& region, int state)
@@ -300,6 +305,8 @@ void RegionTree::treeItemExpanded(QTreeWidgetItem* item)
         return;
     }
     if (unread || isPlaceholder(item->child(0))) {
+        // Only the user expands a row whose sub-regions are still to be read.
+        beginAction();
         bool read = true;
         const QList<Region> regions = children(regionId(item), &read);
         if (!read) {
@@ -431,6 +438,7 @@ void RegionTree::searchBtn_clicked()
 {
     if (!m_searchEdit)
         return;
+    beginAction();
     const QString text = m_searchEdit->text();
     if (text.isEmpty() || text == QStringLiteral("全国")) {
         initTree();

@@ -1,6 +1,8 @@
 #ifndef ZORVA_GUI_REGIONTREE_H
 #define ZORVA_GUI_REGIONTREE_H
 
+#include "control_base/firstlistpage.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -66,6 +68,10 @@ public:
     void fitToPage(QWidget* page, QWidget* line);
     QTreeWidgetItem* root() const;
 
+    // An action of the page begins (its showing, a choice of the user): the
+    // regions' failure is told once for it, though the replies it waits for
+    // build the tree again. An expansion and a search are actions of their own.
+    void beginAction();
     // Clears the tree and builds the root with the provinces, then expands
     // the root; false, the tree left empty and the failure told, when the
     // provinces could not be read.
@@ -135,6 +141,7 @@ private:
     void addSubtree(QTreeWidgetItem* parent, const QList<Region>& regions, QStringList& built);
 
     QTreeWidget* m_tree;
+    FirstListPage::ActionTells m_tells;
     QPointer<QLineEdit> m_searchEdit;
     QPointer<QListWidget> m_searchList;
 };

@@ -73,6 +73,9 @@ PriceManage::PriceManage(QWidget* parent)
     m_netCombo->setObjectName(QStringLiteral("m_netCombo"));
     m_netCombo->setFixedWidth(200);
     connect(m_netCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &PriceManage::netSelectChanged);
+    // A network the user chooses is an action of its own; one the list sets is
+    // part of the action that asked for the list.
+    connect(m_netCombo, QOverload<int>::of(&QComboBox::activated), this, [this] { m_priceTree->beginAction(); });
 
     m_lineLabel = new QLabel(this);
     m_lineLabel->setObjectName(QStringLiteral("m_lineLabel"));
@@ -148,6 +151,8 @@ void PriceManage::showEvent(QShowEvent* event)
 {
     // A show from the window system (the window restored) is no choosing of the page.
     if (!event->spontaneous()) {
+        // The tree built now and again when the rates come: one action.
+        m_priceTree->beginAction();
         m_searchEdit->clear();
         m_priceTree->initTree();
         requestNetSiteList();
@@ -157,12 +162,14 @@ void PriceManage::showEvent(QShowEvent* event)
 
 void PriceManage::initializationPage()
 {
+    m_priceTree->beginAction();
     m_searchEdit->clear();
     requestNetSiteList();
 }
 
 void PriceManage::recvRefreshPage()
 {
+    m_priceTree->beginAction();
     requestNetSiteList();
 }
 
@@ -289,6 +296,7 @@ void PriceManage::recvUpdatePriceInfo(long rowId, QStringList cityIdList, QJsonO
     const zorva_rate_t rate{QString(), textOf(priceInfo, "FIRSTWEIGHT"), textOf(priceInfo, "FIRSTFREIGHT"),
                             continueOfSaved(priceInfo)};
     m_priceTree->setSavedPrice(rowId, cityIdList, rate, editor ? editor->expCoId() : m_expCoId);
+    m_priceTree->beginAction();
     requestPriceList();
 }
 
@@ -297,6 +305,7 @@ void PriceManage::recvUpdatePriceInfo(long rowId, QStringList cityIdList, QJsonO
 void PriceManage::recvPriceSavedUnread()
 {
     m_priceTree->dropSavedPrice();
+    m_priceTree->beginAction();
     requestPriceList();
 }
 

@@ -109,6 +109,7 @@ void SetExpressArea::showEvent(QShowEvent* event)
 {
     // Built at the first show only (or until its regions are read): a later
     // showing keeps the checks and the expansion and asks for the rules again.
+    m_areaTree->beginAction();
     if (!m_treeBuilt)
         m_treeBuilt = m_areaTree->initTree();
     // A show from the window system (the window restored) is no choosing of the page.
