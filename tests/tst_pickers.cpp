@@ -11,6 +11,7 @@
 #include "public/clock.h"
 #include "public/db/sqloperationS.h"
 
+#include "finders.h"
 #include "modalanswerer.h"
 #include "storefaults.h"
 #include "testenv.h"
@@ -230,6 +231,7 @@ private slots:
     void courierCommonPage();
     void courierMarkedOnEveryTab();
     void courierLetterPages();
+    void courierNamesStayText();
     void courierField();
     void courierNetworksUnread_data();
     void courierNetworksUnread();
@@ -1157,6 +1159,23 @@ void PickersSuite::courierLetterPages()
     QTest::mouseClick(buttonNamed(tabs->widget(1), QStringLiteral("德邦物流")), Qt::LeftButton);
     QCOMPARE(spied(picked), QStringList{"德邦物流|2007"});
     QVERIFY(!picker.isVisible());
+}
+
+void PickersSuite::courierNamesStayText()
+{
+    const QString name = QStringLiteral("<b>粗体</b>&amp;快递");
+    QVERIFY(sqlOperationS::GetInstance()->insert(QStringLiteral("netinfo"),
+                                                 QStringList{"net_id", "net_name", "first_letter"},
+                                                 {"9001", name, "C"})
+            >= 0);
+    explistdialog picker;
+    picker.setExpMap(MarkMap());
+    picker.show();
+    auto* tabs = picker.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    tabs->setCurrentIndex(1);
+    QPushButton* button = buttonNamed(tabs->widget(1), name);
+    QVERIFY(button);
+    QCOMPARE(testkit::autoTextOf(button->toolTip()), name);
 }
 
 void PickersSuite::courierField()

@@ -149,7 +149,8 @@ bool explistdialog::InitTabWighet(int index)
         const QString name = rows.at(count).value(QStringLiteral("net_name")).toString();
         auto* button = new QPushButton(name);
         button->setFixedSize(170, 20);
-        button->setToolTip(name);
+        // A name from the table is shown as it stands, never read as markup.
+        button->setToolTip(gui::CMessageBox::plainText(name));
         button->setAccessibleName(rows.at(count).value(QStringLiteral("net_id")).toString());
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
