@@ -159,6 +159,7 @@ private slots:
     void tradeSyncThroughTheStandin();
     void tradeSyncErrorShown();
     void tradeSyncOnceUntilItsChainEnds();
+    void tradeSyncOverUnreadShopsTellsOnce();
     void pagesGoUnderTheirBox_data();
     void pagesGoUnderTheirBox();
     void pagesGoWhileDownloading_data();
@@ -927,6 +928,36 @@ void TestFirstGenPages::tradeSyncOnceUntilItsChainEnds()
     sync->click();
     QTRY_COMPARE(m_gateway->calls("taobao.trades.sold.get").size(), 2);
     QTRY_VERIFY(sync->isEnabled());
+}
+
+// 同步交易 over three shops, the shops losing a page once the press has read
+// their authorisations: after each shop the page fills its shop choice and
+// lists its trades again, and the press says once that the shops could not
+// be read.
+void TestFirstGenPages::tradeSyncOverUnreadShopsTellsOnce()
+{
+    for (const QString n : {"1", "2", "3"}) {
+        QVERIFY(FirstGen::addShop("7100000" + n, "店" + n, "卖家" + n));
+        QVERIFY(FirstGen::addToken(n, "卖家" + n, "tok-" + n));
+    }
+    const QString file = m_env->path(QStringLiteral("DB/brova.db"));
+    TestKit::addLeafRows(file, QStringLiteral("shop_info"), QStringLiteral("shop_desc"), 5);
+    std::unique_ptr<TestKit::DamagedPage> damage;
+    m_gateway->setMaker(QStringLiteral("taobao.trades.sold.get"), [&](const TestKit::RecordedRequest&) {
+        if (!damage)
+            damage = std::make_unique<TestKit::DamagedPage>(file, QStringLiteral("shop_info"));
+        return gatewayJson(QJsonObject{{"trades_sold_get_response", QJsonObject{{"total_results", 0}}}});
+    });
+    TradeInfo page(nullptr);
+    auto* sync = testkit::child<QPushButton>(&page, "syncTradeBtn");
+    sync->click();
+    QTRY_VERIFY(sync->isEnabled());
+    QCOMPARE(m_gateway->calls("taobao.trades.sold.get").size(), 3);
+    QTRY_VERIFY(m_boxes->count() > 0);
+    QCoreApplication::processEvents();
+    QVERIFY(damage && damage->isDamaged());
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("店铺信息读取失败！")});
+    QCOMPARE(testkit::child<QComboBox>(&page, "shopCombo")->count(), 1);
 }
 
 void TestFirstGenPages::pagesGoUnderTheirBox_data()

@@ -35,6 +35,7 @@
 #include "storefaults.h"
 #include "testenv.h"
 #include "trade/tradeInfo.h"
+#include "trade/tradeprocess.h"
 #include "userdb.h"
 
 #include <QComboBox>
@@ -414,6 +415,7 @@ private slots:
     void addressesOfAnUnreadShopAreNotStored();
     void firstListPagesPastALostPageTell_data();
     void firstListPagesPastALostPageTell();
+    void pageInItsFrameTellsOnce();
 
 private:
     TestKit::ModalAnswerer* m_boxes = nullptr;
@@ -1173,6 +1175,26 @@ void TestUnreadableStore::firstListPagesPastALostPageTell()
     // Every shop stored is listed (none is unbound).
     if (page == QLatin1String("StoreInfo"))
         QCOMPARE(listedRows(shown.get()), FirstGen::rows(QStringLiteral("shop_info")).size());
+}
+
+// 交易信息 in its frame, its shops lost a page: a shop unbound on 店铺信息 has
+// it fill its shop choice and search its trades again, and it says once that
+// the shops could not be read, not once for the choice and once for the list.
+void TestUnreadableStore::pageInItsFrameTellsOnce()
+{
+    TestKit::TestEnv env;
+    QVERIFY(FirstGen::addShop(QStringLiteral("1"), QStringLiteral("小店"), QStringLiteral("卖家1")));
+    TestKit::addLeafRows(brovaFile(env), QStringLiteral("shop_info"), QStringLiteral("shop_desc"), 5);
+    ZORVA::gui::tradeProcess frame(nullptr);
+    frame.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->count(), 0);
+    TestKit::DamagedPage damage(brovaFile(env), QStringLiteral("shop_info"));
+    QVERIFY(damage.isDamaged());
+    frame.tradeInfo()->recvUnbindShop();
+    QTRY_VERIFY(m_boxes->count() > 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->texts(), QStringList{kShopsUnread});
 }
 
 QTEST_MAIN(TestUnreadableStore)

@@ -120,21 +120,20 @@ QString tradesUnread()
     return QStringLiteral("交易信息读取失败！");
 }
 
-void fillBoundShops(QComboBox* combo)
+bool fillBoundShops(QComboBox* combo)
 {
     const QString all = QStringLiteral("全部");
     combo->clear();
     combo->addItem(all, all);
     QList<QSqlRecord> shops;
-    if (sql::sqlOperationS::GetInstance()->select(QStringLiteral("shop_info"), QString(), shops) < 0) {
-        tellLater(combo->window(), shopsUnread());
-        return;
-    }
+    if (sql::sqlOperationS::GetInstance()->select(QStringLiteral("shop_info"), QString(), shops) < 0)
+        return false;
     for (const QSqlRecord& shop : qAsConst(shops))
         if (shop.value(QStringLiteral("is_bind")).toString() == QLatin1String("1"))
             combo->addItem(shop.value(QStringLiteral("shop_title")).toString(),
                            shop.value(QStringLiteral("seller_nick")).toString());
     combo->setCurrentIndex(0);
+    return true;
 }
 
 QTableWidgetItem* checkItem(const QString& text)

@@ -67,8 +67,8 @@ QString tradesUnread();
 
 // Fills the shop choice: "全部" first, then each bound shop of "shop_info"
 // by title, with the seller's nick as its data; the first entry chosen.
-// With "全部" only when the shops could not be read, told on the combo's window.
-void fillBoundShops(QComboBox* combo);
+// False, with "全部" only, when the shops could not be read: the page tells it.
+bool fillBoundShops(QComboBox* combo);
 
 // Hides the table's headers and fills row 0: the check box and the captions
 // of columns 1 and on, centred, in the colour.

@@ -80,7 +80,8 @@ TradeInfo::TradeInfo(QWidget* parent)
     m_shopCombo = new QComboBox(this);
     m_shopCombo->setObjectName(QStringLiteral("shopCombo"));
     m_shopCombo->setFixedWidth(100);
-    fillShopCombo();
+    if (!fillShopCombo())
+        FirstListPage::tellLater(this, FirstListPage::shopsUnread());
     row1->addWidget(m_shopCombo);
     row1->addWidget(fieldLabel(this, tr("交易号：")));
     m_tidEdit = fieldEdit(this, "tidEdit", 138);
@@ -126,7 +127,9 @@ TradeInfo::TradeInfo(QWidget* parent)
                                   tr("交易金额"), tr("下单时间"), tr("买家昵称"), tr("到达省份")},
                                  kTextColour);
     setColumnWidths();
-    loadTradeTable();
+    const QString unread = loadTradeTable();
+    if (!unread.isEmpty())
+        FirstListPage::tellLater(this, unread);
     connect(m_tradeTable, &QTableWidget::cellClicked, this, &TradeInfo::cellClicked);
 
     auto* layout = new QVBoxLayout(this);
@@ -139,9 +142,9 @@ TradeInfo::TradeInfo(QWidget* parent)
 
 TradeInfo::~TradeInfo() = default;
 
-void TradeInfo::fillShopCombo()
+bool TradeInfo::fillShopCombo()
 {
-    FirstListPage::fillBoundShops(m_shopCombo);
+    return FirstListPage::fillBoundShops(m_shopCombo);
 }
 
 QHash<QString, QString> TradeInfo::bindByTitle(bool* read) const
@@ -179,21 +182,17 @@ void TradeInfo::appendTrade(const QSqlRecord& trade)
         m_tradeTable->setItem(row, c + 1, FirstListPage::textItem(cells.at(c), kTextColour));
 }
 
-void TradeInfo::loadTradeTable()
+QString TradeInfo::loadTradeTable()
 {
     FirstListPage::keepHeadingRowOnly(m_tradeTable);
     bool read = true;
     const QHash<QString, QString> binds = bindByTitle(&read);
     // Without the shops no trade is known to be of a bound one: told, not listed as none.
-    if (!read) {
-        FirstListPage::tellLater(this, FirstListPage::shopsUnread());
-        return;
-    }
+    if (!read)
+        return FirstListPage::shopsUnread();
     const QList<QSqlRecord> trades = listedTrades(QString(), {}, &read);
-    if (!read) {
-        FirstListPage::tellLater(this, FirstListPage::tradesUnread());
-        return;
-    }
+    if (!read)
+        return FirstListPage::tradesUnread();
     m_tradeTable->setUpdatesEnabled(false);
     for (const QSqlRecord& trade : trades)
         if (shopBound(trade.value(QStringLiteral("title")).toString(), binds)
@@ -201,6 +200,7 @@ void TradeInfo::loadTradeTable()
             appendTrade(trade);
     m_tradeTable->setUpdatesEnabled(true);
     m_tradeTable->viewport()->update();
+    return QString();
 }
 
 void TradeInfo::searchBtn_clicked()
@@ -259,13 +259,18 @@ void TradeInfo::cellClicked(int row, int column)
 void TradeInfo::loadTradeInfoFinished()
 {
     qDebug() << "TradeInfo::loadTradeInfoFinished";
-    fillShopCombo();
-    loadTradeTable();
+    // After each shop of a sync: a store it cannot read is told once for the press.
+    if (!fillShopCombo())
+        m_syncTells.tellLater(this, FirstListPage::shopsUnread());
+    const QString unread = loadTradeTable();
+    if (!unread.isEmpty())
+        m_syncTells.tellLater(this, unread);
 }
 
 void TradeInfo::recvUnbindShop()
 {
-    fillShopCombo();
+    if (!fillShopCombo())
+        FirstListPage::tellLater(this, FirstListPage::shopsUnread());
     searchBtn_clicked();
 }
 
@@ -313,6 +318,7 @@ void TradeInfo::syncTradeBtnBtn_clicked()
     if (!m_syncBtn->isEnabled())
         return;
     m_syncBtn->setEnabled(false);
+    m_syncTells.begin();
     LoadData::DownLoad* downloader = m_downloads->start();
     connect(downloader, &LoadData::DownLoad::chainFinished, this, [this] { m_syncBtn->setEnabled(true); });
     connect(downloader, &LoadData::DownLoad::loadTradeInfoFinished, this, &TradeInfo::loadTradeInfoFinished);

@@ -1,6 +1,8 @@
 #ifndef ZORVA_GUI_TRADEINFO_H
 #define ZORVA_GUI_TRADEINFO_H
 
+#include "control_base/firstlistpage.h"
+
 #include <QHash>
 #include <QSqlRecord>
 #include <QStringList>
@@ -44,8 +46,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void fillShopCombo();
-    void loadTradeTable();
+    // False when the shops could not be read.
+    bool fillShopCombo();
+    // Lists the trades of bound shops; what the page says of a store it could
+    // not read ("店铺信息读取失败！", "交易信息读取失败！"), empty when all was read.
+    QString loadTradeTable();
     // Whether the trade's shop is bound, by the first "shop_info" row of its title.
     bool shopBound(const QString& title, const QHash<QString, QString>& bindByTitle) const;
     // The bind state by shop title; read false when the shops could not be read.
@@ -62,6 +67,7 @@ private:
     QLineEdit* m_maxPaymentEdit;
     QTableWidget* m_tradeTable;
     QPushButton* m_syncBtn;
+    FirstListPage::ActionTells m_syncTells;  // of the sync under way
     QStringList m_selectedTids;
     LoadData::DownloadThreads* m_downloads;
 };

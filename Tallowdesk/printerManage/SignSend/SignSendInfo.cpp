@@ -45,7 +45,8 @@ CSignSendInfo::CSignSendInfo(QWidget* parent)
     m_shopCombo = new QComboBox(this);
     m_shopCombo->setObjectName(QStringLiteral("shopCombo"));
     m_shopCombo->setFixedWidth(120);
-    FirstListPage::fillBoundShops(m_shopCombo);
+    if (!FirstListPage::fillBoundShops(m_shopCombo))
+        FirstListPage::tellLater(this, FirstListPage::shopsUnread());
     row1->addWidget(m_shopCombo);
     row1->addWidget(fieldLabel(this, tr("交易号：")));
     m_tidEdit = edit(this, "tidEdit");
