@@ -940,12 +940,10 @@ void TestFirstGenPages::tradeSyncOverUnreadShopsTellsOnce()
         QVERIFY(FirstGen::addShop("7100000" + n, "店" + n, "卖家" + n));
         QVERIFY(FirstGen::addToken(n, "卖家" + n, "tok-" + n));
     }
-    const QString file = m_env->path(QStringLiteral("DB/brova.db"));
-    TestKit::addLeafRows(file, QStringLiteral("shop_info"), QStringLiteral("shop_desc"), 5);
-    std::unique_ptr<TestKit::DamagedPage> damage;
+    TestKit::PageLostLater damage(m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("shop_info"),
+                                  QStringLiteral("shop_desc"));
     m_gateway->setMaker(QStringLiteral("taobao.trades.sold.get"), [&](const TestKit::RecordedRequest&) {
-        if (!damage)
-            damage = std::make_unique<TestKit::DamagedPage>(file, QStringLiteral("shop_info"));
+        damage.loseNow();
         return gatewayJson(QJsonObject{{"trades_sold_get_response", QJsonObject{{"total_results", 0}}}});
     });
     TradeInfo page(nullptr);
@@ -953,9 +951,9 @@ void TestFirstGenPages::tradeSyncOverUnreadShopsTellsOnce()
     sync->click();
     QTRY_VERIFY(sync->isEnabled());
     QCOMPARE(m_gateway->calls("taobao.trades.sold.get").size(), 3);
-    QTRY_VERIFY(m_boxes->count() > 0);
+    QVERIFY(m_boxes->waitForBoxes(1));
     QCoreApplication::processEvents();
-    QVERIFY(damage && damage->isDamaged());
+    QVERIFY(damage.isDamaged());
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("店铺信息读取失败！")});
     QCOMPARE(testkit::child<QComboBox>(&page, "shopCombo")->count(), 1);
 }
@@ -1223,12 +1221,10 @@ void TestFirstGenPages::sendBatchOverUnreadTradesTellsOnce()
     QVERIFY(FirstGen::addToken("1", "甲", "tok-1"));
     for (const char* tid : {"701", "702", "703"})
         QVERIFY(addTrade(tid, "示例小铺", "甲", "1", "-1"));
-    const QString file = m_env->path(QStringLiteral("DB/brova.db"));
-    TestKit::addLeafRows(file, QStringLiteral("trade"), QStringLiteral("buyer_nick"), 5);
-    std::unique_ptr<TestKit::DamagedPage> damage;
+    TestKit::PageLostLater damage(m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("trade"),
+                                  QStringLiteral("buyer_nick"));
     m_sandbox->setMaker(kOffline, [&](const TestKit::RecordedRequest&) {
-        if (!damage)
-            damage = std::make_unique<TestKit::DamagedPage>(file, QStringLiteral("trade"));
+        damage.loseNow();
         return gatewayJson(sendReply("offline", {{"is_success", true}}));
     });
     CSignSendInfo page(nullptr);
@@ -1238,9 +1234,9 @@ void TestFirstGenPages::sendBatchOverUnreadTradesTellsOnce()
     send->click();
     QTRY_VERIFY(send->isEnabled());
     QCOMPARE(m_sandbox->calls().size(), 3);
-    QTRY_VERIFY(m_boxes->count() > 0);
+    QVERIFY(m_boxes->waitForBoxes(1));
     QCoreApplication::processEvents();
-    QVERIFY(damage && damage->isDamaged());
+    QVERIFY(damage.isDamaged());
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("交易信息读取失败！")});
     QCOMPARE(tableOf(&page)->rowCount(), 1);
 }

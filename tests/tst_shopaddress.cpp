@@ -654,12 +654,10 @@ void TestShopAddress::syncWithShopsUnreadStoresNothing()
     QFETCH(int, shops);
     for (int n = 1; n <= shops; ++n)
         addShop(QString::number(n));
-    const QString file = m_env->path(QStringLiteral("DB/brova.db"));
-    TestKit::addLeafRows(file, QStringLiteral("shop_info"), QStringLiteral("shop_desc"), 5);
-    std::unique_ptr<TestKit::DamagedPage> damage;
+    TestKit::PageLostLater damage(m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("shop_info"),
+                                  QStringLiteral("shop_desc"));
     m_gateway->setMaker(kSearch, [&](const RecordedRequest&) {
-        if (!damage)
-            damage = std::make_unique<TestKit::DamagedPage>(file, QStringLiteral("shop_info"));
+        damage.loseNow();
         return searchReply({address(81000001, QStringLiteral("联系人"))});
     });
     AddressManage* page = makePage();
@@ -667,7 +665,7 @@ void TestShopAddress::syncWithShopsUnreadStoresNothing()
     QTRY_COMPARE(m_gateway->calls(kSearch).size(), shops);
     QVERIFY(QTest::qWaitFor([page] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs));
     QCoreApplication::processEvents();
-    QVERIFY(damage && damage->isDamaged());
+    QVERIFY(damage.isDamaged());
     QCOMPARE(storedIds(), QStringList());
     QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺信息读取失败！")});
 }
@@ -680,12 +678,10 @@ void TestShopAddress::removalsOverUnreadAddressesTellOnce()
     addShop("1");
     for (double id : {81000001.0, 81000002.0, 81000003.0})
         storeAddress(id, "1");
-    const QString file = m_env->path(QStringLiteral("DB/brova.db"));
-    TestKit::addLeafRows(file, QStringLiteral("address_result"), QStringLiteral("memo"), 5);
-    std::unique_ptr<TestKit::DamagedPage> damage;
+    TestKit::PageLostLater damage(m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("address_result"),
+                                  QStringLiteral("memo"));
     m_gateway->setMaker(kRemove, [&](const RecordedRequest&) {
-        if (!damage)
-            damage = std::make_unique<TestKit::DamagedPage>(file, QStringLiteral("address_result"));
+        damage.loseNow();
         return okReply("logistics_address_remove_response");
     });
     AddressManage* page = makePage();
@@ -696,9 +692,9 @@ void TestShopAddress::removalsOverUnreadAddressesTellOnce()
     remove->click();
     QTRY_VERIFY(remove->isEnabled());
     QCOMPARE(m_gateway->calls(kRemove).size(), 3);
-    QTRY_VERIFY(m_answerer->count() > 0);
+    QVERIFY(m_answerer->waitForBoxes(1));
     QCoreApplication::processEvents();
-    QVERIFY(damage && damage->isDamaged());
+    QVERIFY(damage.isDamaged());
     QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺地址读取失败！")});
     QCOMPARE(contactIds(table), QStringList());
 }

@@ -1192,7 +1192,7 @@ void TestUnreadableStore::pageInItsFrameTellsOnce()
     TestKit::DamagedPage damage(brovaFile(env), QStringLiteral("shop_info"));
     QVERIFY(damage.isDamaged());
     frame.tradeInfo()->recvUnbindShop();
-    QTRY_VERIFY(m_boxes->count() > 0);
+    QVERIFY(m_boxes->waitForBoxes(1));
     QCoreApplication::processEvents();
     QCOMPARE(m_boxes->texts(), QStringList{kShopsUnread});
 }

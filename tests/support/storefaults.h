@@ -145,6 +145,32 @@ inline std::unique_ptr<DamagedPage> damagedTemplates(const QString& file, const 
     return std::make_unique<DamagedPage>(file, table);
 }
 
+// A table given leaf pages of its own (five rows of 3 KB, the column filled),
+// one of them lost once an action is on its way: the first loseNow() (from a
+// fake service's answer, say) loses it as DamagedPage does, later ones change
+// nothing. The page goes back when this goes.
+class PageLostLater
+{
+public:
+    PageLostLater(const QString& file, const QString& table, const QString& column)
+        : m_file(file)
+        , m_table(table)
+    {
+        addLeafRows(file, table, column, 5);
+    }
+    void loseNow()
+    {
+        if (!m_page)
+            m_page = std::make_unique<DamagedPage>(m_file, m_table);
+    }
+    bool isDamaged() const { return m_page && m_page->isDamaged(); }
+
+private:
+    QString m_file;
+    QString m_table;
+    std::unique_ptr<DamagedPage> m_page;
+};
+
 // A disk that fills now: no file of the process grows past room bytes (the
 // limit of file size, its signal ignored). With room a few bytes past the end
 // of the user database's log, the next page SQLite appends there is cut
