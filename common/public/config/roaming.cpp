@@ -23,9 +23,6 @@ namespace config {
 namespace {
 std::function<void()> replaceGate;
 
-// The temporary a picture is written to before it takes the file's place.
-const char kReplaceSuffix[] = ".XXXXXX";
-
 QString home()
 {
     const QStringList homes = QStandardPaths::standardLocations(QStandardPaths::HomeLocation);
@@ -176,7 +173,7 @@ bool savePrivateImage(const QImage& image, const QString& file, const char* form
     // mid-write keeps the earlier picture whole. The new file is made 0600
     // and exclusively; the rename replaces a link in the file's place rather
     // than writing through it.
-    QTemporaryFile out(path + QLatin1String(kReplaceSuffix));
+    QTemporaryFile out(path + QStringLiteral(".XXXXXX"));
     if (!out.open() || ::fchmod(out.handle(), kFileMode) != 0)
         return false;
     if (!image.save(&out, type.isEmpty() ? nullptr : type.constData(), quality) || !out.flush())
@@ -194,8 +191,8 @@ bool savePrivateImage(const QImage& image, const QString& file, const char* form
 
 void removeCutCopies(const QString& folder)
 {
-    // Only a name a save makes: a picture in a format the program takes
-    // pictures in, then the temporary's six letters or digits.
+    // Only a name savePrivateImage's temporary takes: a picture in a format
+    // the program takes pictures in, then six letters or digits.
     static const QRegularExpression cut(QStringLiteral("^.+\\.(png|jpe?g|gif|bmp)\\.[A-Za-z0-9]{6}$"),
                                         QRegularExpression::CaseInsensitiveOption);
     if (folder.isEmpty() || !QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink())
