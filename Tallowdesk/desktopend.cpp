@@ -1,9 +1,12 @@
 #include "desktopend.h"
 
+#include "printstores.h"
+#include "public/DB/sqloperation.h"
 #include "widget.h"
 
 #include <QApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -41,6 +44,25 @@ void endFromOutside(bool quitWithoutWindow)
         QCoreApplication::quit();
 }
 
+// The quit the platform asks of the application: on X11 the session
+// manager's Die, the one message that ends the session (a log-out, a
+// shutdown, whatever its save). Taken before the application would ask
+// every window to close, where a run's question would hold the desktop.
+class PlatformQuit : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != qApp || event->type() != QEvent::Quit)
+            return false;
+        endFromOutside(true);
+        return true;
+    }
+};
+
 } // namespace
 
 void takeDesktopEnds()
@@ -50,14 +72,17 @@ void takeDesktopEnds()
         return;
     taken = true;
 
-    // Qt's fallback would close every window at the session's end and cancel
-    // the log-out when one refuses, as the main window refuses a close that
-    // is to take its road.
+    // Qt's fallback would close every window at a save of the session and
+    // cancel the log-out when one refuses, as the main window refuses a close
+    // that is to take its road.
     QGuiApplication::setFallbackSessionManagementEnabled(false);
-    // In the manager's own turn: the session ends at once, and the log-out
-    // goes on meanwhile.
+    qApp->installEventFilter(new PlatformQuit(qApp));
+#ifdef Q_OS_WIN
+    // Windows' end-of-session query is never a checkpoint, and the process is
+    // ended right after it: the session ends in that turn.
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp,
                      [](QSessionManager&) { endFromOutside(false); }, Qt::DirectConnection);
+#endif
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, wakeFds) != 0) {
         qWarning() << "signals: no pair to wake the event loop with:" << std::strerror(errno);
@@ -93,6 +118,12 @@ void hideEveryWindow()
 {
     for (QWidget* window : QApplication::topLevelWidgets())
         window->hide();
+}
+
+void settleStores()
+{
+    sql::settleStores();
+    Print::settlePrintStores();
 }
 
 } // namespace startup

@@ -4,11 +4,13 @@
 namespace ZORVA {
 namespace startup {
 
-// The desktop's ways of ending the program: its session's end (log-out,
-// shutdown) and the signals SIGTERM and SIGINT. While a session's main
-// window stands each takes its close button's road; the desktop is never
-// refused. Before then a signal quits as the login face's close does, and
-// the session's end needs nothing: the desktop ends the program itself.
+// The desktop's ways of ending the program: its session's end (the
+// manager's Die, which Qt makes a quit of the application) and the signals
+// SIGTERM and SIGINT. While a session's main window stands each takes its
+// close button's road before any window is asked to close, so no question
+// holds it; the desktop is never refused. Before then each quits as the
+// login face's close does. A save of the session (a checkpoint, or the save
+// of a log-out that is then cancelled) ends nothing.
 // Once, after the application is made.
 void takeDesktopEnds();
 
@@ -22,6 +24,11 @@ int runEventLoop();
 // its picture work), and no window the user closed is to stand unanswering
 // meanwhile.
 void hideEveryWindow();
+
+// Every store the program and its print library hold, settled for the
+// program's end: each write in the store's own file, no write-ahead part
+// left beside it. Before every way the process ends.
+void settleStores();
 
 } // namespace startup
 } // namespace ZORVA

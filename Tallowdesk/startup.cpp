@@ -197,6 +197,8 @@ int qMain(int argc, char** argv)
     login.show();
     const int result = ZORVA::startup::runEventLoop();
     ZORVA::startup::hideEveryWindow();
+    // Before the picture wait, which may end the process at once.
+    ZORVA::startup::settleStores();
     guard.release();
     // While the application still stands: a long decode never meets Qt's
     // global objects gone.

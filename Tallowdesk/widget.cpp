@@ -9,6 +9,7 @@
 #include "control_base/TitleWidget.h"
 #include "control_base/cmessagebox.h"
 #include "control_base/uicontrolmanage.h"
+#include "desktopend.h"
 #include "download/cgetshopinfo.h"
 #include "download/updatepubtemplate.h"
 #include "expresslistedit.h"
@@ -850,6 +851,9 @@ void Widget::closeWindow()
     // before went out ahead of the sign-out.
     hide();
     close();
+    // The process ends without closing anything: the stores' last writes go
+    // into their own files first.
+    startup::settleStores();
     std::fflush(nullptr);
     if (processExit())
         processExit()(0);

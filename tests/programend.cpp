@@ -1,9 +1,10 @@
 // A child program of tst_shell that is ended from outside, or ends while its
 // picture work outlasts it.
-//   programend --login signal
+//   programend --login signal | desktop
 // The program itself (its entry, run from an installed copy): once the login
 // face is on the screen it prints "shown <window id>" and waits for the
-// signal the test sends.
+// signal the test sends; with "desktop" the desktop session ends then, as
+// its manager ends a log-out (below).
 //   programend --login released | outlasting
 // The same; then a picture work of the login face is held by the kit's gate
 // and the face's close button is pressed, and the program prints "quit" as
@@ -14,8 +15,12 @@
 // A session's main window with a print report on its way (its answer held by
 // the test's service): prints "reporting" once the report is sent and
 // "ending" when the window's close road begins, at the test's signal; with
-// "desktop", when the desktop session ends, as its manager ends it: asked to
-// commit, then quit.
+// "desktop", when the desktop session ends, as its manager ends a log-out:
+// a save that asks the program to commit, then the Die.
+// In every way, once its application stands, the program writes one print-log
+// row through each deliverable's store ("programend" as its waybill number,
+// "program" and "library" as its courier), for the test to find in the file
+// alone once the program has ended.
 #include "control_base/TitleWidget.h"
 #include "desktopend.h"
 #include "desktopsession.h"
@@ -23,6 +28,8 @@
 #include "picturework.h"
 #include "platformfakes.h"
 #include "printerManage/printruns.h"
+#include "printlog.h"
+#include "public/DB/sqloperation.h"
 #include "securitylibrary.h"
 #include "startup.h"
 #include "waits.h"
@@ -33,6 +40,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -64,6 +72,23 @@ QWidget* shownLoginFace()
     return nullptr;
 }
 
+// Written through the program's store and through the print library's, each
+// with connections of its own.
+void writeToTheStores()
+{
+    const QVariantList values{QStringLiteral("programend-program"), QStringLiteral("program"),
+                              QStringLiteral("programend")};
+    QList<QSqlRecord> rows;
+    const int own = ZORVA::sql::sqlOperation::GetInstance()->exec(
+        QStringLiteral("insert into t_printrecord (ID, COMPNAME, EXPRESSNUM) values (?, ?, ?)"), values, rows);
+    ZORVA::Print::PrintLogRow row;
+    row.courier = QStringLiteral("library");
+    row.waybillNumber = QStringLiteral("programend");
+    const int library = ZORVA::Print::PrintLog::write(row);
+    if (own < 0 || library < 0)
+        say("not written");
+}
+
 // Runs as the program's application is made, before its event loop.
 void watchTheLoginFace()
 {
@@ -73,10 +98,18 @@ void watchTheLoginFace()
         if (!face)
             return;
         look->stop();
+        writeToTheStores();
         std::printf("shown %llu\n", static_cast<unsigned long long>(face->winId()));
         std::fflush(stdout);
         if (std::strcmp(loginMode, "signal") == 0)
             return;
+        if (std::strcmp(loginMode, "desktop") == 0) {
+            QTimer::singleShot(0, [] {
+                TestKit::DesktopSession::save(true);
+                TestKit::DesktopSession::die();
+            });
+            return;
+        }
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { say("quit"); });
         ZORVA::Print::pictureWork(face, [] { return ZORVA::Print::DecodedPicture(); },
                                   [](const ZORVA::Print::DecodedPicture&) {});
@@ -100,7 +133,7 @@ int login(int argc, char* argv[])
     // No security library: no box over the login face.
     static TestKit::FakeSecurityLibrary library;
     ZORVA::platform::SecurityLibrary::setInstance(&library);
-    if (std::strcmp(loginMode, "signal") != 0) {
+    if (std::strcmp(loginMode, "signal") != 0 && std::strcmp(loginMode, "desktop") != 0) {
         gate = new TestKit::PictureGate;
         const bool outlasting = std::strcmp(loginMode, "outlasting") == 0;
         ZORVA::Print::setPictureClosingWaitForTesting(outlasting ? 100 : TestKit::kWorkWaitMs);
@@ -136,11 +169,12 @@ int run(int argc, char* argv[])
         reply->deleteLater();
         ZORVA::Print::PrintRuns::instance()->release(hold);
     });
+    writeToTheStores();
     say("reporting");
     if (argc >= 4 && std::strcmp(argv[3], "desktop") == 0) {
         QTimer::singleShot(0, [] {
-            TestKit::endDesktopSession();
-            QCoreApplication::quit();
+            TestKit::DesktopSession::save(true);
+            TestKit::DesktopSession::die();
         });
     }
     return ZORVA::startup::runEventLoop();
@@ -154,7 +188,7 @@ int main(int argc, char* argv[])
         return login(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--run") == 0)
         return run(argc, argv);
-    std::fprintf(stderr, "usage: programend --login signal|released|outlasting\n"
-                         "       programend --run <service address>\n");
+    std::fprintf(stderr, "usage: programend --login signal|desktop|released|outlasting\n"
+                         "       programend --run <service address> [desktop]\n");
     return 2;
 }

@@ -64,6 +64,24 @@ const QString kHeldTid = QStringLiteral("3912004511003");
 const QString kHeldNumber = QStringLiteral("731234567893");
 const QString kRecord = QStringLiteral("doWayBillPrintPrintAction");
 
+// The windows the window system asks to close while it stands (the closes
+// Qt's quit sends each window before it ends), by class.
+class SpontaneousCloses : public QObject
+{
+public:
+    SpontaneousCloses() { qApp->installEventFilter(this); }
+    ~SpontaneousCloses() override { qApp->removeEventFilter(this); }
+    QStringList windows;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && event->spontaneous() && watched->isWidgetType())
+            windows << QString::fromLatin1(watched->metaObject()->className());
+        return false;
+    }
+};
+
 // One action posted with the program's session, as a page posts it; the reply.
 QJsonObject postAction(TestKit::FakeService& service, const QString& action, const QByteArray& body)
 {
@@ -208,6 +226,8 @@ private slots:
     void leaveQuestionHoldsTheRuns_data();
     void leaveQuestionHoldsTheRuns();
     void nextMainWindowBeginsTheSession();
+    void desktopSaveLeavesTheRunGoing_data();
+    void desktopSaveLeavesTheRunGoing();
     // Both end the session as the program's end does: last.
     void closeButtonEndsTheSessionAtThePress_data();
     void closeButtonEndsTheSessionAtThePress();
@@ -753,6 +773,69 @@ void TestHeldTrades::nextMainWindowBeginsTheSession()
     QVERIFY2(openedWindow(tab, 1), qPrintable(m_boxes->texts().join(" | ")));
 }
 
+void TestHeldTrades::desktopSaveLeavesTheRunGoing_data()
+{
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<bool>("local");
+    // A checkpoint: the desktop saves its session and goes on.
+    QTest::newRow("checkpoint, global save") << true << false;
+    QTest::newRow("checkpoint, local save") << false << true;
+    QTest::newRow("checkpoint, both saves") << true << true;
+    // A log-out's save, then another program cancels it: the cancel reaches
+    // no code of the program, and no Die comes.
+    QTest::newRow("log-out cancelled by another program") << true << true;
+}
+
+// A save of the desktop session with a run under way ends nothing: no
+// question, no sign-out, the run prints on, the window stays as it was.
+void TestHeldTrades::desktopSaveLeavesTheRunGoing()
+{
+    QFETCH(bool, global);
+    QFETCH(bool, local);
+    const TestKit::PdfQueue queue;
+    if (!queue.missing().isEmpty())
+        QSKIP(qPrintable(queue.missing()));
+    using ZORVA::gui::Widget;
+    QList<int> exits;
+    Widget::setProcessExitForTesting([&exits](int code) { exits << code; });
+    const auto restore = qScopeGuard([] { Widget::setProcessExitForTesting({}); });
+    std::unique_ptr<Widget> main(new Widget(QStringLiteral("13800138000")));
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.get(), TestKit::kConditionWaitMs));
+    auto* title = main->findChild<CTitleWidget*>();
+    QVERIFY(title);
+    QSignalSpy closeStarted(title, &CTitleWidget::closeStarted);
+
+    // A run of two waybills: the first printed, the second due at the next tick.
+    QPointer<QuireFold> window = readyRun({kHeld, QStringLiteral("88004")}, queue);
+    QVERIFY(window);
+    m_service->clearRequests();
+    child<QPushButton>(window, "m_startButton")->click();
+    window->printTimerOut();
+    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs));
+    int printed = 0;
+    window->getTradeIDList(printed);
+    QCOMPARE(printed, 1);
+
+    const int boxes = m_boxes->count();
+    QVERIFY(TestKit::DesktopSession::save(global, local));
+    QVERIFY2(m_boxes->count() == boxes, qPrintable(m_boxes->texts().join(" | ")));
+    QCOMPARE(closeStarted.count(), 0);
+    QVERIFY(window && window->isVisible());
+    QVERIFY(ZORVA::Print::PrintRuns::instance()->runUnderWay());
+    QVERIFY(main->isVisible());
+    QVERIFY(!main->findChild<QLabel*>(QStringLiteral("m_endingWord")));
+
+    // It prints on: the second label and its report; the session stays.
+    window->setTickInterval(20);
+    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 2; }, TestKit::kWorkWaitMs));
+    QTRY_VERIFY((window->getTradeIDList(printed), printed == 2));
+    QVERIFY(testkit::transfersDone(title));
+    QCOMPARE(m_service->count(QStringLiteral("pcOut")), 0);
+    QVERIFY(exits.isEmpty());
+    QVERIFY(!ZORVA::Cookie::CookieHolder::GetInstance()->allCookies().isEmpty());
+}
+
 void TestHeldTrades::closeButtonEndsTheSessionAtThePress_data()
 {
     QTest::addColumn<QString>("way");
@@ -760,8 +843,11 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress_data()
     // A shortcut or a taskbar's "close window": the close event comes from the
     // window system, not from the program.
     QTest::newRow("window system's close") << QStringLiteral("window system");
-    // A log-out or shutdown, as the session manager drives it.
-    QTest::newRow("desktop session's end") << QStringLiteral("desktop");
+    // The session's end as its manager ends it: the Die alone (a shutdown
+    // with a local save or none, a client given up on), and a log-out whose
+    // save asks the program to commit, then the Die.
+    QTest::newRow("the desktop's Die") << QStringLiteral("die");
+    QTest::newRow("the desktop's log-out") << QStringLiteral("log-out");
 }
 
 // The close button, the window system's close, or the desktop session's end,
@@ -848,17 +934,26 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
             // As the window system sends it: a spontaneous close, refused
             // while the road goes on.
             QVERIFY(!main->windowHandle()->close());
-        } else if (way == QLatin1String("desktop")) {
-            QVERIFY2(TestKit::endDesktopSession(), "the log-out was cancelled");
+        } else if (way == QLatin1String("die") || way == QLatin1String("log-out")) {
+            // The road is taken before any window is asked to close, so no
+            // window's question can hold it.
+            const SpontaneousCloses closes;
+            if (way == QLatin1String("log-out"))
+                QVERIFY2(TestKit::DesktopSession::save(true), "the log-out was cancelled");
+            TestKit::DesktopSession::die();
+            QVERIFY2(closes.windows.isEmpty(), qPrintable(closes.windows.join(',')));
         } else {
             // The button's own slot: the main window is not built here, so not enabled.
             title->signCloseWin(false);
         }
     };
     pressed = true;
+    const int boxesAtPress = m_boxes->count();
     press();
     if (QTest::currentTestFailed())
         return;
+    // No question stood in its way: not the run window's, nor any other.
+    QVERIFY2(m_boxes->count() == boxesAtPress, qPrintable(m_boxes->texts().join(" | ")));
     // The run ended at the press, its window closed; the close waits for the
     // report, bounded by one transfer time-out.
     QVERIFY(!window || !window->isVisible());

@@ -40,7 +40,11 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTranslator>
 #include <QWindow>
@@ -969,6 +973,43 @@ void startProgramEnd(QProcess& child, const TestKit::TestEnv& env, const QString
     child.start(program, arguments);
 }
 
+// The print-log rows programend wrote (their couriers), read from a copy of
+// its user database alone; the database's own folder holds no write-ahead
+// part beside it. The first of what is wrong, else empty, in *problem.
+QStringList writesInTheFileAlone(const TestKit::TestEnv& env, QString* problem)
+{
+    const QString roaming = env.roamingDir() + QStringLiteral("/DB/user.data");
+    const QString file = QFileInfo::exists(roaming) ? roaming : env.path(QStringLiteral("DB/user.data"));
+    for (const char* part : {"-wal", "-shm", "-journal"}) {
+        if (QFileInfo::exists(file + QLatin1String(part))) {
+            *problem = QStringLiteral("left beside the store: ") + file + QLatin1String(part);
+            return {};
+        }
+    }
+    QTemporaryDir copyDir;
+    const QString copy = copyDir.filePath(QStringLiteral("user.data"));
+    if (!QFile::copy(file, copy)) {
+        *problem = QStringLiteral("no store to copy: ") + file;
+        return {};
+    }
+    QStringList couriers;
+    const QString name = QStringLiteral("storeCopy");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(copy);
+        QSqlQuery query(db);
+        if (!db.open()
+            || !query.exec(QStringLiteral(
+                "select COMPNAME from t_printrecord where EXPRESSNUM = 'programend' order by COMPNAME"))) {
+            *problem = QStringLiteral("the copy does not read: ") + query.lastError().text();
+        }
+        while (query.next())
+            couriers << query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return couriers;
+}
+
 // What the child has printed so far holds the line.
 bool childSaid(QProcess& child, QByteArray& out, const QByteArray& line)
 {
@@ -1050,6 +1091,11 @@ void TestShell::closedWindowsHideBeforeThePictureWait()
     QVERIFY(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 0, child.readAllStandardError().right(4000).constData());
+    // Its writes are in the store's own file, whatever way it ended.
+    QString problem;
+    const QStringList written = writesInTheFileAlone(*m_env, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(written, (QStringList{"library", "program"}));
 }
 
 void TestShell::outsideEndsTakeTheRoad_data()
@@ -1060,7 +1106,9 @@ void TestShell::outsideEndsTakeTheRoad_data()
     QTest::newRow("SIGINT at the login face") << false << QStringLiteral("SIGINT");
     QTest::newRow("SIGTERM with a report on its way") << true << QStringLiteral("SIGTERM");
     QTest::newRow("SIGINT with a report on its way") << true << QStringLiteral("SIGINT");
-    // The manager asks the program to commit, then quits it at once.
+    // A log-out as its manager ends it: a save that asks the program to
+    // commit, then the Die.
+    QTest::newRow("the desktop session's end at the login face") << false << QStringLiteral("desktop");
     QTest::newRow("the desktop session's end with a report on its way") << true << QStringLiteral("desktop");
 }
 
@@ -1082,11 +1130,12 @@ void TestShell::outsideEndsTakeTheRoad()
                         ScriptedReply::success(QJsonObject()).heldUntil([answerSignOut] { return *answerSignOut; }));
     QProcess child;
     const bool desktop = way == QLatin1String("desktop");
-    QStringList arguments{QStringLiteral("--login"), QStringLiteral("signal")};
-    if (running)
+    QStringList arguments{QStringLiteral("--login"), desktop ? QStringLiteral("desktop") : QStringLiteral("signal")};
+    if (running) {
         arguments = QStringList{QStringLiteral("--run"), m_service->baseUrl()};
-    if (desktop)
-        arguments << QStringLiteral("desktop");
+        if (desktop)
+            arguments << QStringLiteral("desktop");
+    }
     startProgramEnd(child, *m_env, arguments);
     QVERIFY2(child.waitForStarted(), qPrintable(child.program()));
     const auto stop = qScopeGuard([&] {
@@ -1100,7 +1149,8 @@ void TestShell::outsideEndsTakeTheRoad()
         return (childSaid(child, out, ready) && (!running || m_service->count(report) == 1))
                || child.state() == QProcess::NotRunning;
     }, TestKit::kWorkWaitMs));
-    QVERIFY2(child.state() == QProcess::Running, child.readAllStandardError().right(4000).constData());
+    QVERIFY2(child.state() == QProcess::Running || (desktop && !running),
+             child.readAllStandardError().right(4000).constData());
 
     if (!desktop)
         QCOMPARE(::kill(pid_t(child.processId()), way == QLatin1String("SIGINT") ? SIGINT : SIGTERM), 0);
@@ -1120,6 +1170,12 @@ void TestShell::outsideEndsTakeTheRoad()
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 0, child.readAllStandardError().right(4000).constData());
     QCOMPARE(m_service->count(QStringLiteral("pcOut")), running ? 1 : 0);
+    QVERIFY2(!out.contains("not written"), "the child's writes failed");
+    // Its writes are in the store's own file, though the process ended at once.
+    QString problem;
+    const QStringList written = writesInTheFileAlone(*m_env, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(written, (QStringList{"library", "program"}));
 }
 
 // --- Navigation frame -------------------------------------------------------

@@ -73,6 +73,19 @@ QAtomicInt& statementCounter()
     return count;
 }
 
+// This module's holders, for settleStores.
+QMutex& holdersLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QList<sqlDatabaseHolder*>& holders()
+{
+    static QList<sqlDatabaseHolder*> list;
+    return list;
+}
+
 // The driver's error of the calling thread's last failure, for lastFailure().
 QString& threadFailure()
 {
@@ -168,10 +181,16 @@ sqlDatabaseHolder::sqlDatabaseHolder(const QString& fileName, const QString& con
     , m_connectionName(connectionName + QLatin1Char('_') + moduleTag() + QLatin1Char('_') + holderNumber()
                        + QLatin1Char('_'))
 {
+    QMutexLocker lock(&holdersLock());
+    holders().append(this);
 }
 
 sqlDatabaseHolder::~sqlDatabaseHolder()
 {
+    {
+        QMutexLocker lock(&holdersLock());
+        holders().removeOne(this);
+    }
     // Under the database mutex no statement of any thread holds a handle.
     QMutexLocker lock(&databaseMutex());
     const QStringList names = QSqlDatabase::connectionNames();
@@ -193,10 +212,15 @@ void sqlDatabaseHolder::setFileName(const QString& fileName)
     m_fileName = fileName;
 }
 
+QString sqlDatabaseHolder::threadConnectionName() const
+{
+    return m_connectionName + QString::number(threadNumber());
+}
+
 QString sqlDatabaseHolder::connectionForThread()
 {
     QMutexLocker lock(&m_lock);
-    const QString name = m_connectionName + QString::number(threadNumber());
+    const QString name = threadConnectionName();
     if (!QSqlDatabase::contains(name)) {
         QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         if (!isGuiThread()) {
@@ -215,6 +239,37 @@ QString sqlDatabaseHolder::connectionForThread()
         db.setDatabaseName(file);
     }
     return name;
+}
+
+void sqlDatabaseHolder::settle()
+{
+    const QString name = threadConnectionName();
+    if (!QSqlDatabase::contains(name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen()) {
+            // Another thread's connection may stay open: the log is emptied
+            // into the file all the same.
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+                noteFailure("store not settled:", db.databaseName(), query.lastError().text());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void settleStores()
+{
+    QMutexLocker lock(&databaseMutex());
+    QList<sqlDatabaseHolder*> all;
+    {
+        QMutexLocker listLock(&holdersLock());
+        all = holders();
+    }
+    for (sqlDatabaseHolder* holder : qAsConst(all))
+        holder->settle();
 }
 
 int sqlDatabaseHolder::open()

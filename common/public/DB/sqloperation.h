@@ -17,6 +17,12 @@ namespace sql {
 // The one mutex around every statement of this module's database gateways.
 QMutex& databaseMutex();
 
+// For the program's end: each store this module holds gets its write-ahead
+// log moved into its own file, and the calling thread's connections close
+// (the last one to close takes the log file with it), so a copy of the file
+// alone holds every write. A statement after it opens its connection anew.
+void settleStores();
+
 // The driver's error of the last statement, transaction or opening that
 // failed in the calling thread ("database or disk is full"): for the error
 // log of a caller that tells the user its record was not written.
@@ -75,8 +81,12 @@ public:
     static int statementsRun();
     bool insertBatch(const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
 
+    // settleStores for this file; the database mutex is held.
+    void settle();
+
 private:
     QString connectionForThread();
+    QString threadConnectionName() const;
 
     QString m_fileName;
     QString m_connectionName;  // prefix of every thread's connection name
