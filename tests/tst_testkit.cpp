@@ -32,6 +32,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <cstdio>
@@ -498,9 +499,15 @@ void TestKitSuite::conditionWaitEndsByTheClock()
     // fewer turns of the busy loop than twenty fit in it however fast the
     // machine. A wait that counted its steps would look twenty times; one
     // that never waited would look once and turn no event.
+    // It lasts its whole bound: on any machine, however loaded, no less.
+    const int bound = 1000;
+    QElapsedTimer clock;
+    clock.start();
     QEXPECT_FAIL("", "the bound passes before the condition's twentieth look", Continue);
-    QTRY_VERIFY_WITH_TIMEOUT(++looks >= 20, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(++looks >= 20, bound);
+    const qint64 waited = clock.elapsed();
     busy.stop();
+    QVERIFY2(waited >= bound, qPrintable(QStringLiteral("the failing wait ended after %1 ms").arg(waited)));
     QVERIFY2(busyTurns >= 1, "the wait never let the event loop turn");
     QVERIFY2(looks >= 3, qPrintable(QStringLiteral("looked %1 times").arg(looks)));
 }
