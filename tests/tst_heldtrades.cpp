@@ -232,6 +232,7 @@ private slots:
     void closeButtonEndsTheSessionAtThePress_data();
     void closeButtonEndsTheSessionAtThePress();
     void closeButtonReportsWhatPrinted();
+    void desktopEndPassesTheRunWindowsQuestion();
 
 private:
     PrintExpressBase_CBS* waybillPage();
@@ -1055,6 +1056,50 @@ void TestHeldTrades::closeButtonReportsWhatPrinted()
     QVERIFY(!signOutInThatTurn);
     QCOMPARE(signOutsAtExit, 1);
     QVERIFY(reportedBeforeSignOut(*m_service));
+}
+
+// The seller closed the run window and its question stands, unanswered,
+// when the desktop session ends: the road goes past it, reports the label
+// printed, signs out and ends the process; the second label never prints.
+void TestHeldTrades::desktopEndPassesTheRunWindowsQuestion()
+{
+    const TestKit::PdfQueue queue;
+    if (!queue.missing().isEmpty())
+        QSKIP(qPrintable(queue.missing()));
+    using ZORVA::gui::Widget;
+    QList<int> exits;
+    Widget::setProcessExitForTesting([&exits](int code) { exits << code; });
+    const auto restore = qScopeGuard([this] {
+        Widget::setProcessExitForTesting({});
+        m_boxes->setEnabled(true);
+    });
+    std::unique_ptr<Widget> main(new Widget(QStringLiteral("13800138000")));
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.get(), TestKit::kConditionWaitMs));
+
+    QPointer<QuireFold> window = readyRun({kHeld, QStringLiteral("88004")}, queue);
+    QVERIFY(window);
+    m_service->clearRequests();
+    child<QPushButton>(window, "m_startButton")->click();
+    window->printTimerOut();
+    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs));
+
+    m_boxes->setEnabled(false);
+    window->close();
+    QPointer<QWidget> question = QApplication::activeModalWidget();
+    QVERIFY(question && question->isVisible());
+    QVERIFY(TestKit::ModalAnswerer::visibleText(question).contains(QStringLiteral("还有交易尚未打印，确定要结束打印吗？")));
+    QVERIFY(window->isVisible());
+
+    window->setTickInterval(20);
+    TestKit::DesktopSession::die();
+    QVERIFY(!window || !window->isVisible());
+    QVERIFY(!question || !question->isVisible());
+    QVERIFY(QTest::qWaitFor([&exits] { return exits == QList<int>{0}; }, TestKit::kWorkWaitMs));
+    QCOMPARE(m_service->count(QStringLiteral("pcOut")), 1);
+    QVERIFY(reportedBeforeSignOut(*m_service));
+    QCOMPARE(m_service->count(kRecord), 1);
+    QVERIFY(!main->isVisible());
 }
 
 QTEST_MAIN(TestHeldTrades)
