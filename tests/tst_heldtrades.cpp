@@ -243,6 +243,9 @@ private:
     // A waybill run of the trades on the PDF queue, ready to start; its
     // ticks come only when the row says.
     QuireFold* readyRun(const QStringList& ids, const TestKit::PdfQueue& queue);
+    // The same run started, its first label printed and reported, the
+    // service's requests recorded from the start.
+    QuireFold* runPastItsFirstLabel(const QStringList& ids, const TestKit::PdfQueue& queue);
     // No page's transfer is still on its way.
     bool pagesSettled() const;
 
@@ -361,6 +364,21 @@ QuireFold* TestHeldTrades::readyRun(const QStringList& ids, const TestKit::PdfQu
     child<QComboBox>(window, "m_printerCombo")->setCurrentText(queue.name());
     auto* start = child<QPushButton>(window, "m_startButton");
     return QTest::qWaitFor([start] { return start->isEnabled(); }, TestKit::kConditionWaitMs) ? window : nullptr;
+}
+
+QuireFold* TestHeldTrades::runPastItsFirstLabel(const QStringList& ids, const TestKit::PdfQueue& queue)
+{
+    QuireFold* window = readyRun(ids, queue);
+    if (!window)
+        return nullptr;
+    m_service->clearRequests();
+    child<QPushButton>(window, "m_startButton")->click();
+    window->printTimerOut();
+    if (!QTest::qWaitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs))
+        return nullptr;
+    int printed = 0;
+    window->getTradeIDList(printed);
+    return printed == 1 ? window : nullptr;
 }
 
 bool TestHeldTrades::pagesSettled() const
@@ -669,16 +687,9 @@ void TestHeldTrades::leaveQuestionHoldsTheRuns()
     QSignalSpy left(main.get(), &ZORVA::gui::Widget::logOff);
 
     // A run of two waybills: the first printed, the second due at the next tick.
-    QPointer<QuireFold> window = readyRun({kHeld, QStringLiteral("88004")}, queue);
+    QPointer<QuireFold> window = runPastItsFirstLabel({kHeld, QStringLiteral("88004")}, queue);
     QVERIFY(window);
-    auto* start = child<QPushButton>(window, "m_startButton");
-    m_service->clearRequests();
-    start->click();
-    window->printTimerOut();
-    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs));
     int printed = 0;
-    window->getTradeIDList(printed);
-    QCOMPARE(printed, 1);
     if (paused) {
         emit child<QLabel>(window, "m_pauseLabel")->linkActivated(QStringLiteral("pause"));
         QCOMPARE(child<QLabel>(window, "m_stateLabel")->text(), QStringLiteral("已暂停"));
@@ -808,15 +819,9 @@ void TestHeldTrades::desktopSaveLeavesTheRunGoing()
     QSignalSpy closeStarted(title, &CTitleWidget::closeStarted);
 
     // A run of two waybills: the first printed, the second due at the next tick.
-    QPointer<QuireFold> window = readyRun({kHeld, QStringLiteral("88004")}, queue);
+    QPointer<QuireFold> window = runPastItsFirstLabel({kHeld, QStringLiteral("88004")}, queue);
     QVERIFY(window);
-    m_service->clearRequests();
-    child<QPushButton>(window, "m_startButton")->click();
-    window->printTimerOut();
-    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs));
     int printed = 0;
-    window->getTradeIDList(printed);
-    QCOMPARE(printed, 1);
 
     const int boxes = m_boxes->count();
     QVERIFY(TestKit::DesktopSession::save(global, local));
@@ -1077,12 +1082,8 @@ void TestHeldTrades::desktopEndPassesTheRunWindowsQuestion()
     main->show();
     QVERIFY(QTest::qWaitForWindowExposed(main.get(), TestKit::kConditionWaitMs));
 
-    QPointer<QuireFold> window = readyRun({kHeld, QStringLiteral("88004")}, queue);
+    QPointer<QuireFold> window = runPastItsFirstLabel({kHeld, QStringLiteral("88004")}, queue);
     QVERIFY(window);
-    m_service->clearRequests();
-    child<QPushButton>(window, "m_startButton")->click();
-    window->printTimerOut();
-    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs));
 
     m_boxes->setEnabled(false);
     window->close();
