@@ -684,9 +684,10 @@ void TestShell::programReachesItsFirstWindow()
     // other names stay.
     const QString templates = m_env->roamingDir() + QStringLiteral("/template/");
     const QString canvas = m_env->path(QStringLiteral("installed/source/20240506070809/"));
-    const QStringList cut{templates + "1.png.a1B2c3", templates + "express/2.JPG.Zz9yX8", canvas + "goods.jpeg.q1w2e3"};
-    const QStringList kept{templates + "1.png", templates + "1.png.abc", templates + "list.json.a1B2c3",
-                           canvas + "goods.jpeg"};
+    const QStringList cut{templates + ".tallowdesk-save-a1B2c3D4", templates + "express/.tallowdesk-save-Zz9yX8w7",
+                          canvas + ".tallowdesk-save-q1w2e3R4"};
+    const QStringList kept{templates + "1.png", templates + "1.png.a1B2c3", templates + "x.png.backup",
+                           canvas + "goods.jpeg", canvas + "goods.jpeg.q1w2e3"};
     for (const QString& file : cut + kept) {
         QVERIFY(QDir().mkpath(QFileInfo(file).path()));
         QFile out(file);
