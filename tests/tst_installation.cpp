@@ -52,6 +52,8 @@ private slots:
     void linkInAFilesPlaceIsNotWrittenThrough();
     void sweepTakesOnlyCutTemporaries_data();
     void sweepTakesOnlyCutTemporaries();
+    void sweepDoesNotWalkALinkedFolder_data();
+    void sweepDoesNotWalkALinkedFolder();
     void sweepLeavesATemporaryItsWriterHolds_data();
     void sweepLeavesATemporaryItsWriterHolds();
 
@@ -510,6 +512,24 @@ void TestInstallation::sweepTakesOnlyCutTemporaries()
     QCOMPARE(!QFileInfo::exists(file) && !QFileInfo(file).isSymLink(), removed);
     if (kind == QLatin1String("link"))
         QVERIFY(QFileInfo::exists(outside + QStringLiteral("/picture.png")));
+}
+
+void TestInstallation::sweepDoesNotWalkALinkedFolder_data()
+{
+    QTest::addColumn<QString>("folder");  // below the roaming folder, as the sweep is given it
+    QTest::newRow("template folder") << "template";
+    QTest::newRow("template folder, as templateFolder() names it") << "template/";
+}
+
+void TestInstallation::sweepDoesNotWalkALinkedFolder()
+{
+    QFETCH(QString, folder);
+    TestKit::TestEnv env;
+    env.writeFile(QStringLiteral("outside/.tallowdesk-save-a1B2c3D4"), "");
+    QVERIFY(config::makePrivateFolder(env.roamingDir()));
+    QVERIFY(QFile::link(env.path(QStringLiteral("outside")), env.roamingDir() + QStringLiteral("/template")));
+    config::removeCutCopies(env.roamingDir() + '/' + folder);
+    QVERIFY(QFileInfo::exists(env.path(QStringLiteral("outside/.tallowdesk-save-a1B2c3D4"))));
 }
 
 void TestInstallation::sweepLeavesATemporaryItsWriterHolds_data()

@@ -321,9 +321,11 @@ void removeCutCopies(const QString& folder)
 {
     // Only the name savePrivateImage gives its temporary.
     static const QRegularExpression cut(QStringLiteral("^\\.tallowdesk-save-[A-Za-z0-9]{8}$"));
-    if (folder.isEmpty() || !QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink())
+    // "a/link/" reads as the folder the link leads to, never as the link.
+    const QString root = QDir::cleanPath(folder);
+    if (root.isEmpty() || !QFileInfo(root).isDir() || QFileInfo(root).isSymLink())
         return;
-    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
         if (cut.match(it.fileName()).hasMatch())
