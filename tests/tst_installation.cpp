@@ -367,6 +367,46 @@ void TestInstallation::userFilesAreTheUsersAlone()
     }
 }
 
+namespace {
+// The temporaries of picture saves below folder, as their paths.
+QStringList cutTemporaries(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, {QStringLiteral(".tallowdesk-save-*")}, QDir::Files | QDir::System | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+// Saves a small picture to file, for a later save to replace; its bytes, or
+// none when it was not saved.
+QByteArray earlierPicture(const QString& file)
+{
+    QImage earlier(60, 40, QImage::Format_RGB32);
+    earlier.fill(Qt::blue);
+    QFile read(file);
+    if (!config::savePrivateImage(earlier, file) || !read.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return read.readAll();
+}
+
+// Starts the child program replacecut; with "hold", true once it says the
+// new bytes are written.
+bool startReplaceCut(QProcess& child, const QStringList& arguments)
+{
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/replacecut"), arguments);
+    if (!child.waitForStarted())
+        return false;
+    if (arguments.value(1) != QLatin1String("hold"))
+        return true;
+    return QTest::qWaitFor([&] { return child.canReadLine() || child.state() == QProcess::NotRunning; },
+                           TestKit::kWorkWaitMs)
+           && child.readLine() == "writing\n";
+}
+} // namespace
+
 void TestInstallation::failedPictureLeavesNoFile()
 {
     TestKit::TestEnv env;
@@ -385,6 +425,7 @@ void TestInstallation::failedPictureLeavesNoFile()
     QCOMPARE(earlier.readAll(), QByteArray("earlier"));
     QCOMPARE(QDir(env.path(QString())).entryList({QStringLiteral("earlier*")}, QDir::Files),
              QStringList{QStringLiteral("earlier.unknownformat")});
+    QCOMPARE(cutTemporaries(env.path(QString())) + cutTemporaries(env.homeDir()), QStringList());
 }
 
 void TestInstallation::pictureCutMidWriteKeepsTheEarlierOne_data()
@@ -402,34 +443,23 @@ void TestInstallation::pictureCutMidWriteKeepsTheEarlierOne()
     QFETCH(QString, end);
     TestKit::TestEnv env;
     const QString file = config::templateFile(QStringLiteral("/express.png"));
-    QImage earlier(60, 40, QImage::Format_RGB32);
-    earlier.fill(Qt::blue);
-    QVERIFY(config::savePrivateImage(earlier, file));
-    QFile read(file);
-    QVERIFY(read.open(QIODevice::ReadOnly));
-    const QByteArray before = read.readAll();
-    read.close();
+    const QByteArray before = earlierPicture(file);
     QVERIFY(!before.isEmpty());
 
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/replacecut"), {file, end});
-    QVERIFY2(child.waitForStarted(), qPrintable(child.program()));
-    if (end == QLatin1String("hold")) {
-        QVERIFY(QTest::qWaitFor([&] { return child.canReadLine() || child.state() == QProcess::NotRunning; },
-                                TestKit::kWorkWaitMs));
-        QCOMPARE(child.readLine(), QByteArray("writing\n"));
+    QVERIFY(startReplaceCut(child, {file, end}));
+    if (end == QLatin1String("hold"))
         child.kill();
-    }
     QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
     if (end == QLatin1String("exit"))
         QCOMPARE(child.exitCode(), 0);
 
+    QFile read(file);
     QVERIFY(read.open(QIODevice::ReadOnly));
     QCOMPARE(read.readAll(), before);
     QImage after;
     QVERIFY(after.load(file));
-    QCOMPARE(after.size(), earlier.size());
+    QCOMPARE(after.size(), QSize(60, 40));
 }
 
 // A link where the program writes (planted, or left from elsewhere) is never
@@ -449,19 +479,6 @@ void TestInstallation::linkInAFilesPlaceIsNotWrittenThrough()
     QCOMPARE(read.readAll(), QByteArray("kept"));
     QCOMPARE(TestKit::fileMode(outside), QStringLiteral("644"));
 }
-
-namespace {
-// The temporaries of picture saves below folder, as their paths.
-QStringList cutTemporaries(const QString& folder)
-{
-    QStringList found;
-    QDirIterator it(folder, {QStringLiteral(".tallowdesk-save-*")}, QDir::Files | QDir::System | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    return found;
-}
-} // namespace
 
 void TestInstallation::sweepTakesOnlyCutTemporaries_data()
 {
@@ -551,20 +568,14 @@ void TestInstallation::sweepLeavesATemporaryItsWriterHolds()
     QFETCH(bool, killed);
     TestKit::TestEnv env;
     const QString file = config::roamingFile(QStringLiteral("/templateimg/express.png"));
-    QImage earlier(60, 40, QImage::Format_RGB32);
-    earlier.fill(Qt::blue);
-    QVERIFY(config::savePrivateImage(earlier, file));
+    const QByteArray before = earlierPicture(file);
+    QVERIFY(!before.isEmpty());
 
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList arguments{file, QStringLiteral("hold")};
     if (folder == QLatin1String("named"))
         arguments << folder;
-    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/replacecut"), arguments);
-    QVERIFY2(child.waitForStarted(), qPrintable(child.program()));
-    QVERIFY(QTest::qWaitFor([&] { return child.canReadLine() || child.state() == QProcess::NotRunning; },
-                            TestKit::kWorkWaitMs));
-    QCOMPARE(child.readLine(), QByteArray("writing\n"));
+    QVERIFY(startReplaceCut(child, arguments));
     const QStringList held = cutTemporaries(env.roamingDir());
     QCOMPARE(held.size(), 1);
     QCOMPARE(TestKit::fileMode(held.first()), QStringLiteral("600"));
@@ -576,9 +587,9 @@ void TestInstallation::sweepLeavesATemporaryItsWriterHolds()
         QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
         config::removeCutCopies(env.roamingDir());
         QCOMPARE(cutTemporaries(env.roamingDir()), QStringList());
-        QImage kept;
-        QVERIFY(kept.load(file));
-        QCOMPARE(kept.size(), earlier.size());
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), before);
         return;
     }
     child.write("go\n");
