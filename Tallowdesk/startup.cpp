@@ -180,9 +180,11 @@ int qMain(int argc, char** argv)
     // The only instance now: page images and batch files lying about were
     // left by a run that was killed, and they hold buyers' data.
     ZORVA::Print::PageImages::removeLeftovers();
-    // So are the temporaries of picture copies it cut short: the template
-    // pictures' and the canvas's ("./source").
-    ZORVA::config::removeCutCopies(ZORVA::config::templateFolder());
+    // So are the temporaries of picture copies it cut short: below the
+    // roaming folder (the template pictures, and the public templates'
+    // refreshed ones wherever the service's picture path puts them) and the
+    // canvas's ("./source").
+    ZORVA::config::removeCutCopies(ZORVA::config::roamingFolder());
     ZORVA::config::removeCutCopies(QDir::current().filePath(QStringLiteral("source")));
     // Meanwhile, on threads of their own: the login window's picture, which
     // takes longest, and the plug-ins (after the font substitutes are in;

@@ -6,6 +6,7 @@
 #include "testenv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
 #include <QJsonArray>
@@ -49,6 +50,12 @@ private slots:
     void pictureCutMidWriteKeepsTheEarlierOne_data();
     void pictureCutMidWriteKeepsTheEarlierOne();
     void linkInAFilesPlaceIsNotWrittenThrough();
+    void sweepTakesOnlyCutTemporaries_data();
+    void sweepTakesOnlyCutTemporaries();
+    void sweepDoesNotWalkALinkedFolder_data();
+    void sweepDoesNotWalkALinkedFolder();
+    void sweepLeavesATemporaryItsWriterHolds_data();
+    void sweepLeavesATemporaryItsWriterHolds();
 
 private:
     QSqlDatabase open(const QString& file);
@@ -360,6 +367,46 @@ void TestInstallation::userFilesAreTheUsersAlone()
     }
 }
 
+namespace {
+// The temporaries of picture saves below folder, as their paths.
+QStringList cutTemporaries(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, {QStringLiteral(".tallowdesk-save-*")}, QDir::Files | QDir::System | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+// Saves a small picture to file, for a later save to replace; its bytes, or
+// none when it was not saved.
+QByteArray earlierPicture(const QString& file)
+{
+    QImage earlier(60, 40, QImage::Format_RGB32);
+    earlier.fill(Qt::blue);
+    QFile read(file);
+    if (!config::savePrivateImage(earlier, file) || !read.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return read.readAll();
+}
+
+// Starts the child program replacecut; with "hold", true once it says the
+// new bytes are written.
+bool startReplaceCut(QProcess& child, const QStringList& arguments)
+{
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/replacecut"), arguments);
+    if (!child.waitForStarted())
+        return false;
+    if (arguments.value(1) != QLatin1String("hold"))
+        return true;
+    return QTest::qWaitFor([&] { return child.canReadLine() || child.state() == QProcess::NotRunning; },
+                           TestKit::kWorkWaitMs)
+           && child.readLine() == "writing\n";
+}
+} // namespace
+
 void TestInstallation::failedPictureLeavesNoFile()
 {
     TestKit::TestEnv env;
@@ -378,12 +425,13 @@ void TestInstallation::failedPictureLeavesNoFile()
     QCOMPARE(earlier.readAll(), QByteArray("earlier"));
     QCOMPARE(QDir(env.path(QString())).entryList({QStringLiteral("earlier*")}, QDir::Files),
              QStringList{QStringLiteral("earlier.unknownformat")});
+    QCOMPARE(cutTemporaries(env.path(QString())) + cutTemporaries(env.homeDir()), QStringList());
 }
 
 void TestInstallation::pictureCutMidWriteKeepsTheEarlierOne_data()
 {
     QTest::addColumn<QString>("end");
-    QTest::newRow("killed") << QStringLiteral("kill");
+    QTest::newRow("killed") << QStringLiteral("hold");
     QTest::newRow("the close button's end") << QStringLiteral("exit");
 }
 
@@ -395,34 +443,23 @@ void TestInstallation::pictureCutMidWriteKeepsTheEarlierOne()
     QFETCH(QString, end);
     TestKit::TestEnv env;
     const QString file = config::templateFile(QStringLiteral("/express.png"));
-    QImage earlier(60, 40, QImage::Format_RGB32);
-    earlier.fill(Qt::blue);
-    QVERIFY(config::savePrivateImage(earlier, file));
-    QFile read(file);
-    QVERIFY(read.open(QIODevice::ReadOnly));
-    const QByteArray before = read.readAll();
-    read.close();
+    const QByteArray before = earlierPicture(file);
     QVERIFY(!before.isEmpty());
 
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/replacecut"), {file, end});
-    QVERIFY2(child.waitForStarted(), qPrintable(child.program()));
-    if (end == QLatin1String("kill")) {
-        QVERIFY(QTest::qWaitFor([&] { return child.canReadLine() || child.state() == QProcess::NotRunning; },
-                                TestKit::kWorkWaitMs));
-        QCOMPARE(child.readLine(), QByteArray("writing\n"));
+    QVERIFY(startReplaceCut(child, {file, end}));
+    if (end == QLatin1String("hold"))
         child.kill();
-    }
     QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
     if (end == QLatin1String("exit"))
         QCOMPARE(child.exitCode(), 0);
 
+    QFile read(file);
     QVERIFY(read.open(QIODevice::ReadOnly));
     QCOMPARE(read.readAll(), before);
     QImage after;
     QVERIFY(after.load(file));
-    QCOMPARE(after.size(), earlier.size());
+    QCOMPARE(after.size(), QSize(60, 40));
 }
 
 // A link where the program writes (planted, or left from elsewhere) is never
@@ -441,6 +478,129 @@ void TestInstallation::linkInAFilesPlaceIsNotWrittenThrough()
     QVERIFY(read.open(QIODevice::ReadOnly));
     QCOMPARE(read.readAll(), QByteArray("kept"));
     QCOMPARE(TestKit::fileMode(outside), QStringLiteral("644"));
+}
+
+void TestInstallation::sweepTakesOnlyCutTemporaries_data()
+{
+    QTest::addColumn<QString>("name");  // below the swept folder
+    QTest::addColumn<QString>("kind");  // file, link (to a file outside), folder, pipe
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a cut save's temporary") << ".tallowdesk-save-a1B2c3D4" << "file" << true;
+    QTest::newRow("one in a picture folder below") << "templateimg/.tallowdesk-save-Zz9yX8w7" << "file" << true;
+    // The link goes; what it leads to stays.
+    QTest::newRow("a link of its name") << ".tallowdesk-save-L1nkL1nk" << "link" << true;
+    // A seller's own names, the earlier version's form among them.
+    for (const char* name : {"x.png.backup", "photo.JPG.Backup", "notes.png.README", "logo.gif.orig12",
+                             "templateimg/1.png.a1B2c3", "tallowdesk-save-a1B2c3D4",
+                             ".tallowdesk-save-a1B2c3D4.png", ".tallowdesk-save-a1B2c3"})
+        QTest::newRow(name) << name << "file" << false;
+    QTest::newRow("a folder of its name") << ".tallowdesk-save-F0lderF0" << "folder" << false;
+    // Opening one would wait for a writer that never comes.
+    QTest::newRow("a pipe of its name") << ".tallowdesk-save-P1peP1pe" << "pipe" << false;
+    // A linked folder below is not walked.
+    QTest::newRow("one below a linked folder") << "linked/.tallowdesk-save-a1B2c3D4" << "file" << false;
+}
+
+void TestInstallation::sweepTakesOnlyCutTemporaries()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    TestKit::TestEnv env;
+    const QString swept = env.roamingDir();
+    const QString outside = env.path(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QDir().mkpath(swept + QStringLiteral("/templateimg")));
+    QVERIFY(QFile::link(outside, swept + QStringLiteral("/linked")));
+    // What is planted below the linked folder lies outside.
+    const QString file = name.startsWith(QLatin1String("linked/")) ? outside + name.mid(6) : swept + '/' + name;
+    if (kind == QLatin1String("file")) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("link")) {
+        env.writeFile(QStringLiteral("outside/picture.png"), "kept");
+        QVERIFY(QFile::link(outside + QStringLiteral("/picture.png"), file));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(file));
+    } else {
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+    }
+    config::removeCutCopies(swept);
+    QCOMPARE(!QFileInfo::exists(file) && !QFileInfo(file).isSymLink(), removed);
+    if (kind == QLatin1String("link"))
+        QVERIFY(QFileInfo::exists(outside + QStringLiteral("/picture.png")));
+}
+
+void TestInstallation::sweepDoesNotWalkALinkedFolder_data()
+{
+    QTest::addColumn<QString>("folder");  // below the roaming folder, as the sweep is given it
+    QTest::newRow("template folder") << "template";
+    QTest::newRow("template folder, as templateFolder() names it") << "template/";
+}
+
+void TestInstallation::sweepDoesNotWalkALinkedFolder()
+{
+    QFETCH(QString, folder);
+    TestKit::TestEnv env;
+    env.writeFile(QStringLiteral("outside/.tallowdesk-save-a1B2c3D4"), "");
+    QVERIFY(config::makePrivateFolder(env.roamingDir()));
+    QVERIFY(QFile::link(env.path(QStringLiteral("outside")), env.roamingDir() + QStringLiteral("/template")));
+    config::removeCutCopies(env.roamingDir() + '/' + folder);
+    QVERIFY(QFileInfo::exists(env.path(QStringLiteral("outside/.tallowdesk-save-a1B2c3D4"))));
+}
+
+void TestInstallation::sweepLeavesATemporaryItsWriterHolds_data()
+{
+    QTest::addColumn<QString>("folder");  // "unnamed": one that holds unnamed files; "named": one that does not
+    QTest::addColumn<bool>("killed");     // its writer, after the first sweep
+    QTest::newRow("the save goes on") << "unnamed" << false;
+    QTest::newRow("the writer killed") << "unnamed" << true;
+    QTest::newRow("no unnamed files, the save goes on") << "named" << false;
+    QTest::newRow("no unnamed files, the writer killed") << "named" << true;
+}
+
+// A second start while the first still ends sweeps as the first writes: what
+// the first still holds stays, and its save ends well; what a killed writer
+// left goes at the next sweep.
+void TestInstallation::sweepLeavesATemporaryItsWriterHolds()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, killed);
+    TestKit::TestEnv env;
+    const QString file = config::roamingFile(QStringLiteral("/templateimg/express.png"));
+    const QByteArray before = earlierPicture(file);
+    QVERIFY(!before.isEmpty());
+
+    QProcess child;
+    QStringList arguments{file, QStringLiteral("hold")};
+    if (folder == QLatin1String("named"))
+        arguments << folder;
+    QVERIFY(startReplaceCut(child, arguments));
+    const QStringList held = cutTemporaries(env.roamingDir());
+    QCOMPARE(held.size(), 1);
+    QCOMPARE(TestKit::fileMode(held.first()), QStringLiteral("600"));
+
+    config::removeCutCopies(env.roamingDir());
+    QCOMPARE(cutTemporaries(env.roamingDir()), held);
+    if (killed) {
+        child.kill();
+        QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
+        config::removeCutCopies(env.roamingDir());
+        QCOMPARE(cutTemporaries(env.roamingDir()), QStringList());
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), before);
+        return;
+    }
+    child.write("go\n");
+    QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(cutTemporaries(env.roamingDir()), QStringList());
+    QImage saved;
+    QVERIFY(saved.load(file));
+    QCOMPARE(saved.size(), QSize(1200, 900));
+    QCOMPARE(TestKit::fileMode(file), QStringLiteral("600"));
 }
 
 QTEST_MAIN(TestInstallation)

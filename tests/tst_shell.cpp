@@ -684,13 +684,17 @@ void TestShell::programReachesItsFirstWindow()
         QVERIFY(out.open(QIODevice::WriteOnly));
     }
     // So do the temporaries of picture copies a kill cut short, beside the
-    // template pictures and the canvas's copies; the pictures and files of
-    // other names stay.
+    // template pictures, the public templates' refreshed ones (in the
+    // service's picture folder below the roaming folder) and the canvas's
+    // copies; the pictures and the seller's files of other names stay.
     const QString templates = m_env->roamingDir() + QStringLiteral("/template/");
+    const QString refreshed = m_env->roamingDir() + QStringLiteral("/templateimg/");
     const QString canvas = m_env->path(QStringLiteral("installed/source/20240506070809/"));
-    const QStringList cut{templates + "1.png.a1B2c3", templates + "express/2.JPG.Zz9yX8", canvas + "goods.jpeg.q1w2e3"};
-    const QStringList kept{templates + "1.png", templates + "1.png.abc", templates + "list.json.a1B2c3",
-                           canvas + "goods.jpeg"};
+    const QStringList cut{templates + ".tallowdesk-save-a1B2c3D4", templates + "express/.tallowdesk-save-Zz9yX8w7",
+                          refreshed + ".tallowdesk-save-R3fr3sh0", canvas + ".tallowdesk-save-q1w2e3R4"};
+    const QStringList kept{templates + "1.png",           templates + "1.png.a1B2c3",      refreshed + "x.png",
+                           refreshed + "x.png.backup",    refreshed + "photo.JPG.Backup",  refreshed + "notes.png.README",
+                           refreshed + "logo.gif.orig12", canvas + "goods.jpeg",           canvas + "goods.jpeg.q1w2e3"};
     for (const QString& file : cut + kept) {
         QVERIFY(QDir().mkpath(QFileInfo(file).path()));
         QFile out(file);

@@ -6,14 +6,16 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryFile>
 
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,6 +162,86 @@ bool openPrivateFile(QFile& file, QIODevice::OpenMode mode)
     return true;
 }
 
+namespace {
+// A fresh name for a picture's temporary in folder: hidden, and of a form no
+// seller gives a file, so the start's sweep takes nothing of theirs.
+QByteArray temporaryName(const QString& folder)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = QFile::encodeName(folder) + "/.tallowdesk-save-";
+    for (int i = 0; i < 8; ++i)
+        name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    return name;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Gives name a fresh temporary name through made, which returns false with
+// EEXIST when the name is taken.
+template <typename Make>
+bool underFreshName(const QString& folder, QByteArray& name, Make made)
+{
+    for (int tries = 0; tries < 16; ++tries) {
+        name = temporaryName(folder);
+        if (made(name))
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return false;
+}
+
+// The writer holds its temporary locked for the whole of its named life, so
+// another start's sweep leaves it alone; the lock ends with a killed writer.
+// Unnamed until its bytes are written, where the folder can hold it so.
+int openUnnamed(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, kFileMode);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Elsewhere made under its name and locked at once: a sweep that took the
+// name in between has it, and another name is made.
+int openNamed(const QString& folder, QByteArray& name)
+{
+    int fd = -1;
+    underFreshName(folder, name, [&fd](const QByteArray& fresh) {
+        fd = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+        if (fd < 0)
+            return false;
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const int lockError = locked ? 0 : errno;
+        struct stat held {}, named {};
+        if (locked && ::fstat(fd, &held) == 0 && ::lstat(fresh.constData(), &named) == 0 && sameFile(held, named))
+            return true;
+        const bool swept = locked || lockError == EWOULDBLOCK;
+        if (!swept)
+            ::unlink(fresh.constData());  // this folder takes no lock
+        ::close(fd);
+        fd = -1;
+        errno = swept ? EEXIST : lockError;
+        return false;
+    });
+    return fd;
+}
+
+bool nameUnnamed(int fd, const QString& folder, QByteArray& name)
+{
+    const QByteArray handle = "/proc/self/fd/" + QByteArray::number(fd);
+    return underFreshName(folder, name, [&handle](const QByteArray& fresh) {
+        return ::linkat(AT_FDCWD, handle.constData(), AT_FDCWD, fresh.constData(), AT_SYMLINK_FOLLOW) == 0;
+    });
+}
+} // namespace
+
 bool savePrivateImage(const QImage& image, const QString& file, const char* format, int quality)
 {
     if (image.isNull() || file.isEmpty())
@@ -167,41 +249,87 @@ bool savePrivateImage(const QImage& image, const QString& file, const char* form
     // A file written from its handle has no name to take the format from.
     const QByteArray type = format ? QByteArray(format) : QFileInfo(file).suffix().toLower().toLatin1();
     const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-    if (!makePrivateFolder(QFileInfo(path).path()))
+    const QString folder = QFileInfo(path).path();
+    if (!makePrivateFolder(folder))
         return false;
     // Written beside the file and renamed into place, so an end or a kill
     // mid-write keeps the earlier picture whole. The new file is made 0600
     // and exclusively; the rename replaces a link in the file's place rather
     // than writing through it.
-    QTemporaryFile out(path + QStringLiteral(".XXXXXX"));
-    if (!out.open() || ::fchmod(out.handle(), kFileMode) != 0)
+    QByteArray temporary;  // empty while it has no name
+    int fd = openUnnamed(folder);
+    if (fd < 0)
+        fd = openNamed(folder, temporary);
+    if (fd < 0)
         return false;
-    if (!image.save(&out, type.isEmpty() ? nullptr : type.constData(), quality) || !out.flush())
+    // The name goes before the handle, which holds the lock.
+    const auto done = qScopeGuard([&temporary, fd] {
+        if (!temporary.isEmpty())
+            ::unlink(temporary.constData());
+        ::close(fd);
+    });
+    QFile out;
+    if (::fchmod(fd, kFileMode) != 0 || !out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return false;
+    if (!image.save(&out, type.isEmpty() ? nullptr : type.constData(), quality) || !out.flush()
+        || ::fsync(fd) != 0)
+        return false;
+    if (temporary.isEmpty() && !nameUnnamed(fd, folder, temporary))
         return false;
     if (replaceGate)
         replaceGate();
-    if (::fsync(out.handle()) != 0)
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
         return false;
-    const QByteArray from = QFile::encodeName(out.fileName());
-    if (::rename(from.constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
-    out.setAutoRemove(false);
+    temporary.clear();
     return true;
 }
 
+namespace {
+// Only a temporary no writer holds: a running copy (the first start still
+// ending while a second one sweeps) writes its own. A link is removed, never
+// followed.
+void removeIfLeft(const QString& file)
+{
+    const QByteArray name = QFile::encodeName(file);
+    struct stat named {};
+    if (::lstat(name.constData(), &named) != 0)
+        return;
+    int fd = -1;
+    if (!S_ISLNK(named.st_mode)) {
+        if (!S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+            return;
+        fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat held {};
+        // Still this name's file once locked: its writer may have renamed it away.
+        const bool left = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
+                          && ::lstat(name.constData(), &named) == 0 && sameFile(held, named);
+        if (!left) {
+            if (fd >= 0)
+                ::close(fd);
+            return;
+        }
+    }
+    // Removed while locked, so a writer that made the name meanwhile finds it gone.
+    if (::unlink(name.constData()) != 0)
+        qDebug() << "a cut picture's temporary not removed:" << file;
+    if (fd >= 0)
+        ::close(fd);
+}
+} // namespace
+
 void removeCutCopies(const QString& folder)
 {
-    // Only a name savePrivateImage's temporary takes: a picture in a format
-    // the program takes pictures in, then six letters or digits.
-    static const QRegularExpression cut(QStringLiteral("^.+\\.(png|jpe?g|gif|bmp)\\.[A-Za-z0-9]{6}$"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink())
+    // Only the name savePrivateImage gives its temporary.
+    static const QRegularExpression cut(QStringLiteral("^\\.tallowdesk-save-[A-Za-z0-9]{8}$"));
+    // "a/link/" reads as the folder the link leads to, never as the link.
+    const QString root = QDir::cleanPath(folder);
+    if (root.isEmpty() || !QFileInfo(root).isDir() || QFileInfo(root).isSymLink())
         return;
-    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        if (cut.match(it.fileName()).hasMatch() && !QFile::remove(file))
-            qDebug() << "a cut picture's temporary not removed:" << file;
+        if (cut.match(it.fileName()).hasMatch())
+            removeIfLeft(file);
     }
 }
 

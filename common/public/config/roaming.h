@@ -46,9 +46,8 @@ bool openPrivateFile(QFile& file, QIODevice::OpenMode mode);
 // leaves the earlier file as it was (or none, when there was none).
 bool savePrivateImage(const QImage& image, const QString& file, const char* format = nullptr, int quality = -1);
 // Removes below folder what a save cut short left (the process killed while
-// it wrote): its temporary beside the picture, "<picture>.XXXXXX", where the
-// folder could not hold it unnamed. Links are removed, never followed. For
-// the start, before anything saves.
+// it wrote): its temporary beside the picture, ".tallowdesk-save-XXXXXXXX",
+// once no running save holds it. Links are removed, never followed.
 void removeCutCopies(const QString& folder);
 // For tests: runs once a replacing file's bytes are written, before it takes
 // the earlier file's place; an empty function takes it away.
