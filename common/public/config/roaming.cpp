@@ -200,6 +200,10 @@ bool underFreshName(const QString& folder, QByteArray& name, Make made)
 // Unnamed until its bytes are written, where the folder can hold it so.
 int openUnnamed(const QString& folder)
 {
+    // It is named through its handle's entry under /proc: without one, the
+    // named way from the start.
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return -1;
     const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, kFileMode);
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
