@@ -132,29 +132,6 @@ void onModal(QObject* owner, const char* className, const std::function<void(QWi
     timer->start();
 }
 
-// The provinces whose regions a read cannot give.
-QStringList provincesWithCitiesUnread(const QString& file)
-{
-    QStringList unread;
-    TestKit::detail::onOwnConnection(file, [&](QSqlQuery& query) {
-        TestKit::detail::execOrDie(query, QStringLiteral("select id from t_address where lev='2'"));
-        QStringList provinces;
-        while (query.next())
-            provinces << query.value(0).toString();
-        for (const QString& id : qAsConst(provinces)) {
-            query.prepare(QStringLiteral("select * from t_address where p_id=?"));
-            query.addBindValue(id);
-            bool read = query.exec();
-            while (read && query.next()) {
-            }
-            if (!read || query.lastError().isValid())
-                unread << id;
-            query.finish();
-        }
-    });
-    return unread;
-}
-
 void clickCaption(QWidget* window, const QString& caption)
 {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
@@ -651,15 +628,10 @@ void TestCourierAreas::nationalRuleAfterARebuild()
     // old root is marked instead.
     const int marker = Qt::UserRole + 99;
     rowAt(&bench.tree, QString())->setData(0, marker, true);
-    bench.edit.setText(search);
-    if (!picked.isEmpty()) {
-        QListWidgetItem* hit = nullptr;
-        for (int i = 0; i < bench.hits.count(); ++i)
-            if (bench.hits.item(i)->data(Qt::UserRole).toString() == picked)
-                hit = bench.hits.item(i);
-        QVERIFY(hit);
-        emit bench.hits.itemClicked(hit);
-    }
+    if (picked.isEmpty())
+        bench.edit.setText(search);
+    else
+        QVERIFY(testkit::pickSearchHit(&bench.edit, &bench.hits, search, picked));
     bench.search.click();
     QVERIFY(rowAt(&bench.tree, QString()));
     QVERIFY(!rowAt(&bench.tree, QString())->data(0, marker).toBool());
@@ -735,7 +707,7 @@ void TestCourierAreas::unreadCitiesStandForNoRow()
     const QString file = m_env->path(QStringLiteral("DB/brova.db"));
     TestKit::DamagedPage damage(file, QStringLiteral("t_address_pid"));
     QVERIFY(damage.isDamaged());
-    const QStringList unread = provincesWithCitiesUnread(file);
+    const QStringList unread = testkit::regionsWithSubRegionsUnread(file, QStringLiteral("2"));
     QVERIFY(!unread.isEmpty());
     SetExpressArea* page = shownPage();
     auto* tree = child<QTreeWidget>(page, "m_treeWidget");

@@ -1,5 +1,9 @@
 #include "regiontable.h"
 
+#include "storefaults.h"
+
+#include <QLineEdit>
+#include <QListWidget>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,6 +31,28 @@ void writeRegions(const QString& databaseFile, const QVector<RegionRow>& rows)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+QStringList regionsWithSubRegionsUnread(const QString& databaseFile, const QString& level)
+{
+    QStringList unread;
+    TestKit::detail::onOwnConnection(databaseFile, [&](QSqlQuery& query) {
+        TestKit::detail::execOrDie(query, QStringLiteral("select id from t_address where lev=?"), {level});
+        QStringList regions;
+        while (query.next())
+            regions << query.value(0).toString();
+        for (const QString& id : qAsConst(regions)) {
+            query.prepare(QStringLiteral("select * from t_address where p_id=?"));
+            query.addBindValue(id);
+            bool read = query.exec();
+            while (read && query.next()) {
+            }
+            if (!read || query.lastError().isValid())
+                unread << id;
+            query.finish();
+        }
+    });
+    return unread;
 }
 
 QTreeWidgetItem* rowAt(QTreeWidget* tree, const QString& path)
@@ -57,6 +83,17 @@ QStringList childNames(QTreeWidgetItem* row)
 int rowState(QTreeWidgetItem* row)
 {
     return row->data(0, Qt::CheckStateRole).toInt();
+}
+
+bool pickSearchHit(QLineEdit* edit, QListWidget* hits, const QString& text, const QString& id)
+{
+    edit->setText(text);
+    for (int i = 0; i < hits->count(); ++i)
+        if (hits->item(i)->data(Qt::UserRole).toString() == id) {
+            emit hits->itemClicked(hits->item(i));
+            return true;
+        }
+    return false;
 }
 
 void clickBox(QTreeWidget* tree, QTreeWidgetItem* row)
