@@ -38,6 +38,7 @@ using ZORVA::gui::LineEdit;
 using ZORVA::gui::PriceManage;
 using ZORVA::gui::PriceTree;
 using ZORVA::gui::RangeEdit;
+using ZORVA::gui::RegionTree;
 using ZORVA::gui::SetPrice_CBS;
 using testkit::child;
 using testkit::childNames;
@@ -276,6 +277,7 @@ private slots:
     void lateListForThePreviousEntry();
     void regionsUnreadToldOncePerAction_data();
     void regionsUnreadToldOncePerAction();
+    void searchOverUnreadSubRegions();
     void pageSizes();
 
     // the editor
@@ -339,9 +341,11 @@ void TestFreightRates::init()
     m_service = new TestKit::FakeService;
     m_env = new TestKit::TestEnv(m_service->baseUrl());
     m_boxes = new TestKit::ModalAnswerer;
-    // The benchmark, the screenshots and a lost page of the regions use the installed regions.
+    // The benchmark, the screenshots and a lost page of the regions or their
+    // index use the installed regions.
     const QByteArray test = QTest::currentTestFunction();
-    if (test != "treeBenchmark" && test != "screenshots" && test != "regionsUnreadToldOncePerAction")
+    if (test != "treeBenchmark" && test != "screenshots" && test != "regionsUnreadToldOncePerAction"
+        && test != "searchOverUnreadSubRegions")
         testkit::writeRegions(m_env->path(QStringLiteral("DB/brova.db")), {std::begin(kRegions), std::end(kRegions)});
     m_service->setReply(kNetSites, netsReply({netRecord("中通快递", "西湖网点", "7", "1502")}));
     m_service->setReply(kRates, ratesReply(provinceAndCity()));
@@ -853,6 +857,60 @@ void TestFreightRates::regionsUnreadToldOncePerAction()
     QVERIFY(m_boxes->waitForBoxes(1));
     QCoreApplication::processEvents();
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("地区数据读取失败！")});
+}
+
+// A searched city whose districts a lost page of the index keeps unread:
+// told once for the search, the city keeps its expander, and its expansion
+// reads them again, told again while they stay unread.
+void TestFreightRates::searchOverUnreadSubRegions()
+{
+    const QString file = m_env->path(QStringLiteral("DB/brova.db"));
+    TestKit::DamagedPage damage(file, QStringLiteral("t_address_pid"));
+    QVERIFY(damage.isDamaged());
+    const QStringList cities = testkit::regionsWithSubRegionsUnread(file, QStringLiteral("3"));
+    QVERIFY(!cities.isEmpty());
+    const QString city = cities.first();
+    QList<RegionTree::Region> chain;
+    QVERIFY(RegionTree::lineage(city, &chain));
+    QStringList path;
+    for (const RegionTree::Region& region : qAsConst(chain))
+        path << region.name;
+    PriceManage* page = shownPage();
+    QVERIFY(waitForReplies(2));
+    if (!testkit::regionsWithSubRegionsUnread(file, QStringLiteral("2")).isEmpty()) {
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCoreApplication::processEvents();
+        m_boxes->clear();
+    }
+
+    QVERIFY(testkit::pickSearchHit(child<QLineEdit>(page, "m_searchEdit"), child<QListWidget>(page, "m_searchList"),
+                                   chain.last().name, city));
+    child<QPushButton>(page, "searchBtn")->click();
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->texts(), QStringList{RegionTree::readFailure()});
+    auto* tree = child<QTreeWidget>(page, "m_treeWidget");
+    QTreeWidgetItem* row = rowAt(tree, path.join(QLatin1Char('/')));
+    QCOMPARE(row->childCount(), 0);
+    QCOMPARE(row->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    QVERIFY(!row->isExpanded());
+
+    tree->expandItem(row);
+    QVERIFY(m_boxes->waitForBoxes(2));
+    QCOMPARE(row->childCount(), 0);
+    QCOMPARE(row->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    QVERIFY(!row->isExpanded());
+
+    damage.restore();
+    tree->expandItem(row);
+    QStringList districts;
+    for (const RegionTree::Region& region : RegionTree::children(city))
+        districts << region.name;
+    QVERIFY(!districts.isEmpty());
+    QCOMPARE(childNames(row), districts);
+    QVERIFY(row->isExpanded());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->count(), 2);
 }
 
 void TestFreightRates::pageSizes()

@@ -253,7 +253,7 @@ void RegionTree::addSubtree(QTreeWidgetItem* parent, const QList<Region>& region
         bool read = true;
         const QList<Region> below = children(region.id, &read);
         if (!read)
-            tellUnread();
+            markUnread(row);
         if (below.isEmpty())
             continue;
         built << region.id;
@@ -457,7 +457,18 @@ void RegionTree::searchBtn_clicked()
     if (!parent)
         return;
     addTreeChildAll(parent, {picked});
-    m_tree->expandAll();
+    expandBuilt(root());
+}
+
+void RegionTree::expandBuilt(QTreeWidgetItem* row)
+{
+    // A row without shown sub-regions stays folded: one that went unread
+    // is read again only when the user expands it.
+    if (row->childCount() == 0)
+        return;
+    m_tree->expandItem(row);
+    for (int i = 0; i < row->childCount(); ++i)
+        expandBuilt(row->child(i));
 }
 
 } // namespace gui

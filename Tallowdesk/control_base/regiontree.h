@@ -80,7 +80,8 @@ public:
     // it has sub-regions (the expander alone when they could not be read);
     // new rows are checked when parent is.
     void addTreeChild(QTreeWidgetItem* parent, const QList<Region>& regions);
-    // One row per region under parent with all its descendants, unchecked.
+    // One row per region under parent with all its descendants, unchecked;
+    // a row whose sub-regions could not be read keeps the expander alone.
     void addTreeChildAll(QTreeWidgetItem* parent, const QList<Region>& regions);
     // The row of a region built with its chain of ancestors under a new
     // root; null when the region or an ancestor is missing or the chain
@@ -139,6 +140,8 @@ private:
     QTreeWidgetItem* buildRow(QTreeWidgetItem* parent, const Region& region, int state);
     QTreeWidgetItem* buildRoot();
     void addSubtree(QTreeWidgetItem* parent, const QList<Region>& regions, QStringList& built);
+    // Expands the row and every row below it that shows sub-regions.
+    void expandBuilt(QTreeWidgetItem* row);
 
     QTreeWidget* m_tree;
     FirstListPage::ActionTells m_tells;
