@@ -755,31 +755,62 @@ void TestFreightRates::listFailures()
 
 void TestFreightRates::setPriceOpensEditor_data()
 {
-    QTest::addColumn<QStringList>("checked");
+    QTest::addColumn<QString>("picked");   // the region searched for; empty: the whole tree
+    QTest::addColumn<QStringList>("checked");  // clicked in turn, as clickInTurn reads them
     QTest::addColumn<QStringList>("ids");  // empty: nothing opens
     QTest::addColumn<QString>("destination");
-    QTest::newRow("nothing checked") << QStringList() << QStringList() << "";
-    QTest::newRow("everything") << QStringList{"浙江省", "广东省", "台湾省"} << QStringList{"10"} << "目的地 : 全国";
-    QTest::newRow("a province and cities") << QStringList{"广东省", "浙江省/宁波市", "浙江省/杭州市/上城区"}
+    QTest::newRow("nothing checked") << "" << QStringList() << QStringList() << "";
+    QTest::newRow("everything") << "" << QStringList{"浙江省", "广东省", "台湾省"} << QStringList{"10"} << "目的地 : 全国";
+    QTest::newRow("the whole country") << "" << QStringList{""} << QStringList{"10"} << "目的地 : 全国";
+    QTest::newRow("a province and cities") << "" << QStringList{"广东省", "浙江省/宁波市", "浙江省/杭州市/上城区"}
                                            << QStringList{"330102", "3302", "44"} << "目的地 :  浙江省 杭州市 上城区";
+    // A search shows its region's ancestors with that region alone below
+    // them: what is ticked there is what goes.
+    QTest::newRow("a searched city") << "4401" << QStringList{"广东省/广州市"} << QStringList{"4401"}
+                                     << "目的地 :  广东省 广州市";
+    QTest::newRow("a searched district") << "330106" << QStringList{"浙江省/杭州市/西湖区"} << QStringList{"330106"}
+                                         << "目的地 :  浙江省 杭州市 西湖区";
+    QTest::newRow("a searched city's district") << "3301" << QStringList{"浙江省/杭州市/上城区"}
+                                                << QStringList{"330102"} << "目的地 :  浙江省 杭州市 上城区";
+    QTest::newRow("a searched city, a district off") << "3301" << QStringList{"浙江省/杭州市", "浙江省/杭州市/西湖区"}
+                                                     << QStringList{"330102"} << "目的地 :  浙江省 杭州市 上城区";
+    QTest::newRow("a searched district's city ticked itself") << "330106" << QStringList{"浙江省/杭州市"}
+                                                              << QStringList{"3301"} << "目的地 :  浙江省 杭州市";
+    QTest::newRow("a searched city's province ticked, the city off and on")
+        << "4401" << QStringList{"广东省", "广东省/广州市", "广东省/广州市"} << QStringList{"4401"}
+        << "目的地 :  广东省 广州市";
+    QTest::newRow("a searched city's province ticked, the city's name clicked")
+        << "4401" << QStringList{"广东省", "广东省/广州市 (name)"} << QStringList{"44"} << "目的地 :  广东省";
+    QTest::newRow("a searched city's 全国 ticked itself") << "4401" << QStringList{""} << QStringList{"10"}
+                                                          << "目的地 : 全国";
 }
 
 void TestFreightRates::setPriceOpensEditor()
 {
+    QFETCH(QString, picked);
     QFETCH(QStringList, checked);
     QFETCH(QStringList, ids);
     QFETCH(QString, destination);
     PriceManage* page = shownPage();
     QVERIFY(waitForReplies(2));
     auto* tree = child<QTreeWidget>(page, "m_treeWidget");
-    openPath(tree, "浙江省/杭州市");
-    for (const QString& path : checked)
-        clickBox(tree, rowAt(tree, path));
+    if (picked.isEmpty()) {
+        openPath(tree, "浙江省/杭州市");
+    } else {
+        RegionTree::Region region;
+        QVERIFY(RegionTree::findRegion(picked, &region));
+        QVERIFY(testkit::pickSearchHit(child<QLineEdit>(page, "m_searchEdit"), child<QListWidget>(page, "m_searchList"),
+                                       region.name, picked));
+        child<QPushButton>(page, "searchBtn")->click();
+    }
+    testkit::clickInTurn(tree, checked);
+    const QStringList claimed = testkit::fullTicks(tree);
     child<QPushButton>(page, "setPriceBtn")->click();
     SetPrice_CBS* editor = openedEditor(page);
     if (ids.isEmpty()) {
         QVERIFY(!editor);
         QTRY_COMPARE(m_boxes->texts(), QStringList{"请选择添加运价的城市！"});
+        QCOMPARE(claimed, QStringList());
         return;
     }
     QVERIFY(editor);
@@ -797,6 +828,8 @@ void TestFreightRates::setPriceOpensEditor()
     for (const QJsonValue& destinationObject : sent)
         sentIds << destinationObject.toObject().value("CITYID").toString();
     QCOMPARE(sentIds, ids);
+    // The boxes claimed what went, no more.
+    QCOMPARE(claimed, ids);
 }
 
 // A rate list that answers the entry chosen before is dropped: the tree

@@ -25,6 +25,13 @@ namespace {
 const char kTable[] = "t_address";
 // Deeper than any chain of the region table: a longer walk up is a loop.
 const int kMaxDepth = 32;
+// Set on a row that shows only part of its sub-regions: a search's chain.
+const int kSearchChainRole = Qt::UserRole + 64;
+
+bool onSearchChain(const QTreeWidgetItem* row)
+{
+    return row->data(0, kSearchChainRole).toBool();
+}
 
 // None, and read set false, when the table could not be read.
 QList<RegionTree::Region> selectRegions(const QString& condition, const QVariantList& values, bool* read)
@@ -289,8 +296,11 @@ QTreeWidgetItem* RegionTree::addTreeParent(const QString& id)
         return nullptr;
     }
     QTreeWidgetItem* row = buildRoot();
-    for (const Region& region : qAsConst(chain))
+    row->setData(0, kSearchChainRole, true);
+    for (const Region& region : qAsConst(chain)) {
         row = buildRow(row, region, Qt::Unchecked);
+        row->setData(0, kSearchChainRole, true);
+    }
     return row;
 }
 
@@ -369,7 +379,11 @@ void RegionTree::updateParentCheckState(QTreeWidgetItem* item)
                 break;
             }
         }
-        row->setData(0, Qt::CheckStateRole, allChecked ? int(Qt::Checked) : state);
+        // A row that shows part of its sub-regions is wholly ticked only by
+        // the seller's own tick of it, never by the rows it shows.
+        if (allChecked && (!onSearchChain(row) || checkState(row) == Qt::Checked))
+            state = Qt::Checked;
+        row->setData(0, Qt::CheckStateRole, state);
     }
 }
 

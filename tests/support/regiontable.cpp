@@ -85,6 +85,26 @@ int rowState(QTreeWidgetItem* row)
     return row->data(0, Qt::CheckStateRole).toInt();
 }
 
+namespace {
+void collectFullTicks(QTreeWidgetItem* row, QStringList& ids)
+{
+    if (rowState(row) == Qt::Checked) {
+        ids << row->data(0, Qt::UserRole).toString().section(QLatin1Char('+'), 0, 0);
+        return;
+    }
+    for (int i = 0; i < row->childCount(); ++i)
+        collectFullTicks(row->child(i), ids);
+}
+} // namespace
+
+QStringList fullTicks(QTreeWidget* tree)
+{
+    QStringList ids;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        collectFullTicks(tree->topLevelItem(i), ids);
+    return ids;
+}
+
 bool pickSearchHit(QLineEdit* edit, QListWidget* hits, const QString& text, const QString& id)
 {
     edit->setText(text);
@@ -100,6 +120,17 @@ void clickBox(QTreeWidget* tree, QTreeWidgetItem* row)
 {
     row->setData(0, Qt::CheckStateRole, rowState(row) == Qt::Checked ? int(Qt::Unchecked) : int(Qt::Checked));
     emit tree->itemClicked(row, 0);
+}
+
+void clickInTurn(QTreeWidget* tree, const QStringList& clicks)
+{
+    const QString onName = QStringLiteral(" (name)");
+    for (const QString& click : clicks) {
+        if (click.endsWith(onName))
+            emit tree->itemClicked(rowAt(tree, click.chopped(onName.size())), 0);
+        else
+            clickBox(tree, rowAt(tree, click));
+    }
 }
 
 } // namespace testkit

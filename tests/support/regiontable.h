@@ -37,8 +37,14 @@ int rowState(QTreeWidgetItem* row);
 // Types the text into a region search's edit and picks the hit of the
 // region; false when no hit is that region.
 bool pickSearchHit(QLineEdit* edit, QListWidget* hits, const QString& text, const QString& id);
+// The regions whose rows show a full tick, the topmost of each line, in
+// tree order (the root is "10"): what the boxes claim is to be sent.
+QStringList fullTicks(QTreeWidget* tree);
 // A click on the row's box: the view toggles it, then reports the click.
 void clickBox(QTreeWidget* tree, QTreeWidgetItem* row);
+// Clicks in turn, each on a row's box by its path, or on its name when the
+// path ends in " (name)": the view reports the click, the box left as it is.
+void clickInTurn(QTreeWidget* tree, const QStringList& clicks);
 
 } // namespace testkit
 
