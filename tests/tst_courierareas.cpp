@@ -914,6 +914,10 @@ void TestCourierAreas::batchToAreaText_data()
                                                               << true;
     QTest::newRow("a searched city's province ticked, the city's name clicked")
         << "4401" << QStringList{"广东省", "广东省/广州市 (name)"} << "44,2" << true;
+    QTest::newRow("a city ticked, its province's name clicked")
+        << "" << QStringList{"浙江省/宁波市", "浙江省 (name)"} << "3302,3" << true;
+    QTest::newRow("a searched city ticked, its province's name clicked")
+        << "4401" << QStringList{"广东省/广州市", "广东省 (name)"} << "4401,3" << true;
     QTest::newRow("a searched city's 全国 ticked itself") << "4401" << QStringList{""} << "10,2" << true;
 }
 

@@ -781,6 +781,10 @@ void TestFreightRates::setPriceOpensEditor_data()
         << "目的地 :  广东省 广州市";
     QTest::newRow("a searched city's province ticked, the city's name clicked")
         << "4401" << QStringList{"广东省", "广东省/广州市 (name)"} << QStringList{"44"} << "目的地 :  广东省";
+    QTest::newRow("a city ticked, its province's name clicked")
+        << "" << QStringList{"浙江省/宁波市", "浙江省 (name)"} << QStringList{"3302"} << "目的地 :  浙江省 宁波市";
+    QTest::newRow("a searched city ticked, its province's name clicked")
+        << "4401" << QStringList{"广东省/广州市", "广东省 (name)"} << QStringList{"4401"} << "目的地 :  广东省 广州市";
     QTest::newRow("a searched city's 全国 ticked itself") << "4401" << QStringList{""} << QStringList{"10"}
                                                           << "目的地 : 全国";
 }

@@ -343,8 +343,9 @@ void RegionTree::treeItemClicked(QTreeWidgetItem* item, int column)
     qDebug() << "treeItemClicked:" << column;
     if (!item || column != 0)
         return;
-    // The view has already toggled the box.
-    if (item->childCount() > 0)
+    // The view has already toggled the box. A click on the name leaves it:
+    // a partial tick is no state to pass down, it would clear the ticks below.
+    if (item->childCount() > 0 && checkState(item) != Qt::PartiallyChecked)
         setChildCheckState(item, checkState(item));
     if (item->parent())
         updateParentCheckState(item->parent());
