@@ -935,9 +935,7 @@ void TestCourierAreas::batchToAreaText()
     } else {
         ExpAreaTree::Region region;
         QVERIFY(ExpAreaTree::findRegion(picked, &region));
-        QVERIFY(testkit::pickSearchHit(child<QLineEdit>(page, "m_searchEdit"), child<QListWidget>(page, "m_searchList"),
-                                       region.name, picked));
-        child<QPushButton>(page, "searchBtn")->click();
+        QVERIFY(testkit::searchOnPage(page, region.name, picked));
     }
     testkit::clickInTurn(tree, checked);
     QStringList ids;

@@ -803,9 +803,7 @@ void TestFreightRates::setPriceOpensEditor()
     } else {
         RegionTree::Region region;
         QVERIFY(RegionTree::findRegion(picked, &region));
-        QVERIFY(testkit::pickSearchHit(child<QLineEdit>(page, "m_searchEdit"), child<QListWidget>(page, "m_searchList"),
-                                       region.name, picked));
-        child<QPushButton>(page, "searchBtn")->click();
+        QVERIFY(testkit::searchOnPage(page, region.name, picked));
     }
     testkit::clickInTurn(tree, checked);
     const QStringList claimed = testkit::fullTicks(tree);
@@ -920,9 +918,7 @@ void TestFreightRates::searchOverUnreadSubRegions()
         m_boxes->clear();
     }
 
-    QVERIFY(testkit::pickSearchHit(child<QLineEdit>(page, "m_searchEdit"), child<QListWidget>(page, "m_searchList"),
-                                   chain.last().name, city));
-    child<QPushButton>(page, "searchBtn")->click();
+    QVERIFY(testkit::searchOnPage(page, chain.last().name, city));
     QVERIFY(m_boxes->waitForBoxes(1));
     QCoreApplication::processEvents();
     QCOMPARE(m_boxes->texts(), QStringList{RegionTree::readFailure()});

@@ -1,9 +1,11 @@
 #include "regiontable.h"
 
+#include "finders.h"
 #include "storefaults.h"
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -114,6 +116,14 @@ bool pickSearchHit(QLineEdit* edit, QListWidget* hits, const QString& text, cons
             return true;
         }
     return false;
+}
+
+bool searchOnPage(QWidget* page, const QString& text, const QString& id)
+{
+    if (!pickSearchHit(child<QLineEdit>(page, "m_searchEdit"), child<QListWidget>(page, "m_searchList"), text, id))
+        return false;
+    child<QPushButton>(page, "searchBtn")->click();
+    return true;
 }
 
 void clickBox(QTreeWidget* tree, QTreeWidgetItem* row)

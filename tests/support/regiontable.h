@@ -9,6 +9,7 @@ class QLineEdit;
 class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 
 namespace testkit {
 
@@ -37,6 +38,9 @@ int rowState(QTreeWidgetItem* row);
 // Types the text into a region search's edit and picks the hit of the
 // region; false when no hit is that region.
 bool pickSearchHit(QLineEdit* edit, QListWidget* hits, const QString& text, const QString& id);
+// The same on a page's search ("m_searchEdit", "m_searchList"), then its
+// button "searchBtn" pressed.
+bool searchOnPage(QWidget* page, const QString& text, const QString& id);
 // The regions whose rows show a full tick, the topmost of each line, in
 // tree order (the root is "10"): what the boxes claim is to be sent.
 QStringList fullTicks(QTreeWidget* tree);
