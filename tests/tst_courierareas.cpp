@@ -132,29 +132,6 @@ void onModal(QObject* owner, const char* className, const std::function<void(QWi
     timer->start();
 }
 
-// The provinces whose regions a read cannot give.
-QStringList provincesWithCitiesUnread(const QString& file)
-{
-    QStringList unread;
-    TestKit::detail::onOwnConnection(file, [&](QSqlQuery& query) {
-        TestKit::detail::execOrDie(query, QStringLiteral("select id from t_address where lev='2'"));
-        QStringList provinces;
-        while (query.next())
-            provinces << query.value(0).toString();
-        for (const QString& id : qAsConst(provinces)) {
-            query.prepare(QStringLiteral("select * from t_address where p_id=?"));
-            query.addBindValue(id);
-            bool read = query.exec();
-            while (read && query.next()) {
-            }
-            if (!read || query.lastError().isValid())
-                unread << id;
-            query.finish();
-        }
-    });
-    return unread;
-}
-
 void clickCaption(QWidget* window, const QString& caption)
 {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
@@ -651,15 +628,10 @@ void TestCourierAreas::nationalRuleAfterARebuild()
     // old root is marked instead.
     const int marker = Qt::UserRole + 99;
     rowAt(&bench.tree, QString())->setData(0, marker, true);
-    bench.edit.setText(search);
-    if (!picked.isEmpty()) {
-        QListWidgetItem* hit = nullptr;
-        for (int i = 0; i < bench.hits.count(); ++i)
-            if (bench.hits.item(i)->data(Qt::UserRole).toString() == picked)
-                hit = bench.hits.item(i);
-        QVERIFY(hit);
-        emit bench.hits.itemClicked(hit);
-    }
+    if (picked.isEmpty())
+        bench.edit.setText(search);
+    else
+        QVERIFY(testkit::pickSearchHit(&bench.edit, &bench.hits, search, picked));
     bench.search.click();
     QVERIFY(rowAt(&bench.tree, QString()));
     QVERIFY(!rowAt(&bench.tree, QString())->data(0, marker).toBool());
@@ -735,7 +707,7 @@ void TestCourierAreas::unreadCitiesStandForNoRow()
     const QString file = m_env->path(QStringLiteral("DB/brova.db"));
     TestKit::DamagedPage damage(file, QStringLiteral("t_address_pid"));
     QVERIFY(damage.isDamaged());
-    const QStringList unread = provincesWithCitiesUnread(file);
+    const QStringList unread = testkit::regionsWithSubRegionsUnread(file, QStringLiteral("2"));
     QVERIFY(!unread.isEmpty());
     SetExpressArea* page = shownPage();
     auto* tree = child<QTreeWidget>(page, "m_treeWidget");
@@ -922,33 +894,60 @@ void TestCourierAreas::linkToCaptionAndAreaText()
 
 void TestCourierAreas::batchToAreaText_data()
 {
-    QTest::addColumn<QStringList>("checked");
+    QTest::addColumn<QString>("picked");  // the area searched for; empty: the whole tree
+    QTest::addColumn<QStringList>("checked");  // clicked in turn, as clickInTurn reads them
     QTest::addColumn<QString>("areas");  // empty: nothing checked
     QTest::addColumn<bool>("question");
-    QTest::newRow("nothing checked") << QStringList() << "" << false;
-    QTest::newRow("everything") << QStringList{""} << "10,2" << true;
+    QTest::newRow("nothing checked") << "" << QStringList() << "" << false;
+    QTest::newRow("everything") << "" << QStringList{""} << "10,2" << true;
     QTest::newRow("cities and a province")
-        << QStringList{"浙江省/杭州市", "浙江省/温州市", "广东省"} << "3301,3;3303,3;44,2" << true;
-    QTest::newRow("districts only") << QStringList{"浙江省/杭州市/西湖区", "浙江省/杭州市/100%镇"}
+        << "" << QStringList{"浙江省/杭州市", "浙江省/温州市", "广东省"} << "3301,3;3303,3;44,2" << true;
+    QTest::newRow("districts only") << "" << QStringList{"浙江省/杭州市/西湖区", "浙江省/杭州市/100%镇"}
                                     << "330106,4;330107,4" << false;
+    // A search shows its area's ancestors with that area alone below them:
+    // what is ticked there is what goes.
+    QTest::newRow("a searched city") << "4401" << QStringList{"广东省/广州市"} << "4401,3" << true;
+    QTest::newRow("a searched district") << "330106" << QStringList{"浙江省/杭州市/西湖区"} << "330106,4" << false;
+    QTest::newRow("a searched city, a district off")
+        << "3301" << QStringList{"浙江省/杭州市", "浙江省/杭州市/西湖区"} << "330102,4;330107,4" << false;
+    QTest::newRow("a searched district's city ticked itself") << "330106" << QStringList{"浙江省/杭州市"} << "3301,3"
+                                                              << true;
+    QTest::newRow("a searched city's province ticked, the city's name clicked")
+        << "4401" << QStringList{"广东省", "广东省/广州市 (name)"} << "44,2" << true;
+    QTest::newRow("a city ticked, its province's name clicked")
+        << "" << QStringList{"浙江省/宁波市", "浙江省 (name)"} << "3302,3" << true;
+    QTest::newRow("a searched city ticked, its province's name clicked")
+        << "4401" << QStringList{"广东省/广州市", "广东省 (name)"} << "4401,3" << true;
+    QTest::newRow("a searched city's 全国 ticked itself") << "4401" << QStringList{""} << "10,2" << true;
 }
 
 void TestCourierAreas::batchToAreaText()
 {
+    QFETCH(QString, picked);
     QFETCH(QStringList, checked);
     QFETCH(QString, areas);
     QFETCH(bool, question);
     SetExpressArea* page = shownPage();
     auto* tree = child<QTreeWidget>(page, "m_treeWidget");
-    tree->expandItem(rowAt(tree, "浙江省"));
-    tree->expandItem(rowAt(tree, "浙江省/杭州市"));
-    for (const QString& path : checked)
-        clickBox(tree, rowAt(tree, path));
+    if (picked.isEmpty()) {
+        tree->expandItem(rowAt(tree, "浙江省"));
+        tree->expandItem(rowAt(tree, "浙江省/杭州市"));
+    } else {
+        ExpAreaTree::Region region;
+        QVERIFY(ExpAreaTree::findRegion(picked, &region));
+        QVERIFY(testkit::searchOnPage(page, region.name, picked));
+    }
+    testkit::clickInTurn(tree, checked);
+    QStringList ids;
+    for (const QString& area : areas.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        ids << area.section(QLatin1Char(','), 0, 0);
+    const QStringList claimed = testkit::fullTicks(tree);
     if (areas.isEmpty()) {
         child<QPushButton>(page, "setBachExpBtn")->click();
         QTRY_COMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, QStringLiteral("请选择设置快递分区的城市！"));
         QCOMPARE(m_service->count(kNets), 0);
+        QCOMPARE(claimed, ids);
         return;
     }
     m_boxes->setEnabled(false);
@@ -957,11 +956,13 @@ void TestCourierAreas::batchToAreaText()
     child<QPushButton>(page, "setBachExpBtn")->click();
     QCOMPARE(run.title, QStringLiteral("设置快递"));
     QVERIFY(!page->findChild<BatchAreaSetExpDlg*>());
-    QCOMPARE(run.question, question ? QString::fromUtf8(kQuestion) : QString());
     QCOMPARE(m_service->count(kSave), 1);
     QCOMPARE(QString::fromUtf8(m_service->requests(kSave).first().body),
              QStringLiteral("firstExpId=&firstExpName=&secondExpId=&secondExpName=&addressIds=%1&expType=").arg(areas));
+    QCOMPARE(run.question, question ? QString::fromUtf8(kQuestion) : QString());
     QTRY_COMPARE(m_service->count(kRules), 2);
+    // The boxes claimed what went, no more.
+    QCOMPARE(claimed, ids);
 }
 
 // ---------------------------------------------------------------- the dialogs

@@ -38,6 +38,7 @@ using ZORVA::gui::LineEdit;
 using ZORVA::gui::PriceManage;
 using ZORVA::gui::PriceTree;
 using ZORVA::gui::RangeEdit;
+using ZORVA::gui::RegionTree;
 using ZORVA::gui::SetPrice_CBS;
 using testkit::child;
 using testkit::childNames;
@@ -276,6 +277,7 @@ private slots:
     void lateListForThePreviousEntry();
     void regionsUnreadToldOncePerAction_data();
     void regionsUnreadToldOncePerAction();
+    void searchOverUnreadSubRegions();
     void pageSizes();
 
     // the editor
@@ -339,9 +341,11 @@ void TestFreightRates::init()
     m_service = new TestKit::FakeService;
     m_env = new TestKit::TestEnv(m_service->baseUrl());
     m_boxes = new TestKit::ModalAnswerer;
-    // The benchmark, the screenshots and a lost page of the regions use the installed regions.
+    // The benchmark, the screenshots and a lost page of the regions or their
+    // index use the installed regions.
     const QByteArray test = QTest::currentTestFunction();
-    if (test != "treeBenchmark" && test != "screenshots" && test != "regionsUnreadToldOncePerAction")
+    if (test != "treeBenchmark" && test != "screenshots" && test != "regionsUnreadToldOncePerAction"
+        && test != "searchOverUnreadSubRegions")
         testkit::writeRegions(m_env->path(QStringLiteral("DB/brova.db")), {std::begin(kRegions), std::end(kRegions)});
     m_service->setReply(kNetSites, netsReply({netRecord("中通快递", "西湖网点", "7", "1502")}));
     m_service->setReply(kRates, ratesReply(provinceAndCity()));
@@ -751,31 +755,64 @@ void TestFreightRates::listFailures()
 
 void TestFreightRates::setPriceOpensEditor_data()
 {
-    QTest::addColumn<QStringList>("checked");
+    QTest::addColumn<QString>("picked");   // the region searched for; empty: the whole tree
+    QTest::addColumn<QStringList>("checked");  // clicked in turn, as clickInTurn reads them
     QTest::addColumn<QStringList>("ids");  // empty: nothing opens
     QTest::addColumn<QString>("destination");
-    QTest::newRow("nothing checked") << QStringList() << QStringList() << "";
-    QTest::newRow("everything") << QStringList{"浙江省", "广东省", "台湾省"} << QStringList{"10"} << "目的地 : 全国";
-    QTest::newRow("a province and cities") << QStringList{"广东省", "浙江省/宁波市", "浙江省/杭州市/上城区"}
+    QTest::newRow("nothing checked") << "" << QStringList() << QStringList() << "";
+    QTest::newRow("everything") << "" << QStringList{"浙江省", "广东省", "台湾省"} << QStringList{"10"} << "目的地 : 全国";
+    QTest::newRow("the whole country") << "" << QStringList{""} << QStringList{"10"} << "目的地 : 全国";
+    QTest::newRow("a province and cities") << "" << QStringList{"广东省", "浙江省/宁波市", "浙江省/杭州市/上城区"}
                                            << QStringList{"330102", "3302", "44"} << "目的地 :  浙江省 杭州市 上城区";
+    // A search shows its region's ancestors with that region alone below
+    // them: what is ticked there is what goes.
+    QTest::newRow("a searched city") << "4401" << QStringList{"广东省/广州市"} << QStringList{"4401"}
+                                     << "目的地 :  广东省 广州市";
+    QTest::newRow("a searched district") << "330106" << QStringList{"浙江省/杭州市/西湖区"} << QStringList{"330106"}
+                                         << "目的地 :  浙江省 杭州市 西湖区";
+    QTest::newRow("a searched city's district") << "3301" << QStringList{"浙江省/杭州市/上城区"}
+                                                << QStringList{"330102"} << "目的地 :  浙江省 杭州市 上城区";
+    QTest::newRow("a searched city, a district off") << "3301" << QStringList{"浙江省/杭州市", "浙江省/杭州市/西湖区"}
+                                                     << QStringList{"330102"} << "目的地 :  浙江省 杭州市 上城区";
+    QTest::newRow("a searched district's city ticked itself") << "330106" << QStringList{"浙江省/杭州市"}
+                                                              << QStringList{"3301"} << "目的地 :  浙江省 杭州市";
+    QTest::newRow("a searched city's province ticked, the city off and on")
+        << "4401" << QStringList{"广东省", "广东省/广州市", "广东省/广州市"} << QStringList{"4401"}
+        << "目的地 :  广东省 广州市";
+    QTest::newRow("a searched city's province ticked, the city's name clicked")
+        << "4401" << QStringList{"广东省", "广东省/广州市 (name)"} << QStringList{"44"} << "目的地 :  广东省";
+    QTest::newRow("a city ticked, its province's name clicked")
+        << "" << QStringList{"浙江省/宁波市", "浙江省 (name)"} << QStringList{"3302"} << "目的地 :  浙江省 宁波市";
+    QTest::newRow("a searched city ticked, its province's name clicked")
+        << "4401" << QStringList{"广东省/广州市", "广东省 (name)"} << QStringList{"4401"} << "目的地 :  广东省 广州市";
+    QTest::newRow("a searched city's 全国 ticked itself") << "4401" << QStringList{""} << QStringList{"10"}
+                                                          << "目的地 : 全国";
 }
 
 void TestFreightRates::setPriceOpensEditor()
 {
+    QFETCH(QString, picked);
     QFETCH(QStringList, checked);
     QFETCH(QStringList, ids);
     QFETCH(QString, destination);
     PriceManage* page = shownPage();
     QVERIFY(waitForReplies(2));
     auto* tree = child<QTreeWidget>(page, "m_treeWidget");
-    openPath(tree, "浙江省/杭州市");
-    for (const QString& path : checked)
-        clickBox(tree, rowAt(tree, path));
+    if (picked.isEmpty()) {
+        openPath(tree, "浙江省/杭州市");
+    } else {
+        RegionTree::Region region;
+        QVERIFY(RegionTree::findRegion(picked, &region));
+        QVERIFY(testkit::searchOnPage(page, region.name, picked));
+    }
+    testkit::clickInTurn(tree, checked);
+    const QStringList claimed = testkit::fullTicks(tree);
     child<QPushButton>(page, "setPriceBtn")->click();
     SetPrice_CBS* editor = openedEditor(page);
     if (ids.isEmpty()) {
         QVERIFY(!editor);
         QTRY_COMPARE(m_boxes->texts(), QStringList{"请选择添加运价的城市！"});
+        QCOMPARE(claimed, QStringList());
         return;
     }
     QVERIFY(editor);
@@ -793,6 +830,8 @@ void TestFreightRates::setPriceOpensEditor()
     for (const QJsonValue& destinationObject : sent)
         sentIds << destinationObject.toObject().value("CITYID").toString();
     QCOMPARE(sentIds, ids);
+    // The boxes claimed what went, no more.
+    QCOMPARE(claimed, ids);
 }
 
 // A rate list that answers the entry chosen before is dropped: the tree
@@ -853,6 +892,58 @@ void TestFreightRates::regionsUnreadToldOncePerAction()
     QVERIFY(m_boxes->waitForBoxes(1));
     QCoreApplication::processEvents();
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("地区数据读取失败！")});
+}
+
+// A searched city whose districts a lost page of the index keeps unread:
+// told once for the search, the city keeps its expander, and its expansion
+// reads them again, told again while they stay unread.
+void TestFreightRates::searchOverUnreadSubRegions()
+{
+    const QString file = m_env->path(QStringLiteral("DB/brova.db"));
+    TestKit::DamagedPage damage(file, QStringLiteral("t_address_pid"));
+    QVERIFY(damage.isDamaged());
+    const QStringList cities = testkit::regionsWithSubRegionsUnread(file, QStringLiteral("3"));
+    QVERIFY(!cities.isEmpty());
+    const QString city = cities.first();
+    QList<RegionTree::Region> chain;
+    QVERIFY(RegionTree::lineage(city, &chain));
+    QStringList path;
+    for (const RegionTree::Region& region : qAsConst(chain))
+        path << region.name;
+    PriceManage* page = shownPage();
+    QVERIFY(waitForReplies(2));
+    if (!testkit::regionsWithSubRegionsUnread(file, QStringLiteral("2")).isEmpty()) {
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCoreApplication::processEvents();
+        m_boxes->clear();
+    }
+
+    QVERIFY(testkit::searchOnPage(page, chain.last().name, city));
+    QVERIFY(m_boxes->waitForBoxes(1));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->texts(), QStringList{RegionTree::readFailure()});
+    auto* tree = child<QTreeWidget>(page, "m_treeWidget");
+    QTreeWidgetItem* row = rowAt(tree, path.join(QLatin1Char('/')));
+    QCOMPARE(row->childCount(), 0);
+    QCOMPARE(row->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    QVERIFY(!row->isExpanded());
+
+    tree->expandItem(row);
+    QVERIFY(m_boxes->waitForBoxes(2));
+    QCOMPARE(row->childCount(), 0);
+    QCOMPARE(row->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    QVERIFY(!row->isExpanded());
+
+    damage.restore();
+    tree->expandItem(row);
+    QStringList districts;
+    for (const RegionTree::Region& region : RegionTree::children(city))
+        districts << region.name;
+    QVERIFY(!districts.isEmpty());
+    QCOMPARE(childNames(row), districts);
+    QVERIFY(row->isExpanded());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->count(), 2);
 }
 
 void TestFreightRates::pageSizes()

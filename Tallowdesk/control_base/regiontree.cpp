@@ -25,6 +25,13 @@ namespace {
 const char kTable[] = "t_address";
 // Deeper than any chain of the region table: a longer walk up is a loop.
 const int kMaxDepth = 32;
+// Set on a row that shows only part of its sub-regions: a search's chain.
+const int kSearchChainRole = Qt::UserRole + 64;
+
+bool onSearchChain(const QTreeWidgetItem* row)
+{
+    return row->data(0, kSearchChainRole).toBool();
+}
 
 // None, and read set false, when the table could not be read.
 QList<RegionTree::Region> selectRegions(const QString& condition, const QVariantList& values, bool* read)
@@ -253,7 +260,7 @@ void RegionTree::addSubtree(QTreeWidgetItem* parent, const QList<Region>& region
         bool read = true;
         const QList<Region> below = children(region.id, &read);
         if (!read)
-            tellUnread();
+            markUnread(row);
         if (below.isEmpty())
             continue;
         built << region.id;
@@ -289,8 +296,11 @@ QTreeWidgetItem* RegionTree::addTreeParent(const QString& id)
         return nullptr;
     }
     QTreeWidgetItem* row = buildRoot();
-    for (const Region& region : qAsConst(chain))
+    row->setData(0, kSearchChainRole, true);
+    for (const Region& region : qAsConst(chain)) {
         row = buildRow(row, region, Qt::Unchecked);
+        row->setData(0, kSearchChainRole, true);
+    }
     return row;
 }
 
@@ -333,8 +343,9 @@ void RegionTree::treeItemClicked(QTreeWidgetItem* item, int column)
     qDebug() << "treeItemClicked:" << column;
     if (!item || column != 0)
         return;
-    // The view has already toggled the box.
-    if (item->childCount() > 0)
+    // The view has already toggled the box. A click on the name leaves it:
+    // a partial tick is no state to pass down, it would clear the ticks below.
+    if (item->childCount() > 0 && checkState(item) != Qt::PartiallyChecked)
         setChildCheckState(item, checkState(item));
     if (item->parent())
         updateParentCheckState(item->parent());
@@ -369,7 +380,11 @@ void RegionTree::updateParentCheckState(QTreeWidgetItem* item)
                 break;
             }
         }
-        row->setData(0, Qt::CheckStateRole, allChecked ? int(Qt::Checked) : state);
+        // A row that shows part of its sub-regions is wholly ticked only by
+        // the seller's own tick of it, never by the rows it shows.
+        if (allChecked && (!onSearchChain(row) || checkState(row) == Qt::Checked))
+            state = Qt::Checked;
+        row->setData(0, Qt::CheckStateRole, state);
     }
 }
 
@@ -457,7 +472,18 @@ void RegionTree::searchBtn_clicked()
     if (!parent)
         return;
     addTreeChildAll(parent, {picked});
-    m_tree->expandAll();
+    expandBuilt(root());
+}
+
+void RegionTree::expandBuilt(QTreeWidgetItem* row)
+{
+    // A row without shown sub-regions stays folded: one that went unread
+    // is read again only when the user expands it.
+    if (row->childCount() == 0)
+        return;
+    m_tree->expandItem(row);
+    for (int i = 0; i < row->childCount(); ++i)
+        expandBuilt(row->child(i));
 }
 
 } // namespace gui

@@ -26,9 +26,15 @@ namespace gui {
 // regions in tree order; and a search by search key or name that rebuilds
 // the tree around the region picked from the hit list.
 //
+// A tick selects what the seller ticked. A search's chain (the root among
+// it) shows only part of each row's sub-regions: its rows are never wholly
+// ticked by the rows they show, only by the seller's own tick of them, which
+// then stands for the whole region (the root's for "10").
+//
 // A row holds its name as column-0 text and tool tip, its check state
-// (0, 1, 2) under Qt::CheckStateRole, and under Qt::UserRole a key that
-// starts with its region id, up to the first "+" when a page adds more.
+// (0, 1, 2) under Qt::CheckStateRole, under Qt::UserRole a key that
+// starts with its region id, up to the first "+" when a page adds more,
+// and under Qt::UserRole + 64 the tree's mark of a search's chain.
 // A row whose sub-regions are not loaded yet has one placeholder child whose
 // only text is the row's region id; one whose sub-regions could not be read
 // has no child, only the expander, and its expansion reads them again. What
@@ -80,14 +86,17 @@ public:
     // it has sub-regions (the expander alone when they could not be read);
     // new rows are checked when parent is.
     void addTreeChild(QTreeWidgetItem* parent, const QList<Region>& regions);
-    // One row per region under parent with all its descendants, unchecked.
+    // One row per region under parent with all its descendants, unchecked;
+    // a row whose sub-regions could not be read keeps the expander alone.
     void addTreeChildAll(QTreeWidgetItem* parent, const QList<Region>& regions);
     // The row of a region built with its chain of ancestors under a new
-    // root; null when the region or an ancestor is missing or the chain
-    // loops. Nothing is built then.
+    // root, each of them showing part of its sub-regions; null when the
+    // region or an ancestor is missing or the chain loops. Nothing is built then.
     QTreeWidgetItem* addTreeParent(const QString& id);
 
     void setChildCheckState(QTreeWidgetItem* item, int state);
+    // The state of item and each row above it from the rows below it; a row
+    // of a search's chain keeps a full tick only when it had one.
     void updateParentCheckState(QTreeWidgetItem* item);
     // The checked regions below parent in tree order: a checked row stands
     // for everything below it, a partly checked one for its checked rows.
@@ -139,6 +148,8 @@ private:
     QTreeWidgetItem* buildRow(QTreeWidgetItem* parent, const Region& region, int state);
     QTreeWidgetItem* buildRoot();
     void addSubtree(QTreeWidgetItem* parent, const QList<Region>& regions, QStringList& built);
+    // Expands the row and every row below it that shows sub-regions.
+    void expandBuilt(QTreeWidgetItem* row);
 
     QTreeWidget* m_tree;
     FirstListPage::ActionTells m_tells;

@@ -1,5 +1,11 @@
 #include "regiontable.h"
 
+#include "finders.h"
+#include "storefaults.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,6 +33,28 @@ void writeRegions(const QString& databaseFile, const QVector<RegionRow>& rows)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+QStringList regionsWithSubRegionsUnread(const QString& databaseFile, const QString& level)
+{
+    QStringList unread;
+    TestKit::detail::onOwnConnection(databaseFile, [&](QSqlQuery& query) {
+        TestKit::detail::execOrDie(query, QStringLiteral("select id from t_address where lev=?"), {level});
+        QStringList regions;
+        while (query.next())
+            regions << query.value(0).toString();
+        for (const QString& id : qAsConst(regions)) {
+            query.prepare(QStringLiteral("select * from t_address where p_id=?"));
+            query.addBindValue(id);
+            bool read = query.exec();
+            while (read && query.next()) {
+            }
+            if (!read || query.lastError().isValid())
+                unread << id;
+            query.finish();
+        }
+    });
+    return unread;
 }
 
 QTreeWidgetItem* rowAt(QTreeWidget* tree, const QString& path)
@@ -59,10 +87,60 @@ int rowState(QTreeWidgetItem* row)
     return row->data(0, Qt::CheckStateRole).toInt();
 }
 
+namespace {
+void collectFullTicks(QTreeWidgetItem* row, QStringList& ids)
+{
+    if (rowState(row) == Qt::Checked) {
+        ids << row->data(0, Qt::UserRole).toString().section(QLatin1Char('+'), 0, 0);
+        return;
+    }
+    for (int i = 0; i < row->childCount(); ++i)
+        collectFullTicks(row->child(i), ids);
+}
+} // namespace
+
+QStringList fullTicks(QTreeWidget* tree)
+{
+    QStringList ids;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        collectFullTicks(tree->topLevelItem(i), ids);
+    return ids;
+}
+
+bool pickSearchHit(QLineEdit* edit, QListWidget* hits, const QString& text, const QString& id)
+{
+    edit->setText(text);
+    for (int i = 0; i < hits->count(); ++i)
+        if (hits->item(i)->data(Qt::UserRole).toString() == id) {
+            emit hits->itemClicked(hits->item(i));
+            return true;
+        }
+    return false;
+}
+
+bool searchOnPage(QWidget* page, const QString& text, const QString& id)
+{
+    if (!pickSearchHit(child<QLineEdit>(page, "m_searchEdit"), child<QListWidget>(page, "m_searchList"), text, id))
+        return false;
+    child<QPushButton>(page, "searchBtn")->click();
+    return true;
+}
+
 void clickBox(QTreeWidget* tree, QTreeWidgetItem* row)
 {
     row->setData(0, Qt::CheckStateRole, rowState(row) == Qt::Checked ? int(Qt::Unchecked) : int(Qt::Checked));
     emit tree->itemClicked(row, 0);
+}
+
+void clickInTurn(QTreeWidget* tree, const QStringList& clicks)
+{
+    const QString onName = QStringLiteral(" (name)");
+    for (const QString& click : clicks) {
+        if (click.endsWith(onName))
+            emit tree->itemClicked(rowAt(tree, click.chopped(onName.size())), 0);
+        else
+            clickBox(tree, rowAt(tree, click));
+    }
 }
 
 } // namespace testkit

@@ -5,8 +5,11 @@
 #include <QStringList>
 #include <QVector>
 
+class QLineEdit;
+class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 
 namespace testkit {
 
@@ -23,13 +26,29 @@ struct RegionRow
 // Replaces the regions of the database file by these.
 void writeRegions(const QString& databaseFile, const QVector<RegionRow>& rows);
 
+// The regions of the level ("2" the provinces, "3" the cities) whose
+// sub-regions a read by parent cannot give, as the file stands.
+QStringList regionsWithSubRegionsUnread(const QString& databaseFile, const QString& level);
+
 // The row of a region tree reached from its root by names ("浙江省/杭州市");
 // the root for an empty path. A missing row ends the suite.
 QTreeWidgetItem* rowAt(QTreeWidget* tree, const QString& path);
 QStringList childNames(QTreeWidgetItem* row);
 int rowState(QTreeWidgetItem* row);
+// Types the text into a region search's edit and picks the hit of the
+// region; false when no hit is that region.
+bool pickSearchHit(QLineEdit* edit, QListWidget* hits, const QString& text, const QString& id);
+// The same on a page's search ("m_searchEdit", "m_searchList"), then its
+// button "searchBtn" pressed.
+bool searchOnPage(QWidget* page, const QString& text, const QString& id);
+// The regions whose rows show a full tick, the topmost of each line, in
+// tree order (the root is "10"): what the boxes claim is to be sent.
+QStringList fullTicks(QTreeWidget* tree);
 // A click on the row's box: the view toggles it, then reports the click.
 void clickBox(QTreeWidget* tree, QTreeWidgetItem* row);
+// Clicks in turn, each on a row's box by its path, or on its name when the
+// path ends in " (name)": the view reports the click, the box left as it is.
+void clickInTurn(QTreeWidget* tree, const QStringList& clicks);
 
 } // namespace testkit
 
