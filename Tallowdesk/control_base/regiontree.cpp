@@ -411,6 +411,19 @@ QStringList RegionTree::getCheckedCityIds(QTreeWidgetItem* parent) const
     return ids;
 }
 
+QStringList RegionTree::tickedRegions() const
+{
+    QTreeWidgetItem* top = root();
+    switch (checkState(top)) {
+    case Qt::Checked:
+        return {QLatin1String(kRootId)};
+    case Qt::PartiallyChecked:
+        return getCheckedCityIds(top);
+    default:
+        return {};
+    }
+}
+
 void RegionTree::searchTextChanged(const QString& text)
 {
     if (!m_searchList)

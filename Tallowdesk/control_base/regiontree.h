@@ -101,6 +101,9 @@ public:
     // The checked regions below parent in tree order: a checked row stands
     // for everything below it, a partly checked one for its checked rows.
     QStringList getCheckedCityIds(QTreeWidgetItem* parent) const;
+    // What the seller ticked, as the pages send it: "10" for the wholly
+    // ticked root, else the checked regions below it; none when nothing is.
+    QStringList tickedRegions() const;
 
     static int checkState(const QTreeWidgetItem* row);
     static QString regionId(const QTreeWidgetItem* row);

@@ -252,18 +252,10 @@ void PriceManage::setPriceBtn_clicked()
 {
     if (refuseWithoutNetwork())
         return;
-    m_checkedCityIds.clear();
-    QTreeWidgetItem* root = m_priceTree->root();
-    if (!root)
+    if (!m_priceTree->root())
         return;
-    switch (RegionTree::checkState(root)) {
-    case Qt::Checked:
-        m_checkedCityIds << QLatin1String(RegionTree::kRootId);
-        break;
-    case Qt::PartiallyChecked:
-        m_checkedCityIds = m_priceTree->getCheckedCityIds(root);
-        break;
-    default:
+    m_checkedCityIds = m_priceTree->tickedRegions();
+    if (m_checkedCityIds.isEmpty()) {
         gui::showInformation(QStringLiteral("请选择添加运价的城市！"), this);
         return;
     }

@@ -181,18 +181,10 @@ void SetExpressArea::openTreeWidgetLink(const QString& link)
 
 void SetExpressArea::setBachExpBtn_clicked()
 {
-    QTreeWidgetItem* top = m_areaTree->root();
-    if (!top)
+    if (!m_areaTree->root())
         return;
-    QStringList ids;
-    switch (gui::RegionTree::checkState(top)) {
-    case Qt::Checked:
-        ids << QLatin1String(gui::RegionTree::kRootId);
-        break;
-    case Qt::PartiallyChecked:
-        ids = m_areaTree->getCheckedCityIds(top);
-        break;
-    default:
+    const QStringList ids = m_areaTree->tickedRegions();
+    if (ids.isEmpty()) {
         gui::showInformation(QStringLiteral("请选择设置快递分区的城市！"), nullptr);
         return;
     }
