@@ -14,10 +14,10 @@ namespace startup {
 // Once, after the application is made.
 void takeDesktopEnds();
 
-// The application's event loop; run again when something outside quits it
-// while a main window's close road is under way (the desktop session's end
-// quits the program after asking it to commit): the road ends the process
-// itself, within its bounds. The loop's result.
+// The application's event loop; run again when something quits it while a
+// main window's close road is under way (the last window closed, a quit of
+// another road's): the road ends the process itself, within its bounds. The
+// loop's result.
 int runEventLoop();
 
 // Hides every window the program shows: the program is about to wait (for
