@@ -143,6 +143,8 @@ private slots:
     void tokenRowKeptWhenItsInsertFails();
     void shopListAndEndOfAuthorisation();
     void unbindBySid();
+    void unbindNotWrittenIsTold_data();
+    void unbindNotWrittenIsTold();
     void addShopThroughTheStandin();
     void twoShopsAddedCloseTogether();
     void downloadErrorShownAsText();
@@ -552,6 +554,54 @@ void TestFirstGenPages::unbindBySid()
     testkit::child<QPushButton>(&page, "unbindBtn")->click();
     QCOMPARE(FirstGen::rows("shop_info", "is_bind='0'").size(), 3);
     QCOMPARE(table->rowCount(), 1);
+}
+
+void TestFirstGenPages::unbindNotWrittenIsTold_data()
+{
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<QString>("when");     // the shops whose row is not written; all when empty
+    QTest::addColumn<QStringList>("listed");  // the nicks listed afterwards
+    const int full = FirstGen::UnwrittenTable::FullDisk;
+    const int refused = FirstGen::UnwrittenTable::Refused;
+    const int aside = FirstGen::UnwrittenTable::SetAside;
+    QTest::newRow("full disk") << full << "" << QStringList{"甲", "乙", "丙"};
+    QTest::newRow("update refused") << refused << "" << QStringList{"甲", "乙", "丙"};
+    QTest::newRow("no row written") << aside << "" << QStringList{"甲", "乙", "丙"};
+    QTest::newRow("one of two refused") << refused << "old.sid='3'" << QStringList{"乙", "丙"};
+    QTest::newRow("one of two not written") << aside << "old.sid='3'" << QStringList{"乙", "丙"};
+}
+
+// 解除绑定 of two shops whose rows the store does not write: the press says
+// so once, a shop not written stays listed as bound, and the other pages
+// hear of an unbinding only when one was written.
+void TestFirstGenPages::unbindNotWrittenIsTold()
+{
+    QFETCH(int, cause);
+    QFETCH(QString, when);
+    QFETCH(QStringList, listed);
+    QVERIFY(FirstGen::addShop("1", "甲店", "甲"));
+    QVERIFY(FirstGen::addShop("2", "乙店", "乙"));
+    QVERIFY(FirstGen::addShop("3", "丙店", "丙"));
+    StoreInfo page(nullptr);
+    QSignalSpy unbound(&page, &StoreInfo::notifyUnbindShop);
+    QTableWidget* table = tableOf(&page);
+    tick(table, 1);
+    tick(table, 3);
+    {
+        const FirstGen::UnwrittenTable unwritten(FirstGen::UnwrittenTable::Cause(cause),
+                                                 m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("update"),
+                                                 QStringLiteral("shop_info"), when);
+        testkit::child<QPushButton>(&page, "unbindBtn")->click();
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("解除绑定保存失败！")});
+    }
+    QCOMPARE(unbound.count(), listed.size() < 3 ? 1 : 0);
+    QStringList bound;
+    for (const QVariantMap& shop : FirstGen::rows("shop_info", "is_bind='1'"))
+        bound << shop.value("seller_nick").toString();
+    QCOMPARE(bound, listed);
+    QCOMPARE(column(table, 3), bound);
 }
 
 void TestFirstGenPages::addShopThroughTheStandin()
