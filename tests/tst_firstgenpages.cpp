@@ -176,6 +176,8 @@ private slots:
     void sendBatchGoesOnPastFailures_data();
     void sendBatchGoesOnPastFailures();
     void sendBatchOverUnreadTradesTellsOnce();
+    void shipmentMarkNotWrittenIsTold_data();
+    void shipmentMarkNotWrittenIsTold();
     void sendWithoutSelection();
 
 private:
@@ -1289,6 +1291,45 @@ void TestFirstGenPages::sendBatchOverUnreadTradesTellsOnce()
     QVERIFY(damage.isDamaged());
     QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("交易信息读取失败！")});
     QCOMPARE(tableOf(&page)->rowCount(), 1);
+}
+
+void TestFirstGenPages::shipmentMarkNotWrittenIsTold_data()
+{
+    QTest::addColumn<int>("cause");
+    QTest::newRow("full disk") << int(FirstGen::UnwrittenTable::FullDisk);
+    QTest::newRow("update refused") << int(FirstGen::UnwrittenTable::Refused);
+    QTest::newRow("no row written") << int(FirstGen::UnwrittenTable::SetAside);
+}
+
+// The marketplace confirms a batch of two, but the store does not write the
+// trades' marks: the batch says so once, and the list shows them as the
+// store holds them, not sent.
+void TestFirstGenPages::shipmentMarkNotWrittenIsTold()
+{
+    QFETCH(int, cause);
+    QVERIFY(FirstGen::addToken("1", "甲", "tok-1"));
+    for (const char* tid : {"801", "802"})
+        QVERIFY(addTrade(tid, "示例小铺", "甲", "1", "-1"));
+    m_sandbox->setReply(kOffline, gatewayJson(sendReply("offline", {{"is_success", true}})));
+    CSignSendInfo page(nullptr);
+    QTableWidget* table = tableOf(&page);
+    tickAll(table);
+    auto* send = testkit::child<QPushButton>(&page, "selfSendBtn");
+    {
+        const FirstGen::UnwrittenTable unwritten(FirstGen::UnwrittenTable::Cause(cause),
+                                                 m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("update"),
+                                                 QStringLiteral("trade"));
+        send->click();
+        QVERIFY(QTest::qWaitFor([&] { return send->isEnabled(); }, TestKit::kConditionWaitMs));
+        QCOMPARE(m_sandbox->calls().size(), 2);
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("发货标记保存失败！")});
+    }
+    QCOMPARE(mark("801"), QStringLiteral("-1"));
+    QCOMPARE(mark("802"), QStringLiteral("-1"));
+    QCOMPARE(column(table, 1), (QStringList{"801", "802"}));
+    QCOMPARE(column(table, 3), (QStringList{"", ""}));
 }
 
 void TestFirstGenPages::sendWithoutSelection()
