@@ -90,6 +90,24 @@ QStringList storedIds()
     return ids;
 }
 
+// Each address as "id name": listed, in the list's order, and as a fresh
+// read of the store gives them.
+QStringList listedAddresses(QTableWidget* table)
+{
+    QStringList addresses;
+    for (int r = 1; r < table->rowCount(); ++r)
+        addresses << table->item(r, 1)->text() + QLatin1Char(' ') + table->item(r, 3)->text();
+    return addresses;
+}
+
+QStringList storedAddresses()
+{
+    QStringList addresses;
+    for (const QVariantMap& row : FirstGen::rows("address_result"))
+        addresses << row.value("contact_id").toString() + QLatin1Char(' ') + row.value("contact_name").toString();
+    return addresses;
+}
+
 bool storeAddress(double id, const QString& shop, bool sendDef = false)
 {
     ZORVA::baseSet::AddressResultTable::storeAddresses({address(id, QStringLiteral("联系人"), sendDef)},
@@ -130,6 +148,8 @@ private slots:
     void syncWithShopsUnreadStoresNothing_data();
     void syncWithShopsUnreadStoresNothing();
     void removalsOverUnreadAddressesTellOnce();
+    void removalNotWrittenKeepsTheAddress_data();
+    void removalNotWrittenKeepsTheAddress();
     void searchErrorIsNeverARemoval();
     void twoRemovalsEachRemoveTheirOwnRow();
     void refusedRemovalShownLiterally();
@@ -671,8 +691,8 @@ void TestShopAddress::syncWithShopsUnreadStoresNothing()
 }
 
 // Three addresses removed by one press while their table has lost a page:
-// each answer lists the addresses again, and the press says once that they
-// could not be read.
+// neither their removal nor the list's read reaches the store, and the press
+// says both once.
 void TestShopAddress::removalsOverUnreadAddressesTellOnce()
 {
     addShop("1");
@@ -692,11 +712,53 @@ void TestShopAddress::removalsOverUnreadAddressesTellOnce()
     remove->click();
     QTRY_VERIFY(remove->isEnabled());
     QCOMPARE(m_gateway->calls(kRemove).size(), 3);
-    QVERIFY(m_answerer->waitForBoxes(1));
+    QVERIFY(m_answerer->waitForBoxes(2));
     QCoreApplication::processEvents();
     QVERIFY(damage.isDamaged());
-    QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺地址读取失败！")});
+    // The two boxes in either order: the second opens over the first.
+    QStringList texts = m_answerer->texts();
+    texts.sort();
+    QStringList told{QStringLiteral("店铺地址删除失败！"), QStringLiteral("店铺地址读取失败！")};
+    told.sort();
+    QCOMPARE(texts, told);
     QCOMPARE(contactIds(table), QStringList());
+}
+
+void TestShopAddress::removalNotWrittenKeepsTheAddress_data()
+{
+    QTest::addColumn<int>("cause");
+    QTest::newRow("full disk") << int(FirstGen::UnwrittenTable::FullDisk);
+    QTest::newRow("delete refused") << int(FirstGen::UnwrittenTable::Refused);
+}
+
+// The marketplace removed two addresses of one press, but the store will not
+// let them go: the press says so once, and they stay listed as the store
+// holds them.
+void TestShopAddress::removalNotWrittenKeepsTheAddress()
+{
+    QFETCH(int, cause);
+    addShop("1");
+    for (double id : {81000001.0, 81000002.0, 81000003.0})
+        storeAddress(id, "1");
+    m_gateway->setReply(kRemove, okReply("logistics_address_remove_response"));
+    AddressManage* page = makePage();
+    auto* table = testkit::child<QTableWidget>(page, "addressTable");
+    auto* remove = testkit::child<QPushButton>(page, "deleteBtn");
+    table->item(1, 0)->setCheckState(Qt::Checked);
+    table->item(3, 0)->setCheckState(Qt::Checked);
+    {
+        const FirstGen::UnwrittenTable unwritten(FirstGen::UnwrittenTable::Cause(cause),
+                                                 m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("delete"),
+                                                 QStringLiteral("address_result"));
+        remove->click();
+        QVERIFY(QTest::qWaitFor([&] { return remove->isEnabled(); }, TestKit::kConditionWaitMs));
+        QCOMPARE(m_gateway->calls(kRemove).size(), 2);
+        QVERIFY(m_answerer->waitForBoxes(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺地址删除失败！")});
+    }
+    QCOMPARE(storedIds(), (QStringList{"81000001", "81000002", "81000003"}));
+    QCOMPARE(listedAddresses(table), storedAddresses());
 }
 
 void TestShopAddress::searchErrorIsNeverARemoval()

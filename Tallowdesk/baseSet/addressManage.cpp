@@ -46,6 +46,11 @@ QString addressesUnread()
     return QStringLiteral("店铺地址读取失败！");
 }
 
+QString addressNotRemoved()
+{
+    return QStringLiteral("店铺地址删除失败！");
+}
+
 // read turns false when the store could not be read.
 QString firstValue(const QString& table, const QString& condition, const QString& value, const char* column,
                    bool* read)
@@ -449,7 +454,9 @@ void AddressManage::slot_replyFinished(QNetworkReply* reply)
             m_deleteBtn->setEnabled(true);
         }
         if (answer.kind == baseSet::AddressAnswer::Success) {
-            baseSet::AddressResultTable::removeAddress(mark);
+            // Listed again either way: an address the store kept stays listed.
+            if (!baseSet::AddressResultTable::removeAddress(mark))
+                m_removalTells.tellLater(this, addressNotRemoved());
             if (!listChosenShop())
                 m_removalTells.tellLater(this, addressesUnread());
         } else if (answer.kind != baseSet::AddressAnswer::Unknown) {

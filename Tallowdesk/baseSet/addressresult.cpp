@@ -97,9 +97,9 @@ void AddressResultTable::setDefaultSender(const QString& contactId)
     db()->transaction(updates);
 }
 
-void AddressResultTable::removeAddress(const QString& contactId)
+bool AddressResultTable::removeAddress(const QString& contactId)
 {
-    db()->delet(kTable, QStringLiteral("contact_id=?"), {contactId});
+    return db()->delet(kTable, QStringLiteral("contact_id=?"), {contactId}) >= 0;
 }
 
 QList<QSqlRecord> AddressResultTable::all(bool* read)

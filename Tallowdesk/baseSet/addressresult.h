@@ -30,7 +30,8 @@ public:
     static bool storeAddresses(const QJsonArray& addresses, const QString& sellerNick);
     // Makes the address the only default sender of its shop.
     static void setDefaultSender(const QString& contactId);
-    static void removeAddress(const QString& contactId);
+    // False when the store refused the removal.
+    static bool removeAddress(const QString& contactId);
 
     // read, when given, is false for a store that could not be read (no rows then).
     static QList<QSqlRecord> all(bool* read = nullptr);
