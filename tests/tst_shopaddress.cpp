@@ -148,6 +148,8 @@ private slots:
     void syncWithShopsUnreadStoresNothing_data();
     void syncWithShopsUnreadStoresNothing();
     void removalsOverUnreadAddressesTellOnce();
+    void syncNotStoredListsTheStore_data();
+    void syncNotStoredListsTheStore();
     void removalNotWrittenKeepsTheAddress_data();
     void removalNotWrittenKeepsTheAddress();
     void searchErrorIsNeverARemoval();
@@ -722,6 +724,48 @@ void TestShopAddress::removalsOverUnreadAddressesTellOnce()
     told.sort();
     QCOMPARE(texts, told);
     QCOMPARE(contactIds(table), QStringList());
+}
+
+void TestShopAddress::syncNotStoredListsTheStore_data()
+{
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<int>("shops");
+    QTest::newRow("full disk, one shop") << int(FirstGen::UnwrittenTable::FullDisk) << 1;
+    QTest::newRow("full disk, three shops") << int(FirstGen::UnwrittenTable::FullDisk) << 3;
+    QTest::newRow("insert refused, three shops") << int(FirstGen::UnwrittenTable::Refused) << 3;
+}
+
+// The store will not take the addresses a sync fetched: the press says so
+// once, however many shops it fetched, and the list shows what the store
+// holds, the stored address as it was, never the fetch as if it were stored.
+void TestShopAddress::syncNotStoredListsTheStore()
+{
+    QFETCH(int, cause);
+    QFETCH(int, shops);
+    for (int n = 1; n <= shops; ++n)
+        addShop(QString::number(n));
+    storeAddress(81000001, "1");
+    // Shop n's book: its address 8100000n under a new name.
+    m_gateway->setMaker(kSearch, [](const RecordedRequest& request) {
+        const int n = request.field("session").mid(4).toInt();
+        return searchReply({address(81000000 + n, QStringLiteral("新联系人"))});
+    });
+    AddressManage* page = makePage();
+    auto* table = testkit::child<QTableWidget>(page, "addressTable");
+    QCOMPARE(listedAddresses(table), QStringList{QStringLiteral("81000001 联系人")});
+    {
+        const FirstGen::UnwrittenTable unwritten(FirstGen::UnwrittenTable::Cause(cause),
+                                                 m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("insert"),
+                                                 QStringLiteral("address_result"));
+        testkit::child<QPushButton>(page, "syncBtn")->click();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return m_gateway->calls(kSearch).size() == shops && testkit::transfersDone(page); },
+            TestKit::kConditionWaitMs));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺地址保存失败！")});
+    }
+    QCOMPARE(storedAddresses(), QStringList{QStringLiteral("81000001 联系人")});
+    QCOMPARE(listedAddresses(table), storedAddresses());
 }
 
 void TestShopAddress::removalNotWrittenKeepsTheAddress_data()
