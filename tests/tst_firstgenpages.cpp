@@ -984,7 +984,7 @@ void TestFirstGenPages::tradeSyncOnceUntilItsChainEnds()
 
 // 同步交易 over three shops, the shops losing a page once the press has read
 // their authorisations: after each shop the page fills its shop choice and
-// lists its trades again, and the press says once that the shops could not
+// lists its trades again, and each press says once that the shops could not
 // be read.
 void TestFirstGenPages::tradeSyncOverUnreadShopsTellsOnce()
 {
@@ -1000,14 +1000,17 @@ void TestFirstGenPages::tradeSyncOverUnreadShopsTellsOnce()
     });
     TradeInfo page(nullptr);
     auto* sync = testkit::child<QPushButton>(&page, "syncTradeBtn");
-    sync->click();
-    QTRY_VERIFY(sync->isEnabled());
-    QCOMPARE(m_gateway->calls("taobao.trades.sold.get").size(), 3);
-    QVERIFY(m_boxes->waitForBoxes(1));
-    QCoreApplication::processEvents();
-    QVERIFY(damage.isDamaged());
-    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("店铺信息读取失败！")});
-    QCOMPARE(testkit::child<QComboBox>(&page, "shopCombo")->count(), 1);
+    for (int press = 1; press <= 2; ++press) {
+        m_boxes->clear();
+        sync->click();
+        QVERIFY(QTest::qWaitFor([&] { return sync->isEnabled(); }, TestKit::kConditionWaitMs));
+        QCOMPARE(m_gateway->calls("taobao.trades.sold.get").size(), 3 * press);
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCoreApplication::processEvents();
+        QVERIFY(damage.isDamaged());
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("店铺信息读取失败！")});
+        QCOMPARE(testkit::child<QComboBox>(&page, "shopCombo")->count(), 1);
+    }
 }
 
 void TestFirstGenPages::pagesGoUnderTheirBox_data()
@@ -1267,7 +1270,9 @@ void TestFirstGenPages::sendBatchGoesOnPastFailures()
 }
 
 // The trades lose a page once a batch of three is on its way: each answer
-// lists them again, and the batch says once that they could not be read.
+// lists them again, and each batch says once that they could not be read.
+// Before the second batch the page is back, so the list has its trades to
+// tick, and the batch loses it again.
 void TestFirstGenPages::sendBatchOverUnreadTradesTellsOnce()
 {
     QVERIFY(FirstGen::addToken("1", "甲", "tok-1"));
@@ -1280,17 +1285,25 @@ void TestFirstGenPages::sendBatchOverUnreadTradesTellsOnce()
         return gatewayJson(sendReply("offline", {{"is_success", true}}));
     });
     CSignSendInfo page(nullptr);
-    for (int row = 1; row <= 3; ++row)
-        tick(tableOf(&page), row);
     auto* send = testkit::child<QPushButton>(&page, "selfSendBtn");
-    send->click();
-    QTRY_VERIFY(send->isEnabled());
-    QCOMPARE(m_sandbox->calls().size(), 3);
-    QVERIFY(m_boxes->waitForBoxes(1));
-    QCoreApplication::processEvents();
-    QVERIFY(damage.isDamaged());
-    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("交易信息读取失败！")});
-    QCOMPARE(tableOf(&page)->rowCount(), 1);
+    for (int press = 1; press <= 2; ++press) {
+        if (press == 2) {
+            damage.restore();
+            testkit::child<QPushButton>(&page, "queryBtn")->click();
+        }
+        QCOMPARE(column(tableOf(&page), 1).mid(0, 3), (QStringList{"701", "702", "703"}));
+        for (int row = 1; row <= 3; ++row)
+            tick(tableOf(&page), row);
+        m_boxes->clear();
+        send->click();
+        QVERIFY(QTest::qWaitFor([&] { return send->isEnabled(); }, TestKit::kConditionWaitMs));
+        QCOMPARE(m_sandbox->calls().size(), 3 * press);
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCoreApplication::processEvents();
+        QVERIFY(damage.isDamaged());
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("交易信息读取失败！")});
+        QCOMPARE(tableOf(&page)->rowCount(), 1);
+    }
 }
 
 void TestFirstGenPages::shipmentMarkNotWrittenIsTold_data()

@@ -669,7 +669,7 @@ void TestShopAddress::syncWithShopsUnreadStoresNothing_data()
 }
 
 // The shops lose a page once the press has read their authorisations: no
-// address is stored under a shop unread, every shop is still asked, and the
+// address is stored under a shop unread, every shop is still asked, and each
 // press says so once, however many shops meet the loss.
 void TestShopAddress::syncWithShopsUnreadStoresNothing()
 {
@@ -683,18 +683,23 @@ void TestShopAddress::syncWithShopsUnreadStoresNothing()
         return searchReply({address(81000001, QStringLiteral("联系人"))});
     });
     AddressManage* page = makePage();
-    testkit::child<QPushButton>(page, "syncBtn")->click();
-    QTRY_COMPARE(m_gateway->calls(kSearch).size(), shops);
-    QVERIFY(QTest::qWaitFor([page] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs));
-    QCoreApplication::processEvents();
-    QVERIFY(damage.isDamaged());
-    QCOMPARE(storedIds(), QStringList());
-    QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺信息读取失败！")});
+    for (int press = 1; press <= 2; ++press) {
+        m_answerer->clear();
+        testkit::child<QPushButton>(page, "syncBtn")->click();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return m_gateway->calls(kSearch).size() == shops * press && testkit::transfersDone(page); },
+            TestKit::kConditionWaitMs));
+        QCoreApplication::processEvents();
+        QVERIFY(damage.isDamaged());
+        QCOMPARE(storedIds(), QStringList());
+        QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺信息读取失败！")});
+    }
 }
 
 // Three addresses removed by one press while their table has lost a page:
-// neither their removal nor the list's read reaches the store, and the press
-// says both once.
+// neither their removal nor the list's read reaches the store, and each press
+// says both once. Before the second press the page is back, so the press
+// finds its rows listed, and loses it again.
 void TestShopAddress::removalsOverUnreadAddressesTellOnce()
 {
     addShop("1");
@@ -708,22 +713,30 @@ void TestShopAddress::removalsOverUnreadAddressesTellOnce()
     });
     AddressManage* page = makePage();
     auto* table = testkit::child<QTableWidget>(page, "addressTable");
-    for (int r = 1; r <= 3; ++r)
-        table->item(r, 0)->setCheckState(Qt::Checked);
     auto* remove = testkit::child<QPushButton>(page, "deleteBtn");
-    remove->click();
-    QTRY_VERIFY(remove->isEnabled());
-    QCOMPARE(m_gateway->calls(kRemove).size(), 3);
-    QVERIFY(m_answerer->waitForBoxes(2));
-    QCoreApplication::processEvents();
-    QVERIFY(damage.isDamaged());
     // The two boxes in either order: the second opens over the first.
-    QStringList texts = m_answerer->texts();
-    texts.sort();
     QStringList told{QStringLiteral("店铺地址删除失败！"), QStringLiteral("店铺地址读取失败！")};
     told.sort();
-    QCOMPARE(texts, told);
-    QCOMPARE(contactIds(table), QStringList());
+    for (int press = 1; press <= 2; ++press) {
+        if (press == 2) {
+            damage.restore();
+            testkit::child<QPushButton>(page, "searchBtn")->click();
+        }
+        QCOMPARE(contactIds(table).mid(0, 3), (QStringList{"81000001", "81000002", "81000003"}));
+        for (int r = 1; r <= 3; ++r)
+            table->item(r, 0)->setCheckState(Qt::Checked);
+        m_answerer->clear();
+        remove->click();
+        QVERIFY(QTest::qWaitFor([&] { return remove->isEnabled(); }, TestKit::kConditionWaitMs));
+        QCOMPARE(m_gateway->calls(kRemove).size(), 3 * press);
+        QVERIFY(m_answerer->waitForBoxes(2));
+        QCoreApplication::processEvents();
+        QVERIFY(damage.isDamaged());
+        QStringList texts = m_answerer->texts();
+        texts.sort();
+        QCOMPARE(texts, told);
+        QCOMPARE(contactIds(table), QStringList());
+    }
 }
 
 void TestShopAddress::syncNotStoredListsTheStore_data()
