@@ -531,21 +531,11 @@ void TemplateListWindow::markDefault(int row, const QString& groupColumn, int gr
                     + condition;
         values.insert(1, rowId);
     }
-    bool gone = false;
-    const int result = database()->holder()->runInTransaction([&](sql::StatementRunner& runner) {
-        QList<QSqlRecord> changed;
-        if (runner.write(sql::sqlOperation::updateStatement(
-                m_dbTable, QStringLiteral("default_isnot=(case when rowid=? then '1' else '0' end)"), condition,
-                values))
-                < 0
-            || runner.run({QStringLiteral("select changes()"), {}}, changed) < 0)
-            return false;
-        gone = changed.value(0).value(0).toInt() == 0;
-        return true;
-    });
-    if (!written(result, QString::fromUtf8(kSaveFailed)))
+    const int changed = database()->holder()->changedRows(sql::sqlOperation::updateStatement(
+        m_dbTable, QStringLiteral("default_isnot=(case when rowid=? then '1' else '0' end)"), condition, values));
+    if (!written(changed < 0 ? -1 : 0, QString::fromUtf8(kSaveFailed)))
         return;
-    if (gone) {
+    if (changed == 0) {
         showMessage(this, QStringLiteral("模板不存在！"));
         fillTable();
         return;

@@ -9,6 +9,7 @@
 #include "public/db/sqloperationS.h"
 
 #include "fakeservice.h"
+#include "storefaults.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -150,6 +151,46 @@ inline bool addShop(const QString& sid, const QString& title, const QString& nic
     return exec(QStringLiteral("insert into shop_info(sid,shop_title,seller_nick,is_bind) values (?,?,?,?)"),
                 {sid, title, nick, bind});
 }
+
+// Writes of one kind ("insert", "update", "delete") to a table of
+// "brova.db" that do not land while this lives: the disk full (no room past
+// the end of the database's log), a trigger that refuses the statement, or
+// one that sets each row aside, so the statement runs and writes none. when,
+// a condition on the row's old or new values, narrows the triggers' rows.
+class UnwrittenTable
+{
+public:
+    enum Cause { FullDisk, Refused, SetAside };
+
+    UnwrittenTable(Cause cause, const QString& file, const QString& event, const QString& table,
+                   const QString& when = QString())
+        : m_table(table)
+    {
+        if (cause == FullDisk) {
+            m_fullDisk = std::make_unique<TestKit::FullDisk>(TestKit::FullDisk::pastTheLogOf(file));
+            return;
+        }
+        const QString raise =
+            cause == Refused ? QStringLiteral("raise(abort, 'refused')") : QStringLiteral("raise(ignore)");
+        if (!exec(QStringLiteral("create trigger unwritten_%1 before %2 on %1 %3 begin select %4; end")
+                      .arg(table, event, when.isEmpty() ? QString() : QStringLiteral("when ") + when, raise)))
+            qFatal("fixture trigger not made");
+        m_trigger = true;
+    }
+    ~UnwrittenTable()
+    {
+        m_fullDisk.reset();
+        if (m_trigger)
+            exec(QStringLiteral("drop trigger unwritten_%1").arg(m_table));
+    }
+    UnwrittenTable(const UnwrittenTable&) = delete;
+    UnwrittenTable& operator=(const UnwrittenTable&) = delete;
+
+private:
+    QString m_table;
+    bool m_trigger = false;
+    std::unique_ptr<TestKit::FullDisk> m_fullDisk;
+};
 
 // The lines of the debug stream, from any thread, while it lives: every
 // line, or only warnings and worse.

@@ -143,6 +143,8 @@ private slots:
     void tokenRowKeptWhenItsInsertFails();
     void shopListAndEndOfAuthorisation();
     void unbindBySid();
+    void unbindNotWrittenIsTold_data();
+    void unbindNotWrittenIsTold();
     void addShopThroughTheStandin();
     void twoShopsAddedCloseTogether();
     void downloadErrorShownAsText();
@@ -174,6 +176,8 @@ private slots:
     void sendBatchGoesOnPastFailures_data();
     void sendBatchGoesOnPastFailures();
     void sendBatchOverUnreadTradesTellsOnce();
+    void shipmentMarkNotWrittenIsTold_data();
+    void shipmentMarkNotWrittenIsTold();
     void sendWithoutSelection();
 
 private:
@@ -554,6 +558,54 @@ void TestFirstGenPages::unbindBySid()
     QCOMPARE(table->rowCount(), 1);
 }
 
+void TestFirstGenPages::unbindNotWrittenIsTold_data()
+{
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<QString>("when");     // the shops whose row is not written; all when empty
+    QTest::addColumn<QStringList>("listed");  // the nicks listed afterwards
+    const int full = FirstGen::UnwrittenTable::FullDisk;
+    const int refused = FirstGen::UnwrittenTable::Refused;
+    const int aside = FirstGen::UnwrittenTable::SetAside;
+    QTest::newRow("full disk") << full << "" << QStringList{"甲", "乙", "丙"};
+    QTest::newRow("update refused") << refused << "" << QStringList{"甲", "乙", "丙"};
+    QTest::newRow("no row written") << aside << "" << QStringList{"甲", "乙", "丙"};
+    QTest::newRow("one of two refused") << refused << "old.sid='3'" << QStringList{"乙", "丙"};
+    QTest::newRow("one of two not written") << aside << "old.sid='3'" << QStringList{"乙", "丙"};
+}
+
+// 解除绑定 of two shops whose rows the store does not write: the press says
+// so once, a shop not written stays listed as bound, and the other pages
+// hear of an unbinding only when one was written.
+void TestFirstGenPages::unbindNotWrittenIsTold()
+{
+    QFETCH(int, cause);
+    QFETCH(QString, when);
+    QFETCH(QStringList, listed);
+    QVERIFY(FirstGen::addShop("1", "甲店", "甲"));
+    QVERIFY(FirstGen::addShop("2", "乙店", "乙"));
+    QVERIFY(FirstGen::addShop("3", "丙店", "丙"));
+    StoreInfo page(nullptr);
+    QSignalSpy unbound(&page, &StoreInfo::notifyUnbindShop);
+    QTableWidget* table = tableOf(&page);
+    tick(table, 1);
+    tick(table, 3);
+    {
+        const FirstGen::UnwrittenTable unwritten(FirstGen::UnwrittenTable::Cause(cause),
+                                                 m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("update"),
+                                                 QStringLiteral("shop_info"), when);
+        testkit::child<QPushButton>(&page, "unbindBtn")->click();
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("解除绑定保存失败！")});
+    }
+    QCOMPARE(unbound.count(), listed.size() < 3 ? 1 : 0);
+    QStringList bound;
+    for (const QVariantMap& shop : FirstGen::rows("shop_info", "is_bind='1'"))
+        bound << shop.value("seller_nick").toString();
+    QCOMPARE(bound, listed);
+    QCOMPARE(column(table, 3), bound);
+}
+
 void TestFirstGenPages::addShopThroughTheStandin()
 {
     logInAndUseStandin();
@@ -932,7 +984,7 @@ void TestFirstGenPages::tradeSyncOnceUntilItsChainEnds()
 
 // 同步交易 over three shops, the shops losing a page once the press has read
 // their authorisations: after each shop the page fills its shop choice and
-// lists its trades again, and the press says once that the shops could not
+// lists its trades again, and each press says once that the shops could not
 // be read.
 void TestFirstGenPages::tradeSyncOverUnreadShopsTellsOnce()
 {
@@ -948,14 +1000,17 @@ void TestFirstGenPages::tradeSyncOverUnreadShopsTellsOnce()
     });
     TradeInfo page(nullptr);
     auto* sync = testkit::child<QPushButton>(&page, "syncTradeBtn");
-    sync->click();
-    QTRY_VERIFY(sync->isEnabled());
-    QCOMPARE(m_gateway->calls("taobao.trades.sold.get").size(), 3);
-    QVERIFY(m_boxes->waitForBoxes(1));
-    QCoreApplication::processEvents();
-    QVERIFY(damage.isDamaged());
-    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("店铺信息读取失败！")});
-    QCOMPARE(testkit::child<QComboBox>(&page, "shopCombo")->count(), 1);
+    for (int press = 1; press <= 2; ++press) {
+        m_boxes->clear();
+        sync->click();
+        QVERIFY(QTest::qWaitFor([&] { return sync->isEnabled(); }, TestKit::kConditionWaitMs));
+        QCOMPARE(m_gateway->calls("taobao.trades.sold.get").size(), 3 * press);
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCoreApplication::processEvents();
+        QVERIFY(damage.isDamaged());
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("店铺信息读取失败！")});
+        QCOMPARE(testkit::child<QComboBox>(&page, "shopCombo")->count(), 1);
+    }
 }
 
 void TestFirstGenPages::pagesGoUnderTheirBox_data()
@@ -1215,7 +1270,9 @@ void TestFirstGenPages::sendBatchGoesOnPastFailures()
 }
 
 // The trades lose a page once a batch of three is on its way: each answer
-// lists them again, and the batch says once that they could not be read.
+// lists them again, and each batch says once that they could not be read.
+// Before the second batch the page is back, so the list has its trades to
+// tick, and the batch loses it again.
 void TestFirstGenPages::sendBatchOverUnreadTradesTellsOnce()
 {
     QVERIFY(FirstGen::addToken("1", "甲", "tok-1"));
@@ -1228,17 +1285,64 @@ void TestFirstGenPages::sendBatchOverUnreadTradesTellsOnce()
         return gatewayJson(sendReply("offline", {{"is_success", true}}));
     });
     CSignSendInfo page(nullptr);
-    for (int row = 1; row <= 3; ++row)
-        tick(tableOf(&page), row);
     auto* send = testkit::child<QPushButton>(&page, "selfSendBtn");
-    send->click();
-    QTRY_VERIFY(send->isEnabled());
-    QCOMPARE(m_sandbox->calls().size(), 3);
-    QVERIFY(m_boxes->waitForBoxes(1));
-    QCoreApplication::processEvents();
-    QVERIFY(damage.isDamaged());
-    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("交易信息读取失败！")});
-    QCOMPARE(tableOf(&page)->rowCount(), 1);
+    for (int press = 1; press <= 2; ++press) {
+        if (press == 2) {
+            damage.restore();
+            testkit::child<QPushButton>(&page, "queryBtn")->click();
+        }
+        QCOMPARE(column(tableOf(&page), 1).mid(0, 3), (QStringList{"701", "702", "703"}));
+        for (int row = 1; row <= 3; ++row)
+            tick(tableOf(&page), row);
+        m_boxes->clear();
+        send->click();
+        QVERIFY(QTest::qWaitFor([&] { return send->isEnabled(); }, TestKit::kConditionWaitMs));
+        QCOMPARE(m_sandbox->calls().size(), 3 * press);
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCoreApplication::processEvents();
+        QVERIFY(damage.isDamaged());
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("交易信息读取失败！")});
+        QCOMPARE(tableOf(&page)->rowCount(), 1);
+    }
+}
+
+void TestFirstGenPages::shipmentMarkNotWrittenIsTold_data()
+{
+    QTest::addColumn<int>("cause");
+    QTest::newRow("full disk") << int(FirstGen::UnwrittenTable::FullDisk);
+    QTest::newRow("update refused") << int(FirstGen::UnwrittenTable::Refused);
+    QTest::newRow("no row written") << int(FirstGen::UnwrittenTable::SetAside);
+}
+
+// The marketplace confirms a batch of two, but the store does not write the
+// trades' marks: the batch says so once, and the list shows them as the
+// store holds them, not sent.
+void TestFirstGenPages::shipmentMarkNotWrittenIsTold()
+{
+    QFETCH(int, cause);
+    QVERIFY(FirstGen::addToken("1", "甲", "tok-1"));
+    for (const char* tid : {"801", "802"})
+        QVERIFY(addTrade(tid, "示例小铺", "甲", "1", "-1"));
+    m_sandbox->setReply(kOffline, gatewayJson(sendReply("offline", {{"is_success", true}})));
+    CSignSendInfo page(nullptr);
+    QTableWidget* table = tableOf(&page);
+    tickAll(table);
+    auto* send = testkit::child<QPushButton>(&page, "selfSendBtn");
+    {
+        const FirstGen::UnwrittenTable unwritten(FirstGen::UnwrittenTable::Cause(cause),
+                                                 m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("update"),
+                                                 QStringLiteral("trade"));
+        send->click();
+        QVERIFY(QTest::qWaitFor([&] { return send->isEnabled(); }, TestKit::kConditionWaitMs));
+        QCOMPARE(m_sandbox->calls().size(), 2);
+        QVERIFY(m_boxes->waitForBoxes(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("发货标记保存失败！")});
+    }
+    QCOMPARE(mark("801"), QStringLiteral("-1"));
+    QCOMPARE(mark("802"), QStringLiteral("-1"));
+    QCOMPARE(column(table, 1), (QStringList{"801", "802"}));
+    QCOMPARE(column(table, 3), (QStringList{"", ""}));
 }
 
 void TestFirstGenPages::sendWithoutSelection()

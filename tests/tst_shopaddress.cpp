@@ -90,6 +90,24 @@ QStringList storedIds()
     return ids;
 }
 
+// Each address as "id name": listed, in the list's order, and as a fresh
+// read of the store gives them.
+QStringList listedAddresses(QTableWidget* table)
+{
+    QStringList addresses;
+    for (int r = 1; r < table->rowCount(); ++r)
+        addresses << table->item(r, 1)->text() + QLatin1Char(' ') + table->item(r, 3)->text();
+    return addresses;
+}
+
+QStringList storedAddresses()
+{
+    QStringList addresses;
+    for (const QVariantMap& row : FirstGen::rows("address_result"))
+        addresses << row.value("contact_id").toString() + QLatin1Char(' ') + row.value("contact_name").toString();
+    return addresses;
+}
+
 bool storeAddress(double id, const QString& shop, bool sendDef = false)
 {
     ZORVA::baseSet::AddressResultTable::storeAddresses({address(id, QStringLiteral("联系人"), sendDef)},
@@ -130,6 +148,10 @@ private slots:
     void syncWithShopsUnreadStoresNothing_data();
     void syncWithShopsUnreadStoresNothing();
     void removalsOverUnreadAddressesTellOnce();
+    void syncNotStoredListsTheStore_data();
+    void syncNotStoredListsTheStore();
+    void removalNotWrittenKeepsTheAddress_data();
+    void removalNotWrittenKeepsTheAddress();
     void searchErrorIsNeverARemoval();
     void twoRemovalsEachRemoveTheirOwnRow();
     void refusedRemovalShownLiterally();
@@ -647,7 +669,7 @@ void TestShopAddress::syncWithShopsUnreadStoresNothing_data()
 }
 
 // The shops lose a page once the press has read their authorisations: no
-// address is stored under a shop unread, every shop is still asked, and the
+// address is stored under a shop unread, every shop is still asked, and each
 // press says so once, however many shops meet the loss.
 void TestShopAddress::syncWithShopsUnreadStoresNothing()
 {
@@ -661,18 +683,23 @@ void TestShopAddress::syncWithShopsUnreadStoresNothing()
         return searchReply({address(81000001, QStringLiteral("联系人"))});
     });
     AddressManage* page = makePage();
-    testkit::child<QPushButton>(page, "syncBtn")->click();
-    QTRY_COMPARE(m_gateway->calls(kSearch).size(), shops);
-    QVERIFY(QTest::qWaitFor([page] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs));
-    QCoreApplication::processEvents();
-    QVERIFY(damage.isDamaged());
-    QCOMPARE(storedIds(), QStringList());
-    QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺信息读取失败！")});
+    for (int press = 1; press <= 2; ++press) {
+        m_answerer->clear();
+        testkit::child<QPushButton>(page, "syncBtn")->click();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return m_gateway->calls(kSearch).size() == shops * press && testkit::transfersDone(page); },
+            TestKit::kConditionWaitMs));
+        QCoreApplication::processEvents();
+        QVERIFY(damage.isDamaged());
+        QCOMPARE(storedIds(), QStringList());
+        QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺信息读取失败！")});
+    }
 }
 
 // Three addresses removed by one press while their table has lost a page:
-// each answer lists the addresses again, and the press says once that they
-// could not be read.
+// neither their removal nor the list's read reaches the store, and each press
+// says both once. Before the second press the page is back, so the press
+// finds its rows listed, and loses it again.
 void TestShopAddress::removalsOverUnreadAddressesTellOnce()
 {
     addShop("1");
@@ -686,17 +713,109 @@ void TestShopAddress::removalsOverUnreadAddressesTellOnce()
     });
     AddressManage* page = makePage();
     auto* table = testkit::child<QTableWidget>(page, "addressTable");
-    for (int r = 1; r <= 3; ++r)
-        table->item(r, 0)->setCheckState(Qt::Checked);
     auto* remove = testkit::child<QPushButton>(page, "deleteBtn");
-    remove->click();
-    QTRY_VERIFY(remove->isEnabled());
-    QCOMPARE(m_gateway->calls(kRemove).size(), 3);
-    QVERIFY(m_answerer->waitForBoxes(1));
-    QCoreApplication::processEvents();
-    QVERIFY(damage.isDamaged());
-    QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺地址读取失败！")});
-    QCOMPARE(contactIds(table), QStringList());
+    // The two boxes in either order: the second opens over the first.
+    QStringList told{QStringLiteral("店铺地址删除失败！"), QStringLiteral("店铺地址读取失败！")};
+    told.sort();
+    for (int press = 1; press <= 2; ++press) {
+        if (press == 2) {
+            damage.restore();
+            testkit::child<QPushButton>(page, "searchBtn")->click();
+        }
+        QCOMPARE(contactIds(table).mid(0, 3), (QStringList{"81000001", "81000002", "81000003"}));
+        for (int r = 1; r <= 3; ++r)
+            table->item(r, 0)->setCheckState(Qt::Checked);
+        m_answerer->clear();
+        remove->click();
+        QVERIFY(QTest::qWaitFor([&] { return remove->isEnabled(); }, TestKit::kConditionWaitMs));
+        QCOMPARE(m_gateway->calls(kRemove).size(), 3 * press);
+        QVERIFY(m_answerer->waitForBoxes(2));
+        QCoreApplication::processEvents();
+        QVERIFY(damage.isDamaged());
+        QStringList texts = m_answerer->texts();
+        texts.sort();
+        QCOMPARE(texts, told);
+        QCOMPARE(contactIds(table), QStringList());
+    }
+}
+
+void TestShopAddress::syncNotStoredListsTheStore_data()
+{
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<int>("shops");
+    QTest::newRow("full disk, one shop") << int(FirstGen::UnwrittenTable::FullDisk) << 1;
+    QTest::newRow("full disk, three shops") << int(FirstGen::UnwrittenTable::FullDisk) << 3;
+    QTest::newRow("insert refused, three shops") << int(FirstGen::UnwrittenTable::Refused) << 3;
+}
+
+// The store will not take the addresses a sync fetched: the press says so
+// once, however many shops it fetched, and the list shows what the store
+// holds, the stored address as it was, never the fetch as if it were stored.
+void TestShopAddress::syncNotStoredListsTheStore()
+{
+    QFETCH(int, cause);
+    QFETCH(int, shops);
+    for (int n = 1; n <= shops; ++n)
+        addShop(QString::number(n));
+    storeAddress(81000001, "1");
+    // Shop n's book: its address 8100000n under a new name.
+    m_gateway->setMaker(kSearch, [](const RecordedRequest& request) {
+        const int n = request.field("session").mid(4).toInt();
+        return searchReply({address(81000000 + n, QStringLiteral("新联系人"))});
+    });
+    AddressManage* page = makePage();
+    auto* table = testkit::child<QTableWidget>(page, "addressTable");
+    QCOMPARE(listedAddresses(table), QStringList{QStringLiteral("81000001 联系人")});
+    {
+        const FirstGen::UnwrittenTable unwritten(FirstGen::UnwrittenTable::Cause(cause),
+                                                 m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("insert"),
+                                                 QStringLiteral("address_result"));
+        testkit::child<QPushButton>(page, "syncBtn")->click();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return m_gateway->calls(kSearch).size() == shops && testkit::transfersDone(page); },
+            TestKit::kConditionWaitMs));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺地址保存失败！")});
+    }
+    QCOMPARE(storedAddresses(), QStringList{QStringLiteral("81000001 联系人")});
+    QCOMPARE(listedAddresses(table), storedAddresses());
+}
+
+void TestShopAddress::removalNotWrittenKeepsTheAddress_data()
+{
+    QTest::addColumn<int>("cause");
+    QTest::newRow("full disk") << int(FirstGen::UnwrittenTable::FullDisk);
+    QTest::newRow("delete refused") << int(FirstGen::UnwrittenTable::Refused);
+}
+
+// The marketplace removed two addresses of one press, but the store will not
+// let them go: the press says so once, and they stay listed as the store
+// holds them.
+void TestShopAddress::removalNotWrittenKeepsTheAddress()
+{
+    QFETCH(int, cause);
+    addShop("1");
+    for (double id : {81000001.0, 81000002.0, 81000003.0})
+        storeAddress(id, "1");
+    m_gateway->setReply(kRemove, okReply("logistics_address_remove_response"));
+    AddressManage* page = makePage();
+    auto* table = testkit::child<QTableWidget>(page, "addressTable");
+    auto* remove = testkit::child<QPushButton>(page, "deleteBtn");
+    table->item(1, 0)->setCheckState(Qt::Checked);
+    table->item(3, 0)->setCheckState(Qt::Checked);
+    {
+        const FirstGen::UnwrittenTable unwritten(FirstGen::UnwrittenTable::Cause(cause),
+                                                 m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("delete"),
+                                                 QStringLiteral("address_result"));
+        remove->click();
+        QVERIFY(QTest::qWaitFor([&] { return remove->isEnabled(); }, TestKit::kConditionWaitMs));
+        QCOMPARE(m_gateway->calls(kRemove).size(), 2);
+        QVERIFY(m_answerer->waitForBoxes(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_answerer->texts(), QStringList{QStringLiteral("店铺地址删除失败！")});
+    }
+    QCOMPARE(storedIds(), (QStringList{"81000001", "81000002", "81000003"}));
+    QCOMPARE(listedAddresses(table), storedAddresses());
 }
 
 void TestShopAddress::searchErrorIsNeverARemoval()

@@ -1083,6 +1083,7 @@ void TestUnreadableStore::publicTemplatesPastALostPageAreTold()
 // unreadable nothing is stored, not an address of no shop.
 void TestUnreadableStore::addressesOfAnUnreadShopAreNotStored()
 {
+    using Stored = ZORVA::baseSet::AddressResultTable::Stored;
     TestKit::TestEnv env;
     QVERIFY(FirstGen::addShop(QStringLiteral("1"), QStringLiteral("小店"), QStringLiteral("卖家1")));
     TestKit::addLeafRows(brovaFile(env), QStringLiteral("shop_info"), QStringLiteral("shop_desc"), 5);
@@ -1090,11 +1091,11 @@ void TestUnreadableStore::addressesOfAnUnreadShopAreNotStored()
     {
         TestKit::DamagedPage damage(brovaFile(env), QStringLiteral("shop_info"));
         QVERIFY(damage.isDamaged());
-        const bool stored = ZORVA::baseSet::AddressResultTable::storeAddresses(addresses, QStringLiteral("卖家1"));
+        const Stored stored = ZORVA::baseSet::AddressResultTable::storeAddresses(addresses, QStringLiteral("卖家1"));
         QCOMPARE(FirstGen::rows(QStringLiteral("address_result")).size(), 0);
-        QVERIFY(!stored);
+        QVERIFY(stored == Stored::ShopUnread);
     }
-    QVERIFY(ZORVA::baseSet::AddressResultTable::storeAddresses(addresses, QStringLiteral("卖家1")));
+    QVERIFY(ZORVA::baseSet::AddressResultTable::storeAddresses(addresses, QStringLiteral("卖家1")) == Stored::All);
     const QList<QVariantMap> stored = FirstGen::rows(QStringLiteral("address_result"));
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.first().value("shop_name").toString(), QStringLiteral("小店"));

@@ -46,6 +46,25 @@ QString addressesUnread()
     return QStringLiteral("店铺地址读取失败！");
 }
 
+QString addressNotRemoved()
+{
+    return QStringLiteral("店铺地址删除失败！");
+}
+
+// What a search's store of its addresses tells, if anything.
+QString storeFailure(baseSet::AddressResultTable::Stored stored)
+{
+    switch (stored) {
+    case baseSet::AddressResultTable::Stored::ShopUnread:
+        return FirstListPage::shopsUnread();
+    case baseSet::AddressResultTable::Stored::NotWritten:
+        return QStringLiteral("店铺地址保存失败！");
+    case baseSet::AddressResultTable::Stored::All:
+        break;
+    }
+    return QString();
+}
+
 // read turns false when the store could not be read.
 QString firstValue(const QString& table, const QString& condition, const QString& value, const char* column,
                    bool* read)
@@ -413,7 +432,7 @@ void AddressManage::startRequest(const QString& method, const QString& session,
     }
 }
 
-bool AddressManage::saveShopAddrInfo(const QByteArray& body)
+baseSet::AddressResultTable::Stored AddressManage::saveShopAddrInfo(const QByteArray& body)
 {
     const QJsonArray addresses = LoadData::gatewayObject(body)
                                      .value(QLatin1String("logistics_address_search_response"))
@@ -449,7 +468,9 @@ void AddressManage::slot_replyFinished(QNetworkReply* reply)
             m_deleteBtn->setEnabled(true);
         }
         if (answer.kind == baseSet::AddressAnswer::Success) {
-            baseSet::AddressResultTable::removeAddress(mark);
+            // Listed again either way: an address the store kept stays listed.
+            if (!baseSet::AddressResultTable::removeAddress(mark))
+                m_removalTells.tellLater(this, addressNotRemoved());
             if (!listChosenShop())
                 m_removalTells.tellLater(this, addressesUnread());
         } else if (answer.kind != baseSet::AddressAnswer::Unknown) {
@@ -467,11 +488,13 @@ void AddressManage::slot_replyFinished(QNetworkReply* reply)
         baseSet::readAddressAnswer(reply, {QStringLiteral("logistics_address_search_response")}, &body);
     QString told;
     switch (answer.kind) {
-    case baseSet::AddressAnswer::Success:
+    case baseSet::AddressAnswer::Success: {
         // Told once for the run: every shop after it meets the same store.
-        if (!saveShopAddrInfo(body) && m_syncTells.first(FirstListPage::shopsUnread()))
-            told = FirstListPage::shopsUnread();
+        const QString failure = storeFailure(saveShopAddrInfo(body));
+        if (!failure.isEmpty() && m_syncTells.first(failure))
+            told = failure;
         break;
+    }
     case baseSet::AddressAnswer::Failed:
         told = CMessageBox::plainText(answer.text);
         break;

@@ -1,6 +1,7 @@
 #ifndef ZORVA_BASESET_ADDRESSMANAGE_H
 #define ZORVA_BASESET_ADDRESSMANAGE_H
 
+#include "baseSet/addressresult.h"
 #include "control_base/firstlistpage.h"
 
 #include <QStringList>
@@ -50,8 +51,7 @@ private:
     void sizeColumns();
     void editShopAddress(const QString& contactId);
     void setDefaultShopAddress(const QString& contactId);
-    // False when the addresses could not be stored for want of their shop.
-    bool saveShopAddrInfo(const QByteArray& body);
+    baseSet::AddressResultTable::Stored saveShopAddrInfo(const QByteArray& body);
     void downloadShopAddrInfo(const QString& session);
     void deleteShopAddress(const QString& contactId, const QString& session);
     void startRequest(const QString& method, const QString& session, const QList<QPair<QString, QString>>& own,

@@ -62,21 +62,27 @@ QVariantList AddressResultTable::rowValues(const QJsonObject& address, const QSt
     return values;
 }
 
-bool AddressResultTable::storeAddresses(const QJsonArray& addresses, const QString& sellerNick)
+AddressResultTable::Stored AddressResultTable::storeAddresses(const QJsonArray& addresses, const QString& sellerNick)
 {
     // No address is filed under a shop name a failed read gave as none.
     QString shop;
     if (!shopOfSeller(sellerNick, &shop))
-        return false;
+        return Stored::ShopUnread;
+    Stored stored = Stored::All;
     for (const QJsonValue& element : addresses) {
         const QVariantList values = rowValues(element.toObject(), shop);
         const QString contactId = values.at(1).toString();
         // The address, not its contact's name or phones, goes to the log.
-        qDebug() << "sender address stored:" << contactId;
-        db()->transaction({sql::sqlGateway::deleteStatement(kTable, QStringLiteral("contact_id=?"), {contactId}),
-                           sql::sqlGateway::insertStatement(kTable, columns(), values)});
+        if (db()->transaction({sql::sqlGateway::deleteStatement(kTable, QStringLiteral("contact_id=?"), {contactId}),
+                               sql::sqlGateway::insertStatement(kTable, columns(), values)})
+            < 0) {
+            qDebug() << "sender address not stored:" << contactId;
+            stored = Stored::NotWritten;
+        } else {
+            qDebug() << "sender address stored:" << contactId;
+        }
     }
-    return true;
+    return stored;
 }
 
 void AddressResultTable::setDefaultSender(const QString& contactId)
@@ -97,9 +103,9 @@ void AddressResultTable::setDefaultSender(const QString& contactId)
     db()->transaction(updates);
 }
 
-void AddressResultTable::removeAddress(const QString& contactId)
+bool AddressResultTable::removeAddress(const QString& contactId)
 {
-    db()->delet(kTable, QStringLiteral("contact_id=?"), {contactId});
+    return db()->delet(kTable, QStringLiteral("contact_id=?"), {contactId}) >= 0;
 }
 
 QList<QSqlRecord> AddressResultTable::all(bool* read)

@@ -24,13 +24,16 @@ public:
     // The row of one address of a search reply, for the shop of that title.
     static QVariantList rowValues(const QJsonObject& address, const QString& shopName);
 
+    enum class Stored { All, ShopUnread, NotWritten };
     // Stores the addresses of one search reply for the shop whose seller has
     // the nick; each replaces the row of its contact id in one transaction.
-    // False, nothing stored, when the seller's shop could not be read.
-    static bool storeAddresses(const QJsonArray& addresses, const QString& sellerNick);
+    // ShopUnread, nothing stored, when the seller's shop could not be read;
+    // NotWritten when the store refused some of them (their old rows stay).
+    static Stored storeAddresses(const QJsonArray& addresses, const QString& sellerNick);
     // Makes the address the only default sender of its shop.
     static void setDefaultSender(const QString& contactId);
-    static void removeAddress(const QString& contactId);
+    // False when the store refused the removal.
+    static bool removeAddress(const QString& contactId);
 
     // read, when given, is false for a store that could not be read (no rows then).
     static QList<QSqlRecord> all(bool* read = nullptr);

@@ -149,18 +149,27 @@ void StoreInfo::reAuthorizationBtn_clicked()
 
 void StoreInfo::unbindBtn_clicked()
 {
-    int written = 0;
-    for (int row : FirstListPage::checkedRows(m_table)) {
-        const QString sid = m_table->item(row, 2)->data(kSidRole).toString();
-        if (sql::sqlOperationS::GetInstance()->update(QStringLiteral("shop_info"), QStringLiteral("is_bind='0'"),
-                                                      QStringLiteral("sid=?"), {sid})
-            >= 0)
-            ++written;
-    }
-    if (written == 0)
+    const QList<int> rows = FirstListPage::checkedRows(m_table);
+    if (rows.isEmpty())
         return;
+    int written = 0;
+    bool failed = false;
+    for (int row : rows) {
+        const QString sid = m_table->item(row, 2)->data(kSidRole).toString();
+        // A shop whose row the statement left as it was is still bound.
+        if (sql::sqlOperationS::GetInstance()->holder()->changedRows(sql::sqlGateway::updateStatement(
+                QStringLiteral("shop_info"), QStringLiteral("is_bind='0'"), QStringLiteral("sid=?"), {sid}))
+            > 0)
+            ++written;
+        else
+            failed = true;
+    }
+    if (failed)
+        FirstListPage::tellLater(this, QStringLiteral("解除绑定保存失败！"));
+    // The list shows what the store holds, bound or not.
     loadStoreInfo();
-    emit notifyUnbindShop();
+    if (written > 0)
+        emit notifyUnbindShop();
 }
 
 void StoreInfo::cellClicked(int row, int column)

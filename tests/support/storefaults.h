@@ -148,7 +148,8 @@ inline std::unique_ptr<DamagedPage> damagedTemplates(const QString& file, const 
 // A table given leaf pages of its own (five rows of 3 KB, the column filled),
 // one of them lost once an action is on its way: the first loseNow() (from a
 // fake service's answer, say) loses it as DamagedPage does, later ones change
-// nothing. The page goes back when this goes.
+// nothing until restore() puts it back, so a page can list the table again
+// before its next action loses it anew. The page goes back when this goes.
 class PageLostLater
 {
 public:
@@ -163,6 +164,8 @@ public:
         if (!m_page)
             m_page = std::make_unique<DamagedPage>(m_file, m_table);
     }
+    // The connections that met the loss have closed, so they read it anew.
+    void restore() { m_page.reset(); }
     bool isDamaged() const { return m_page && m_page->isDamaged(); }
 
 private:

@@ -345,7 +345,9 @@ bool CSignSendInfo::CollectCheckedTrades()
 
 void CSignSendInfo::ModifyTradeDataForSignSend(QString strTid, bool isSuccess)
 {
-    markShipment(strTid, isSuccess);
+    // A mark not written is told once for the batch; the list shows what the store holds.
+    if (!markShipment(strTid, isSuccess))
+        m_sendTells.tellLater(this, QStringLiteral("发货标记保存失败！"));
     // Listed again after each answer; unread, told once for the batch.
     if (!listAllTrades())
         m_sendTells.tellLater(this, FirstListPage::tradesUnread());

@@ -23,12 +23,13 @@ const char kOfflineKey[] = "logistics_offline_send_response";
 const char kDummyKey[] = "logistics_dummy_send_response";
 } // namespace
 
-void markShipment(const QString& tid, bool isSuccess)
+bool markShipment(const QString& tid, bool isSuccess)
 {
     const QString mark = isSuccess ? QStringLiteral("1") : QStringLiteral("0");
     qDebug() << "is_shoppingMark" << mark << "for" << tid;
-    sql::sqlOperationS::GetInstance()->update(QStringLiteral("trade"), QStringLiteral("is_shoppingMark=?"),
-                                              QStringLiteral("tid=?"), {mark, tid});
+    return sql::sqlOperationS::GetInstance()->holder()->changedRows(sql::sqlGateway::updateStatement(
+               QStringLiteral("trade"), QStringLiteral("is_shoppingMark=?"), QStringLiteral("tid=?"), {mark, tid}))
+           > 0;
 }
 
 CSignSendOperator::CSignSendOperator(QObject* parent)
@@ -137,7 +138,7 @@ void CSignSendOperator::slot_SignSendInfoReply(QNetworkReply* reply)
         sendNext();
 }
 
-bool CSignSendOperator::saveSendInfo(const QByteArray& data, const QString& tid, const char* key)
+bool CSignSendOperator::sendSucceeded(const QByteArray& data, const char* key)
 {
     m_lastResult = false;
     const QJsonObject shipping = LoadData::gatewayObject(data)
@@ -145,26 +146,25 @@ bool CSignSendOperator::saveSendInfo(const QByteArray& data, const QString& tid,
                                      .toObject()
                                      .value(QLatin1String("shipping"))
                                      .toObject();
-    if (!shipping.isEmpty()) {
+    // The page that hears the result writes its mark.
+    if (!shipping.isEmpty())
         m_lastResult = shipping.value(QLatin1String("is_success")).toBool(false);
-        markShipment(tid, m_lastResult);
-    }
     return m_lastResult;
 }
 
 void CSignSendOperator::saveOnlineSendInfo(QByteArray data, QString tid)
 {
-    emit SignalOnlineSend(tid, saveSendInfo(data, tid, kOnlineKey));
+    emit SignalOnlineSend(tid, sendSucceeded(data, kOnlineKey));
 }
 
 void CSignSendOperator::saveOfflineSendInfo(QByteArray data, QString tid)
 {
-    emit SignalOfflineSend(tid, saveSendInfo(data, tid, kOfflineKey));
+    emit SignalOfflineSend(tid, sendSucceeded(data, kOfflineKey));
 }
 
 void CSignSendOperator::saveDummySendInfo(QByteArray data, QString tid)
 {
-    emit SignalDummySend(tid, saveSendInfo(data, tid, kDummyKey));
+    emit SignalDummySend(tid, sendSucceeded(data, kDummyKey));
 }
 
 } // namespace gui

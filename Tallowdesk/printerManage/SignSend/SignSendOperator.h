@@ -16,7 +16,8 @@ namespace ZORVA {
 namespace gui {
 
 // Writes a shipment's result into the trade's "is_shoppingMark": 1 sent, 0 not.
-void markShipment(const QString& tid, bool isSuccess);
+// False when the trade's row was not written.
+bool markShipment(const QString& tid, bool isSuccess);
 
 // Confirms the shipment of a batch of trades to the marketplace's sandbox
 // gateway, one signed call per trade, each reply starting the next, and
@@ -56,7 +57,8 @@ private slots:
 private:
     // Sends the trades from the position on until one request is on its way.
     void sendNext();
-    bool saveSendInfo(const QByteArray& data, const QString& tid, const char* key);
+    // Whether the reply under the key says the trade was sent.
+    bool sendSucceeded(const QByteArray& data, const char* key);
 
     bool m_lastResult = false;
     bool m_firstCall = true;

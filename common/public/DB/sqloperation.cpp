@@ -323,6 +323,24 @@ int StatementRunner::write(const BoundStatement& statement)
     return run(statement, rows);
 }
 
+int StatementRunner::changedRows(const BoundStatement& statement)
+{
+    QList<QSqlRecord> changed;
+    if (write(statement) < 0 || run({QStringLiteral("select changes()"), {}}, changed) < 0)
+        return -1;
+    return changed.value(0).value(0).toInt();
+}
+
+int sqlDatabaseHolder::changedRows(const BoundStatement& statement)
+{
+    int changed = -1;
+    const int result = runInTransaction([&](StatementRunner& runner) {
+        changed = runner.changedRows(statement);
+        return changed >= 0;
+    });
+    return result < 0 ? -1 : changed;
+}
+
 int sqlDatabaseHolder::runInTransaction(const std::function<bool(StatementRunner&)>& work)
 {
     class Runner : public StatementRunner

@@ -42,6 +42,8 @@ public:
     // As sqlDatabaseHolder::run: the rows' count afterwards, or -1.
     virtual int run(const BoundStatement& statement, QList<QSqlRecord>& rows) = 0;
     int write(const BoundStatement& statement);
+    // Runs a write: the rows it changed, or -1 when it fails.
+    int changedRows(const BoundStatement& statement);
 
 protected:
     ~StatementRunner() = default;
@@ -74,6 +76,9 @@ public:
     // read and the writes that depend on it see no other statement between
     // them. 0 when committed, else -1.
     int runInTransaction(const std::function<bool(StatementRunner&)>& work);
+    // Runs one write: the rows it changed (none for a write a trigger set
+    // aside), or -1 when it fails.
+    int changedRows(const BoundStatement& statement);
 
     int execute(const QString& statement);
     // How many statements all holders have run so far, in any thread: tests
