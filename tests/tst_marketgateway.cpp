@@ -633,26 +633,28 @@ void TestMarketGateway::pairsKeptWholeWhenTheWriteFails_data()
     // A trigger refuses the second write of a pair: the first write must
     // not stand alone.
     QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("event");         // the write refused ...
+    QTest::addColumn<QString>("refusedTable");  // ... on this table
     QTest::addColumn<QByteArray>("reply");  // what the saver is given
     QTest::addColumn<QString>("saver");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("shop: delete and insert") << "shop_info" << "insert on shop_info"
+    QTest::newRow("shop: delete and insert") << "shop_info" << "insert" << "shop_info"
                                              << bytes(shopReply({{"sid", 7001}, {"title", "新名"}})) << "shop"
                                              << "shop_title" << "旧名";
-    QTest::newRow("item: delete and insert") << "shop_item" << "insert on shop_item"
+    QTest::newRow("item: delete and insert") << "shop_item" << "insert" << "shop_item"
                                              << bytes(itemReply({{"num_iid", 5001}, {"title", "新杯"}})) << "item"
                                              << "title" << "旧杯";
     QTest::newRow("full trade: orders and trade together")
-        << "orders" << "update on trade_info"
+        << "orders" << "update" << "trade_info"
         << bytes(fullReply(trade(61, "m2", {order(9001, 5001, "新单")}))) << "full" << "title" << "旧单";
 }
 
 void TestMarketGateway::pairsKeptWholeWhenTheWriteFails()
 {
     QFETCH(QString, table);
-    QFETCH(QString, trigger);
+    QFETCH(QString, event);
+    QFETCH(QString, refusedTable);
     QFETCH(QByteArray, reply);
     QFETCH(QString, saver);
     QFETCH(QString, column);
@@ -662,7 +664,8 @@ void TestMarketGateway::pairsKeptWholeWhenTheWriteFails()
     downloader.saveShopItemInfo(bytes(itemReply({{"num_iid", 5001}, {"title", "旧杯"}})));
     downloader.saveTradeFullInfo(bytes(fullReply(trade(61, "m1", {order(9001, 5001, "旧单")}))));
     QCOMPARE(FirstGen::rows(table).size(), 1);
-    QVERIFY(FirstGen::exec("create trigger refuse before " + trigger + " begin select raise(abort, 'refused'); end"));
+    const FirstGen::UnwrittenTable refused(FirstGen::UnwrittenTable::Refused, m_env->path(QStringLiteral("DB/brova.db")),
+                                           event, refusedTable);
     if (saver == QLatin1String("shop"))
         downloader.saveShopInfo(reply);
     else if (saver == QLatin1String("item"))
@@ -682,8 +685,9 @@ void TestMarketGateway::refusedTradeCostsOnlyItself()
     QJsonArray sold;
     for (int i = 0; i < 40; ++i)
         sold.append(trade(1000 + i, "m1"));
-    QVERIFY(FirstGen::exec("create trigger refuse before insert on trade when new.tid='1030' "
-                           "begin select raise(abort, 'refused'); end"));
+    const FirstGen::UnwrittenTable refused(FirstGen::UnwrittenTable::Refused, m_env->path(QStringLiteral("DB/brova.db")),
+                                           QStringLiteral("insert"), QStringLiteral("trade"),
+                                           QStringLiteral("new.tid='1030'"));
     DownLoad downloader(nullptr, nullptr);
     downloader.saveTradeInfo(bytes(soldReply(sold)));
     QStringList stored;
