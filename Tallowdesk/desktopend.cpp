@@ -120,8 +120,23 @@ void hideEveryWindow()
         window->hide();
 }
 
+namespace {
+std::function<void()>& settleGate()
+{
+    static std::function<void()> gate;
+    return gate;
+}
+} // namespace
+
+void setSettleGateForTesting(std::function<void()> gate)
+{
+    settleGate() = std::move(gate);
+}
+
 void settleStores()
 {
+    if (settleGate())
+        settleGate()();
     sql::settleStores();
     Print::settlePrintStores();
 }

@@ -1,6 +1,8 @@
 #ifndef ZORVA_DESKTOPEND_H
 #define ZORVA_DESKTOPEND_H
 
+#include <functional>
+
 namespace ZORVA {
 namespace startup {
 
@@ -29,6 +31,8 @@ void hideEveryWindow();
 // program's end: each write in the store's own file, no write-ahead part
 // left beside it. Before every way the process ends.
 void settleStores();
+// Run as settleStores begins.
+void setSettleGateForTesting(std::function<void()> gate);  // empty removes
 
 } // namespace startup
 } // namespace ZORVA

@@ -848,8 +848,9 @@ void Widget::closeWindow()
     m_closing = true;
     // Nothing is left to wait for: the session ended at the close button's
     // press, so nothing has printed since, and the reports of what printed
-    // before went out ahead of the sign-out.
-    hide();
+    // before went out ahead of the sign-out. No window of it, box or offer,
+    // stands unanswering while the stores settle.
+    startup::hideEveryWindow();
     close();
     // The process ends without closing anything: the stores' last writes go
     // into their own files first.

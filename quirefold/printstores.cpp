@@ -11,5 +11,10 @@ void settlePrintStores()
     sql::settleStores();
 }
 
+void setPrintStoresBusyTimeoutForTesting(int milliseconds)
+{
+    sql::setBusyTimeoutForTesting(milliseconds);
+}
+
 } // namespace Print
 } // namespace ZORVA

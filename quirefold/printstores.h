@@ -11,6 +11,9 @@ namespace Print {
 // every write in the store's own file, the calling thread's connections closed.
 QUIREFOLD_EXPORT void settlePrintStores();
 
+// sql::setBusyTimeoutForTesting for the library's connections.
+QUIREFOLD_EXPORT void setPrintStoresBusyTimeoutForTesting(int milliseconds);
+
 } // namespace Print
 } // namespace ZORVA
 

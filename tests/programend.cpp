@@ -2,26 +2,39 @@
 // picture work outlasts it.
 //   programend --login signal | desktop
 // The program itself (its entry, run from an installed copy): once the login
-// face is on the screen it prints "shown <window id>" and waits for the
-// signal the test sends; with "desktop" the desktop session ends then, as
-// its manager ends a log-out (below).
+// face is on the screen, with an information box over it, it prints
+// "shown <window id>" and takes the test's lines on stdin (below); the test
+// then sends a signal, or with "desktop" the line "die": the desktop session
+// ends, as its manager ends a log-out (a save that asks the program to
+// commit, then the Die).
 //   programend --login released | outlasting
-// The same; then a picture work of the login face is held by the kit's gate
-// and the face's close button is pressed, and the program prints "quit" as
-// its event loop ends. "released": the gate lets go at a line on stdin, the
-// program's wait for its picture work lasting until then; "outlasting": the
-// program waits 100 ms only, and the work is never let go.
-//   programend --run <service address> [desktop]
-// A session's main window with a print report on its way (its answer held by
-// the test's service): prints "reporting" once the report is sent and
-// "ending" when the window's close road begins, at the test's signal; with
-// "desktop", when the desktop session ends, as its manager ends a log-out:
-// a save that asks the program to commit, then the Die.
+// The same without the box and the lines; then a picture work of the login
+// face is held by the kit's gate and the face's close button is pressed, and
+// the program prints "quit" as its event loop ends. "released": the gate
+// lets go at a line on stdin, the program's wait for its picture work
+// lasting until then; "outlasting": the program waits 100 ms only, and the
+// work is never let go.
+//   programend --run <service address>
+// A session's main window, with an information box over it, and a print
+// report on its way (its answer held by the test's service): prints
+// "reporting" once the report is sent and takes the test's lines;
+// "ending" when the window's close road begins, at the test's signal or at
+// the line "die".
 // In every way, once its application stands, the program writes one print-log
 // row through each deliverable's store ("programend" as its waybill number,
 // "program" and "library" as its courier), for the test to find in the file
 // alone once the program has ended.
+// The test's lines: "write" writes one more row through each store
+// ("program-late", "library-late") and answers "written"; "die" ends the
+// desktop session. As its stores settle at the end, the program prints
+// "settling, shown: " and the windows it still shows.
+// Its stores wait for another process's locks far longer than any row lasts,
+// so an end that waits on a reader never ends within the row.
+//   programend --read <store>
+// Another process reading the store: prints "reading" once its read is
+// under way, and ends the read and itself at a line on stdin.
 #include "control_base/TitleWidget.h"
+#include "control_base/cmessagebox.h"
 #include "desktopend.h"
 #include "desktopsession.h"
 #include "picturegate.h"
@@ -29,6 +42,7 @@
 #include "platformfakes.h"
 #include "printerManage/printruns.h"
 #include "printlog.h"
+#include "printstores.h"
 #include "public/DB/sqloperation.h"
 #include "securitylibrary.h"
 #include "startup.h"
@@ -40,16 +54,21 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -74,19 +93,78 @@ QWidget* shownLoginFace()
 
 // Written through the program's store and through the print library's, each
 // with connections of its own.
-void writeToTheStores()
+void writeToTheStores(const QString& suffix = QString())
 {
-    const QVariantList values{QStringLiteral("programend-program"), QStringLiteral("program"),
+    const QVariantList values{QStringLiteral("programend-program") + suffix, QStringLiteral("program") + suffix,
                               QStringLiteral("programend")};
     QList<QSqlRecord> rows;
     const int own = ZORVA::sql::sqlOperation::GetInstance()->exec(
         QStringLiteral("insert into t_printrecord (ID, COMPNAME, EXPRESSNUM) values (?, ?, ?)"), values, rows);
     ZORVA::Print::PrintLogRow row;
-    row.courier = QStringLiteral("library");
+    row.courier = QStringLiteral("library") + suffix;
     row.waybillNumber = QStringLiteral("programend");
     const int library = ZORVA::Print::PrintLog::write(row);
     if (own < 0 || library < 0)
         say("not written");
+}
+
+// No store gives up on another process's lock within a row.
+void storesWaitLong()
+{
+    const int day = 24 * 3600 * 1000;
+    ZORVA::sql::setBusyTimeoutForTesting(day);
+    ZORVA::Print::setPrintStoresBusyTimeoutForTesting(day);
+}
+
+// What the program still shows as its stores settle.
+void tellShownAtTheSettle()
+{
+    ZORVA::startup::setSettleGateForTesting([] {
+        QStringList shown;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                shown << QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ')
+                             + window->windowTitle();
+        }
+        std::printf("settling, shown: %s\n", qPrintable(shown.join(QStringLiteral(", "))));
+        std::fflush(stdout);
+    });
+}
+
+// An information box over the window, standing as the end comes.
+void showABox(QWidget* window)
+{
+    auto* box = new ZORVA::gui::CMessageBox(QStringLiteral("信息提示"), QStringLiteral("programend"), 0, window);
+    box->setModal(false);
+    box->show();
+}
+
+// The test's lines, each taken in the GUI thread. Read from the descriptor,
+// not through stdin's stream: the end's flush of every stream would wait
+// for the stream's lock while this read holds it.
+void takeTheTestsLines()
+{
+    std::thread([] {
+        QByteArray taken;
+        char bytes[256];
+        ssize_t got = 0;
+        while ((got = ::read(STDIN_FILENO, bytes, sizeof bytes)) > 0 || (got < 0 && errno == EINTR)) {
+            taken.append(bytes, int(qMax<ssize_t>(got, 0)));
+            for (int end = taken.indexOf('\n'); end >= 0; end = taken.indexOf('\n')) {
+                const QString command = QString::fromLatin1(taken.left(end));
+                taken.remove(0, end + 1);
+                QMetaObject::invokeMethod(qApp, [command] {
+                    if (command == QLatin1String("write")) {
+                        writeToTheStores(QStringLiteral("-late"));
+                        say("written");
+                    } else if (command == QLatin1String("die")) {
+                        TestKit::DesktopSession::save(true);
+                        TestKit::DesktopSession::die();
+                    }
+                }, Qt::QueuedConnection);
+            }
+        }
+    }).detach();
 }
 
 // Runs as the program's application is made, before its event loop.
@@ -99,15 +177,13 @@ void watchTheLoginFace()
             return;
         look->stop();
         writeToTheStores();
+        const bool ended = std::strcmp(loginMode, "signal") == 0 || std::strcmp(loginMode, "desktop") == 0;
+        if (ended)
+            showABox(face);
         std::printf("shown %llu\n", static_cast<unsigned long long>(face->winId()));
         std::fflush(stdout);
-        if (std::strcmp(loginMode, "signal") == 0)
-            return;
-        if (std::strcmp(loginMode, "desktop") == 0) {
-            QTimer::singleShot(0, [] {
-                TestKit::DesktopSession::save(true);
-                TestKit::DesktopSession::die();
-            });
+        if (ended) {
+            takeTheTestsLines();
             return;
         }
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { say("quit"); });
@@ -145,12 +221,16 @@ int login(int argc, char* argv[])
             }).detach();
         }
     }
+    storesWaitLong();
+    tellShownAtTheSettle();
     qAddPreRoutine(watchTheLoginFace);
     return qMain(argc, argv);
 }
 
 int run(int argc, char* argv[])
 {
+    storesWaitLong();
+    tellShownAtTheSettle();
     QApplication app(argc, argv);
     ZORVA::startup::takeDesktopEnds();
     ZORVA::gui::Widget window(QStringLiteral("13800138000"));
@@ -170,25 +250,50 @@ int run(int argc, char* argv[])
         ZORVA::Print::PrintRuns::instance()->release(hold);
     });
     writeToTheStores();
+    showABox(&window);
     say("reporting");
-    if (argc >= 4 && std::strcmp(argv[3], "desktop") == 0) {
-        QTimer::singleShot(0, [] {
-            TestKit::DesktopSession::save(true);
-            TestKit::DesktopSession::die();
-        });
-    }
+    takeTheTestsLines();
     return ZORVA::startup::runEventLoop();
+}
+
+int readTheStore(const char* file)
+{
+    bool reading = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        db.setDatabaseName(QString::fromLocal8Bit(file));
+        QSqlQuery query(db);
+        // The read holds the log's frames it sees until it ends.
+        if (db.open() && db.transaction() && query.exec(QStringLiteral("select count(*) from t_printrecord"))
+            && query.next()) {
+            reading = true;
+            say("reading");
+            std::string line;
+            std::getline(std::cin, line);
+        }
+        query.finish();
+        if (reading)
+            db.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    return reading ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--read") == 0) {
+        int one = 1;
+        QCoreApplication app(one, argv);
+        return readTheStore(argv[2]);
+    }
     if (argc >= 3 && std::strcmp(argv[1], "--login") == 0)
         return login(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--run") == 0)
         return run(argc, argv);
     std::fprintf(stderr, "usage: programend --login signal|desktop|released|outlasting\n"
-                         "       programend --run <service address> [desktop]\n");
+                         "       programend --run <service address>\n"
+                         "       programend --read <store>\n");
     return 2;
 }

@@ -977,22 +977,29 @@ void startProgramEnd(QProcess& child, const TestKit::TestEnv& env, const QString
     child.start(program, arguments);
 }
 
-// The print-log rows programend wrote (their couriers), read from a copy of
-// its user database alone; the database's own folder holds no write-ahead
-// part beside it. The first of what is wrong, else empty, in *problem.
-QStringList writesInTheFileAlone(const TestKit::TestEnv& env, QString* problem)
+// The user database programend writes: the roaming copy where there is one.
+QString programStore(const TestKit::TestEnv& env)
 {
     const QString roaming = env.roamingDir() + QStringLiteral("/DB/user.data");
-    const QString file = QFileInfo::exists(roaming) ? roaming : env.path(QStringLiteral("DB/user.data"));
+    return QFileInfo::exists(roaming) ? roaming : env.path(QStringLiteral("DB/user.data"));
+}
+
+// The print-log rows programend wrote (their couriers), as the next open of
+// its user database reads them. With fileAlone, read from a copy of the
+// file alone, and the database's own folder holds no write-ahead part beside
+// it. The first of what is wrong, else empty, in *problem.
+QStringList writesOfProgramEnd(const TestKit::TestEnv& env, bool fileAlone, QString* problem)
+{
+    const QString file = programStore(env);
     for (const char* part : {"-wal", "-shm", "-journal"}) {
-        if (QFileInfo::exists(file + QLatin1String(part))) {
+        if (fileAlone && QFileInfo::exists(file + QLatin1String(part))) {
             *problem = QStringLiteral("left beside the store: ") + file + QLatin1String(part);
             return {};
         }
     }
     QTemporaryDir copyDir;
     const QString copy = copyDir.filePath(QStringLiteral("user.data"));
-    if (!QFile::copy(file, copy)) {
+    if (fileAlone && !QFile::copy(file, copy)) {
         *problem = QStringLiteral("no store to copy: ") + file;
         return {};
     }
@@ -1000,7 +1007,7 @@ QStringList writesInTheFileAlone(const TestKit::TestEnv& env, QString* problem)
     const QString name = QStringLiteral("storeCopy");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(copy);
+        db.setDatabaseName(fileAlone ? copy : file);
         QSqlQuery query(db);
         if (!db.open()
             || !query.exec(QStringLiteral(
@@ -1097,7 +1104,7 @@ void TestShell::closedWindowsHideBeforeThePictureWait()
     QVERIFY2(child.exitCode() == 0, child.readAllStandardError().right(4000).constData());
     // Its writes are in the store's own file, whatever way it ended.
     QString problem;
-    const QStringList written = writesInTheFileAlone(*m_env, &problem);
+    const QStringList written = writesOfProgramEnd(*m_env, true, &problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(written, (QStringList{"library", "program"}));
 }
@@ -1106,25 +1113,37 @@ void TestShell::outsideEndsTakeTheRoad_data()
 {
     QTest::addColumn<bool>("running");
     QTest::addColumn<QString>("way");
-    QTest::newRow("SIGTERM at the login face") << false << QStringLiteral("SIGTERM");
-    QTest::newRow("SIGINT at the login face") << false << QStringLiteral("SIGINT");
-    QTest::newRow("SIGTERM with a report on its way") << true << QStringLiteral("SIGTERM");
-    QTest::newRow("SIGINT with a report on its way") << true << QStringLiteral("SIGINT");
+    QTest::addColumn<bool>("read");  // the user database read by another process meanwhile
+    QTest::newRow("SIGTERM at the login face") << false << QStringLiteral("SIGTERM") << false;
+    QTest::newRow("SIGINT at the login face") << false << QStringLiteral("SIGINT") << false;
+    QTest::newRow("SIGTERM with a report on its way") << true << QStringLiteral("SIGTERM") << false;
+    QTest::newRow("SIGINT with a report on its way") << true << QStringLiteral("SIGINT") << false;
     // A log-out as its manager ends it: a save that asks the program to
     // commit, then the Die.
-    QTest::newRow("the desktop session's end at the login face") << false << QStringLiteral("desktop");
-    QTest::newRow("the desktop session's end with a report on its way") << true << QStringLiteral("desktop");
+    QTest::newRow("the desktop session's end at the login face") << false << QStringLiteral("desktop") << false;
+    QTest::newRow("the desktop session's end with a report on its way") << true << QStringLiteral("desktop") << false;
+    QTest::newRow("SIGTERM at the login face, the store read") << false << QStringLiteral("SIGTERM") << true;
+    QTest::newRow("SIGTERM with a report on its way, the store read") << true << QStringLiteral("SIGTERM") << true;
+    QTest::newRow("the desktop session's end at the login face, the store read")
+        << false << QStringLiteral("desktop") << true;
+    QTest::newRow("the desktop session's end with a report on its way, the store read")
+        << true << QStringLiteral("desktop") << true;
 }
 
 // SIGTERM (a shutdown without a session manager, a kill), SIGINT and the
 // desktop session's end end the program by its road: at the login face it
 // quits as the face's close does; with a session's main window the session
 // ends at once, the label printed before is reported, the sign-out follows
-// its answer, and the process ends with 0, a quit meanwhile or not.
+// its answer, and the process ends with 0, a quit meanwhile or not. Every
+// window, its information box included, is hidden before the stores settle.
+// The end waits on no other process: with another one reading the user
+// database, whose stores wait far longer than the row lasts for a lock, it
+// ends all the same, and what stays in the log is there at the next open.
 void TestShell::outsideEndsTakeTheRoad()
 {
     QFETCH(bool, running);
     QFETCH(QString, way);
+    QFETCH(bool, read);
     const QString report = QStringLiteral("doWayBillPrintPrintAction");
     // Shared with the service, which may ask after the row has returned.
     const auto answerReport = std::make_shared<bool>(false);
@@ -1135,17 +1154,17 @@ void TestShell::outsideEndsTakeTheRoad()
     QProcess child;
     const bool desktop = way == QLatin1String("desktop");
     QStringList arguments{QStringLiteral("--login"), desktop ? QStringLiteral("desktop") : QStringLiteral("signal")};
-    if (running) {
+    if (running)
         arguments = QStringList{QStringLiteral("--run"), m_service->baseUrl()};
-        if (desktop)
-            arguments << QStringLiteral("desktop");
-    }
     startProgramEnd(child, *m_env, arguments);
     QVERIFY2(child.waitForStarted(), qPrintable(child.program()));
+    QProcess reader;
     const auto stop = qScopeGuard([&] {
         *answerReport = *answerSignOut = true;
-        child.kill();
-        child.waitForFinished();
+        for (QProcess* process : {&child, &reader}) {
+            process->kill();
+            process->waitForFinished();
+        }
     });
     QByteArray out;
     const QByteArray ready = running ? "reporting" : "shown ";
@@ -1153,10 +1172,26 @@ void TestShell::outsideEndsTakeTheRoad()
         return (childSaid(child, out, ready) && (!running || m_service->count(report) == 1))
                || child.state() == QProcess::NotRunning;
     }, TestKit::kWorkWaitMs));
-    QVERIFY2(child.state() == QProcess::Running || (desktop && !running),
-             child.readAllStandardError().right(4000).constData());
+    QVERIFY2(child.state() == QProcess::Running, child.readAllStandardError().right(4000).constData());
 
-    if (!desktop)
+    // The reader's read began before the program's last writes: they cannot
+    // go into the file while it lasts.
+    QByteArray readerSaid;
+    if (read) {
+        startProgramEnd(reader, *m_env, {QStringLiteral("--read"), programStore(*m_env)});
+        QVERIFY(QTest::qWaitFor([&] {
+            return childSaid(reader, readerSaid, "reading") || reader.state() == QProcess::NotRunning;
+        }, TestKit::kWorkWaitMs));
+        QVERIFY2(childSaid(reader, readerSaid, "reading"), reader.readAllStandardError().right(4000).constData());
+    }
+    child.write("write\n");
+    QVERIFY(QTest::qWaitFor([&] { return childSaid(child, out, "written") || child.state() == QProcess::NotRunning; },
+                            TestKit::kWorkWaitMs));
+    QVERIFY2(childSaid(child, out, "written"), child.readAllStandardError().right(4000).constData());
+
+    if (desktop)
+        child.write("die\n");
+    else
         QCOMPARE(::kill(pid_t(child.processId()), way == QLatin1String("SIGINT") ? SIGINT : SIGTERM), 0);
     if (running) {
         // The session ends at the signal; the sign-out waits for the report.
@@ -1169,17 +1204,33 @@ void TestShell::outsideEndsTakeTheRoad()
         QVERIFY(m_service->askedBefore(report, QStringLiteral("pcOut")));
         *answerSignOut = true;
     }
-    // Within the road's bound: one transfer time-out, then the sign-out's wait.
-    QVERIFY(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs));
+    // Within the road's bound: one transfer time-out, then the sign-out's
+    // wait; never the stores' wait for the reader.
+    QVERIFY2(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs),
+             "the program's end waited on another process reading its store");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 0, child.readAllStandardError().right(4000).constData());
     QCOMPARE(m_service->count(QStringLiteral("pcOut")), running ? 1 : 0);
+    out += child.readAllStandardOutput();
     QVERIFY2(!out.contains("not written"), "the child's writes failed");
-    // Its writes are in the store's own file, though the process ended at once.
+    const QByteArray settling = "settling, shown: ";
+    const int at = out.indexOf(settling);
+    QVERIFY2(at >= 0, out.constData());
+    QCOMPARE(QString::fromUtf8(out.mid(at + settling.size(), out.indexOf('\n', at) - at - settling.size())),
+             QString());
+
+    if (read) {
+        QCOMPARE(reader.state(), QProcess::Running);
+        reader.write("\n");
+        QVERIFY(QTest::qWaitFor([&reader] { return reader.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs));
+        QCOMPARE(reader.exitCode(), 0);
+    }
+    // Its writes are in the store's own file, though the process ended at
+    // once; with the reader, the next open holds them.
     QString problem;
-    const QStringList written = writesInTheFileAlone(*m_env, &problem);
+    const QStringList written = writesOfProgramEnd(*m_env, !read, &problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QCOMPARE(written, (QStringList{"library", "program"}));
+    QCOMPARE(written, (QStringList{"library", "library-late", "program", "program-late"}));
 }
 
 // --- Navigation frame -------------------------------------------------------

@@ -145,7 +145,11 @@ bool readAll(QSqlQuery& query, const BoundStatement& statement, QList<QSqlRecord
 
 // How long a statement waits for a lock another process holds before it
 // fails: a save while another program writes the file waits for it.
-const char kBusyTimeout[] = "QSQLITE_BUSY_TIMEOUT=5000";
+int& busyTimeoutMs()
+{
+    static int milliseconds = 5000;
+    return milliseconds;
+}
 
 // Opens the connection once. A commit then only appends to the write-ahead
 // log, without waiting for the disk, so a long list saved in many small
@@ -155,7 +159,7 @@ bool openConnection(QSqlDatabase& db)
 {
     if (db.isOpen())
         return true;
-    db.setConnectOptions(QString::fromLatin1(kBusyTimeout));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs()));
     if (!db.open())
         return false;
     QSqlQuery query(db);
@@ -250,14 +254,24 @@ void sqlDatabaseHolder::settle()
         QSqlDatabase db = QSqlDatabase::database(name, false);
         if (db.isOpen()) {
             // Another thread's connection may stay open: the log is emptied
-            // into the file all the same.
+            // into the file all the same. The program's end waits on no one:
+            // what a reader in another process still uses stays in the log,
+            // which the next open takes in.
             QSqlQuery query(db);
-            if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+            if (!query.exec(QStringLiteral("PRAGMA busy_timeout = 0"))
+                || !query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
                 noteFailure("store not settled:", db.databaseName(), query.lastError().text());
+            else if (query.next() && query.value(0).toInt() != 0)
+                qDebug() << "store settled in part, the rest stays in its log:" << db.databaseName();
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+void setBusyTimeoutForTesting(int milliseconds)
+{
+    busyTimeoutMs() = milliseconds;
 }
 
 void settleStores()

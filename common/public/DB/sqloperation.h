@@ -20,8 +20,14 @@ QMutex& databaseMutex();
 // For the program's end: each store this module holds gets its write-ahead
 // log moved into its own file, and the calling thread's connections close
 // (the last one to close takes the log file with it), so a copy of the file
-// alone holds every write. A statement after it opens its connection anew.
+// alone holds every write. It never waits for another process: what a
+// reader there still uses stays in the log for the next open. A statement
+// after it opens its connection anew.
 void settleStores();
+
+// How long this module's connections opened from now on wait for a lock
+// another process holds (5 s unless set).
+void setBusyTimeoutForTesting(int milliseconds);
 
 // The driver's error of the last statement, transaction or opening that
 // failed in the calling thread ("database or disk is full"): for the error
