@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 
 #include <sys/stat.h>
@@ -56,6 +57,8 @@ private slots:
     void sweepDoesNotWalkALinkedFolder();
     void sweepLeavesATemporaryItsWriterHolds_data();
     void sweepLeavesATemporaryItsWriterHolds();
+    void sweepLeavesWhatItCannotLock_data();
+    void sweepLeavesWhatItCannotLock();
 
 private:
     QSqlDatabase open(const QString& file);
@@ -405,6 +408,21 @@ bool startReplaceCut(QProcess& child, const QStringList& arguments)
                            TestKit::kWorkWaitMs)
            && child.readLine() == "writing\n";
 }
+
+// replacecut's option that refuses every lock with error.
+QString lockRefused(int error)
+{
+    return QStringLiteral("flock=%1").arg(error);
+}
+
+// The start's sweep of folder, run in the child program replacecut.
+bool sweepInChild(const QString& folder, const QStringList& options)
+{
+    QProcess child;
+    return startReplaceCut(child, QStringList{folder, QStringLiteral("sweep")} + options)
+           && child.waitForFinished(TestKit::kWorkWaitMs) && child.exitStatus() == QProcess::NormalExit
+           && child.exitCode() == 0;
+}
 } // namespace
 
 void TestInstallation::failedPictureLeavesNoFile()
@@ -601,6 +619,31 @@ void TestInstallation::sweepLeavesATemporaryItsWriterHolds()
     QVERIFY(saved.load(file));
     QCOMPARE(saved.size(), QSize(1200, 900));
     QCOMPARE(TestKit::fileMode(file), QStringLiteral("600"));
+}
+
+void TestInstallation::sweepLeavesWhatItCannotLock_data()
+{
+    QTest::addColumn<int>("refused");  // the error every lock meets; 0: locks work
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("locks work") << 0 << true;
+    QTest::newRow("no lock manager (ENOLCK)") << int(ENOLCK) << false;
+    QTest::newRow("locks not supported (EOPNOTSUPP)") << int(EOPNOTSUPP) << false;
+}
+
+// Where the file system takes no lock, nothing tells a cut save's temporary
+// from a running one's, so the sweep leaves it.
+void TestInstallation::sweepLeavesWhatItCannotLock()
+{
+    QFETCH(int, refused);
+    QFETCH(bool, removed);
+    TestKit::TestEnv env;
+    const QString file = env.roamingDir() + QStringLiteral("/templateimg/.tallowdesk-save-a1B2c3D4");
+    QVERIFY(config::makePrivateFolder(QFileInfo(file).path()));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.close();
+    QVERIFY(sweepInChild(env.roamingDir(), refused != 0 ? QStringList{lockRefused(refused)} : QStringList()));
+    QCOMPARE(!QFileInfo::exists(file), removed);
 }
 
 QTEST_MAIN(TestInstallation)
