@@ -1,6 +1,6 @@
 // A child program of tst_installation: writes a picture over a file and is
 // held or ended while the new bytes are being written, or sweeps a folder.
-//   replacecut <file> hold|exit|save [named] [flock=<errno>]
+//   replacecut <file> hold|exit|save [named] [flock=<errno>] [syncing]
 //   replacecut <folder> sweep [flock=<errno>]
 // "hold": says "writing" on stdout once the bytes are written, and goes on
 // with the save at a line on stdin (exit code 0 when it saved, 1 when not),
@@ -10,6 +10,8 @@
 // systems cannot, so the temporary has its name from the start.
 // "flock=<errno>": every lock is refused with that error, as a network share
 // without a lock manager refuses it (ENOLCK), or as a lock another holds.
+// "syncing": "hold" holds while the bytes are made durable, before the
+// temporary is named where it can be unnamed, not just before the rename.
 #include "public/config/roaming.h"
 
 #include <QCoreApplication>
@@ -28,6 +30,17 @@
 namespace {
 bool refuseUnnamed = false;
 int refuseLock = 0;
+bool holdSyncing = false;
+
+// Says "writing" and waits for a line on stdin; ends when none comes.
+void holdHere()
+{
+    std::printf("writing\n");
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin))
+        std::_Exit(4);
+}
 }
 
 extern "C" int open(const char* path, int flags, ...)
@@ -55,6 +68,13 @@ extern "C" int flock(int fd, int operation)
     return static_cast<int>(::syscall(SYS_flock, fd, operation));
 }
 
+extern "C" int fsync(int fd)
+{
+    if (holdSyncing)
+        holdHere();
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
 int main(int argc, char* argv[])
 {
     if (argc < 3)
@@ -65,6 +85,8 @@ int main(int argc, char* argv[])
             refuseUnnamed = true;
         else if (std::strncmp(argv[i], "flock=", 6) == 0)
             refuseLock = std::atoi(argv[i] + 6);
+        else if (std::strcmp(argv[i], "syncing") == 0)
+            holdSyncing = true;
         else
             return 2;
     }
@@ -74,17 +96,14 @@ int main(int argc, char* argv[])
         return 0;
     }
     const bool hold = std::strcmp(argv[2], "hold") == 0;
-    if (std::strcmp(argv[2], "save") != 0) {
+    holdSyncing = holdSyncing && hold;
+    if (std::strcmp(argv[2], "save") != 0 && !holdSyncing) {
         ZORVA::config::setReplaceGateForTesting([hold] {
             if (!hold) {
                 std::fflush(nullptr);
                 std::_Exit(0);
             }
-            std::printf("writing\n");
-            std::fflush(stdout);
-            char line[16];
-            if (!std::fgets(line, sizeof line, stdin))
-                std::_Exit(4);
+            holdHere();
         });
     }
     // Large enough that its bytes take more than one write.
