@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 
 #include <sys/stat.h>
@@ -56,6 +57,8 @@ private slots:
     void sweepDoesNotWalkALinkedFolder();
     void sweepLeavesATemporaryItsWriterHolds_data();
     void sweepLeavesATemporaryItsWriterHolds();
+    void sweepLeavesWhatItCannotLock_data();
+    void sweepLeavesWhatItCannotLock();
 
 private:
     QSqlDatabase open(const QString& file);
@@ -379,16 +382,20 @@ QStringList cutTemporaries(const QString& folder)
     return found;
 }
 
+// The bytes of file; none when it cannot be read.
+QByteArray bytesOf(const QString& file)
+{
+    QFile read(file);
+    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+}
+
 // Saves a small picture to file, for a later save to replace; its bytes, or
 // none when it was not saved.
 QByteArray earlierPicture(const QString& file)
 {
     QImage earlier(60, 40, QImage::Format_RGB32);
     earlier.fill(Qt::blue);
-    QFile read(file);
-    if (!config::savePrivateImage(earlier, file) || !read.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return read.readAll();
+    return config::savePrivateImage(earlier, file) ? bytesOf(file) : QByteArray();
 }
 
 // Starts the child program replacecut; with "hold", true once it says the
@@ -405,6 +412,21 @@ bool startReplaceCut(QProcess& child, const QStringList& arguments)
                            TestKit::kWorkWaitMs)
            && child.readLine() == "writing\n";
 }
+
+// replacecut's option that refuses every lock with error.
+QString lockRefused(int error)
+{
+    return QStringLiteral("flock=%1").arg(error);
+}
+
+// The start's sweep of folder, run in the child program replacecut.
+bool sweepInChild(const QString& folder, const QStringList& options)
+{
+    QProcess child;
+    return startReplaceCut(child, QStringList{folder, QStringLiteral("sweep")} + options)
+           && child.waitForFinished(TestKit::kWorkWaitMs) && child.exitStatus() == QProcess::NormalExit
+           && child.exitCode() == 0;
+}
 } // namespace
 
 void TestInstallation::failedPictureLeavesNoFile()
@@ -420,9 +442,7 @@ void TestInstallation::failedPictureLeavesNoFile()
     // Over an earlier file, a failed save keeps it as it was.
     env.writeFile(QStringLiteral("earlier.unknownformat"), "earlier");
     QVERIFY(!config::savePrivateImage(image, env.path(QStringLiteral("earlier.unknownformat"))));
-    QFile earlier(env.path(QStringLiteral("earlier.unknownformat")));
-    QVERIFY(earlier.open(QIODevice::ReadOnly));
-    QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+    QCOMPARE(bytesOf(env.path(QStringLiteral("earlier.unknownformat"))), QByteArray("earlier"));
     QCOMPARE(QDir(env.path(QString())).entryList({QStringLiteral("earlier*")}, QDir::Files),
              QStringList{QStringLiteral("earlier.unknownformat")});
     QCOMPARE(cutTemporaries(env.path(QString())) + cutTemporaries(env.homeDir()), QStringList());
@@ -431,35 +451,48 @@ void TestInstallation::failedPictureLeavesNoFile()
 void TestInstallation::pictureCutMidWriteKeepsTheEarlierOne_data()
 {
     QTest::addColumn<QString>("end");
-    QTest::newRow("killed") << QStringLiteral("hold");
-    QTest::newRow("the close button's end") << QStringLiteral("exit");
+    QTest::addColumn<QStringList>("options");  // replacecut's
+    QTest::addColumn<bool>("left");            // a temporary left for the next start's sweep
+    QTest::newRow("killed") << QStringLiteral("hold") << QStringList() << true;
+    QTest::newRow("the close button's end") << QStringLiteral("exit") << QStringList() << true;
+    // No sweep can tell a cut temporary there, so none is named while it is written.
+    const QStringList noLock{lockRefused(ENOLCK), QStringLiteral("syncing")};
+    QTest::newRow("killed while writing where no lock is taken") << QStringLiteral("hold") << noLock << false;
+    QTest::newRow("killed while writing where no lock is taken, no unnamed files")
+        << QStringLiteral("hold") << noLock + QStringList{QStringLiteral("named")} << true;
+    // Every name it makes held by a sweep, which removes it: never a save without the lock.
+    const QStringList held{lockRefused(EWOULDBLOCK)};
+    QTest::newRow("given up, every lock held by another") << QStringLiteral("save") << held << true;
+    QTest::newRow("given up, every lock held by another, no unnamed files")
+        << QStringLiteral("save") << held + QStringList{QStringLiteral("named")} << true;
 }
 
 // A picture the program replaces (a refreshed template picture, a copy) is
-// replaced whole: a program ended while it writes the new one leaves the
-// earlier picture as it was.
+// replaced whole: a program ended while it writes the new one, or a save that
+// gives up, leaves the earlier picture as it was.
 void TestInstallation::pictureCutMidWriteKeepsTheEarlierOne()
 {
     QFETCH(QString, end);
+    QFETCH(QStringList, options);
+    QFETCH(bool, left);
     TestKit::TestEnv env;
     const QString file = config::templateFile(QStringLiteral("/express.png"));
     const QByteArray before = earlierPicture(file);
     QVERIFY(!before.isEmpty());
 
     QProcess child;
-    QVERIFY(startReplaceCut(child, {file, end}));
+    QVERIFY(startReplaceCut(child, QStringList{file, end} + options));
     if (end == QLatin1String("hold"))
         child.kill();
     QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
-    if (end == QLatin1String("exit"))
-        QCOMPARE(child.exitCode(), 0);
+    if (end != QLatin1String("hold"))
+        QCOMPARE(child.exitCode(), end == QLatin1String("exit") ? 0 : 1);
 
-    QFile read(file);
-    QVERIFY(read.open(QIODevice::ReadOnly));
-    QCOMPARE(read.readAll(), before);
+    QCOMPARE(bytesOf(file), before);
     QImage after;
     QVERIFY(after.load(file));
     QCOMPARE(after.size(), QSize(60, 40));
+    QCOMPARE(!cutTemporaries(env.homeDir()).isEmpty(), left);
 }
 
 // A link where the program writes (planted, or left from elsewhere) is never
@@ -474,9 +507,7 @@ void TestInstallation::linkInAFilesPlaceIsNotWrittenThrough()
     QVERIFY(config::makePrivateFolder(QFileInfo(log).path()));
     QVERIFY(QFile::link(outside, log));
     Client::CHttpBase::appendErrorLine(QStringLiteral("x"));
-    QFile read(outside);
-    QVERIFY(read.open(QIODevice::ReadOnly));
-    QCOMPARE(read.readAll(), QByteArray("kept"));
+    QCOMPARE(bytesOf(outside), QByteArray("kept"));
     QCOMPARE(TestKit::fileMode(outside), QStringLiteral("644"));
 }
 
@@ -553,10 +584,19 @@ void TestInstallation::sweepLeavesATemporaryItsWriterHolds_data()
 {
     QTest::addColumn<QString>("folder");  // "unnamed": one that holds unnamed files; "named": one that does not
     QTest::addColumn<bool>("killed");     // its writer, after the first sweep
-    QTest::newRow("the save goes on") << "unnamed" << false;
-    QTest::newRow("the writer killed") << "unnamed" << true;
-    QTest::newRow("no unnamed files, the save goes on") << "named" << false;
-    QTest::newRow("no unnamed files, the writer killed") << "named" << true;
+    QTest::addColumn<int>("refused");     // the error every lock there meets; 0: locks work
+    QTest::newRow("the save goes on") << "unnamed" << false << 0;
+    QTest::newRow("the writer killed") << "unnamed" << true << 0;
+    QTest::newRow("no unnamed files, the save goes on") << "named" << false << 0;
+    QTest::newRow("no unnamed files, the writer killed") << "named" << true << 0;
+    // A file system that takes no lock (a share without a lock manager) is
+    // no reason to fail a save; the sweep there cannot lock its temporary either.
+    for (const QString& folder : {QStringLiteral("unnamed"), QStringLiteral("named")}) {
+        const QByteArray way = folder == QLatin1String("named") ? ", no unnamed files" : "";
+        QTest::newRow("no lock manager (ENOLCK)" + way) << folder << false << int(ENOLCK);
+        QTest::newRow("locks not supported (EOPNOTSUPP)" + way) << folder << false << int(EOPNOTSUPP);
+        QTest::newRow("no lock for a plain file (EINVAL)" + way) << folder << false << int(EINVAL);
+    }
 }
 
 // A second start while the first still ends sweeps as the first writes: what
@@ -566,6 +606,7 @@ void TestInstallation::sweepLeavesATemporaryItsWriterHolds()
 {
     QFETCH(QString, folder);
     QFETCH(bool, killed);
+    QFETCH(int, refused);
     TestKit::TestEnv env;
     const QString file = config::roamingFile(QStringLiteral("/templateimg/express.png"));
     const QByteArray before = earlierPicture(file);
@@ -575,21 +616,23 @@ void TestInstallation::sweepLeavesATemporaryItsWriterHolds()
     QStringList arguments{file, QStringLiteral("hold")};
     if (folder == QLatin1String("named"))
         arguments << folder;
-    QVERIFY(startReplaceCut(child, arguments));
+    const QStringList options = refused != 0 ? QStringList{lockRefused(refused)} : QStringList();
+    QVERIFY(startReplaceCut(child, arguments + options));
     const QStringList held = cutTemporaries(env.roamingDir());
     QCOMPARE(held.size(), 1);
     QCOMPARE(TestKit::fileMode(held.first()), QStringLiteral("600"));
 
-    config::removeCutCopies(env.roamingDir());
+    if (refused != 0)
+        QVERIFY(sweepInChild(env.roamingDir(), options));
+    else
+        config::removeCutCopies(env.roamingDir());
     QCOMPARE(cutTemporaries(env.roamingDir()), held);
     if (killed) {
         child.kill();
         QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
         config::removeCutCopies(env.roamingDir());
         QCOMPARE(cutTemporaries(env.roamingDir()), QStringList());
-        QFile kept(file);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), before);
+        QCOMPARE(bytesOf(file), before);
         return;
     }
     child.write("go\n");
@@ -601,6 +644,31 @@ void TestInstallation::sweepLeavesATemporaryItsWriterHolds()
     QVERIFY(saved.load(file));
     QCOMPARE(saved.size(), QSize(1200, 900));
     QCOMPARE(TestKit::fileMode(file), QStringLiteral("600"));
+}
+
+void TestInstallation::sweepLeavesWhatItCannotLock_data()
+{
+    QTest::addColumn<int>("refused");  // the error every lock meets; 0: locks work
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("locks work") << 0 << true;
+    QTest::newRow("no lock manager (ENOLCK)") << int(ENOLCK) << false;
+    QTest::newRow("locks not supported (EOPNOTSUPP)") << int(EOPNOTSUPP) << false;
+}
+
+// Where the file system takes no lock, nothing tells a cut save's temporary
+// from a running one's, so the sweep leaves it.
+void TestInstallation::sweepLeavesWhatItCannotLock()
+{
+    QFETCH(int, refused);
+    QFETCH(bool, removed);
+    TestKit::TestEnv env;
+    const QString file = env.roamingDir() + QStringLiteral("/templateimg/.tallowdesk-save-a1B2c3D4");
+    QVERIFY(config::makePrivateFolder(QFileInfo(file).path()));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.close();
+    QVERIFY(sweepInChild(env.roamingDir(), refused != 0 ? QStringList{lockRefused(refused)} : QStringList()));
+    QCOMPARE(!QFileInfo::exists(file), removed);
 }
 
 QTEST_MAIN(TestInstallation)

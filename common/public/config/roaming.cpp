@@ -195,6 +195,21 @@ bool underFreshName(const QString& folder, QByteArray& name, Make made)
     return false;
 }
 
+// The file system takes no lock at all, as a share without a lock manager
+// (ENOLCK), or one that gives EOPNOTSUPP or EINVAL for a plain file's lock; a
+// lock another holds (EWOULDBLOCK) is not this.
+bool takesNoLock(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
+}
+
+// True when fd is locked, or where the file system takes no lock: there the
+// sweep cannot lock it either, and so leaves it. errno tells why not.
+bool lockTemporary(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || takesNoLock(errno);
+}
+
 // The writer holds its temporary locked for the whole of its named life, so
 // another start's sweep leaves it alone; the lock ends with a killed writer.
 // Unnamed until its bytes are written, where the folder can hold it so.
@@ -205,7 +220,7 @@ int openUnnamed(const QString& folder)
     if (::access("/proc/self/fd", X_OK) != 0)
         return -1;
     const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, kFileMode);
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fd >= 0 && !lockTemporary(fd)) {
         ::close(fd);
         return -1;
     }
@@ -221,14 +236,14 @@ int openNamed(const QString& folder, QByteArray& name)
         fd = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
         if (fd < 0)
             return false;
-        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool locked = lockTemporary(fd);
         const int lockError = locked ? 0 : errno;
         struct stat held {}, named {};
         if (locked && ::fstat(fd, &held) == 0 && ::lstat(fresh.constData(), &named) == 0 && sameFile(held, named))
             return true;
         const bool swept = locked || lockError == EWOULDBLOCK;
         if (!swept)
-            ::unlink(fresh.constData());  // this folder takes no lock
+            ::unlink(fresh.constData());  // no sweep holds it to remove it
         ::close(fd);
         fd = -1;
         errno = swept ? EEXIST : lockError;
@@ -290,8 +305,9 @@ bool savePrivateImage(const QImage& image, const QString& file, const char* form
 
 namespace {
 // Only a temporary no writer holds: a running copy (the first start still
-// ending while a second one sweeps) writes its own. A link is removed, never
-// followed.
+// ending while a second one sweeps) writes its own. Where the file system
+// takes no lock, nothing tells a cut one from a running one's: it stays. A
+// link is removed, never followed.
 void removeIfLeft(const QString& file)
 {
     const QByteArray name = QFile::encodeName(file);
