@@ -405,16 +405,11 @@ void TestCourierAreas::realClickOnAPartlyCheckedBox()
     bench.tree.expandItem(zhejiang);
     clickBox(&bench.tree, rowAt(&bench.tree, "浙江省/宁波市"));
     QCOMPARE(rowState(zhejiang), 1);
-    QStyleOptionViewItem option;
-    option.initFrom(&bench.tree);
-    option.rect = bench.tree.visualItemRect(zhejiang);
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    const QRect box = bench.tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &bench.tree);
-    QTest::mouseClick(bench.tree.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    testkit::mouseOnBox(&bench.tree, zhejiang);
     QCOMPARE(rowState(zhejiang), 2);
     QCOMPARE(rowState(rowAt(&bench.tree, "浙江省/杭州市")), 2);
     QCOMPARE(rowState(rowAt(&bench.tree, QString())), 1);
-    QTest::mouseClick(bench.tree.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    testkit::mouseOnBox(&bench.tree, zhejiang);
     QCOMPARE(rowState(zhejiang), 0);
     QCOMPARE(rowState(rowAt(&bench.tree, "浙江省/宁波市")), 0);
 }
@@ -895,7 +890,7 @@ void TestCourierAreas::linkToCaptionAndAreaText()
 void TestCourierAreas::batchToAreaText_data()
 {
     QTest::addColumn<QString>("picked");  // the area searched for; empty: the whole tree
-    QTest::addColumn<QStringList>("checked");  // clicked in turn, as clickInTurn reads them
+    QTest::addColumn<QStringList>("checked");  // acted on in turn, as actInTurn reads them
     QTest::addColumn<QString>("areas");  // empty: nothing checked
     QTest::addColumn<bool>("question");
     QTest::newRow("nothing checked") << "" << QStringList() << "" << false;
@@ -937,7 +932,7 @@ void TestCourierAreas::batchToAreaText()
         QVERIFY(ExpAreaTree::findRegion(picked, &region));
         QVERIFY(testkit::searchOnPage(page, region.name, picked));
     }
-    testkit::clickInTurn(tree, checked);
+    testkit::actInTurn(tree, checked);
     QStringList ids;
     for (const QString& area : areas.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         ids << area.section(QLatin1Char(','), 0, 0);

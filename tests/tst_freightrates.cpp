@@ -756,7 +756,7 @@ void TestFreightRates::listFailures()
 void TestFreightRates::setPriceOpensEditor_data()
 {
     QTest::addColumn<QString>("picked");   // the region searched for; empty: the whole tree
-    QTest::addColumn<QStringList>("checked");  // clicked in turn, as clickInTurn reads them
+    QTest::addColumn<QStringList>("checked");  // acted on in turn, as actInTurn reads them
     QTest::addColumn<QStringList>("ids");  // empty: nothing opens
     QTest::addColumn<QString>("destination");
     QTest::newRow("nothing checked") << "" << QStringList() << QStringList() << "";
@@ -805,7 +805,7 @@ void TestFreightRates::setPriceOpensEditor()
         QVERIFY(RegionTree::findRegion(picked, &region));
         QVERIFY(testkit::searchOnPage(page, region.name, picked));
     }
-    testkit::clickInTurn(tree, checked);
+    testkit::actInTurn(tree, checked);
     const QStringList claimed = testkit::fullTicks(tree);
     child<QPushButton>(page, "setPriceBtn")->click();
     SetPrice_CBS* editor = openedEditor(page);
