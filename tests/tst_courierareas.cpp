@@ -386,7 +386,11 @@ void TestCourierAreas::clickOnTheNameRepeatsTheState()
     QTreeWidgetItem* zhejiang = rowAt(&bench.tree, "浙江省");
     bench.tree.expandItem(zhejiang);
     clickBox(&bench.tree, zhejiang);
-    rowAt(&bench.tree, "浙江省/宁波市")->setData(0, Qt::CheckStateRole, 0);
+    {
+        // A row below that disagrees: the tree follows every tick it hears of.
+        const QSignalBlocker unheard(bench.tree.model());
+        rowAt(&bench.tree, "浙江省/宁波市")->setData(0, Qt::CheckStateRole, 0);
+    }
     emit bench.tree.itemClicked(zhejiang, 0);
     QCOMPARE(rowState(zhejiang), 2);
     QCOMPARE(rowState(rowAt(&bench.tree, "浙江省/宁波市")), 2);
@@ -405,16 +409,11 @@ void TestCourierAreas::realClickOnAPartlyCheckedBox()
     bench.tree.expandItem(zhejiang);
     clickBox(&bench.tree, rowAt(&bench.tree, "浙江省/宁波市"));
     QCOMPARE(rowState(zhejiang), 1);
-    QStyleOptionViewItem option;
-    option.initFrom(&bench.tree);
-    option.rect = bench.tree.visualItemRect(zhejiang);
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    const QRect box = bench.tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &bench.tree);
-    QTest::mouseClick(bench.tree.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    testkit::mouseOnBox(&bench.tree, zhejiang);
     QCOMPARE(rowState(zhejiang), 2);
     QCOMPARE(rowState(rowAt(&bench.tree, "浙江省/杭州市")), 2);
     QCOMPARE(rowState(rowAt(&bench.tree, QString())), 1);
-    QTest::mouseClick(bench.tree.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    testkit::mouseOnBox(&bench.tree, zhejiang);
     QCOMPARE(rowState(zhejiang), 0);
     QCOMPARE(rowState(rowAt(&bench.tree, "浙江省/宁波市")), 0);
 }
@@ -895,7 +894,7 @@ void TestCourierAreas::linkToCaptionAndAreaText()
 void TestCourierAreas::batchToAreaText_data()
 {
     QTest::addColumn<QString>("picked");  // the area searched for; empty: the whole tree
-    QTest::addColumn<QStringList>("checked");  // clicked in turn, as clickInTurn reads them
+    QTest::addColumn<QStringList>("checked");  // acted on in turn, as actInTurn reads them
     QTest::addColumn<QString>("areas");  // empty: nothing checked
     QTest::addColumn<bool>("question");
     QTest::newRow("nothing checked") << "" << QStringList() << "" << false;
@@ -919,6 +918,30 @@ void TestCourierAreas::batchToAreaText_data()
     QTest::newRow("a searched city ticked, its province's name clicked")
         << "4401" << QStringList{"广东省/广州市", "广东省 (name)"} << "4401,3" << true;
     QTest::newRow("a searched city's 全国 ticked itself") << "4401" << QStringList{""} << "10,2" << true;
+    // A tick made by the keyboard, the mouse on the box or code is followed
+    // as a click is: the area left out never goes under another's tick.
+    QTest::newRow("全国 ticked, a city left out with Space")
+        << "" << QStringList{"", "广东省/广州市 (Space)"} << "33,2;4403,3;4405,3;4406,3;71,2" << true;
+    QTest::newRow("全国 and a district left out with Space")
+        << "" << QStringList{" (Space)", "浙江省/杭州市/西湖区 (Space)"} << "330102,4;330107,4;3302,3;3303,3;44,2;71,2"
+        << true;
+    QTest::newRow("全国 and a city left out with the mouse")
+        << "" << QStringList{" (mouse)", "浙江省/宁波市 (mouse)"} << "3301,3;3303,3;44,2;71,2" << true;
+    QTest::newRow("全国 and a city left out by code")
+        << "" << QStringList{" (code)", "广东省/深圳市 (code)"} << "33,2;4401,3;4405,3;4406,3;71,2" << true;
+    QTest::newRow("a province ticked with Space, a city left out with the mouse")
+        << "" << QStringList{"浙江省 (Space)", "浙江省/杭州市 (mouse)"} << "3302,3;3303,3" << true;
+    QTest::newRow("a searched city ticked with Space") << "4401" << QStringList{"广东省/广州市 (Space)"} << "4401,3"
+                                                       << true;
+    QTest::newRow("a searched city's province ticked with Space") << "4401" << QStringList{"广东省 (Space)"} << "44,2"
+                                                                  << true;
+    QTest::newRow("a searched city's province ticked with Space, over the city's districts")
+        << "3301" << QStringList{"浙江省 (Space)"} << "33,2" << true;
+    QTest::newRow("a searched city's 全国 ticked, a district left out with Space")
+        << "3301" << QStringList{"", "浙江省/杭州市/西湖区 (Space)"} << "330102,4;330107,4" << false;
+    QTest::newRow("a searched district ticked with the mouse")
+        << "330106" << QStringList{"浙江省/杭州市/西湖区 (mouse)"} << "330106,4" << false;
+    QTest::newRow("a searched city ticked by code") << "3301" << QStringList{"浙江省/杭州市 (code)"} << "3301,3" << true;
 }
 
 void TestCourierAreas::batchToAreaText()
@@ -937,7 +960,7 @@ void TestCourierAreas::batchToAreaText()
         QVERIFY(ExpAreaTree::findRegion(picked, &region));
         QVERIFY(testkit::searchOnPage(page, region.name, picked));
     }
-    testkit::clickInTurn(tree, checked);
+    testkit::actInTurn(tree, checked);
     QStringList ids;
     for (const QString& area : areas.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         ids << area.section(QLatin1Char(','), 0, 0);

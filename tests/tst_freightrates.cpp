@@ -756,7 +756,7 @@ void TestFreightRates::listFailures()
 void TestFreightRates::setPriceOpensEditor_data()
 {
     QTest::addColumn<QString>("picked");   // the region searched for; empty: the whole tree
-    QTest::addColumn<QStringList>("checked");  // clicked in turn, as clickInTurn reads them
+    QTest::addColumn<QStringList>("checked");  // acted on in turn, as actInTurn reads them
     QTest::addColumn<QStringList>("ids");  // empty: nothing opens
     QTest::addColumn<QString>("destination");
     QTest::newRow("nothing checked") << "" << QStringList() << QStringList() << "";
@@ -787,6 +787,33 @@ void TestFreightRates::setPriceOpensEditor_data()
         << "4401" << QStringList{"广东省/广州市", "广东省 (name)"} << QStringList{"4401"} << "目的地 :  广东省 广州市";
     QTest::newRow("a searched city's 全国 ticked itself") << "4401" << QStringList{""} << QStringList{"10"}
                                                           << "目的地 : 全国";
+    // A tick made by the keyboard, the mouse on the box or code is followed
+    // as a click is: the region left out never goes under another's tick.
+    QTest::newRow("全国 ticked, a city left out with Space")
+        << "" << QStringList{"", "广东省/广州市 (Space)"} << QStringList{"33", "4403", "71"} << "目的地 :  浙江省";
+    QTest::newRow("全国 and a district left out with Space")
+        << "" << QStringList{" (Space)", "浙江省/杭州市/西湖区 (Space)"} << QStringList{"330102", "3302", "44", "71"}
+        << "目的地 :  浙江省 杭州市 上城区";
+    QTest::newRow("全国 and a city left out with the mouse")
+        << "" << QStringList{" (mouse)", "广东省/广州市 (mouse)"} << QStringList{"33", "4403", "71"} << "目的地 :  浙江省";
+    QTest::newRow("全国 and a city left out by code")
+        << "" << QStringList{" (code)", "浙江省/宁波市 (code)"} << QStringList{"3301", "44", "71"}
+        << "目的地 :  浙江省 杭州市";
+    QTest::newRow("a province ticked with Space, a city left out with the mouse")
+        << "" << QStringList{"浙江省 (Space)", "浙江省/杭州市 (mouse)"} << QStringList{"3302"} << "目的地 :  浙江省 宁波市";
+    QTest::newRow("a searched city ticked with Space") << "4401" << QStringList{"广东省/广州市 (Space)"}
+                                                       << QStringList{"4401"} << "目的地 :  广东省 广州市";
+    QTest::newRow("a searched city's province ticked with Space") << "4401" << QStringList{"广东省 (Space)"}
+                                                                  << QStringList{"44"} << "目的地 :  广东省";
+    QTest::newRow("a searched city's province ticked with Space, over the city's districts")
+        << "3301" << QStringList{"浙江省 (Space)"} << QStringList{"33"} << "目的地 :  浙江省";
+    QTest::newRow("a searched city's 全国 ticked, a district left out with Space")
+        << "3301" << QStringList{"", "浙江省/杭州市/西湖区 (Space)"} << QStringList{"330102"}
+        << "目的地 :  浙江省 杭州市 上城区";
+    QTest::newRow("a searched district ticked with the mouse") << "330106" << QStringList{"浙江省/杭州市/西湖区 (mouse)"}
+                                                               << QStringList{"330106"} << "目的地 :  浙江省 杭州市 西湖区";
+    QTest::newRow("a searched city ticked by code") << "3301" << QStringList{"浙江省/杭州市 (code)"}
+                                                    << QStringList{"3301"} << "目的地 :  浙江省 杭州市";
 }
 
 void TestFreightRates::setPriceOpensEditor()
@@ -805,7 +832,7 @@ void TestFreightRates::setPriceOpensEditor()
         QVERIFY(RegionTree::findRegion(picked, &region));
         QVERIFY(testkit::searchOnPage(page, region.name, picked));
     }
-    testkit::clickInTurn(tree, checked);
+    testkit::actInTurn(tree, checked);
     const QStringList claimed = testkit::fullTicks(tree);
     child<QPushButton>(page, "setPriceBtn")->click();
     SetPrice_CBS* editor = openedEditor(page);

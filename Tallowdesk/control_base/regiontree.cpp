@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSqlRecord>
 #include <QToolTip>
@@ -79,6 +80,8 @@ RegionTree::RegionTree(QTreeWidget* tree, QObject* parent)
     m_tree->setUniformRowHeights(true);
     connect(m_tree, &QTreeWidget::itemExpanded, this, &RegionTree::treeItemExpanded);
     connect(m_tree, &QTreeWidget::itemClicked, this, &RegionTree::treeItemClicked);
+    // Space and code toggle a box without a click: the change itself is followed.
+    connect(m_tree->model(), &QAbstractItemModel::dataChanged, this, &RegionTree::tickChanged);
 }
 
 RegionTree::~RegionTree() = default;
@@ -343,16 +346,43 @@ void RegionTree::treeItemClicked(QTreeWidgetItem* item, int column)
     qDebug() << "treeItemClicked:" << column;
     if (!item || column != 0)
         return;
-    // The view has already toggled the box. A click on the name leaves it:
-    // a partial tick is no state to pass down, it would clear the ticks below.
-    if (item->childCount() > 0 && checkState(item) != Qt::PartiallyChecked)
-        setChildCheckState(item, checkState(item));
-    if (item->parent())
-        updateParentCheckState(item->parent());
+    // A click on the box comes after its change, followed already: passing
+    // the same ticks again changes nothing. A click on the name repeats the
+    // row's tick below it.
+    followTick(item);
+}
+
+void RegionTree::tickChanged(const QModelIndex& topLeft, const QModelIndex&, const QVector<int>& roles)
+{
+    // A tree reports one cell a change; other roles (keys, tips) are no tick.
+    if (m_passingTicks || topLeft.column() != 0 || !roles.contains(Qt::CheckStateRole))
+        return;
+    if (QTreeWidgetItem* row = rowOfIndex(topLeft))
+        followTick(row);
+}
+
+QTreeWidgetItem* RegionTree::rowOfIndex(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    if (!index.parent().isValid())
+        return m_tree->topLevelItem(index.row());
+    QTreeWidgetItem* parent = rowOfIndex(index.parent());
+    return parent ? parent->child(index.row()) : nullptr;
+}
+
+void RegionTree::followTick(QTreeWidgetItem* row)
+{
+    // A partial tick is no state to pass down: it would clear the ticks below.
+    if (row->childCount() > 0 && checkState(row) != Qt::PartiallyChecked)
+        setChildCheckState(row, checkState(row));
+    if (row->parent())
+        updateParentCheckState(row->parent());
 }
 
 void RegionTree::setChildCheckState(QTreeWidgetItem* item, int state)
 {
+    const QScopedValueRollback<bool> passing(m_passingTicks, true);
     for (int i = 0; i < item->childCount(); ++i) {
         QTreeWidgetItem* child = item->child(i);
         child->setData(0, Qt::CheckStateRole, state);
@@ -363,6 +393,7 @@ void RegionTree::setChildCheckState(QTreeWidgetItem* item, int state)
 
 void RegionTree::updateParentCheckState(QTreeWidgetItem* item)
 {
+    const QScopedValueRollback<bool> passing(m_passingTicks, true);
     for (QTreeWidgetItem* row = item; row; row = row->parent()) {
         int state = Qt::Unchecked;
         bool allChecked = true;

@@ -4,10 +4,12 @@
 #include "control_base/firstlistpage.h"
 
 #include <QList>
+#include <QModelIndex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QAbstractButton;
 class QLineEdit;
@@ -26,10 +28,12 @@ namespace gui {
 // regions in tree order; and a search by search key or name that rebuilds
 // the tree around the region picked from the hit list.
 //
-// A tick selects what the seller ticked. A search's chain (the root among
-// it) shows only part of each row's sub-regions: its rows are never wholly
-// ticked by the rows they show, only by the seller's own tick of them, which
-// then stands for the whole region (the root's for "10").
+// A tick selects what the seller ticked, however the box was toggled (a
+// click, the keyboard, code through the row): the rows below and above
+// follow every change of a tick. A search's chain (the root among it) shows
+// only part of each row's sub-regions: its rows are never wholly ticked by
+// the rows they show, only by the seller's own tick of them, which then
+// stands for the whole region (the root's for "10").
 //
 // A row holds its name as column-0 text and tool tip, its check state
 // (0, 1, 2) under Qt::CheckStateRole, under Qt::UserRole a key that
@@ -57,7 +61,7 @@ public:
     static const char kRootId[];     // "10", the whole country
     static const char kNoParent[];   // "-1", the parent of the top regions
 
-    // Takes the tree's expansions and clicks.
+    // Takes the tree's expansions, clicks and changes of a tick.
     RegionTree(QTreeWidget* tree, QObject* parent);
     ~RegionTree() override;
 
@@ -144,6 +148,13 @@ protected:
 
 private:
     void clearTree();
+    // A row's tick changed, by the view or by code: the rows below and
+    // above follow, unless the change is the tree's own passing of ticks.
+    void tickChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles);
+    // The rows below take the row's full or empty tick; those above their
+    // state from the rows below them.
+    void followTick(QTreeWidgetItem* row);
+    QTreeWidgetItem* rowOfIndex(const QModelIndex& index) const;
     // Says, once for the action under way, that regions could not be read.
     void tellUnread();
     // The row's sub-regions could not be read: told, and read again when it is expanded.
@@ -155,6 +166,7 @@ private:
     void expandBuilt(QTreeWidgetItem* row);
 
     QTreeWidget* m_tree;
+    bool m_passingTicks = false;
     FirstListPage::ActionTells m_tells;
     QPointer<QLineEdit> m_searchEdit;
     QPointer<QListWidget> m_searchList;

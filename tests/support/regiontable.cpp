@@ -6,10 +6,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
+#include <QtTest>
 
 namespace testkit {
 
@@ -97,6 +101,12 @@ void collectFullTicks(QTreeWidgetItem* row, QStringList& ids)
     for (int i = 0; i < row->childCount(); ++i)
         collectFullTicks(row->child(i), ids);
 }
+
+// The state a toggle of the row's box gives, as the view's two-state toggle.
+int toggled(QTreeWidgetItem* row)
+{
+    return rowState(row) == Qt::Checked ? int(Qt::Unchecked) : int(Qt::Checked);
+}
 } // namespace
 
 QStringList fullTicks(QTreeWidget* tree)
@@ -128,18 +138,51 @@ bool searchOnPage(QWidget* page, const QString& text, const QString& id)
 
 void clickBox(QTreeWidget* tree, QTreeWidgetItem* row)
 {
-    row->setData(0, Qt::CheckStateRole, rowState(row) == Qt::Checked ? int(Qt::Unchecked) : int(Qt::Checked));
+    row->setData(0, Qt::CheckStateRole, toggled(row));
     emit tree->itemClicked(row, 0);
 }
 
-void clickInTurn(QTreeWidget* tree, const QStringList& clicks)
+void mouseOnBox(QTreeWidget* tree, QTreeWidgetItem* row)
 {
-    const QString onName = QStringLiteral(" (name)");
-    for (const QString& click : clicks) {
-        if (click.endsWith(onName))
-            emit tree->itemClicked(rowAt(tree, click.chopped(onName.size())), 0);
+    tree->scrollToItem(row);
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.rect = tree->visualItemRect(row);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+}
+
+void spaceOnRow(QTreeWidget* tree, QTreeWidgetItem* row)
+{
+    tree->scrollToItem(row);
+    tree->setCurrentItem(row);
+    QTest::keyClick(tree, Qt::Key_Space);
+}
+
+void actInTurn(QTreeWidget* tree, const QStringList& acts)
+{
+    const QRegularExpression way(QStringLiteral(" \\((name|mouse|Space|code)\\)$"));
+    for (const QString& act : acts) {
+        const QRegularExpressionMatch ending = way.match(act);
+        const QString path = ending.hasMatch() ? act.left(ending.capturedStart()) : act;
+        QStringList above = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (!above.isEmpty())
+            above.removeLast();
+        for (int depth = 1; depth <= above.size(); ++depth)
+            tree->expandItem(rowAt(tree, above.mid(0, depth).join(QLatin1Char('/'))));
+        QTreeWidgetItem* row = rowAt(tree, path);
+        const QString by = ending.captured(1);
+        if (by == QLatin1String("name"))
+            emit tree->itemClicked(row, 0);
+        else if (by == QLatin1String("mouse"))
+            mouseOnBox(tree, row);
+        else if (by == QLatin1String("Space"))
+            spaceOnRow(tree, row);
+        else if (by == QLatin1String("code"))
+            row->setCheckState(0, Qt::CheckState(toggled(row)));
         else
-            clickBox(tree, rowAt(tree, click));
+            clickBox(tree, row);
     }
 }
 

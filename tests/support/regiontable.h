@@ -46,9 +46,17 @@ bool searchOnPage(QWidget* page, const QString& text, const QString& id);
 QStringList fullTicks(QTreeWidget* tree);
 // A click on the row's box: the view toggles it, then reports the click.
 void clickBox(QTreeWidget* tree, QTreeWidgetItem* row);
-// Clicks in turn, each on a row's box by its path, or on its name when the
-// path ends in " (name)": the view reports the click, the box left as it is.
-void clickInTurn(QTreeWidget* tree, const QStringList& clicks);
+// The mouse's press and release on the row's box in the shown tree.
+void mouseOnBox(QTreeWidget* tree, QTreeWidgetItem* row);
+// Space pressed on the tree with the row current: the view toggles the box
+// and reports no click.
+void spaceOnRow(QTreeWidget* tree, QTreeWidgetItem* row);
+// Acts in turn on rows by their paths, the rows above each expanded first:
+// a click on the box (clickBox), or by the path's ending a click on the name
+// " (name)" (the view reports the click, the box left as it is), the mouse
+// on the box " (mouse)", Space " (Space)", or code toggling the row's tick
+// " (code)". " (Space)" alone is the root's.
+void actInTurn(QTreeWidget* tree, const QStringList& acts);
 
 } // namespace testkit
 
