@@ -380,49 +380,69 @@ void TestKitSuite::requestLeftInFlight_data()
     QTest::newRow("never answered") << "never answered" << QStringList{"leavesARequest"} << "leavesARequest";
 }
 
-void TestKitSuite::requestLeftInFlight()
+namespace {
+// A run of this suite's own child suites, as its output tells it.
+struct ChildRun
 {
-    QFETCH(QString, server);
-    QFETCH(QStringList, failed);
-    QFETCH(QString, endedIn);
+    bool ended = false;  // false: held past the bound, and killed
+    int exitCode = -1;
+    QString log;
+    QStringList passed;  // the test functions, the start and end left out
+    QStringList failed;
+    QString reported;  // what the failures said
+};
+
+// The child suite the variable picks, the rows the arguments name.
+ChildRun runChild(const QString& variable, const QString& value, const QStringList& arguments = QStringList())
+{
     qRegisterMetaType<QProcess::ExitStatus>();
+    ChildRun run;
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TESTKIT_LEFT_IN_FLIGHT"), server);
+    environment.insert(variable, value);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     QSignalSpy finished(&child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
-    if (!finished.wait(kWorkWaitMs)) {
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    run.ended = finished.wait(kWorkWaitMs);
+    if (!run.ended) {
         child.kill();
         child.waitForFinished(kWorkWaitMs);
-        QFAIL(qPrintable(QStringLiteral("the run was held:\n") + QString::fromUtf8(child.readAll())));
     }
-    const QString log = QString::fromUtf8(child.readAll());
-    QStringList gotFailed;
-    QStringList passed;
-    QString reported;
-    for (const QString& line : log.split(QLatin1Char('\n'))) {
-        static const QRegularExpression result(QStringLiteral(R"(^(PASS|FAIL!)\s+: LeftInFlight::(\w+)\(\)\s*(.*)$)"));
+    run.exitCode = child.exitCode();
+    run.log = QString::fromUtf8(child.readAll());
+    static const QRegularExpression result(QStringLiteral(R"(^(PASS|FAIL!)\s+: \w+::(\w+)\([^)]*\)\s*(.*)$)"));
+    for (const QString& line : run.log.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = result.match(line);
         if (!match.hasMatch() || match.captured(2) == QLatin1String("initTestCase")
             || match.captured(2) == QLatin1String("cleanupTestCase"))
             continue;
         if (match.captured(1) == QLatin1String("PASS")) {
-            passed << match.captured(2);
+            run.passed << match.captured(2);
         } else {
-            gotFailed << match.captured(2);
-            reported += match.captured(3);
+            run.failed << match.captured(2);
+            run.reported += match.captured(3);
         }
     }
-    QVERIFY2(gotFailed == failed, qPrintable(log));
-    QCOMPARE(passed.size() + gotFailed.size(), 3);
-    QCOMPARE(child.exitCode(), failed.size());
-    QVERIFY2(log.contains(QStringLiteral("ended in ") + endedIn), qPrintable(log));
+    return run;
+}
+} // namespace
+
+void TestKitSuite::requestLeftInFlight()
+{
+    QFETCH(QString, server);
+    QFETCH(QStringList, failed);
+    QFETCH(QString, endedIn);
+    const ChildRun run = runChild(QStringLiteral("TESTKIT_LEFT_IN_FLIGHT"), server);
+    QVERIFY2(run.ended, qPrintable(QStringLiteral("the run was held:\n") + run.log));
+    QVERIFY2(run.failed == failed, qPrintable(run.log));
+    QCOMPARE(run.passed.size() + run.failed.size(), 3);
+    QCOMPARE(run.exitCode, failed.size());
+    QVERIFY2(run.log.contains(QStringLiteral("ended in ") + endedIn), qPrintable(run.log));
     // The box is named: the client's title and what failed.
     if (!failed.isEmpty())
-        QVERIFY2(reported.contains(QStringLiteral("a modal window was left with nobody to answer it: \"信息提示\"")),
-                 qPrintable(log));
+        QVERIFY2(run.reported.contains(QStringLiteral("a modal window was left with nobody to answer it: \"信息提示\"")),
+                 qPrintable(run.log));
 }
 
 namespace {
