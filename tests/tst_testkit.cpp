@@ -2,6 +2,7 @@
 #include "HttpBase/httpbase.h"
 #include "HttpBase/securepost.h"
 
+#include "appwatch.h"
 #include "fakeservice.h"
 #include "modalanswerer.h"
 #include "testenv.h"
@@ -58,6 +59,8 @@ private slots:
     void modalAnswererFollowsQueuedLink();
     void requestLeftInFlight_data();
     void requestLeftInFlight();
+    void watchedBoxes_data();
+    void watchedBoxes();
     void testEnvGivesFreshFolderAndRestores();
     void screenshotWritesPng();
     void printsOnlyToItsOwnQueue_data();
@@ -380,49 +383,177 @@ void TestKitSuite::requestLeftInFlight_data()
     QTest::newRow("never answered") << "never answered" << QStringList{"leavesARequest"} << "leavesARequest";
 }
 
-void TestKitSuite::requestLeftInFlight()
+namespace {
+// A run of this suite's own child suites, as its output tells it.
+struct ChildRun
 {
-    QFETCH(QString, server);
-    QFETCH(QStringList, failed);
-    QFETCH(QString, endedIn);
+    bool ended = false;  // false: held past the bound, and killed
+    int exitCode = -1;
+    QString log;
+    QStringList passed;  // the test functions, the start and end left out
+    QStringList failed;
+    QString reported;  // what the failures said
+};
+
+// The child suite the variable picks, the rows the arguments name.
+ChildRun runChild(const QString& variable, const QString& value, const QStringList& arguments = QStringList())
+{
     qRegisterMetaType<QProcess::ExitStatus>();
+    ChildRun run;
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TESTKIT_LEFT_IN_FLIGHT"), server);
+    environment.insert(variable, value);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     QSignalSpy finished(&child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
-    if (!finished.wait(kWorkWaitMs)) {
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    run.ended = finished.wait(kWorkWaitMs);
+    if (!run.ended) {
         child.kill();
         child.waitForFinished(kWorkWaitMs);
-        QFAIL(qPrintable(QStringLiteral("the run was held:\n") + QString::fromUtf8(child.readAll())));
     }
-    const QString log = QString::fromUtf8(child.readAll());
-    QStringList gotFailed;
-    QStringList passed;
-    QString reported;
-    for (const QString& line : log.split(QLatin1Char('\n'))) {
-        static const QRegularExpression result(QStringLiteral(R"(^(PASS|FAIL!)\s+: LeftInFlight::(\w+)\(\)\s*(.*)$)"));
+    run.exitCode = child.exitCode();
+    run.log = QString::fromUtf8(child.readAll());
+    static const QRegularExpression result(QStringLiteral(R"(^(PASS|FAIL!)\s+: \w+::(\w+)\([^)]*\)\s*(.*)$)"));
+    for (const QString& line : run.log.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = result.match(line);
         if (!match.hasMatch() || match.captured(2) == QLatin1String("initTestCase")
             || match.captured(2) == QLatin1String("cleanupTestCase"))
             continue;
         if (match.captured(1) == QLatin1String("PASS")) {
-            passed << match.captured(2);
+            run.passed << match.captured(2);
         } else {
-            gotFailed << match.captured(2);
-            reported += match.captured(3);
+            run.failed << match.captured(2);
+            run.reported += match.captured(3);
         }
     }
-    QVERIFY2(gotFailed == failed, qPrintable(log));
-    QCOMPARE(passed.size() + gotFailed.size(), 3);
-    QCOMPARE(child.exitCode(), failed.size());
-    QVERIFY2(log.contains(QStringLiteral("ended in ") + endedIn), qPrintable(log));
+    return run;
+}
+} // namespace
+
+void TestKitSuite::requestLeftInFlight()
+{
+    QFETCH(QString, server);
+    QFETCH(QStringList, failed);
+    QFETCH(QString, endedIn);
+    const ChildRun run = runChild(QStringLiteral("TESTKIT_LEFT_IN_FLIGHT"), server);
+    QVERIFY2(run.ended, qPrintable(QStringLiteral("the run was held:\n") + run.log));
+    QVERIFY2(run.failed == failed, qPrintable(run.log));
+    QCOMPARE(run.passed.size() + run.failed.size(), 3);
+    QCOMPARE(run.exitCode, failed.size());
+    QVERIFY2(run.log.contains(QStringLiteral("ended in ") + endedIn), qPrintable(run.log));
     // The box is named: the client's title and what failed.
     if (!failed.isEmpty())
-        QVERIFY2(reported.contains(QStringLiteral("a modal window was left with nobody to answer it: \"信息提示\"")),
-                 qPrintable(log));
+        QVERIFY2(run.reported.contains(QStringLiteral("a modal window was left with nobody to answer it: \"信息提示\"")),
+                 qPrintable(run.log));
+}
+
+// Run in a child process, the kit's watch installed as in every suite:
+// boxes the answerer answers only after the GUI thread was held past the
+// watch's grace, and boxes nobody answers.
+class WatchedBoxes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answeredLate_data();
+    void answeredLate();
+    void leftUnanswered_data();
+    void leftUnanswered();
+};
+
+void WatchedBoxes::answeredLate_data()
+{
+    QTest::addColumn<bool>("beneath");  // under another box, answered first
+    // The answerer's first turn comes after the watch's.
+    QTest::newRow("alone") << false;
+    // The turn that answers the upper box is the one in which the watch looks
+    // at this one.
+    QTest::newRow("beneath another") << true;
+}
+
+void WatchedBoxes::answeredLate()
+{
+    QFETCH(bool, beneath);
+    ModalAnswerer answerer;
+    answerer.setEnabled(false);  // its turns start once the boxes stand
+    QScopedPointer<QDialog> lower(makeBox(QStringLiteral("信息提示"), QStringLiteral("先来的")));
+    QScopedPointer<QDialog> upper(makeBox(QStringLiteral("信息提示"), QStringLiteral("后来的")));
+    // The GUI thread held past the grace, as a loaded machine holds it.
+    const auto hold = [&answerer, beneath] {
+        if (beneath)
+            answerer.setEnabled(true);
+        QTest::qSleep(AppWatch::kGraceMs + 200);
+        if (!beneath)
+            answerer.setEnabled(true);
+    };
+    if (beneath) {
+        QTimer::singleShot(0, upper.data(), [&upper, hold] {
+            QTimer::singleShot(0, upper.data(), hold);
+            upper->exec();
+        });
+    } else {
+        QTimer::singleShot(0, lower.data(), hold);
+    }
+    QCOMPARE(lower->exec(), int(QDialog::Rejected));
+    QCOMPARE(answerer.count(), beneath ? 2 : 1);
+}
+
+void WatchedBoxes::leftUnanswered_data()
+{
+    QTest::addColumn<QString>("answerer");
+    QTest::newRow("no answerer") << "none";
+    QTest::newRow("answerer disabled") << "disabled";
+    // Its answer's click opens the box: its next turn comes only after it.
+    QTest::newRow("opened by the answer") << "answering";
+}
+
+void WatchedBoxes::leftUnanswered()
+{
+    QFETCH(QString, answerer);
+    std::unique_ptr<ModalAnswerer> boxes;
+    if (answerer != QLatin1String("none"))
+        boxes = std::make_unique<ModalAnswerer>();
+    if (answerer == QLatin1String("disabled"))
+        boxes->setEnabled(false);
+    QScopedPointer<QDialog> left(makeBox(QStringLiteral("无人应答"), QStringLiteral("没有人回答的框")));
+    if (answerer == QLatin1String("answering")) {
+        boxes->answerNext(QStringLiteral("是"));
+        QScopedPointer<QDialog> asking(makeBox(QStringLiteral("确认"), QStringLiteral("打开下一个吗？")));
+        connect(asking->findChild<QPushButton*>(), &QPushButton::clicked, left.data(), [&left] { left->exec(); });
+        asking->exec();
+    } else {
+        left->exec();
+    }
+}
+
+void TestKitSuite::watchedBoxes_data()
+{
+    QTest::addColumn<QString>("row");   // the child's row
+    QTest::addColumn<QString>("left");  // what its failure says; empty: it passes
+    QTest::newRow("answered late, alone") << "answeredLate:alone" << "";
+    QTest::newRow("answered late, beneath another") << "answeredLate:beneath another" << "";
+    const QString left = QStringLiteral("a modal window was left with nobody to answer it: \"无人应答\" 没有人回答的框");
+    QTest::newRow("no answerer") << "leftUnanswered:no answerer" << left;
+    QTest::newRow("answerer disabled") << "leftUnanswered:answerer disabled" << left;
+    QTest::newRow("opened by the answer") << "leftUnanswered:opened by the answer" << left;
+}
+
+// A box the answerer answers never fails its row, however late its turn; one
+// nobody answers fails it by name, and the run goes on.
+void TestKitSuite::watchedBoxes()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, left);
+    const ChildRun run = runChild(QStringLiteral("TESTKIT_WATCHED_BOXES"), QStringLiteral("1"), {row});
+    QVERIFY2(run.ended, qPrintable(QStringLiteral("the run was held:\n") + run.log));
+    const QString function = row.section(QLatin1Char(':'), 0, 0);
+    if (left.isEmpty()) {
+        QVERIFY2(run.failed.isEmpty() && run.passed == QStringList{function}, qPrintable(run.log));
+    } else {
+        QVERIFY2(run.passed.isEmpty() && run.failed.value(0) == function, qPrintable(run.log));
+        QVERIFY2(run.reported.contains(left), qPrintable(run.log));
+    }
 }
 
 namespace {
@@ -526,6 +657,10 @@ int main(int argc, char** argv)
     const QString leftInFlight = qEnvironmentVariable("TESTKIT_LEFT_IN_FLIGHT");
     if (!leftInFlight.isEmpty()) {
         LeftInFlight suite(leftInFlight);
+        return QTest::qExec(&suite, argc, argv);
+    }
+    if (qEnvironmentVariableIsSet("TESTKIT_WATCHED_BOXES")) {
+        WatchedBoxes suite;
         return QTest::qExec(&suite, argc, argv);
     }
     TestKitSuite suite;

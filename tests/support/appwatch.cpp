@@ -97,9 +97,10 @@ void AppWatch::lookAtModals()
             continue;
         // Shown without a loop of its own (a page's pop-up the test fills
         // in), it holds nothing; answered or left open by an answerer, the
-        // test has it in hand.
-        if (QThread::currentThread()->loopLevel() <= shown.loopLevel || shown.since.elapsed() < kGraceMs
-            || ModalAnswerer::claims(top))
+        // test has it in hand; an answerer whose turn is still to come
+        // answers it, however late the process gets that turn.
+        if (QThread::currentThread()->loopLevel() <= shown.loopLevel || ModalAnswerer::claims(top)
+            || ModalAnswerer::willAnswer() || shown.since.elapsed() < kGraceMs)
             return;
         m_modals.removeAt(i);
         const QString text = ModalAnswerer::visibleText(top).replace(QLatin1Char('\n'), QLatin1Char(' '));

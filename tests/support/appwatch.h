@@ -19,9 +19,9 @@ namespace TestKit {
 //   request of one test fails inside the next;
 // - modal windows that run a loop of their own with nobody to answer them:
 //   such a window would hold the suite until QtTest's watchdog. Once it has
-//   waited a moment (a test's own answering timer comes first) and no
-//   ModalAnswerer has taken it, it is closed and the running test fails,
-//   naming the window's title and text.
+//   waited a moment (a test's own answering timer comes first), while no
+//   ModalAnswerer has taken it or will at its turn, it is closed and the
+//   running test fails, naming the window's title and text.
 class AppWatch : public QObject
 {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
 
     // The transfers still on their way to a server of this machine on that port.
     QList<QNetworkReply*> transfersTo(quint16 port);
-    // How long a modal window waits for its answer before it is closed.
+    // How long a modal window nobody will answer waits before it is closed.
     static constexpr int kGraceMs = 2000;
 
 protected:

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -56,6 +57,14 @@ bool ModalAnswerer::claims(const QWidget* window)
             for (const QPointer<QWidget>& held : *list)
                 if (held == window)
                     return true;
+    return false;
+}
+
+bool ModalAnswerer::willAnswer()
+{
+    for (const ModalAnswerer* answerer : qAsConst(liveAnswerers()))
+        if (answerer->m_timer->isActive() && !answerer->m_answering)
+            return true;
     return false;
 }
 
@@ -133,6 +142,7 @@ bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event)
 
 void ModalAnswerer::poll()
 {
+    const QScopedValueRollback<bool> answering(m_answering, true);
     for (int i = m_handled.size() - 1; i >= 0; --i)
         if (m_handled.at(i).isNull())
             m_handled.removeAt(i);

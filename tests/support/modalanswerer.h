@@ -63,6 +63,10 @@ public:
     // Whether a live answerer has the window in hand: answered it (and the
     // test goes on with it) or leaves it open.
     static bool claims(const QWidget* window);
+    // Whether a live answerer will answer the modal window on top at its
+    // next turn, however late that comes: it is enabled, and the window was
+    // not opened by its own answer (no turn of it comes until that returns).
+    static bool willAnswer();
 
     static QString visibleText(QWidget* window);
     static QString shownText(QWidget* window);
@@ -74,6 +78,7 @@ private:
     void poll();
 
     QTimer* m_timer;
+    bool m_answering = false;
     QQueue<QString> m_answers;
     QStringList m_boxClasses;
     QStringList m_boxCaptions;
