@@ -208,6 +208,29 @@ QList<int> standingWaits(QObject* main, const QList<int>& intervals)
     return waits;
 }
 
+// The process's end, taken by the row while it stands: each exit's code,
+// with what onExit records as the exit comes.
+class ProcessExits
+{
+public:
+    explicit ProcessExits(std::function<void()> onExit = {})
+    {
+        ZORVA::gui::Widget::setProcessExitForTesting([this, onExit](int code) {
+            m_codes << code;
+            if (onExit)
+                onExit();
+        });
+    }
+    ~ProcessExits() { ZORVA::gui::Widget::setProcessExitForTesting({}); }
+    ProcessExits(const ProcessExits&) = delete;
+    ProcessExits& operator=(const ProcessExits&) = delete;
+
+    QList<int> codes() const { return m_codes; }
+
+private:
+    QList<int> m_codes;
+};
+
 } // namespace
 
 class TestHeldTrades : public QObject
@@ -808,9 +831,7 @@ void TestHeldTrades::desktopSaveLeavesTheRunGoing()
     if (!queue.missing().isEmpty())
         QSKIP(qPrintable(queue.missing()));
     using ZORVA::gui::Widget;
-    QList<int> exits;
-    Widget::setProcessExitForTesting([&exits](int code) { exits << code; });
-    const auto restore = qScopeGuard([] { Widget::setProcessExitForTesting({}); });
+    const ProcessExits exits;
     std::unique_ptr<Widget> main(new Widget(QStringLiteral("13800138000")));
     main->show();
     QVERIFY(QTest::qWaitForWindowExposed(main.get(), TestKit::kConditionWaitMs));
@@ -838,7 +859,7 @@ void TestHeldTrades::desktopSaveLeavesTheRunGoing()
     QTRY_VERIFY((window->getTradeIDList(printed), printed == 2));
     QVERIFY(testkit::transfersDone(title));
     QCOMPARE(m_service->count(QStringLiteral("pcOut")), 0);
-    QVERIFY(exits.isEmpty());
+    QVERIFY(exits.codes().isEmpty());
     QVERIFY(!ZORVA::Cookie::CookieHolder::GetInstance()->allCookies().isEmpty());
 }
 
@@ -874,18 +895,15 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
     const int signOutWait = transferWait + 1;
     const int transferTimeout = ZORVA::Client::transferTimeout();
     ZORVA::Client::setTransferTimeout(transferWait);
-    QList<int> exits;
     int reportsAtExit = -1;
     int signOutsAtExit = -1;
-    Widget::setProcessExitForTesting([&](int code) {
-        exits << code;
+    const ProcessExits exits([&] {
         reportsAtExit = m_service->count(kRecord);
         signOutsAtExit = m_service->count(QStringLiteral("pcOut"));
     });
     QMetaObject::Connection printing;
     const auto restore = qScopeGuard([&] {
         QObject::disconnect(printing);
-        Widget::setProcessExitForTesting({});
         ZORVA::Client::setTransferTimeout(transferTimeout);
     });
     std::unique_ptr<Widget> main(new Widget(QStringLiteral("13800138000")));
@@ -898,7 +916,7 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
     const quint16 port = main->startPrintServer(0);
     QVERIFY(port);
     int exitsAtSignOut = -1;
-    connect(title, &CTitleWidget::closeWin, this, [&] { exitsAtSignOut = exits.size(); });
+    connect(title, &CTitleWidget::closeWin, this, [&] { exitsAtSignOut = exits.codes().size(); });
     // What the page's print below and the service's print would take.
     const QString other = QStringLiteral("88007");
     const QJsonObject otherTrade = queued(*m_service, other);
@@ -992,12 +1010,12 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
     QTRY_COMPARE(m_service->count(QStringLiteral("pcOut")), 1);
     // A second press meanwhile is the same close.
     press();
-    QVERIFY(exits.isEmpty());
+    QVERIFY(exits.codes().isEmpty());
     QVERIFY(ending->isVisible());
     QCOMPARE(standingWaits(main.get(), {transferWait, signOutWait}), QList<int>{signOutWait});
     // The sign-out answered, the process ends in that turn.
     m_answerSignOut = true;
-    QTRY_COMPARE(exits, QList<int>{0});
+    QTRY_COMPARE(exits.codes(), QList<int>{0});
     QCOMPARE(exitsAtSignOut, 1);
     QCOMPARE(reportsAtExit, 1);
     QCOMPARE(signOutsAtExit, 1);
@@ -1023,15 +1041,12 @@ void TestHeldTrades::closeButtonReportsWhatPrinted()
         QSKIP(qPrintable(queue.missing()));
     using ZORVA::gui::Widget;
     // What the service had received when the process would have ended.
-    QList<int> exits;
     int reportsAtExit = -1;
     int signOutsAtExit = -1;
-    Widget::setProcessExitForTesting([&](int code) {
-        exits << code;
+    const ProcessExits exits([&] {
         reportsAtExit = m_service->count(kRecord);
         signOutsAtExit = m_service->count(QStringLiteral("pcOut"));
     });
-    const auto restore = qScopeGuard([] { Widget::setProcessExitForTesting({}); });
     std::unique_ptr<Widget> main(new Widget(QStringLiteral("13800138000")));
     auto* title = main->findChild<CTitleWidget*>();
     QVERIFY(title);
@@ -1052,7 +1067,7 @@ void TestHeldTrades::closeButtonReportsWhatPrinted()
     }, Qt::DirectConnection);
     start->click();
     window->printTimerOut();
-    QVERIFY(QTest::qWaitFor([&exits] { return exits == QList<int>{0}; }, TestKit::kWorkWaitMs));
+    QVERIFY(QTest::qWaitFor([&exits] { return exits.codes() == QList<int>{0}; }, TestKit::kWorkWaitMs));
     QCOMPARE(reportsAtExit, 1);
     QCOMPARE(m_service->requests(kRecord).first().field(QStringLiteral("ids")), QStringLiteral("88004"));
     QVERIFY(!main->isVisible());
@@ -1072,12 +1087,8 @@ void TestHeldTrades::desktopEndPassesTheRunWindowsQuestion()
     if (!queue.missing().isEmpty())
         QSKIP(qPrintable(queue.missing()));
     using ZORVA::gui::Widget;
-    QList<int> exits;
-    Widget::setProcessExitForTesting([&exits](int code) { exits << code; });
-    const auto restore = qScopeGuard([this] {
-        Widget::setProcessExitForTesting({});
-        m_boxes->setEnabled(true);
-    });
+    const ProcessExits exits;
+    const auto restore = qScopeGuard([this] { m_boxes->setEnabled(true); });
     std::unique_ptr<Widget> main(new Widget(QStringLiteral("13800138000")));
     main->show();
     QVERIFY(QTest::qWaitForWindowExposed(main.get(), TestKit::kConditionWaitMs));
@@ -1096,7 +1107,7 @@ void TestHeldTrades::desktopEndPassesTheRunWindowsQuestion()
     TestKit::DesktopSession::die();
     QVERIFY(!window || !window->isVisible());
     QVERIFY(!question || !question->isVisible());
-    QVERIFY(QTest::qWaitFor([&exits] { return exits == QList<int>{0}; }, TestKit::kWorkWaitMs));
+    QVERIFY(QTest::qWaitFor([&exits] { return exits.codes() == QList<int>{0}; }, TestKit::kWorkWaitMs));
     QCOMPARE(m_service->count(QStringLiteral("pcOut")), 1);
     QVERIFY(reportedBeforeSignOut(*m_service));
     QCOMPARE(m_service->count(kRecord), 1);
