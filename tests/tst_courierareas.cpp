@@ -73,15 +73,10 @@ const testkit::RegionRow kRegions[] = {
     {"9902", "9901", "环二", "3", "he"},
 };
 
-QLabel* link(QTreeWidget* tree, QTreeWidgetItem* row, int column)
+// What the row's two links show, as the view paints them.
+QString shown(QTreeWidget*, QTreeWidgetItem* row)
 {
-    return qobject_cast<QLabel*>(tree->itemWidget(row, column));
-}
-
-// What the row's two links show.
-QString shown(QTreeWidget* tree, QTreeWidgetItem* row)
-{
-    return plainOf(link(tree, row, 1)->text()) + QLatin1Char('|') + plainOf(link(tree, row, 2)->text());
+    return row->text(1) + QLatin1Char('|') + row->text(2);
 }
 
 QMap<QString, zorva_exparea_t> rulesOf(const QList<QStringList>& list)
@@ -303,10 +298,9 @@ void TestCourierAreas::rootAndProvinces()
     QCOMPARE(zhejiang->child(0)->text(0), QStringLiteral("33"));
     QVERIFY(!zhejiang->child(0)->data(0, Qt::UserRole).isValid());
     QCOMPARE(rowAt(&bench.tree, "台湾省")->childCount(), 0);
-    QCOMPARE(link(&bench.tree, zhejiang, 1)->text(),
-             QStringLiteral("<a href=\"1+浙江省+33\" style='text-decoration:none;'><font color=#079cb3>设置默认快递</font></a>"));
-    QCOMPARE(link(&bench.tree, zhejiang, 2)->text(),
-             QStringLiteral("<a href=\"2+浙江省+33\" style='text-decoration:none;'><font color=#079cb3>设置备选快递</font></a>"));
+    QCOMPARE(ExpAreaTree::linkTarget(zhejiang, 1), QStringLiteral("1+浙江省+33"));
+    QCOMPARE(ExpAreaTree::linkTarget(zhejiang, 2), QStringLiteral("2+浙江省+33"));
+    QCOMPARE(shown(&bench.tree, zhejiang), QStringLiteral("设置默认快递|设置备选快递"));
     QCOMPARE(shown(&bench.tree, root), QStringLiteral("设置默认快递|设置备选快递"));
 }
 
@@ -570,7 +564,7 @@ void TestCourierAreas::rulesInheritedWithPrompts()
     tree->expandItem(rowAt(tree, "浙江省/杭州市"));
     QCOMPARE(shown(tree, rowAt(tree, "浙江省/杭州市/西湖区")), QStringLiteral("韵达快递|顺丰速运"));
     // The links keep the row's own area.
-    QVERIFY(link(tree, rowAt(tree, "浙江省/杭州市/西湖区"), 2)->text().contains(QStringLiteral("href=\"2+西湖区+330106\"")));
+    QCOMPARE(ExpAreaTree::linkTarget(rowAt(tree, "浙江省/杭州市/西湖区"), 2), QStringLiteral("2+西湖区+330106"));
 
     // A national rule reaches every row without one of its own.
     bench.areas.setRules(rulesOf({{"10", "EMS", "申通快递"}, {"3301", "韵达快递", ""}}));
@@ -592,7 +586,6 @@ void TestCourierAreas::namesStayTextDownTheTree()
     bench.areas.updateTreeExp();
     for (const char* path : {"广东省", "广东省/深圳市", "广东省/东方'明珠"})
         QCOMPARE(shown(&bench.tree, rowAt(&bench.tree, path)), QStringLiteral("<i>圆通</i> & 'x'|a<b"));
-    QVERIFY(!link(&bench.tree, rowAt(&bench.tree, "广东省"), 1)->text().contains(QStringLiteral("<i>")));
 }
 
 void TestCourierAreas::nationalRuleAfterARebuild_data()
@@ -862,9 +855,6 @@ void TestCourierAreas::linkToCaptionAndAreaText()
     tree->expandItem(rowAt(tree, "浙江省/杭州市"));
     tree->expandItem(rowAt(tree, "广东省"));
     QTreeWidgetItem* row = rowAt(tree, path);
-    tree->scrollToItem(row);
-    QLabel* label = link(tree, row, column);
-    QTest::qWait(50);
     // The dialog's exec() runs inside the click; the boxes it opens are
     // answered by the script.
     m_boxes->setEnabled(false);
@@ -872,7 +862,7 @@ void TestCourierAreas::linkToCaptionAndAreaText()
     answerAreaDialog(m_scripts, "ZORVA::baseSet::SingleAreaSetExpDlg",
                      body.isEmpty() ? QStringLiteral("取消") : QStringLiteral("保存"), dialogReady(true), &run);
     // The link under the pointer, as a hand clicks it.
-    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(8, label->height() / 2));
+    testkit::clickLink(tree, row, column);
     QCOMPARE(run.title, QStringLiteral("设置快递"));
     QCOMPARE(run.caption, caption);
     QVERIFY(!page->findChild<SingleAreaSetExpDlg*>());
@@ -1246,12 +1236,12 @@ void TestCourierAreas::selectedRowLinksStayReadable()
     auto* tree = child<QTreeWidget>(page, "m_treeWidget");
     QTreeWidgetItem* zhejiang = rowAt(tree, "浙江省");
     QTRY_COMPARE(shown(tree, zhejiang), QStringLiteral("中通快递|顺丰速运"));
-    const double plain = testkit::textContrast(tree->viewport(), link(tree, zhejiang, 1)->geometry());
+    const double plain = testkit::textContrast(tree->viewport(), testkit::linkCell(tree, zhejiang, 1));
     tree->setCurrentItem(zhejiang);
     QVERIFY(zhejiang->isSelected());
     TestKit::saveScreenshot(tree, QStringLiteral("courierareas_selected_row"));
     for (int column = 1; column <= 2; ++column) {
-        const double selected = testkit::textContrast(tree->viewport(), link(tree, zhejiang, column)->geometry());
+        const double selected = testkit::textContrast(tree->viewport(), testkit::linkCell(tree, zhejiang, column));
         QVERIFY2(selected >= 2.5 && selected >= plain * 0.75,
                  qPrintable(QStringLiteral("contrast %1 selected, %2 plain").arg(selected).arg(plain)));
     }
@@ -1297,8 +1287,7 @@ void TestCourierAreas::screenshots()
     m_boxes->setEnabled(false);
     DialogRun run;
     answerAreaDialog(m_scripts, "ZORVA::baseSet::SingleAreaSetExpDlg", QStringLiteral("保存"), dialogReady(true), &run);
-    QLabel* label = link(tree, guangdong, 1);
-    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(8, label->height() / 2));
+    testkit::clickLink(tree, guangdong, 1);
     QCOMPARE(run.caption, QStringLiteral("默认快递(广东省)"));
     QCOMPARE(m_service->count(kSave), 1);
     QCOMPARE(m_service->requests(kSave).first().field("addressIds"), QStringLiteral("44,2"));
