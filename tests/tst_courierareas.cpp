@@ -9,6 +9,7 @@
 #include "baseSet/MyExpress/setexpressarea.h"
 #include "baseSet/MyExpress/singleareasetexpdlg.h"
 #include "fakeservice.h"
+#include "public/DB/sqloperation.h"
 #include "finders.h"
 #include "modalanswerer.h"
 #include "regiontable.h"
@@ -29,6 +30,7 @@
 #include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -208,6 +210,12 @@ private slots:
     void namesStayTextDownTheTree();
     void nationalRuleAfterARebuild_data();
     void nationalRuleAfterARebuild();
+    void starOpensARowAtATurn();
+    void starEndsWithItsTree_data();
+    void starEndsWithItsTree();
+    void starReadsTwoStatementsARow();
+    void linkTakesTheMouse_data();
+    void linkTakesTheMouse();
 
     // the page
     void eachPageBuildsItsTree();
@@ -234,6 +242,7 @@ private slots:
     void batchBodies();
     void batchSaveWaits();
 
+    void benchOpenEveryRegion();
     void selectedRowLinksStayReadable();
     void screenshots();
 
@@ -256,8 +265,10 @@ void TestCourierAreas::init()
     m_env = new TestKit::TestEnv(m_service->baseUrl());
     m_boxes = new TestKit::ModalAnswerer;
     m_scripts = new QObject;
-    // The screenshots and a lost page of the region index are on the installed regions.
-    if (!QStringList{"screenshots", "unreadCitiesStandForNoRow"}.contains(QLatin1String(QTest::currentTestFunction())))
+    // The screenshots, the bench, a lost page of the region index and the
+    // statements a province's rows cost are on the installed regions.
+    if (!QStringList{"screenshots", "unreadCitiesStandForNoRow", "benchOpenEveryRegion", "starReadsTwoStatementsARow"}
+             .contains(QLatin1String(QTest::currentTestFunction())))
         testkit::writeRegions(m_env->path(QStringLiteral("DB/brova.db")), {std::begin(kRegions), std::end(kRegions)});
     m_service->setReply(kRules, rulesReply({}));
     m_service->setReply(kNets, netsReply({{"1502", "中通快递"}, {"1001", "顺丰速运"}}));
@@ -274,6 +285,7 @@ void TestCourierAreas::cleanup()
     delete m_env;
     delete m_service;
     ZORVA::Cookie::CookieHolder::GetInstance()->clearCookies();
+    ExpAreaTree::setOpenSliceForTesting(20);
 }
 
 // ---------------------------------------------------------------- the tree
@@ -633,6 +645,174 @@ void TestCourierAreas::nationalRuleAfterARebuild()
     }
 }
 
+// "*" opens the rows below a turn at a time (one row a turn here): the
+// window answers meanwhile, and a tick made then reaches the rows opened
+// after it.
+void TestCourierAreas::starOpensARowAtATurn()
+{
+    ExpAreaTree::setOpenSliceForTesting(0);
+    TreeBench bench;
+    bench.areas.initTree();
+    bench.tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bench.tree));
+    QTreeWidget* tree = &bench.tree;
+    QTreeWidgetItem* root = rowAt(tree, QString());
+    tree->setCurrentItem(root);
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    // Nothing is opened inside the key's own turn.
+    QVERIFY(!rowAt(tree, "浙江省")->isExpanded());
+    QVERIFY(QTest::qWaitFor([&] { return rowAt(tree, "浙江省")->isExpanded(); }, TestKit::kConditionWaitMs));
+    QVERIFY(!testkit::openBelow(root));
+    testkit::spaceOnRow(tree, rowAt(tree, "广东省"));
+    QVERIFY(QTest::qWaitFor([&] { return testkit::openBelow(root); }, TestKit::kConditionWaitMs));
+    QVERIFY(rowAt(tree, "浙江省/杭州市")->isExpanded());
+    QCOMPARE(childNames(rowAt(tree, "浙江省/杭州市")), (QStringList{"西湖区", "上城区", "100%镇"}));
+    QVERIFY(testkit::allTicked(rowAt(tree, "广东省"), Qt::Checked));
+    QCOMPARE(testkit::fullTicks(tree), QStringList{"44"});
+    // The rows below show their couriers as an expansion by hand shows them.
+    QCOMPARE(shown(tree, rowAt(tree, "浙江省/杭州市/西湖区")), QStringLiteral("设置默认快递|设置备选快递"));
+    // "*" on a row below opens only what is below it.
+    bench.areas.initTree();
+    tree->setCurrentItem(rowAt(tree, "浙江省"));
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    QVERIFY(QTest::qWaitFor([&] { return testkit::openBelow(rowAt(tree, "浙江省")); }, TestKit::kConditionWaitMs));
+    QCoreApplication::processEvents();
+    QVERIFY(!rowAt(tree, "广东省")->isExpanded());
+}
+
+void TestCourierAreas::starEndsWithItsTree_data()
+{
+    QTest::addColumn<QString>("rebuild");
+    QTest::newRow("the whole tree again") << "initTree";
+    QTest::newRow("a search") << "search";
+}
+
+// The tree built anew while "*" is still opening rows: nothing of the new
+// tree is opened by it.
+void TestCourierAreas::starEndsWithItsTree()
+{
+    QFETCH(QString, rebuild);
+    ExpAreaTree::setOpenSliceForTesting(0);
+    TreeBench bench;
+    bench.areas.initTree();
+    QTreeWidget* tree = &bench.tree;
+    tree->setCurrentItem(rowAt(tree, QString()));
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    QVERIFY(QTest::qWaitFor([&] { return rowAt(tree, "浙江省")->isExpanded(); }, TestKit::kConditionWaitMs));
+    if (rebuild == QLatin1String("initTree")) {
+        bench.areas.initTree();
+    } else {
+        QVERIFY(testkit::pickSearchHit(&bench.edit, &bench.hits, QStringLiteral("gds"), QStringLiteral("44")));
+        bench.search.click();
+    }
+    QTreeWidgetItem* root = rowAt(tree, QString());
+    QStringList openBefore;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->isExpanded())
+            openBefore << root->child(i)->text(0);
+    // Turns enough for every row the old "*" had still to open.
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    QStringList openAfter;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->isExpanded())
+            openAfter << root->child(i)->text(0);
+    QCOMPARE(openAfter, openBefore);
+    if (rebuild == QLatin1String("initTree"))
+        QCOMPARE(openAfter, QStringList());
+}
+
+// "*" on a province of the installed regions reads each opened row's
+// sub-regions in one statement and whether they have their own in one
+// more, not a statement for each row it builds.
+void TestCourierAreas::starReadsTwoStatementsARow()
+{
+    TreeBench bench;
+    bench.areas.initTree();
+    QTreeWidget* tree = &bench.tree;
+    QTreeWidgetItem* zhejiang = rowAt(tree, "浙江省");
+    tree->setCurrentItem(zhejiang);
+    const int before = ZORVA::sql::sqlDatabaseHolder::statementsRun();
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    QVERIFY(QTest::qWaitFor([&] { return testkit::openBelow(zhejiang); }, TestKit::kConditionWaitMs));
+    const int statements = ZORVA::sql::sqlDatabaseHolder::statementsRun() - before;
+    int opened = 0;
+    std::function<void(QTreeWidgetItem*)> count = [&](QTreeWidgetItem* row) {
+        if (row->childCount() == 0)
+            return;
+        ++opened;
+        for (int i = 0; i < row->childCount(); ++i)
+            count(row->child(i));
+    };
+    count(zhejiang);
+    const int built = testkit::builtRows(zhejiang) - 1;
+    QVERIFY2(built > 3 * opened, "too few rows for the check");
+    QVERIFY2(statements <= 2 * opened,
+             qPrintable(QStringLiteral("%1 statements for %2 rows opened, %3 built").arg(statements).arg(opened).arg(built)));
+}
+
+void TestCourierAreas::linkTakesTheMouse_data()
+{
+    QTest::addColumn<QString>("press");    // "link", "beyond" (the cell past the text), "name"
+    QTest::addColumn<QString>("release");  // the same, or "other" (another row's link)
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<QStringList>("activated");
+    QTest::newRow("a click on the link") << "link" << "link" << false << QStringList{"1+浙江省+33"};
+    QTest::newRow("pressed on the link, let go on another's") << "link" << "other" << false << QStringList();
+    QTest::newRow("pressed beside the link, let go on it") << "beyond" << "link" << false << QStringList();
+    QTest::newRow("the cell past the text") << "beyond" << "beyond" << false << QStringList();
+    QTest::newRow("a double click on the link") << "link" << "link" << true << QStringList{"1+浙江省+33"};
+}
+
+// A painted link takes the mouse as a label's link did: a press and a
+// release on its text report it once, a double click too; the rest of the
+// cell is the row's; a press on it neither chooses nor opens the row.
+void TestCourierAreas::linkTakesTheMouse()
+{
+    QFETCH(QString, press);
+    QFETCH(QString, release);
+    QFETCH(bool, doubleClick);
+    QFETCH(QStringList, activated);
+    TreeBench bench;
+    bench.areas.initTree();
+    bench.tree.resize(900, 400);
+    for (int column = 0; column < 3; ++column)
+        bench.tree.setColumnWidth(column, 280);
+    bench.tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bench.tree));
+    QTreeWidget* tree = &bench.tree;
+    QSignalSpy links(&bench.areas, &ExpAreaTree::linkActivated);
+    QTreeWidgetItem* zhejiang = rowAt(tree, "浙江省");
+    const QRect cell = testkit::linkCell(tree, zhejiang, 1);
+    const int textWidth = tree->fontMetrics().horizontalAdvance(zhejiang->text(1));
+    QVERIFY(cell.width() > textWidth + 20);
+    const auto at = [&](const QString& where) {
+        if (where == QLatin1String("beyond"))
+            return QPoint(cell.left() + textWidth + 10, cell.center().y());
+        if (where == QLatin1String("other"))
+            return QPoint(cell.left() + 4, testkit::linkCell(tree, rowAt(tree, "广东省"), 1).center().y());
+        return QPoint(cell.left() + 4, cell.center().y());
+    };
+    QWidget* viewport = tree->viewport();
+    QTest::mouseMove(viewport, QPoint(1, 1));
+    QTest::mouseMove(viewport, at(press));
+    QCOMPARE(viewport->cursor().shape(), press == QLatin1String("link") ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(press));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(release));
+    if (doubleClick) {
+        // The second press of a double click comes as the double click.
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at(press));
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(release));
+    }
+    QStringList targets;
+    for (const QList<QVariant>& call : qAsConst(links))
+        targets << call.at(0).toString();
+    QCOMPARE(targets, activated);
+    QVERIFY(!zhejiang->isExpanded());
+    if (press == QLatin1String("link"))
+        QVERIFY(!zhejiang->isSelected());
+}
+
 // ---------------------------------------------------------------- the page
 
 SetExpressArea* TestCourierAreas::shownPage()
@@ -932,6 +1112,14 @@ void TestCourierAreas::batchToAreaText_data()
     QTest::newRow("a searched district ticked with the mouse")
         << "330106" << QStringList{"浙江省/杭州市/西湖区 (mouse)"} << "330106,4" << false;
     QTest::newRow("a searched city ticked by code") << "3301" << QStringList{"浙江省/杭州市 (code)"} << "3301,3" << true;
+    // "*" opens every row below at once: what is ticked in them is what goes.
+    QTest::newRow("* on 全国, a district ticked with Space")
+        << "" << QStringList{" (*)", "浙江省/杭州市/西湖区 (Space)"} << "330106,4" << false;
+    QTest::newRow("全国 ticked, * on it, a city left out with Space")
+        << "" << QStringList{" (Space)", " (*)", "广东省/广州市 (Space)"} << "33,2;4403,3;4405,3;4406,3;71,2" << true;
+    QTest::newRow("* on 全国, 全国 ticked with Space, a district left out with the mouse")
+        << "" << QStringList{" (*)", " (Space)", "浙江省/杭州市/上城区 (mouse)"}
+        << "330106,4;330107,4;3302,3;3303,3;44,2;71,2" << true;
 }
 
 void TestCourierAreas::batchToAreaText()
@@ -974,6 +1162,9 @@ void TestCourierAreas::batchToAreaText()
              QStringLiteral("firstExpId=&firstExpName=&secondExpId=&secondExpName=&addressIds=%1&expType=").arg(areas));
     QCOMPARE(run.question, question ? QString::fromUtf8(kQuestion) : QString());
     QTRY_COMPARE(m_service->count(kRules), 2);
+    // One save, and no other once the page has nothing more to send.
+    QVERIFY(m_service->waitForQuiet());
+    QCOMPARE(m_service->count(kSave), 1);
     // The boxes claimed what went, no more.
     QCOMPARE(claimed, ids);
 }
@@ -1225,6 +1416,24 @@ void TestCourierAreas::batchSaveWaits()
     QTRY_VERIFY(save->isEnabled());
     QCOMPARE(accepted.count(), 0);
     QVERIFY(m_service->count(kSave) >= 2);
+}
+
+// `*` on 全国 on the page with the installed regions: every region is built
+// and painted, then ticked by Space on 全国.
+void TestCourierAreas::benchOpenEveryRegion()
+{
+    SetExpressArea* page = shownPage();
+    auto* tree = child<QTreeWidget>(page, "m_treeWidget");
+    QTreeWidgetItem* root = rowAt(tree, QString());
+    const int every = 1 + testkit::regionsBelow(m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("-1"));
+    const testkit::KeyFigures opened =
+        testkit::keyOnRow(tree, root, Qt::Key_Asterisk, [&] { return testkit::builtRows(root) == every; });
+    testkit::printKeyFigures("快递分区设置, * on 全国", opened);
+    QCOMPARE(opened.rows, every);
+    const testkit::KeyFigures ticked =
+        testkit::keyOnRow(tree, root, Qt::Key_Space, [&] { return testkit::allTicked(root, Qt::Checked); });
+    testkit::printKeyFigures("快递分区设置, Space on 全国 over every row", ticked);
+    QVERIFY(testkit::allTicked(root, Qt::Checked));
 }
 
 // The row just set is the selected one: its links stay readable on the

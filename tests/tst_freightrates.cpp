@@ -807,6 +807,16 @@ void TestFreightRates::setPriceOpensEditor_data()
                                                                << QStringList{"330106"} << "目的地 :  浙江省 杭州市 西湖区";
     QTest::newRow("a searched city ticked by code") << "3301" << QStringList{"浙江省/杭州市 (code)"}
                                                     << QStringList{"3301"} << "目的地 :  浙江省 杭州市";
+    // "*" opens every row below at once: what is ticked in them is what goes.
+    QTest::newRow("* on 全国, a district ticked with Space")
+        << "" << QStringList{" (*)", "浙江省/杭州市/西湖区 (Space)"} << QStringList{"330106"}
+        << "目的地 :  浙江省 杭州市 西湖区";
+    QTest::newRow("全国 ticked, * on it, a city left out with Space")
+        << "" << QStringList{" (Space)", " (*)", "广东省/广州市 (Space)"} << QStringList{"33", "4403", "71"}
+        << "目的地 :  浙江省";
+    QTest::newRow("* on 全国, 全国 ticked with Space, a district left out with the mouse")
+        << "" << QStringList{" (*)", " (Space)", "浙江省/杭州市/上城区 (mouse)"}
+        << QStringList{"330106", "3302", "44", "71"} << "目的地 :  浙江省 杭州市 西湖区";
 }
 
 void TestFreightRates::setPriceOpensEditor()
@@ -845,6 +855,9 @@ void TestFreightRates::setPriceOpensEditor()
         m_boxes->answerNext(QStringLiteral("确定"));
     child<QPushButton>(editor, "saveButton")->click();
     QTRY_COMPARE(m_service->count(kSave), 1);
+    // One save, and no other once the page has nothing more to send.
+    QVERIFY(m_service->waitForQuiet());
+    QCOMPARE(m_service->count(kSave), 1);
     const QJsonArray sent = QJsonDocument::fromJson(m_service->requests(kSave).first().field("freightrateJSON").toUtf8()).array();
     QStringList sentIds;
     for (const QJsonValue& destinationObject : sent)

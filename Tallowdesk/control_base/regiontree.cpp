@@ -38,7 +38,7 @@ const int kSearchChainRole = Qt::UserRole + 64;
 // A cell's link target.
 const int kLinkRole = Qt::UserRole + 65;
 // How long one turn of "*" goes on opening rows, at most one row's more.
-const int kOpenSliceMs = 20;
+int openSliceMs = 20;
 const QColor kLinkColour(0x07, 0x9c, 0xb3);
 
 // Where a link's text lies in its cell: from the cell's left edge, as wide
@@ -125,13 +125,14 @@ QString RegionTree::readFailure()
 RegionTree::RegionTree(QTreeWidget* tree, QObject* parent)
     : QObject(parent)
     , m_tree(tree)
+    , m_viewport(tree->viewport())
 {
     // One line a row: the view need not measure every row above a new one.
     m_tree->setUniformRowHeights(true);
     m_tree->setItemDelegate(new LinkCellDelegate(m_tree));
     // The hand over a link, and its click.
-    m_tree->viewport()->setMouseTracking(true);
-    m_tree->viewport()->installEventFilter(this);
+    m_viewport->setMouseTracking(true);
+    m_viewport->installEventFilter(this);
     // "*", before the view opens everything below in one turn.
     m_tree->installEventFilter(this);
     m_openTimer = new QTimer(this);
@@ -214,30 +215,33 @@ bool RegionTree::eventFilter(QObject* watched, QEvent* event)
         openAllBelow(rowOfIndex(current.sibling(current.row(), 0)));
         return true;
     }
-    if (watched != m_tree->viewport())
+    if (watched != m_viewport)
         return QObject::eventFilter(watched, event);
+    auto* viewport = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::MouseMove: {
         const auto* move = static_cast<QMouseEvent*>(event);
         if (move->buttons() == Qt::NoButton) {
             if (linkAt(move->pos()).isEmpty())
-                m_tree->viewport()->unsetCursor();
+                viewport->unsetCursor();
             else
-                m_tree->viewport()->setCursor(Qt::PointingHandCursor);
+                viewport->setCursor(Qt::PointingHandCursor);
         }
         break;
     }
     case QEvent::Leave:
-        m_tree->viewport()->unsetCursor();
+        viewport->unsetCursor();
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         // A press on a link is the link's, as a label's would be: the row
-        // is neither chosen nor opened by it.
+        // is neither chosen nor opened by it. A double click is one click:
+        // its second half opens nothing again.
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() != Qt::LeftButton || linkAt(press->pos()).isEmpty())
             break;
-        m_pressedLink = m_tree->indexAt(press->pos());
+        if (event->type() == QEvent::MouseButtonPress)
+            m_pressedLink = m_tree->indexAt(press->pos());
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -371,6 +375,8 @@ QTreeWidgetItem* RegionTree::buildRoot()
 
 void RegionTree::clearTree()
 {
+    // What "*" had still to open went with the rows.
+    m_openTimer->stop();
     m_toOpen.clear();
     m_tree->clear();
     treeCleared();
@@ -386,12 +392,20 @@ void RegionTree::openAllBelow(QTreeWidgetItem* row)
     m_openTimer->start();
 }
 
+void RegionTree::setOpenSliceForTesting(int milliseconds)
+{
+    openSliceMs = milliseconds;
+}
+
 void RegionTree::openSlice()
 {
+    if (m_toOpen.isEmpty())
+        return;
     QElapsedTimer slice;
     slice.start();
     const QScopedValueRollback<bool> opening(m_openingAll, true);
-    while (!m_toOpen.isEmpty() && slice.elapsed() < kOpenSliceMs) {
+    // One row at least, however busy the machine.
+    do {
         QTreeWidgetItem* row = rowOfIndex(m_toOpen.takeFirst());
         if (!row)
             continue;
@@ -405,7 +419,7 @@ void RegionTree::openSlice()
                 && (child->childCount() > 0 || child->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator))
                 m_toOpen << QPersistentModelIndex(m_tree->model()->index(i, 0, index));
         }
-    }
+    } while (!m_toOpen.isEmpty() && slice.elapsed() < openSliceMs);
     if (!m_toOpen.isEmpty())
         m_openTimer->start();
 }

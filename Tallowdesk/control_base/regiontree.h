@@ -145,6 +145,9 @@ public:
     static bool lineage(const QString& id, QList<Region>* chain, bool* read = nullptr);
     // Regions whose search key holds the text, else those whose name does.
     static QList<Region> search(const QString& text, bool* read = nullptr);
+    // How long a turn of "*" opens rows (20 ms unless set); one row a turn at 0.
+    static void setOpenSliceForTesting(int milliseconds);
+
     // Which of the regions have sub-regions, in one read.
     static QSet<QString> withSubRegions(const QStringList& ids, bool* read = nullptr);
 
@@ -201,6 +204,8 @@ private:
     void expandBuilt(QTreeWidgetItem* row);
 
     QTreeWidget* m_tree;
+    // Compared only: events of the viewport may come while the tree goes.
+    QWidget* m_viewport;
     bool m_passingTicks = false;
     FirstListPage::ActionTells m_tells;
     QPointer<QLineEdit> m_searchEdit;

@@ -116,6 +116,29 @@ int toggled(QTreeWidgetItem* row)
 }
 } // namespace
 
+bool openBelow(QTreeWidgetItem* row)
+{
+    if (row->childCount() == 0)
+        return true;
+    if (!row->isExpanded() || !row->child(0)->data(0, Qt::UserRole).isValid())
+        return false;
+    for (int i = 0; i < row->childCount(); ++i)
+        if (!openBelow(row->child(i)))
+            return false;
+    return true;
+}
+
+namespace {
+void starOnRow(QTreeWidget* tree, QTreeWidgetItem* row)
+{
+    tree->scrollToItem(row);
+    tree->setCurrentItem(row);
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    if (!QTest::qWaitFor([row] { return openBelow(row); }, TestKit::kConditionWaitMs))
+        qWarning("* did not open every row below %s", qPrintable(row->text(0)));
+}
+} // namespace
+
 QStringList fullTicks(QTreeWidget* tree)
 {
     QStringList ids;
@@ -169,7 +192,7 @@ void spaceOnRow(QTreeWidget* tree, QTreeWidgetItem* row)
 
 void actInTurn(QTreeWidget* tree, const QStringList& acts)
 {
-    const QRegularExpression way(QStringLiteral(" \\((name|mouse|Space|code)\\)$"));
+    const QRegularExpression way(QStringLiteral(" \\((name|mouse|Space|code|\\*)\\)$"));
     for (const QString& act : acts) {
         const QRegularExpressionMatch ending = way.match(act);
         const QString path = ending.hasMatch() ? act.left(ending.capturedStart()) : act;
@@ -188,6 +211,8 @@ void actInTurn(QTreeWidget* tree, const QStringList& acts)
             spaceOnRow(tree, row);
         else if (by == QLatin1String("code"))
             row->setCheckState(0, Qt::CheckState(toggled(row)));
+        else if (by == QLatin1String("*"))
+            starOnRow(tree, row);
         else
             clickBox(tree, row);
     }

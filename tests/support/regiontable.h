@@ -58,8 +58,9 @@ void spaceOnRow(QTreeWidget* tree, QTreeWidgetItem* row);
 // Acts in turn on rows by their paths, the rows above each expanded first:
 // a click on the box (clickBox), or by the path's ending a click on the name
 // " (name)" (the view reports the click, the box left as it is), the mouse
-// on the box " (mouse)", Space " (Space)", or code toggling the row's tick
-// " (code)". " (Space)" alone is the root's.
+// on the box " (mouse)", Space " (Space)", code toggling the row's tick
+// " (code)", or "*" with the row current " (*)", waited for until every row
+// below it is open. " (Space)" alone is the root's.
 void actInTurn(QTreeWidget* tree, const QStringList& acts);
 
 // A link cell of a region tree in the viewport: the row's part in the
@@ -68,6 +69,9 @@ QRect linkCell(QTreeWidget* tree, QTreeWidgetItem* row, int column);
 // The mouse's click on the link's text, as a hand clicks it.
 void clickLink(QTreeWidget* tree, QTreeWidgetItem* row, int column);
 
+// Whether the row and every row below it that has sub-regions are open,
+// their sub-regions read.
+bool openBelow(QTreeWidgetItem* row);
 // The region rows a tree holds below and with the row, placeholders left out.
 int builtRows(QTreeWidgetItem* row);
 // Whether the row and every row built below it show this tick.
