@@ -873,7 +873,8 @@ void TestCourierAreas::showBuildsOnceAsksEachTime()
 
 // A page of the region index lost: a province whose cities cannot be read
 // has no row below it standing for them (its id as a placeholder); the
-// failure is told once, and the province's expansion reads its cities again.
+// failure is told once, and the province's expansion reads its cities again,
+// as "*" does for every such row, told once for them all.
 void TestCourierAreas::unreadCitiesStandForNoRow()
 {
     const QString file = m_env->path(QStringLiteral("DB/brova.db"));
@@ -901,12 +902,22 @@ void TestCourierAreas::unreadCitiesStandForNoRow()
     QVERIFY(!province->isExpanded());
     QTRY_COMPARE(m_boxes->count(), 2);
 
+    // "*" reads every unread row again, and tells it once for them all.
+    tree->setCurrentItem(root);
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    QVERIFY(m_boxes->waitForBoxes(3));
+    QVERIFY(QTest::qWaitFor([&] { return testkit::openBelow(root); }, TestKit::kConditionWaitMs));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->count(), 3);
+    QCOMPARE(province->childCount(), 0);
+    QVERIFY(!province->isExpanded());
+
     damage.restore();
     tree->expandItem(province);
     QVERIFY(province->childCount() > 0);
     QVERIFY(!ExpAreaTree::isPlaceholder(province->child(0)));
     QCoreApplication::processEvents();
-    QCOMPARE(m_boxes->count(), 2);
+    QCOMPARE(m_boxes->count(), 3);
 }
 
 void TestCourierAreas::rulesReplies()
