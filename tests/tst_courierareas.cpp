@@ -9,6 +9,7 @@
 #include "baseSet/MyExpress/setexpressarea.h"
 #include "baseSet/MyExpress/singleareasetexpdlg.h"
 #include "fakeservice.h"
+#include "public/DB/sqloperation.h"
 #include "finders.h"
 #include "modalanswerer.h"
 #include "regiontable.h"
@@ -29,6 +30,7 @@
 #include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -73,15 +75,10 @@ const testkit::RegionRow kRegions[] = {
     {"9902", "9901", "环二", "3", "he"},
 };
 
-QLabel* link(QTreeWidget* tree, QTreeWidgetItem* row, int column)
+// What the row's two links show, as the view paints them.
+QString shown(QTreeWidget*, QTreeWidgetItem* row)
 {
-    return qobject_cast<QLabel*>(tree->itemWidget(row, column));
-}
-
-// What the row's two links show.
-QString shown(QTreeWidget* tree, QTreeWidgetItem* row)
-{
-    return plainOf(link(tree, row, 1)->text()) + QLatin1Char('|') + plainOf(link(tree, row, 2)->text());
+    return row->text(1) + QLatin1Char('|') + row->text(2);
 }
 
 QMap<QString, zorva_exparea_t> rulesOf(const QList<QStringList>& list)
@@ -213,6 +210,12 @@ private slots:
     void namesStayTextDownTheTree();
     void nationalRuleAfterARebuild_data();
     void nationalRuleAfterARebuild();
+    void starOpensARowAtATurn();
+    void starEndsWithItsTree_data();
+    void starEndsWithItsTree();
+    void starReadsTwoStatementsARow();
+    void linkTakesTheMouse_data();
+    void linkTakesTheMouse();
 
     // the page
     void eachPageBuildsItsTree();
@@ -239,6 +242,7 @@ private slots:
     void batchBodies();
     void batchSaveWaits();
 
+    void benchOpenEveryRegion();
     void selectedRowLinksStayReadable();
     void screenshots();
 
@@ -261,8 +265,10 @@ void TestCourierAreas::init()
     m_env = new TestKit::TestEnv(m_service->baseUrl());
     m_boxes = new TestKit::ModalAnswerer;
     m_scripts = new QObject;
-    // The screenshots and a lost page of the region index are on the installed regions.
-    if (!QStringList{"screenshots", "unreadCitiesStandForNoRow"}.contains(QLatin1String(QTest::currentTestFunction())))
+    // The screenshots, the bench, a lost page of the region index and the
+    // statements a province's rows cost are on the installed regions.
+    if (!QStringList{"screenshots", "unreadCitiesStandForNoRow", "benchOpenEveryRegion", "starReadsTwoStatementsARow"}
+             .contains(QLatin1String(QTest::currentTestFunction())))
         testkit::writeRegions(m_env->path(QStringLiteral("DB/brova.db")), {std::begin(kRegions), std::end(kRegions)});
     m_service->setReply(kRules, rulesReply({}));
     m_service->setReply(kNets, netsReply({{"1502", "中通快递"}, {"1001", "顺丰速运"}}));
@@ -279,6 +285,7 @@ void TestCourierAreas::cleanup()
     delete m_env;
     delete m_service;
     ZORVA::Cookie::CookieHolder::GetInstance()->clearCookies();
+    ExpAreaTree::setOpenSliceForTesting(20);
 }
 
 // ---------------------------------------------------------------- the tree
@@ -303,10 +310,9 @@ void TestCourierAreas::rootAndProvinces()
     QCOMPARE(zhejiang->child(0)->text(0), QStringLiteral("33"));
     QVERIFY(!zhejiang->child(0)->data(0, Qt::UserRole).isValid());
     QCOMPARE(rowAt(&bench.tree, "台湾省")->childCount(), 0);
-    QCOMPARE(link(&bench.tree, zhejiang, 1)->text(),
-             QStringLiteral("<a href=\"1+浙江省+33\" style='text-decoration:none;'><font color=#079cb3>设置默认快递</font></a>"));
-    QCOMPARE(link(&bench.tree, zhejiang, 2)->text(),
-             QStringLiteral("<a href=\"2+浙江省+33\" style='text-decoration:none;'><font color=#079cb3>设置备选快递</font></a>"));
+    QCOMPARE(ExpAreaTree::linkTarget(zhejiang, 1), QStringLiteral("1+浙江省+33"));
+    QCOMPARE(ExpAreaTree::linkTarget(zhejiang, 2), QStringLiteral("2+浙江省+33"));
+    QCOMPARE(shown(&bench.tree, zhejiang), QStringLiteral("设置默认快递|设置备选快递"));
     QCOMPARE(shown(&bench.tree, root), QStringLiteral("设置默认快递|设置备选快递"));
 }
 
@@ -570,7 +576,7 @@ void TestCourierAreas::rulesInheritedWithPrompts()
     tree->expandItem(rowAt(tree, "浙江省/杭州市"));
     QCOMPARE(shown(tree, rowAt(tree, "浙江省/杭州市/西湖区")), QStringLiteral("韵达快递|顺丰速运"));
     // The links keep the row's own area.
-    QVERIFY(link(tree, rowAt(tree, "浙江省/杭州市/西湖区"), 2)->text().contains(QStringLiteral("href=\"2+西湖区+330106\"")));
+    QCOMPARE(ExpAreaTree::linkTarget(rowAt(tree, "浙江省/杭州市/西湖区"), 2), QStringLiteral("2+西湖区+330106"));
 
     // A national rule reaches every row without one of its own.
     bench.areas.setRules(rulesOf({{"10", "EMS", "申通快递"}, {"3301", "韵达快递", ""}}));
@@ -592,7 +598,6 @@ void TestCourierAreas::namesStayTextDownTheTree()
     bench.areas.updateTreeExp();
     for (const char* path : {"广东省", "广东省/深圳市", "广东省/东方'明珠"})
         QCOMPARE(shown(&bench.tree, rowAt(&bench.tree, path)), QStringLiteral("<i>圆通</i> & 'x'|a<b"));
-    QVERIFY(!link(&bench.tree, rowAt(&bench.tree, "广东省"), 1)->text().contains(QStringLiteral("<i>")));
 }
 
 void TestCourierAreas::nationalRuleAfterARebuild_data()
@@ -638,6 +643,174 @@ void TestCourierAreas::nationalRuleAfterARebuild()
         const QString path = row.section(QLatin1Char('='), 0, 0);
         QCOMPARE(path + QLatin1Char('=') + shown(&bench.tree, rowAt(&bench.tree, path)), row);
     }
+}
+
+// "*" opens the rows below a turn at a time (one row a turn here): the
+// window answers meanwhile, and a tick made then reaches the rows opened
+// after it.
+void TestCourierAreas::starOpensARowAtATurn()
+{
+    ExpAreaTree::setOpenSliceForTesting(0);
+    TreeBench bench;
+    bench.areas.initTree();
+    bench.tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bench.tree));
+    QTreeWidget* tree = &bench.tree;
+    QTreeWidgetItem* root = rowAt(tree, QString());
+    tree->setCurrentItem(root);
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    // Nothing is opened inside the key's own turn.
+    QVERIFY(!rowAt(tree, "浙江省")->isExpanded());
+    QVERIFY(QTest::qWaitFor([&] { return rowAt(tree, "浙江省")->isExpanded(); }, TestKit::kConditionWaitMs));
+    QVERIFY(!testkit::openBelow(root));
+    testkit::spaceOnRow(tree, rowAt(tree, "广东省"));
+    QVERIFY(QTest::qWaitFor([&] { return testkit::openBelow(root); }, TestKit::kConditionWaitMs));
+    QVERIFY(rowAt(tree, "浙江省/杭州市")->isExpanded());
+    QCOMPARE(childNames(rowAt(tree, "浙江省/杭州市")), (QStringList{"西湖区", "上城区", "100%镇"}));
+    QVERIFY(testkit::allTicked(rowAt(tree, "广东省"), Qt::Checked));
+    QCOMPARE(testkit::fullTicks(tree), QStringList{"44"});
+    // The rows below show their couriers as an expansion by hand shows them.
+    QCOMPARE(shown(tree, rowAt(tree, "浙江省/杭州市/西湖区")), QStringLiteral("设置默认快递|设置备选快递"));
+    // "*" on a row below opens only what is below it.
+    bench.areas.initTree();
+    tree->setCurrentItem(rowAt(tree, "浙江省"));
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    QVERIFY(QTest::qWaitFor([&] { return testkit::openBelow(rowAt(tree, "浙江省")); }, TestKit::kConditionWaitMs));
+    QCoreApplication::processEvents();
+    QVERIFY(!rowAt(tree, "广东省")->isExpanded());
+}
+
+void TestCourierAreas::starEndsWithItsTree_data()
+{
+    QTest::addColumn<QString>("rebuild");
+    QTest::newRow("the whole tree again") << "initTree";
+    QTest::newRow("a search") << "search";
+}
+
+// The tree built anew while "*" is still opening rows: nothing of the new
+// tree is opened by it.
+void TestCourierAreas::starEndsWithItsTree()
+{
+    QFETCH(QString, rebuild);
+    ExpAreaTree::setOpenSliceForTesting(0);
+    TreeBench bench;
+    bench.areas.initTree();
+    QTreeWidget* tree = &bench.tree;
+    tree->setCurrentItem(rowAt(tree, QString()));
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    QVERIFY(QTest::qWaitFor([&] { return rowAt(tree, "浙江省")->isExpanded(); }, TestKit::kConditionWaitMs));
+    if (rebuild == QLatin1String("initTree")) {
+        bench.areas.initTree();
+    } else {
+        QVERIFY(testkit::pickSearchHit(&bench.edit, &bench.hits, QStringLiteral("gds"), QStringLiteral("44")));
+        bench.search.click();
+    }
+    QTreeWidgetItem* root = rowAt(tree, QString());
+    QStringList openBefore;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->isExpanded())
+            openBefore << root->child(i)->text(0);
+    // Turns enough for every row the old "*" had still to open.
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    QStringList openAfter;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->isExpanded())
+            openAfter << root->child(i)->text(0);
+    QCOMPARE(openAfter, openBefore);
+    if (rebuild == QLatin1String("initTree"))
+        QCOMPARE(openAfter, QStringList());
+}
+
+// "*" on a province of the installed regions reads each opened row's
+// sub-regions in one statement and whether they have their own in one
+// more, not a statement for each row it builds.
+void TestCourierAreas::starReadsTwoStatementsARow()
+{
+    TreeBench bench;
+    bench.areas.initTree();
+    QTreeWidget* tree = &bench.tree;
+    QTreeWidgetItem* zhejiang = rowAt(tree, "浙江省");
+    tree->setCurrentItem(zhejiang);
+    const int before = ZORVA::sql::sqlDatabaseHolder::statementsRun();
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    QVERIFY(QTest::qWaitFor([&] { return testkit::openBelow(zhejiang); }, TestKit::kConditionWaitMs));
+    const int statements = ZORVA::sql::sqlDatabaseHolder::statementsRun() - before;
+    int opened = 0;
+    std::function<void(QTreeWidgetItem*)> count = [&](QTreeWidgetItem* row) {
+        if (row->childCount() == 0)
+            return;
+        ++opened;
+        for (int i = 0; i < row->childCount(); ++i)
+            count(row->child(i));
+    };
+    count(zhejiang);
+    const int built = testkit::builtRows(zhejiang) - 1;
+    QVERIFY2(built > 3 * opened, "too few rows for the check");
+    QVERIFY2(statements <= 2 * opened,
+             qPrintable(QStringLiteral("%1 statements for %2 rows opened, %3 built").arg(statements).arg(opened).arg(built)));
+}
+
+void TestCourierAreas::linkTakesTheMouse_data()
+{
+    QTest::addColumn<QString>("press");    // "link", "beyond" (the cell past the text), "name"
+    QTest::addColumn<QString>("release");  // the same, or "other" (another row's link)
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<QStringList>("activated");
+    QTest::newRow("a click on the link") << "link" << "link" << false << QStringList{"1+浙江省+33"};
+    QTest::newRow("pressed on the link, let go on another's") << "link" << "other" << false << QStringList();
+    QTest::newRow("pressed beside the link, let go on it") << "beyond" << "link" << false << QStringList();
+    QTest::newRow("the cell past the text") << "beyond" << "beyond" << false << QStringList();
+    QTest::newRow("a double click on the link") << "link" << "link" << true << QStringList{"1+浙江省+33"};
+}
+
+// A painted link takes the mouse as a label's link did: a press and a
+// release on its text report it once, a double click too; the rest of the
+// cell is the row's; a press on it neither chooses nor opens the row.
+void TestCourierAreas::linkTakesTheMouse()
+{
+    QFETCH(QString, press);
+    QFETCH(QString, release);
+    QFETCH(bool, doubleClick);
+    QFETCH(QStringList, activated);
+    TreeBench bench;
+    bench.areas.initTree();
+    bench.tree.resize(900, 400);
+    for (int column = 0; column < 3; ++column)
+        bench.tree.setColumnWidth(column, 280);
+    bench.tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bench.tree));
+    QTreeWidget* tree = &bench.tree;
+    QSignalSpy links(&bench.areas, &ExpAreaTree::linkActivated);
+    QTreeWidgetItem* zhejiang = rowAt(tree, "浙江省");
+    const QRect cell = testkit::linkCell(tree, zhejiang, 1);
+    const int textWidth = tree->fontMetrics().horizontalAdvance(zhejiang->text(1));
+    QVERIFY(cell.width() > textWidth + 20);
+    const auto at = [&](const QString& where) {
+        if (where == QLatin1String("beyond"))
+            return QPoint(cell.left() + textWidth + 10, cell.center().y());
+        if (where == QLatin1String("other"))
+            return QPoint(cell.left() + 4, testkit::linkCell(tree, rowAt(tree, "广东省"), 1).center().y());
+        return QPoint(cell.left() + 4, cell.center().y());
+    };
+    QWidget* viewport = tree->viewport();
+    QTest::mouseMove(viewport, QPoint(1, 1));
+    QTest::mouseMove(viewport, at(press));
+    QCOMPARE(viewport->cursor().shape(), press == QLatin1String("link") ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(press));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(release));
+    if (doubleClick) {
+        // The second press of a double click comes as the double click.
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at(press));
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(release));
+    }
+    QStringList targets;
+    for (const QList<QVariant>& call : qAsConst(links))
+        targets << call.at(0).toString();
+    QCOMPARE(targets, activated);
+    QVERIFY(!zhejiang->isExpanded());
+    if (press == QLatin1String("link"))
+        QVERIFY(!zhejiang->isSelected());
 }
 
 // ---------------------------------------------------------------- the page
@@ -700,7 +873,8 @@ void TestCourierAreas::showBuildsOnceAsksEachTime()
 
 // A page of the region index lost: a province whose cities cannot be read
 // has no row below it standing for them (its id as a placeholder); the
-// failure is told once, and the province's expansion reads its cities again.
+// failure is told once, and the province's expansion reads its cities again,
+// as "*" does for every such row, told once for them all.
 void TestCourierAreas::unreadCitiesStandForNoRow()
 {
     const QString file = m_env->path(QStringLiteral("DB/brova.db"));
@@ -728,12 +902,22 @@ void TestCourierAreas::unreadCitiesStandForNoRow()
     QVERIFY(!province->isExpanded());
     QTRY_COMPARE(m_boxes->count(), 2);
 
+    // "*" reads every unread row again, and tells it once for them all.
+    tree->setCurrentItem(root);
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    QVERIFY(m_boxes->waitForBoxes(3));
+    QVERIFY(QTest::qWaitFor([&] { return testkit::openBelow(root); }, TestKit::kConditionWaitMs));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes->count(), 3);
+    QCOMPARE(province->childCount(), 0);
+    QVERIFY(!province->isExpanded());
+
     damage.restore();
     tree->expandItem(province);
     QVERIFY(province->childCount() > 0);
     QVERIFY(!ExpAreaTree::isPlaceholder(province->child(0)));
     QCoreApplication::processEvents();
-    QCOMPARE(m_boxes->count(), 2);
+    QCOMPARE(m_boxes->count(), 3);
 }
 
 void TestCourierAreas::rulesReplies()
@@ -862,9 +1046,6 @@ void TestCourierAreas::linkToCaptionAndAreaText()
     tree->expandItem(rowAt(tree, "浙江省/杭州市"));
     tree->expandItem(rowAt(tree, "广东省"));
     QTreeWidgetItem* row = rowAt(tree, path);
-    tree->scrollToItem(row);
-    QLabel* label = link(tree, row, column);
-    QTest::qWait(50);
     // The dialog's exec() runs inside the click; the boxes it opens are
     // answered by the script.
     m_boxes->setEnabled(false);
@@ -872,7 +1053,7 @@ void TestCourierAreas::linkToCaptionAndAreaText()
     answerAreaDialog(m_scripts, "ZORVA::baseSet::SingleAreaSetExpDlg",
                      body.isEmpty() ? QStringLiteral("取消") : QStringLiteral("保存"), dialogReady(true), &run);
     // The link under the pointer, as a hand clicks it.
-    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(8, label->height() / 2));
+    testkit::clickLink(tree, row, column);
     QCOMPARE(run.title, QStringLiteral("设置快递"));
     QCOMPARE(run.caption, caption);
     QVERIFY(!page->findChild<SingleAreaSetExpDlg*>());
@@ -942,6 +1123,14 @@ void TestCourierAreas::batchToAreaText_data()
     QTest::newRow("a searched district ticked with the mouse")
         << "330106" << QStringList{"浙江省/杭州市/西湖区 (mouse)"} << "330106,4" << false;
     QTest::newRow("a searched city ticked by code") << "3301" << QStringList{"浙江省/杭州市 (code)"} << "3301,3" << true;
+    // "*" opens every row below at once: what is ticked in them is what goes.
+    QTest::newRow("* on 全国, a district ticked with Space")
+        << "" << QStringList{" (*)", "浙江省/杭州市/西湖区 (Space)"} << "330106,4" << false;
+    QTest::newRow("全国 ticked, * on it, a city left out with Space")
+        << "" << QStringList{" (Space)", " (*)", "广东省/广州市 (Space)"} << "33,2;4403,3;4405,3;4406,3;71,2" << true;
+    QTest::newRow("* on 全国, 全国 ticked with Space, a district left out with the mouse")
+        << "" << QStringList{" (*)", " (Space)", "浙江省/杭州市/上城区 (mouse)"}
+        << "330106,4;330107,4;3302,3;3303,3;44,2;71,2" << true;
 }
 
 void TestCourierAreas::batchToAreaText()
@@ -984,6 +1173,9 @@ void TestCourierAreas::batchToAreaText()
              QStringLiteral("firstExpId=&firstExpName=&secondExpId=&secondExpName=&addressIds=%1&expType=").arg(areas));
     QCOMPARE(run.question, question ? QString::fromUtf8(kQuestion) : QString());
     QTRY_COMPARE(m_service->count(kRules), 2);
+    // One save, and no other once the page has nothing more to send.
+    QVERIFY(m_service->waitForQuiet());
+    QCOMPARE(m_service->count(kSave), 1);
     // The boxes claimed what went, no more.
     QCOMPARE(claimed, ids);
 }
@@ -1237,6 +1429,24 @@ void TestCourierAreas::batchSaveWaits()
     QVERIFY(m_service->count(kSave) >= 2);
 }
 
+// `*` on 全国 on the page with the installed regions: every region is built
+// and painted, then ticked by Space on 全国.
+void TestCourierAreas::benchOpenEveryRegion()
+{
+    SetExpressArea* page = shownPage();
+    auto* tree = child<QTreeWidget>(page, "m_treeWidget");
+    QTreeWidgetItem* root = rowAt(tree, QString());
+    const int every = 1 + testkit::regionsBelow(m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("-1"));
+    const testkit::KeyFigures opened =
+        testkit::keyOnRow(tree, root, Qt::Key_Asterisk, [&] { return testkit::builtRows(root) == every; });
+    testkit::printKeyFigures("快递分区设置, * on 全国", opened);
+    QCOMPARE(opened.rows, every);
+    const testkit::KeyFigures ticked =
+        testkit::keyOnRow(tree, root, Qt::Key_Space, [&] { return testkit::allTicked(root, Qt::Checked); });
+    testkit::printKeyFigures("快递分区设置, Space on 全国 over every row", ticked);
+    QVERIFY(testkit::allTicked(root, Qt::Checked));
+}
+
 // The row just set is the selected one: its links stay readable on the
 // selection's colour.
 void TestCourierAreas::selectedRowLinksStayReadable()
@@ -1246,12 +1456,12 @@ void TestCourierAreas::selectedRowLinksStayReadable()
     auto* tree = child<QTreeWidget>(page, "m_treeWidget");
     QTreeWidgetItem* zhejiang = rowAt(tree, "浙江省");
     QTRY_COMPARE(shown(tree, zhejiang), QStringLiteral("中通快递|顺丰速运"));
-    const double plain = testkit::textContrast(tree->viewport(), link(tree, zhejiang, 1)->geometry());
+    const double plain = testkit::textContrast(tree->viewport(), testkit::linkCell(tree, zhejiang, 1));
     tree->setCurrentItem(zhejiang);
     QVERIFY(zhejiang->isSelected());
     TestKit::saveScreenshot(tree, QStringLiteral("courierareas_selected_row"));
     for (int column = 1; column <= 2; ++column) {
-        const double selected = testkit::textContrast(tree->viewport(), link(tree, zhejiang, column)->geometry());
+        const double selected = testkit::textContrast(tree->viewport(), testkit::linkCell(tree, zhejiang, column));
         QVERIFY2(selected >= 2.5 && selected >= plain * 0.75,
                  qPrintable(QStringLiteral("contrast %1 selected, %2 plain").arg(selected).arg(plain)));
     }
@@ -1297,8 +1507,7 @@ void TestCourierAreas::screenshots()
     m_boxes->setEnabled(false);
     DialogRun run;
     answerAreaDialog(m_scripts, "ZORVA::baseSet::SingleAreaSetExpDlg", QStringLiteral("保存"), dialogReady(true), &run);
-    QLabel* label = link(tree, guangdong, 1);
-    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(8, label->height() / 2));
+    testkit::clickLink(tree, guangdong, 1);
     QCOMPARE(run.caption, QStringLiteral("默认快递(广东省)"));
     QCOMPARE(m_service->count(kSave), 1);
     QCOMPARE(m_service->requests(kSave).first().field("addressIds"), QStringLiteral("44,2"));

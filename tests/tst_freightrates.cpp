@@ -43,7 +43,6 @@ using ZORVA::gui::SetPrice_CBS;
 using testkit::child;
 using testkit::childNames;
 using testkit::clickBox;
-using testkit::linkOf;
 using testkit::plainOf;
 using testkit::rowAt;
 using testkit::rowState;
@@ -122,20 +121,15 @@ QJsonObject twoRangeRate()
 
 const char kTwoRangeText[] = "1.00公斤-3.00公斤,2.00元/1.00公斤;3.00公斤以上,1.50元/1.00公斤";
 
-QLabel* rateLabel(QTreeWidget* tree, QTreeWidgetItem* row, int column)
-{
-    auto* label = qobject_cast<QLabel*>(tree->itemWidget(row, column));
-    if (!label)
-        qFatal("no rate label");
-    return label;
-}
-
-// What the row's three links show.
-QString shown(QTreeWidget* tree, QTreeWidgetItem* row)
+// What the row's three links show, as the view paints them.
+QString shown(QTreeWidget*, QTreeWidgetItem* row)
 {
     QStringList texts;
-    for (int column = 1; column <= 3; ++column)
-        texts << plainOf(rateLabel(tree, row, column)->text());
+    for (int column = 1; column <= 3; ++column) {
+        if (!RegionTree::hasLink(row, column))
+            qFatal("no rate link");
+        texts << row->text(column);
+    }
     return texts.join(QLatin1Char('|'));
 }
 
@@ -155,11 +149,10 @@ QTreeWidgetItem* openPath(QTreeWidget* tree, const QString& path)
     return rowAt(tree, path);
 }
 
-// A hand on a rate link: the label reports its target.
+// A hand on a rate link.
 void clickRateLink(QTreeWidget* tree, QTreeWidgetItem* row, int column = 1)
 {
-    QLabel* label = rateLabel(tree, row, column);
-    emit label->linkActivated(linkOf(label->text()));
+    testkit::clickLink(tree, row, column);
 }
 
 QLineEdit* field(QWidget* edit, int index = 0)
@@ -314,6 +307,7 @@ private slots:
 
     void treeBenchmark_data();
     void treeBenchmark();
+    void benchOpenEveryRegion();
     void selectedRowLinksStayReadable();
     void screenshots();
 
@@ -344,8 +338,8 @@ void TestFreightRates::init()
     // The benchmark, the screenshots and a lost page of the regions or their
     // index use the installed regions.
     const QByteArray test = QTest::currentTestFunction();
-    if (test != "treeBenchmark" && test != "screenshots" && test != "regionsUnreadToldOncePerAction"
-        && test != "searchOverUnreadSubRegions")
+    if (test != "treeBenchmark" && test != "benchOpenEveryRegion" && test != "screenshots"
+        && test != "regionsUnreadToldOncePerAction" && test != "searchOverUnreadSubRegions")
         testkit::writeRegions(m_env->path(QStringLiteral("DB/brova.db")), {std::begin(kRegions), std::end(kRegions)});
     m_service->setReply(kNetSites, netsReply({netRecord("中通快递", "西湖网点", "7", "1502")}));
     m_service->setReply(kRates, ratesReply(provinceAndCity()));
@@ -569,15 +563,15 @@ void TestFreightRates::treeRows()
     QCOMPARE(keyOf(row), key);
     QCOMPARE(shown(&bench.tree, row), shownText);
     const QStringList texts = shownText.split(QLatin1Char('|'));
-    QCOMPARE(rateLabel(&bench.tree, row, 1)->toolTip(), texts.at(0));
-    QCOMPARE(rateLabel(&bench.tree, row, 2)->toolTip(), texts.at(1));
-    QCOMPARE(rateLabel(&bench.tree, row, 3)->toolTip(), continuedTip);
+    QCOMPARE(row->toolTip(1), texts.at(0));
+    QCOMPARE(row->toolTip(2), texts.at(1));
+    QCOMPARE(row->toolTip(3), continuedTip);
     // Each link names the row by its id, and the id names this row.
     const long rowId = PriceTree::rowIdOf(row);
     QVERIFY(rowId > 0);
     QCOMPARE(bench.rates.rowOf(rowId), row);
     for (int column = 1; column <= 3; ++column)
-        QCOMPARE(linkOf(rateLabel(&bench.tree, row, column)->text()), QStringLiteral("%1,%2").arg(rowId).arg(key));
+        QCOMPARE(RegionTree::linkTarget(row, column), QStringLiteral("%1,%2").arg(rowId).arg(key));
     // A rebuild drops every id.
     bench.rates.initTree();
     QCOMPARE(bench.rates.rowOf(rowId), nullptr);
@@ -649,10 +643,9 @@ void TestFreightRates::replyValuesStayText()
     QCOMPARE(shown(&bench.tree, row), weight + "公斤|" + price + "元|" + continued);
     const QString key = QStringLiteral("33+%1+%2+%3+%4").arg(id, weight, price, continued);
     QCOMPARE(keyOf(row), key);
-    QCOMPARE(linkOf(rateLabel(&bench.tree, row, 3)->text()), QStringLiteral("%1,%2").arg(PriceTree::rowIdOf(row)).arg(key));
-    QCOMPARE(plainOf(rateLabel(&bench.tree, row, 2)->toolTip()), price + "元");
-    QCOMPARE(plainOf(rateLabel(&bench.tree, row, 3)->toolTip()), continued);
-    QVERIFY(!rateLabel(&bench.tree, row, 2)->text().contains(QStringLiteral("<i>")));
+    QCOMPARE(RegionTree::linkTarget(row, 3), QStringLiteral("%1,%2").arg(PriceTree::rowIdOf(row)).arg(key));
+    QCOMPARE(plainOf(row->toolTip(2)), price + "元");
+    QCOMPARE(plainOf(row->toolTip(3)), continued);
 }
 
 // ---------------------------------------------------------------- the page
@@ -814,6 +807,16 @@ void TestFreightRates::setPriceOpensEditor_data()
                                                                << QStringList{"330106"} << "目的地 :  浙江省 杭州市 西湖区";
     QTest::newRow("a searched city ticked by code") << "3301" << QStringList{"浙江省/杭州市 (code)"}
                                                     << QStringList{"3301"} << "目的地 :  浙江省 杭州市";
+    // "*" opens every row below at once: what is ticked in them is what goes.
+    QTest::newRow("* on 全国, a district ticked with Space")
+        << "" << QStringList{" (*)", "浙江省/杭州市/西湖区 (Space)"} << QStringList{"330106"}
+        << "目的地 :  浙江省 杭州市 西湖区";
+    QTest::newRow("全国 ticked, * on it, a city left out with Space")
+        << "" << QStringList{" (Space)", " (*)", "广东省/广州市 (Space)"} << QStringList{"33", "4403", "71"}
+        << "目的地 :  浙江省";
+    QTest::newRow("* on 全国, 全国 ticked with Space, a district left out with the mouse")
+        << "" << QStringList{" (*)", " (Space)", "浙江省/杭州市/上城区 (mouse)"}
+        << QStringList{"330106", "3302", "44", "71"} << "目的地 :  浙江省 杭州市 西湖区";
 }
 
 void TestFreightRates::setPriceOpensEditor()
@@ -852,6 +855,9 @@ void TestFreightRates::setPriceOpensEditor()
         m_boxes->answerNext(QStringLiteral("确定"));
     child<QPushButton>(editor, "saveButton")->click();
     QTRY_COMPARE(m_service->count(kSave), 1);
+    // One save, and no other once the page has nothing more to send.
+    QVERIFY(m_service->waitForQuiet());
+    QCOMPARE(m_service->count(kSave), 1);
     const QJsonArray sent = QJsonDocument::fromJson(m_service->requests(kSave).first().field("freightrateJSON").toUtf8()).array();
     QStringList sentIds;
     for (const QJsonValue& destinationObject : sent)
@@ -1511,9 +1517,9 @@ void TestFreightRates::onlySavedRowsChange()
     QCOMPARE(rowAt(tree, QString()), root);
     QTreeWidgetItem* zhejiang = rowAt(tree, "浙江省");
     QCOMPARE(keyOf(zhejiang), QStringLiteral("33+4002+2.00+9.00+") + QString::fromUtf8(kTwoRangeText));
-    QCOMPARE(rateLabel(tree, zhejiang, 1)->toolTip(), QStringLiteral("2.00"));
-    QCOMPARE(rateLabel(tree, zhejiang, 2)->toolTip(), QStringLiteral("9.00"));
-    QCOMPARE(rateLabel(tree, zhejiang, 3)->toolTip(), QString::fromUtf8(kTwoRangeText).replace(";", ";<br>"));
+    QCOMPARE(zhejiang->toolTip(1), QStringLiteral("2.00"));
+    QCOMPARE(zhejiang->toolTip(2), QStringLiteral("9.00"));
+    QCOMPARE(zhejiang->toolTip(3), QString::fromUtf8(kTwoRangeText).replace(";", ";<br>"));
     // Every loaded row below takes it, a city with a rate of its own too,
     // with the province's record ID.
     for (const char* path : {"浙江省/杭州市", "浙江省/宁波市", "浙江省/杭州市/西湖区"}) {
@@ -1614,7 +1620,7 @@ void TestFreightRates::savedRateText()
         return;
     }
     QVERIFY(waitForReplies(3));
-    QCOMPARE(plainOf(rateLabel(tree, zhejiang, 3)->text()), continued);
+    QCOMPARE(zhejiang->text(3), continued);
     QCOMPARE(keyOf(zhejiang).section('+', 4), continued);
 }
 
@@ -1638,7 +1644,7 @@ void TestFreightRates::rebuildWhileTheEditorIsOpen()
     saveAndReload(editor, true);
     QTRY_COMPARE(shown(tree, rowAt(tree, "浙江省")), QStringLiteral("3.00公斤|7.00元|1以上,1/1"));
     QVERIFY(rowAt(tree, QString()) != root);
-    QCOMPARE(rateLabel(tree, rowAt(tree, "浙江省"), 1)->toolTip(), QStringLiteral("3.00公斤"));
+    QCOMPARE(rowAt(tree, "浙江省")->toolTip(1), QStringLiteral("3.00公斤"));
 
     // A link whose row id names no row opens the editor all the same; its
     // save builds the tree anew too.
@@ -1773,6 +1779,25 @@ void TestFreightRates::treeBenchmark()
     }
 }
 
+// `*` on 全国 on the page with the installed regions: every region is built
+// and painted, then ticked by Space on 全国.
+void TestFreightRates::benchOpenEveryRegion()
+{
+    PriceManage* page = shownPage();
+    QVERIFY(waitForReplies(2));
+    auto* tree = child<QTreeWidget>(page, "m_treeWidget");
+    QTreeWidgetItem* root = rowAt(tree, QString());
+    const int every = 1 + testkit::regionsBelow(m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("-1"));
+    const testkit::KeyFigures opened =
+        testkit::keyOnRow(tree, root, Qt::Key_Asterisk, [&] { return testkit::builtRows(root) == every; });
+    testkit::printKeyFigures("我的运价, * on 全国", opened);
+    QCOMPARE(opened.rows, every);
+    const testkit::KeyFigures ticked =
+        testkit::keyOnRow(tree, root, Qt::Key_Space, [&] { return testkit::allTicked(root, Qt::Checked); });
+    testkit::printKeyFigures("我的运价, Space on 全国 over every row", ticked);
+    QVERIFY(testkit::allTicked(root, Qt::Checked));
+}
+
 // ---------------------------------------------------------------- screenshots
 
 // The README's walk on the stand-in: a nationwide rate with two ranges, then
@@ -1784,13 +1809,13 @@ void TestFreightRates::selectedRowLinksStayReadable()
     PriceManage* page = shownPage();
     auto* tree = child<QTreeWidget>(page, "m_treeWidget");
     QTreeWidgetItem* root = rowAt(tree, QString());
-    QTRY_VERIFY(rateLabel(tree, root, 1) && !rateLabel(tree, root, 1)->text().isEmpty());
-    const double plain = testkit::textContrast(tree->viewport(), rateLabel(tree, root, 1)->geometry());
+    QTRY_VERIFY(!root->text(1).isEmpty());
+    const double plain = testkit::textContrast(tree->viewport(), testkit::linkCell(tree, root, 1));
     tree->setCurrentItem(root);
     QVERIFY(root->isSelected());
     TestKit::saveScreenshot(tree, QStringLiteral("freightrates_selected_row"));
     for (int column = 1; column <= 3; ++column) {
-        const double selected = testkit::textContrast(tree->viewport(), rateLabel(tree, root, column)->geometry());
+        const double selected = testkit::textContrast(tree->viewport(), testkit::linkCell(tree, root, column));
         QVERIFY2(selected >= 2.5 && selected >= plain * 0.75,
                  qPrintable(QStringLiteral("contrast %1 selected, %2 plain").arg(selected).arg(plain)));
     }

@@ -5,13 +5,20 @@
 #include "public/db/sqloperationS.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -28,6 +35,49 @@ const char kTable[] = "t_address";
 const int kMaxDepth = 32;
 // Set on a row that shows only part of its sub-regions: a search's chain.
 const int kSearchChainRole = Qt::UserRole + 64;
+// A cell's link target.
+const int kLinkRole = Qt::UserRole + 65;
+// How long one turn of "*" goes on opening rows, at most one row's more.
+int openSliceMs = 20;
+const QColor kLinkColour(0x07, 0x9c, 0xb3);
+
+// Where a link's text lies in its cell: from the cell's left edge, as wide
+// as the text, as a label filling the cell would show it.
+QRect linkTextRect(const QRect& cell, const QFont& font, const QString& text)
+{
+    const int width = qMin(QFontMetrics(font).horizontalAdvance(text), cell.width());
+    return QRect(cell.left(), cell.top(), width, cell.height());
+}
+
+// Paints a cell that holds a link: the row's background and selection as
+// any cell's, the text plain in the links' colour, without an underline.
+class LinkCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!index.data(kLinkRole).isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        painter->save();
+        painter->setFont(cell.font);
+        painter->setPen(kLinkColour);
+        painter->setClipRect(option.rect);
+        painter->drawText(linkTextRect(option.rect, cell.font, text),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+};
 
 bool onSearchChain(const QTreeWidgetItem* row)
 {
@@ -75,9 +125,20 @@ QString RegionTree::readFailure()
 RegionTree::RegionTree(QTreeWidget* tree, QObject* parent)
     : QObject(parent)
     , m_tree(tree)
+    , m_viewport(tree->viewport())
 {
     // One line a row: the view need not measure every row above a new one.
     m_tree->setUniformRowHeights(true);
+    m_tree->setItemDelegate(new LinkCellDelegate(m_tree));
+    // The hand over a link, and its click.
+    m_viewport->setMouseTracking(true);
+    m_viewport->installEventFilter(this);
+    // "*", before the view opens everything below in one turn.
+    m_tree->installEventFilter(this);
+    m_openTimer = new QTimer(this);
+    m_openTimer->setSingleShot(true);
+    m_openTimer->setInterval(0);
+    connect(m_openTimer, &QTimer::timeout, this, &RegionTree::openSlice);
     connect(m_tree, &QTreeWidget::itemExpanded, this, &RegionTree::treeItemExpanded);
     connect(m_tree, &QTreeWidget::itemClicked, this, &RegionTree::treeItemClicked);
     // Space and code toggle a box without a click: the change itself is followed.
@@ -116,6 +177,92 @@ QTreeWidgetItem* RegionTree::root() const
     return m_tree->topLevelItemCount() > 0 ? m_tree->topLevelItem(0) : nullptr;
 }
 
+void RegionTree::setLink(QTreeWidgetItem* row, int column, const QString& target, const QString& text,
+                         const QString& tip)
+{
+    row->setData(column, kLinkRole, target);
+    row->setData(column, Qt::DisplayRole, text);
+    row->setData(column, Qt::ToolTipRole, tip);
+}
+
+bool RegionTree::hasLink(const QTreeWidgetItem* row, int column)
+{
+    return row && row->data(column, kLinkRole).isValid();
+}
+
+QString RegionTree::linkTarget(const QTreeWidgetItem* row, int column)
+{
+    return row ? row->data(column, kLinkRole).toString() : QString();
+}
+
+QString RegionTree::linkAt(const QPoint& point) const
+{
+    const QModelIndex index = m_tree->indexAt(point);
+    const QVariant target = index.data(kLinkRole);
+    if (!target.isValid())
+        return QString();
+    const QRect text = linkTextRect(m_tree->visualRect(index), m_tree->font(), index.data(Qt::DisplayRole).toString());
+    return text.contains(point) ? target.toString() : QString();
+}
+
+bool RegionTree::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {
+        const QModelIndex current = m_tree->currentIndex();
+        if (!current.isValid())
+            return false;
+        openAllBelow(rowOfIndex(current.sibling(current.row(), 0)));
+        return true;
+    }
+    if (watched != m_viewport)
+        return QObject::eventFilter(watched, event);
+    auto* viewport = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (move->buttons() == Qt::NoButton) {
+            if (linkAt(move->pos()).isEmpty())
+                viewport->unsetCursor();
+            else
+                viewport->setCursor(Qt::PointingHandCursor);
+        }
+        break;
+    }
+    case QEvent::Leave:
+        viewport->unsetCursor();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // A press on a link is the link's, as a label's would be: the row
+        // is neither chosen nor opened by it. A double click is one click:
+        // its second half opens nothing again.
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() != Qt::LeftButton || linkAt(press->pos()).isEmpty())
+            break;
+        if (event->type() == QEvent::MouseButtonPress)
+            m_pressedLink = m_tree->indexAt(press->pos());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() != Qt::LeftButton || !m_pressedLink.isValid())
+            break;
+        const bool same = m_tree->indexAt(release->pos()) == m_pressedLink;
+        const QString target = linkAt(release->pos());
+        m_pressedLink = QPersistentModelIndex();
+        // What the link opens may run a loop of its own: nothing of this
+        // is touched after it.
+        if (same && !target.isEmpty())
+            emit linkActivated(target);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 int RegionTree::checkState(const QTreeWidgetItem* row)
 {
     return row ? row->data(0, Qt::CheckStateRole).toInt() : 0;
@@ -151,6 +298,21 @@ bool RegionTree::findRegion(const QString& id, Region* region, bool* read)
     return true;
 }
 
+QSet<QString> RegionTree::withSubRegions(const QStringList& ids, bool* read)
+{
+    QSet<QString> parents;
+    QList<QSqlRecord> rows;
+    if (sql::sqlOperationS::GetInstance()->selectIn(QLatin1String(kTable), QStringLiteral("p_id"), ids, QString(), rows)
+        < 0) {
+        if (read)
+            *read = false;
+        return parents;
+    }
+    for (const QSqlRecord& row : qAsConst(rows))
+        parents.insert(row.value(QStringLiteral("p_id")).toString());
+    return parents;
+}
+
 QList<RegionTree::Region> RegionTree::search(const QString& text, bool* read)
 {
     const QString pattern = containsPattern(text);
@@ -178,17 +340,31 @@ void RegionTree::tellUnread()
     m_tells.tellLater(m_tree->window(), readFailure());
 }
 
-QTreeWidgetItem* RegionTree::buildRow(QTreeWidgetItem* parent, const Region& region, int state)
+void RegionTree::fillRow(QTreeWidgetItem* row, const Region& region, int state)
 {
-    auto* row = new QTreeWidgetItem(QStringList{region.name});
+    // A row in the tree changes: no tick of the seller's.
+    const QScopedValueRollback<bool> passing(m_passingTicks, true);
+    row->setText(0, region.name);
     row->setData(0, Qt::CheckStateRole, state);
     row->setData(0, Qt::ToolTipRole, CMessageBox::plainText(region.name));
     row->setData(0, Qt::UserRole, region.id);
+}
+
+void RegionTree::attachRows(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& rows, const QList<Region>& regions)
+{
     if (parent)
-        parent->addChild(row);
+        parent->addChildren(rows);
     else
-        m_tree->addTopLevelItem(row);
-    decorateRow(row, region);
+        m_tree->addTopLevelItems(rows);
+    for (int i = 0; i < rows.size(); ++i)
+        decorateRow(rows.at(i), regions.at(i));
+}
+
+QTreeWidgetItem* RegionTree::buildRow(QTreeWidgetItem* parent, const Region& region, int state)
+{
+    auto* row = new QTreeWidgetItem;
+    fillRow(row, region, state);
+    attachRows(parent, {row}, {region});
     return row;
 }
 
@@ -199,8 +375,53 @@ QTreeWidgetItem* RegionTree::buildRoot()
 
 void RegionTree::clearTree()
 {
+    // What "*" had still to open went with the rows.
+    m_openTimer->stop();
+    m_toOpen.clear();
     m_tree->clear();
     treeCleared();
+}
+
+void RegionTree::openAllBelow(QTreeWidgetItem* row)
+{
+    if (!row)
+        return;
+    if (m_toOpen.isEmpty())
+        beginAction();
+    m_toOpen << QPersistentModelIndex(indexOfRow(row));
+    m_openTimer->start();
+}
+
+void RegionTree::setOpenSliceForTesting(int milliseconds)
+{
+    openSliceMs = milliseconds;
+}
+
+void RegionTree::openSlice()
+{
+    if (m_toOpen.isEmpty())
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    const QScopedValueRollback<bool> opening(m_openingAll, true);
+    // One row at least, however busy the machine.
+    do {
+        QTreeWidgetItem* row = rowOfIndex(m_toOpen.takeFirst());
+        if (!row)
+            continue;
+        // Its sub-regions are read as the seller's own expansion reads them;
+        // the view lays its rows out once, after the slice, not after each.
+        const QModelIndex index = indexOfRow(row);
+        m_tree->expandRecursively(index, 0);
+        for (int i = 0; i < row->childCount(); ++i) {
+            const QTreeWidgetItem* child = row->child(i);
+            if (!isPlaceholder(child)
+                && (child->childCount() > 0 || child->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator))
+                m_toOpen << QPersistentModelIndex(m_tree->model()->index(i, 0, index));
+        }
+    } while (!m_toOpen.isEmpty() && slice.elapsed() < openSliceMs);
+    if (!m_toOpen.isEmpty())
+        m_openTimer->start();
 }
 
 void RegionTree::treeCleared()
@@ -226,14 +447,43 @@ bool RegionTree::initTree()
 
 void RegionTree::addTreeChild(QTreeWidgetItem* parent, const QList<Region>& regions)
 {
+    addRows(parent, regions, nullptr);
+}
+
+void RegionTree::addRows(QTreeWidgetItem* parent, const QList<Region>& regions, QTreeWidgetItem* placeholder)
+{
+    if (regions.isEmpty())
+        return;
     const int state = checkState(parent) == Qt::Checked ? Qt::Checked : Qt::Unchecked;
+    QStringList ids;
+    ids.reserve(regions.size());
+    for (const Region& region : regions)
+        ids << region.id;
+    bool allRead = true;
+    const QSet<QString> parents = withSubRegions(ids, &allRead);
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(regions.size());
     for (const Region& region : regions) {
-        QTreeWidgetItem* row = buildRow(parent, region, state);
+        // The placeholder becomes the first row: a row taken out of the tree
+        // costs the view a look at every row it keeps open.
+        QTreeWidgetItem* row = rows.isEmpty() && placeholder ? placeholder : new QTreeWidgetItem;
+        fillRow(row, region, state);
+        rows << row;
+        // Where the one read failed, each row's is tried alone: only the
+        // rows that cannot be read go without their sub-regions.
         bool read = true;
-        if (!children(region.id, &read).isEmpty())
+        const bool below = allRead ? parents.contains(region.id) : !children(region.id, &read).isEmpty();
+        if (below)
             row->addChild(new QTreeWidgetItem(QStringList{region.id}));
         if (!read)
             markUnread(row);
+    }
+    if (placeholder) {
+        parent->addChildren(rows.mid(1));
+        for (int i = 0; i < rows.size(); ++i)
+            decorateRow(rows.at(i), regions.at(i));
+    } else {
+        attachRows(parent, rows, regions);
     }
 }
 
@@ -318,8 +568,10 @@ void RegionTree::treeItemExpanded(QTreeWidgetItem* item)
         return;
     }
     if (unread || isPlaceholder(item->child(0))) {
-        // Only the user expands a row whose sub-regions are still to be read.
-        beginAction();
+        // Only the user expands a row whose sub-regions are still to be read;
+        // "*" is one action however many rows it opens.
+        if (!m_openingAll)
+            beginAction();
         bool read = true;
         const QList<Region> regions = children(regionId(item), &read);
         if (!read) {
@@ -329,10 +581,7 @@ void RegionTree::treeItemExpanded(QTreeWidgetItem* item)
             return;
         }
         item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-        if (!regions.isEmpty()) {
-            delete item->takeChild(0);
-            addTreeChild(item, regions);
-        }
+        addRows(item, regions, unread ? nullptr : item->child(0));
     }
     rowExpanded(item);
 }
@@ -359,6 +608,16 @@ void RegionTree::tickChanged(const QModelIndex& topLeft, const QModelIndex&, con
         return;
     if (QTreeWidgetItem* row = rowOfIndex(topLeft))
         followTick(row);
+}
+
+QModelIndex RegionTree::indexOfRow(const QTreeWidgetItem* row) const
+{
+    if (!row)
+        return QModelIndex();
+    const QTreeWidgetItem* parent = row->parent();
+    if (!parent)
+        return m_tree->model()->index(m_tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(row)), 0);
+    return m_tree->model()->index(parent->indexOfChild(const_cast<QTreeWidgetItem*>(row)), 0, indexOfRow(parent));
 }
 
 QTreeWidgetItem* RegionTree::rowOfIndex(const QModelIndex& index) const

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
+#include <QPersistentModelIndex>
+#include <QSet>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,8 @@ class QAbstractButton;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPoint;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -42,8 +46,14 @@ namespace gui {
 // A row whose sub-regions are not loaded yet has one placeholder child whose
 // only text is the row's region id; one whose sub-regions could not be read
 // has no child, only the expander, and its expansion reads them again. What
-// else a row shows (its key and the widgets of the other columns) is the
+// else a row shows (its key and the links of the other columns) is the
 // page's: decorateRow.
+//
+// A row's sub-regions are read in one statement when it is expanded, and
+// whether they have sub-regions of their own in one more; links are painted
+// by the view, not held as a widget per cell. The view's "*" (every row
+// below the current one opened) is done a few rows a turn, so the window
+// answers while every region of the country is built.
 class RegionTree : public QObject
 {
     Q_OBJECT
@@ -109,6 +119,17 @@ public:
     // ticked root, else the checked regions below it; none when nothing is.
     QStringList tickedRegions() const;
 
+    // A cell of the row shows the text as a link: plain text in the links'
+    // colour, whose click reports the target through linkActivated; the tip
+    // is the cell's own, shown as the view shows tips.
+    static void setLink(QTreeWidgetItem* row, int column, const QString& target, const QString& text,
+                        const QString& tip = QString());
+    static bool hasLink(const QTreeWidgetItem* row, int column);
+    static QString linkTarget(const QTreeWidgetItem* row, int column);
+    // The link under a point of the view's viewport: its target, empty where
+    // the point is on no link's text.
+    QString linkAt(const QPoint& point) const;
+
     static int checkState(const QTreeWidgetItem* row);
     static QString regionId(const QTreeWidgetItem* row);
     static bool isPlaceholder(const QTreeWidgetItem* row);
@@ -124,6 +145,11 @@ public:
     static bool lineage(const QString& id, QList<Region>* chain, bool* read = nullptr);
     // Regions whose search key holds the text, else those whose name does.
     static QList<Region> search(const QString& text, bool* read = nullptr);
+    // How long a turn of "*" opens rows (20 ms unless set); one row a turn at 0.
+    static void setOpenSliceForTesting(int milliseconds);
+
+    // Which of the regions have sub-regions, in one read.
+    static QSet<QString> withSubRegions(const QStringList& ids, bool* read = nullptr);
 
 signals:
     // A link of a row's widgets was clicked.
@@ -146,6 +172,8 @@ protected:
     // After the tree has dropped every row, before any is built again.
     virtual void treeCleared();
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void clearTree();
     // A row's tick changed, by the view or by code: the rows below and
@@ -155,21 +183,39 @@ private:
     // state from the rows below them.
     void followTick(QTreeWidgetItem* row);
     QTreeWidgetItem* rowOfIndex(const QModelIndex& index) const;
+    QModelIndex indexOfRow(const QTreeWidgetItem* row) const;
     // Says, once for the action under way, that regions could not be read.
     void tellUnread();
     // The row's sub-regions could not be read: told, and read again when it is expanded.
     void markUnread(QTreeWidgetItem* row);
     QTreeWidgetItem* buildRow(QTreeWidgetItem* parent, const Region& region, int state);
+    // New rows put under parent in one insertion, then decorated.
+    void attachRows(QTreeWidgetItem* parent, const QList<QTreeWidgetItem*>& rows, const QList<Region>& regions);
+    // Rows of the regions under parent, each with a placeholder where it has
+    // sub-regions; the placeholder given becomes the first of them.
+    void addRows(QTreeWidgetItem* parent, const QList<Region>& regions, QTreeWidgetItem* placeholder);
+    void fillRow(QTreeWidgetItem* row, const Region& region, int state);
+    // "*": the row and every row below it opened, a slice a turn.
+    void openAllBelow(QTreeWidgetItem* row);
+    void openSlice();
     QTreeWidgetItem* buildRoot();
     void addSubtree(QTreeWidgetItem* parent, const QList<Region>& regions, QStringList& built);
     // Expands the row and every row below it that shows sub-regions.
     void expandBuilt(QTreeWidgetItem* row);
 
     QTreeWidget* m_tree;
+    // Compared only: events of the viewport may come while the tree goes.
+    QWidget* m_viewport;
     bool m_passingTicks = false;
     FirstListPage::ActionTells m_tells;
     QPointer<QLineEdit> m_searchEdit;
     QPointer<QListWidget> m_searchList;
+    // The link a press of the mouse began on: a release on it reports it.
+    QPersistentModelIndex m_pressedLink;
+    // Rows "*" has still to open, the next first.
+    QList<QPersistentModelIndex> m_toOpen;
+    QTimer* m_openTimer;
+    bool m_openingAll = false;
 };
 
 } // namespace gui

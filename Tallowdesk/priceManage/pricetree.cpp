@@ -4,7 +4,6 @@
 #include "control_base/cmessagebox.h"
 
 #include <QDebug>
-#include <QLabel>
 #include <QTreeWidget>
 
 namespace ZORVA {
@@ -17,15 +16,7 @@ const int kRateRole = Qt::UserRole + 2;  // the four rate parts, as built
 
 const char kUnset[] = "设置";
 
-// The target in double quotes: there entities are read back, so a value
-// from a reply stays text in the link and in what it shows.
-QString rateLabel(long rowId, const QString& key, const QString& shownHtml)
-{
-    return QStringLiteral("<a href=\"%1,%2\" style='text-decoration:none;'><font color=#079cb3>%3</font></a>")
-        .arg(QString::number(rowId), key.toHtmlEscaped(), shownHtml);
-}
-
-// A label's tool tip: the continued text one entry a line; any text shown as
+// A link's tool tip: the continued text one entry a line; any text shown as
 // it stands.
 QString rateTip(const QString& text, bool entryPerLine)
 {
@@ -140,12 +131,6 @@ void PriceTree::decorateRow(QTreeWidgetItem* row, const Region& region)
         const int record = m_firstRecord.value(region.id, -1);
         rate = record >= 0 ? rateOfRecord(record) : rateOfRow(row->parent());
     }
-    for (int column = 1; column <= 3; ++column) {
-        auto* label = new QLabel;
-        label->setTextFormat(Qt::RichText);
-        tree()->setItemWidget(row, column, label);
-        connect(label, &QLabel::linkActivated, this, &RegionTree::linkActivated);
-    }
     setRowRate(row, region.id, rate, false);
 }
 
@@ -163,23 +148,20 @@ void PriceTree::setRowRate(QTreeWidgetItem* row, const QString& regionId, const 
         QString value;
         QString unit;
     } columns[] = {{rate.firstWeight, QStringLiteral("公斤")}, {rate.firstPrice, QStringLiteral("元")}, {rate.continueInfo, QString()}};
+    const QString target = QString::number(rowId) + QLatin1Char(',') + key;
     for (int column = 1; column <= 3; ++column) {
-        auto* label = qobject_cast<QLabel*>(tree()->itemWidget(row, column));
-        if (!label)
-            continue;
         const QString& value = columns[column - 1].value;
         const QString& unit = columns[column - 1].unit;
         QString shown;
         QString tip;
         if (withUnits) {
-            shown = value.toHtmlEscaped() + unit;
+            shown = value + unit;
             tip = value;
         } else {
             tip = value.isEmpty() ? unset : value + unit;
-            shown = tip.toHtmlEscaped();
+            shown = tip;
         }
-        label->setText(rateLabel(rowId, key, shown));
-        label->setToolTip(rateTip(tip, column == 3));
+        setLink(row, column, target, shown, rateTip(tip, column == 3));
     }
 }
 

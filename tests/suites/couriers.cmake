@@ -2,3 +2,4 @@
 # couriers by area with the region tree and the area dialogs.
 tallowdesk_test(tst_couriers tst_couriers.cpp)
 tallowdesk_test(tst_courierareas tst_courierareas.cpp)
+tallowdesk_bench(tst_courierareas benchOpenEveryRegion)

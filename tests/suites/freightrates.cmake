@@ -2,4 +2,4 @@
 # price edits, saving and reading back; the tree's build and expansion
 # benchmarks on the installed region table.
 tallowdesk_test(tst_freightrates tst_freightrates.cpp)
-tallowdesk_bench(tst_freightrates treeBenchmark)
+tallowdesk_bench(tst_freightrates treeBenchmark benchOpenEveryRegion)

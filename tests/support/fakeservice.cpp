@@ -351,6 +351,20 @@ void FakeService::answerWhen(const std::function<bool()>& until, int delayMs, co
     timer->start();
 }
 
+bool FakeService::waitForQuiet(int timeoutMs)
+{
+    AppWatch* watch = AppWatch::instance();
+    if (!watch)
+        return false;
+    int quiet = 0;
+    return QTest::qWaitFor(
+        [&] {
+            quiet = watch->transfersTo(port()).isEmpty() ? quiet + 1 : 0;
+            return quiet >= 2;
+        },
+        timeoutMs);
+}
+
 void FakeService::settle()
 {
     m_closing = true;
@@ -366,18 +380,7 @@ void FakeService::settle()
     m_unanswered.clear();
 
     AppWatch* watch = AppWatch::instance();
-    if (!watch || watch->transfersTo(port()).isEmpty())
-        return;
-    // Quiet twice running, so a request a handler sends once its reply is
-    // in is awaited too.
-    int quiet = 0;
-    const bool settled = QTest::qWaitFor(
-        [&] {
-            quiet = watch->transfersTo(port()).isEmpty() ? quiet + 1 : 0;
-            return quiet >= 2;
-        },
-        kSettleMs);
-    if (settled)
+    if (!watch || watch->transfersTo(port()).isEmpty() || waitForQuiet(kSettleMs))
         return;
     QStringList paths;
     for (QNetworkReply* reply : watch->transfersTo(port()))

@@ -106,6 +106,10 @@ public:
     bool askedBefore(const QString& first, const QString& then) const;
     void clearRequests() { m_requests.clear(); }
     bool waitForRequests(int total, int timeoutMs = kConditionWaitMs);
+    // Waits until no transfer of the program to this service is on its way,
+    // twice running, so a request a handler sends once its reply is in is
+    // awaited too: the program has nothing more to send it.
+    bool waitForQuiet(int timeoutMs = kConditionWaitMs);
 
     static QString pathOf(const QString& actionOrPath);
 

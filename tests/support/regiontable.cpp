@@ -1,8 +1,13 @@
 #include "regiontable.h"
 
 #include "finders.h"
+#include "guipausemeter.h"
 #include "storefaults.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,6 +19,8 @@
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <cstdio>
 
 namespace testkit {
 
@@ -109,6 +116,29 @@ int toggled(QTreeWidgetItem* row)
 }
 } // namespace
 
+bool openBelow(QTreeWidgetItem* row)
+{
+    if (row->childCount() == 0)
+        return true;
+    if (!row->isExpanded() || !row->child(0)->data(0, Qt::UserRole).isValid())
+        return false;
+    for (int i = 0; i < row->childCount(); ++i)
+        if (!openBelow(row->child(i)))
+            return false;
+    return true;
+}
+
+namespace {
+void starOnRow(QTreeWidget* tree, QTreeWidgetItem* row)
+{
+    tree->scrollToItem(row);
+    tree->setCurrentItem(row);
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    if (!QTest::qWaitFor([row] { return openBelow(row); }, TestKit::kConditionWaitMs))
+        qWarning("* did not open every row below %s", qPrintable(row->text(0)));
+}
+} // namespace
+
 QStringList fullTicks(QTreeWidget* tree)
 {
     QStringList ids;
@@ -162,7 +192,7 @@ void spaceOnRow(QTreeWidget* tree, QTreeWidgetItem* row)
 
 void actInTurn(QTreeWidget* tree, const QStringList& acts)
 {
-    const QRegularExpression way(QStringLiteral(" \\((name|mouse|Space|code)\\)$"));
+    const QRegularExpression way(QStringLiteral(" \\((name|mouse|Space|code|\\*)\\)$"));
     for (const QString& act : acts) {
         const QRegularExpressionMatch ending = way.match(act);
         const QString path = ending.hasMatch() ? act.left(ending.capturedStart()) : act;
@@ -181,9 +211,135 @@ void actInTurn(QTreeWidget* tree, const QStringList& acts)
             spaceOnRow(tree, row);
         else if (by == QLatin1String("code"))
             row->setCheckState(0, Qt::CheckState(toggled(row)));
+        else if (by == QLatin1String("*"))
+            starOnRow(tree, row);
         else
             clickBox(tree, row);
     }
+}
+
+QRect linkCell(QTreeWidget* tree, QTreeWidgetItem* row, int column)
+{
+    tree->scrollToItem(row);
+    const QRect line = tree->visualItemRect(row);
+    const QHeaderView* header = tree->header();
+    return QRect(header->sectionViewportPosition(column), line.top(), header->sectionSize(column), line.height());
+}
+
+void clickLink(QTreeWidget* tree, QTreeWidgetItem* row, int column)
+{
+    const QRect cell = linkCell(tree, row, column);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 4, cell.center().y()));
+}
+
+int builtRows(QTreeWidgetItem* row)
+{
+    if (!row || (row->parent() && !row->data(0, Qt::UserRole).isValid()))
+        return 0;
+    int rows = 1;
+    for (int i = 0; i < row->childCount(); ++i)
+        rows += builtRows(row->child(i));
+    return rows;
+}
+
+bool allTicked(QTreeWidgetItem* row, int state)
+{
+    if (rowState(row) != state)
+        return false;
+    for (int i = 0; i < row->childCount(); ++i)
+        if (row->child(i)->data(0, Qt::UserRole).isValid() && !allTicked(row->child(i), state))
+            return false;
+    return true;
+}
+
+int regionsBelow(const QString& databaseFile, const QString& parentId)
+{
+    int count = 0;
+    TestKit::detail::onOwnConnection(databaseFile, [&](QSqlQuery& query) {
+        TestKit::detail::execOrDie(query,
+                                   QStringLiteral("with recursive below(id) as (select id from t_address where p_id = ? "
+                                                  "union select a.id from t_address a join below b on a.p_id = b.id) "
+                                                  "select count(*) from below"),
+                                   {parentId});
+        if (query.next())
+            count = query.value(0).toInt();
+    });
+    return count;
+}
+
+namespace {
+// The time of the viewport's last paint on the clock.
+class PaintClock : public QObject
+{
+public:
+    PaintClock(QWidget* viewport, const QElapsedTimer& clock)
+        : m_clock(clock)
+    {
+        viewport->installEventFilter(this);
+    }
+    qint64 last() const { return m_last; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_last = m_clock.elapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+    qint64 m_last = -1;
+};
+} // namespace
+
+KeyFigures keyOnRow(QTreeWidget* tree, QTreeWidgetItem* row, int key, const std::function<bool()>& done)
+{
+    tree->scrollToItem(row);
+    tree->setCurrentItem(row);
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    PaintClock paints(tree->viewport(), clock);
+    KeyFigures figures;
+    {
+        TestKit::GuiPauseMeter meter;
+        QTest::keyClick(tree, Qt::Key(key));
+        // The loop turns as the program's own does, nothing slept between
+        // turns: the figures are the tree's.
+        qint64 doneAt = -1;
+        QEventLoop loop;
+        QTimer look;
+        look.setInterval(5);
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (doneAt < 0 && done()) {
+                // The first paint from here shows the work whole.
+                doneAt = clock.elapsed();
+                tree->viewport()->update();
+            }
+            if (doneAt >= 0 && paints.last() >= doneAt)
+                loop.quit();
+        });
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+        look.start();
+        bound.start(TestKit::kWorkWaitMs);
+        loop.exec();
+        if (!bound.isActive())
+            qWarning("the tree's work did not end, or was never painted");
+        figures.longestTurnMs = meter.worst();
+    }
+    figures.lastPaintMs = paints.last();
+    figures.rows = builtRows(tree->topLevelItem(0));
+    return figures;
+}
+
+void printKeyFigures(const char* what, const KeyFigures& figures)
+{
+    std::printf("%s: %d rows, the last paint after %lld ms, the longest turn %lld ms\n", what, figures.rows,
+                static_cast<long long>(figures.lastPaintMs), static_cast<long long>(figures.longestTurnMs));
+    std::fflush(stdout);
 }
 
 } // namespace testkit

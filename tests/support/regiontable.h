@@ -4,9 +4,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <QtGlobal>
+
+#include <functional>
 
 class QLineEdit;
 class QListWidget;
+class QRect;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -54,9 +58,41 @@ void spaceOnRow(QTreeWidget* tree, QTreeWidgetItem* row);
 // Acts in turn on rows by their paths, the rows above each expanded first:
 // a click on the box (clickBox), or by the path's ending a click on the name
 // " (name)" (the view reports the click, the box left as it is), the mouse
-// on the box " (mouse)", Space " (Space)", or code toggling the row's tick
-// " (code)". " (Space)" alone is the root's.
+// on the box " (mouse)", Space " (Space)", code toggling the row's tick
+// " (code)", or "*" with the row current " (*)", waited for until every row
+// below it is open. " (Space)" alone is the root's.
 void actInTurn(QTreeWidget* tree, const QStringList& acts);
+
+// A link cell of a region tree in the viewport: the row's part in the
+// column, the row scrolled into view.
+QRect linkCell(QTreeWidget* tree, QTreeWidgetItem* row, int column);
+// The mouse's click on the link's text, as a hand clicks it.
+void clickLink(QTreeWidget* tree, QTreeWidgetItem* row, int column);
+
+// Whether the row and every row below it that has sub-regions are open,
+// their sub-regions read.
+bool openBelow(QTreeWidgetItem* row);
+// The region rows a tree holds below and with the row, placeholders left out.
+int builtRows(QTreeWidgetItem* row);
+// Whether the row and every row built below it show this tick.
+bool allTicked(QTreeWidgetItem* row, int state);
+// The regions of the file's table below the parent id ("-1": every region
+// under the provinces), at every depth.
+int regionsBelow(const QString& databaseFile, const QString& parentId);
+
+// What a key on a shown tree cost, for the benchmarks to print: the rows the
+// tree held afterwards, the time from the key to the first paint that shows
+// the work whole, and the longest turn of the event loop meanwhile.
+struct KeyFigures
+{
+    int rows = 0;
+    qint64 lastPaintMs = 0;
+    qint64 longestTurnMs = 0;
+};
+// The key pressed with the row current, then waited for until done says the
+// work is over and the view has painted since.
+KeyFigures keyOnRow(QTreeWidget* tree, QTreeWidgetItem* row, int key, const std::function<bool()>& done);
+void printKeyFigures(const char* what, const KeyFigures& figures);
 
 } // namespace testkit
 

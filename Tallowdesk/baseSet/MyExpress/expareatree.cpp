@@ -1,7 +1,6 @@
 #include "expareatree.h"
 
 #include <QDebug>
-#include <QLabel>
 #include <QTreeWidget>
 
 namespace ZORVA {
@@ -18,12 +17,6 @@ QString prompt(int column)
     return QString::fromUtf8(column == 1 ? kFirstPrompt : kSecondPrompt);
 }
 
-QLabel* linkLabel(QTreeWidgetItem* row, int column)
-{
-    QTreeWidget* tree = row->treeWidget();
-    return tree ? qobject_cast<QLabel*>(tree->itemWidget(row, column)) : nullptr;
-}
-
 } // namespace
 
 ExpAreaTree::ExpAreaTree(QTreeWidget* tree, QObject* parent)
@@ -31,11 +24,9 @@ ExpAreaTree::ExpAreaTree(QTreeWidget* tree, QObject* parent)
 {
 }
 
-QString ExpAreaTree::linkText(int column, const QString& name, const QString& id, const QString& shown)
+QString ExpAreaTree::areaLink(int column, const QString& name, const QString& id)
 {
-    // The target in double quotes: only there are entities read back.
-    return QStringLiteral("<a href=\"%1+%2+%3\" style='text-decoration:none;'><font color=#079cb3>%4</font></a>")
-        .arg(QString::number(column), name.toHtmlEscaped(), id.toHtmlEscaped(), shown.toHtmlEscaped());
+    return QString::number(column) + QLatin1Char('+') + name + QLatin1Char('+') + id;
 }
 
 QString ExpAreaTree::getAreaLevel(const QString& id)
@@ -55,12 +46,8 @@ QString ExpAreaTree::getAreaLevel(const QString& id)
 void ExpAreaTree::decorateRow(QTreeWidgetItem* row, const Region& region)
 {
     for (int column = 1; column <= 2; ++column) {
-        auto* label = new QLabel(linkText(column, region.name, region.id, prompt(column)));
-        label->setTextFormat(Qt::RichText);
-        label->adjustSize();
         row->setData(column, Qt::UserRole, prompt(column));
-        tree()->setItemWidget(row, column, label);
-        connect(label, &QLabel::linkActivated, this, &gui::RegionTree::linkActivated);
+        setLink(row, column, areaLink(column, region.name, region.id), prompt(column));
     }
 }
 
@@ -120,15 +107,13 @@ void ExpAreaTree::setItemExpText(QTreeWidgetItem* item, const QString& first, co
 {
     const QString name = item->text(0);
     const QString id = regionId(item);
-    QLabel* label = linkLabel(item, 1);
-    if (!label)
+    if (!hasLink(item, 1))
         return;
-    label->setText(linkText(1, name, id, first));
+    setLink(item, 1, areaLink(1, name, id), first);
     item->setData(1, Qt::UserRole, first);
-    label = linkLabel(item, 2);
-    if (!label)
+    if (!hasLink(item, 2))
         return;
-    label->setText(linkText(2, name, id, second));
+    setLink(item, 2, areaLink(2, name, id), second);
     item->setData(2, Qt::UserRole, second);
 }
 
@@ -136,10 +121,10 @@ void ExpAreaTree::setItemExpText(QTreeWidgetItem* item, const QString& first, co
 // never its markup.
 bool ExpAreaTree::getItemExpText(QTreeWidgetItem* item, QString& first, QString& second) const
 {
-    if (!linkLabel(item, 1))
+    if (!hasLink(item, 1))
         return false;
     first = item->data(1, Qt::UserRole).toString();
-    if (!linkLabel(item, 2))
+    if (!hasLink(item, 2))
         return false;
     second = item->data(2, Qt::UserRole).toString();
     return true;

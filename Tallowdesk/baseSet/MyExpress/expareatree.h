@@ -43,8 +43,8 @@ public:
     // "4" for 6 (a district); empty for any other length.
     static QString getAreaLevel(const QString& id);
 
-    // The link markup of a row's column (1 or 2) showing the text.
-    static QString linkText(int column, const QString& name, const QString& id, const QString& shown);
+    // The link target of a row's column (1 or 2).
+    static QString areaLink(int column, const QString& name, const QString& id);
 
 protected:
     void decorateRow(QTreeWidgetItem* row, const Region& region) override;
