@@ -635,39 +635,45 @@ private:
 };
 } // namespace
 
-// A wait on a condition is bounded by the clock, not by a count of turns:
-// with every turn of the loop held 200 ms, a second's wait looks at its
-// condition a handful of times before it fails (a wait counting 50 ms steps
-// would look twenty times and more, and pass here).
+// A wait on a condition waits: a condition that comes true only once a
+// timer has fired three times, a real while after the wait began, is met
+// within the kit's bound however slow the machine (a wait that never waited
+// would turn the loop once at most, and see one firing at most). And it is
+// bounded by the clock, not by a count of turns: with every turn of the loop
+// held 200 ms, a second's wait looks at its condition a handful of times
+// before it fails (a wait counting 50 ms steps would look twenty times and
+// more, and pass).
 void TestKitSuite::conditionWaitEndsByTheClock()
 {
+    {
+        QTimer ticker;
+        ticker.setInterval(100);
+        int ticks = 0;
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start();
+        QTRY_VERIFY(ticks >= 3);
+    }
     BusyTurns busy;
     int looks = 0;
-    // The wait under test fails: twenty looks need far more turns of the
-    // busy loop than fit in its bound however fast the machine. A wait that
-    // counted its steps would look twenty times; one that never waited would
-    // look once and turn no event.
     QEXPECT_FAIL("", "the bound passes before the condition's twentieth look", Continue);
     QTRY_VERIFY_WITH_TIMEOUT(++looks >= 20, 1000);
-    busy.stop();
-    QVERIFY2(busy.turns() >= 1, "the wait never let the event loop turn");
-    QVERIFY2(looks >= 3, qPrintable(QStringLiteral("looked %1 times").arg(looks)));
 }
 
-// How long a failing wait of a second lasts while every turn of the loop is
-// held 200 ms: its bound, and at most the turn under way past it.
+// How long the kit's failing wait of a second lasts while every turn of the
+// loop is held 200 ms: its bound, and at most the turn under way past it.
 void TestKitSuite::benchFailingWait()
 {
     BusyTurns busy;
     const int bound = 1000;
+    int looks = 0;
     QElapsedTimer clock;
     clock.start();
-    const bool held = QTest::qWaitFor([] { return false; }, bound);
+    QEXPECT_FAIL("", "nothing meets the condition", Continue);
+    QTRY_VERIFY_WITH_TIMEOUT(++looks < 0, bound);
     const qint64 waited = clock.elapsed();
     busy.stop();
-    QVERIFY(!held);
-    std::printf("a failing wait of %d ms ended after %lld ms, over %d busy turns\n", bound,
-                static_cast<long long>(waited), busy.turns());
+    std::printf("the kit's failing wait of %d ms ended after %lld ms, over %d busy turns and %d looks\n", bound,
+                static_cast<long long>(waited), busy.turns(), looks);
 }
 
 int main(int argc, char** argv)
