@@ -8,6 +8,7 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -213,9 +214,9 @@ void TestKitSuite::unscriptedActionGetsJsonError()
     reply->deleteLater();
 }
 
-static QDialog* makeBox(const QString& title, const QString& text)
+// A box of a title and a text, whose "是" accepts it.
+static void fillBox(QDialog* dialog, const QString& title, const QString& text)
 {
-    auto* dialog = new QDialog;
     dialog->setWindowTitle(title);
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(new QLabel(title));  // a title label is left out of the text
@@ -224,6 +225,12 @@ static QDialog* makeBox(const QString& title, const QString& text)
     QPushButton* yes = buttons->addButton(QStringLiteral("是"), QDialogButtonBox::AcceptRole);
     QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
     layout->addWidget(buttons);
+}
+
+static QDialog* makeBox(const QString& title, const QString& text)
+{
+    auto* dialog = new QDialog;
+    fillBox(dialog, title, text);
     return dialog;
 }
 
@@ -451,7 +458,7 @@ void TestKitSuite::requestLeftInFlight()
 
 // Run in a child process, the kit's watch installed as in every suite:
 // boxes the answerer answers only after the GUI thread was held past the
-// watch's grace, and boxes nobody answers.
+// watch's grace, boxes nobody answers, and boxes its answer does not end.
 class WatchedBoxes : public QObject
 {
     Q_OBJECT
@@ -459,9 +466,24 @@ class WatchedBoxes : public QObject
 private slots:
     void answeredLate_data();
     void answeredLate();
+    void answeredAgain();
     void leftUnanswered_data();
     void leftUnanswered();
+    void answeredButStays_data();
+    void answeredButStays();
 };
+
+namespace {
+// A box that will not be closed, as one busy with its work may refuse.
+class RefusingBox : public QDialog
+{
+public:
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+} // namespace
 
 void WatchedBoxes::answeredLate_data()
 {
@@ -500,6 +522,25 @@ void WatchedBoxes::answeredLate()
     QCOMPARE(answerer.count(), beneath ? 2 : 1);
 }
 
+// The same box opened again each time the code beneath it has had its turn
+// of the loop, past the grace twice over: each one a box of its own, answered.
+void WatchedBoxes::answeredAgain()
+{
+    ModalAnswerer answerer;
+    QElapsedTimer clock;
+    clock.start();
+    int boxes = 0;
+    while (clock.elapsed() <= 2 * AppWatch::kGraceMs) {
+        QScopedPointer<QDialog> box(makeBox(QStringLiteral("信息提示"), QStringLiteral("又来一个")));
+        QCOMPARE(box->exec(), int(QDialog::Rejected));
+        ++boxes;
+        // A queued call, as a reply's, reaches the code beneath before the next.
+        QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
+        QCoreApplication::sendPostedEvents();
+    }
+    QCOMPARE(answerer.count(), boxes);
+}
+
 void WatchedBoxes::leftUnanswered_data()
 {
     QTest::addColumn<QString>("answerer");
@@ -528,20 +569,63 @@ void WatchedBoxes::leftUnanswered()
     }
 }
 
+void WatchedBoxes::answeredButStays_data()
+{
+    QTest::addColumn<QString>("box");
+    // Its answer opens it again, a new box each time, until it is closed.
+    QTest::newRow("opened again by each answer") << "again";
+    QTest::newRow("refuses its rejection") << "refusing";
+    QTest::newRow("left open by its answer's click") << "clicked";
+}
+
+void WatchedBoxes::answeredButStays()
+{
+    QFETCH(QString, box);
+    ModalAnswerer answerer;
+    const QString title = QStringLiteral("不肯走");
+    const QString text = QStringLiteral("回答了还在的框");
+    if (box == QLatin1String("again")) {
+        answerer.answerBoxesWith({QStringLiteral("QDialog")}, {QStringLiteral("是")});
+        for (;;) {
+            QScopedPointer<QDialog> again(makeBox(title, text));
+            if (again->exec() != QDialog::Accepted)
+                break;
+        }
+    } else if (box == QLatin1String("refusing")) {
+        RefusingBox refusing;
+        fillBox(&refusing, title, text);
+        refusing.exec();
+    } else {
+        answerer.answerNext(QStringLiteral("是"));
+        QScopedPointer<QDialog> clicked(makeBox(title, text));
+        clicked->findChild<QPushButton*>()->disconnect(clicked.data());
+        clicked->exec();
+    }
+}
+
 void TestKitSuite::watchedBoxes_data()
 {
     QTest::addColumn<QString>("row");   // the child's row
     QTest::addColumn<QString>("left");  // what its failure says; empty: it passes
     QTest::newRow("answered late, alone") << "answeredLate:alone" << "";
     QTest::newRow("answered late, beneath another") << "answeredLate:beneath another" << "";
+    QTest::newRow("answered again after the loop turned") << "answeredAgain" << "";
     const QString left = QStringLiteral("a modal window was left with nobody to answer it: \"无人应答\" 没有人回答的框");
     QTest::newRow("no answerer") << "leftUnanswered:no answerer" << left;
     QTest::newRow("answerer disabled") << "leftUnanswered:answerer disabled" << left;
     QTest::newRow("opened by the answer") << "leftUnanswered:opened by the answer" << left;
+    const QString stays = QStringLiteral("\"不肯走\" 回答了还在的框");
+    QTest::newRow("opened again by each answer") << "answeredButStays:opened again by each answer"
+                                                 << "a modal window comes back after each answer: " + stays;
+    QTest::newRow("refuses its rejection") << "answeredButStays:refuses its rejection"
+                                           << "a modal window stays open after its answer: " + stays;
+    QTest::newRow("left open by its answer's click") << "answeredButStays:left open by its answer's click"
+                                                     << "a modal window stays open after its answer: " + stays;
 }
 
 // A box the answerer answers never fails its row, however late its turn; one
-// nobody answers fails it by name, and the run goes on.
+// nobody answers, or one its answer does not end, fails it once by name, and
+// the run goes on.
 void TestKitSuite::watchedBoxes()
 {
     QFETCH(QString, row);
@@ -552,7 +636,7 @@ void TestKitSuite::watchedBoxes()
     if (left.isEmpty()) {
         QVERIFY2(run.failed.isEmpty() && run.passed == QStringList{function}, qPrintable(run.log));
     } else {
-        QVERIFY2(run.passed.isEmpty() && run.failed.value(0) == function, qPrintable(run.log));
+        QVERIFY2(run.passed.isEmpty() && run.failed == QStringList{function}, qPrintable(run.log));
         QVERIFY2(run.reported.contains(left), qPrintable(run.log));
     }
 }
@@ -635,39 +719,45 @@ private:
 };
 } // namespace
 
-// A wait on a condition is bounded by the clock, not by a count of turns:
-// with every turn of the loop held 200 ms, a second's wait looks at its
-// condition a handful of times before it fails (a wait counting 50 ms steps
-// would look twenty times and more, and pass here).
+// A wait on a condition waits: a condition that comes true only once a
+// timer has fired three times, a real while after the wait began, is met
+// within the kit's bound however slow the machine (a wait that never waited
+// would turn the loop once at most, and see one firing at most). And it is
+// bounded by the clock, not by a count of turns: with every turn of the loop
+// held 200 ms, a second's wait looks at its condition a handful of times
+// before it fails (a wait counting 50 ms steps would look twenty times and
+// more, and pass).
 void TestKitSuite::conditionWaitEndsByTheClock()
 {
+    {
+        QTimer ticker;
+        ticker.setInterval(100);
+        int ticks = 0;
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start();
+        QTRY_VERIFY(ticks >= 3);
+    }
     BusyTurns busy;
     int looks = 0;
-    // The wait under test fails: twenty looks need far more turns of the
-    // busy loop than fit in its bound however fast the machine. A wait that
-    // counted its steps would look twenty times; one that never waited would
-    // look once and turn no event.
     QEXPECT_FAIL("", "the bound passes before the condition's twentieth look", Continue);
     QTRY_VERIFY_WITH_TIMEOUT(++looks >= 20, 1000);
-    busy.stop();
-    QVERIFY2(busy.turns() >= 1, "the wait never let the event loop turn");
-    QVERIFY2(looks >= 3, qPrintable(QStringLiteral("looked %1 times").arg(looks)));
 }
 
-// How long a failing wait of a second lasts while every turn of the loop is
-// held 200 ms: its bound, and at most the turn under way past it.
+// How long the kit's failing wait of a second lasts while every turn of the
+// loop is held 200 ms: its bound, and at most the turn under way past it.
 void TestKitSuite::benchFailingWait()
 {
     BusyTurns busy;
     const int bound = 1000;
+    int looks = 0;
     QElapsedTimer clock;
     clock.start();
-    const bool held = QTest::qWaitFor([] { return false; }, bound);
+    QEXPECT_FAIL("", "nothing meets the condition", Continue);
+    QTRY_VERIFY_WITH_TIMEOUT(++looks < 0, bound);
     const qint64 waited = clock.elapsed();
     busy.stop();
-    QVERIFY(!held);
-    std::printf("a failing wait of %d ms ended after %lld ms, over %d busy turns\n", bound,
-                static_cast<long long>(waited), busy.turns());
+    std::printf("the kit's failing wait of %d ms ended after %lld ms, over %d busy turns and %d looks\n", bound,
+                static_cast<long long>(waited), busy.turns(), looks);
 }
 
 int main(int argc, char** argv)

@@ -17,11 +17,14 @@ namespace TestKit {
 // - the transfers of the network managers on the GUI thread, so a fake
 //   service waits for what is still on its way to it before it goes, and no
 //   request of one test fails inside the next;
-// - modal windows that run a loop of their own with nobody to answer them:
-//   such a window would hold the suite until QtTest's watchdog. Once it has
-//   waited a moment (a test's own answering timer comes first), while no
-//   ModalAnswerer has taken it or will at its turn, it is closed and the
-//   running test fails, naming the window's title and text.
+// - modal windows that run a loop of their own and would hold the suite until
+//   QtTest's watchdog: one nobody will answer, once it has waited a moment (a
+//   test's own answering timer comes first) while no ModalAnswerer has taken
+//   it or will at its turn; one an answerer answered that stays on top, or
+//   comes back (the same title and text, opened again before the code
+//   beneath it turned the loop), a moment after the answer. It is closed (or
+//   hidden, when it refuses) and the running test fails, naming the window's
+//   title and text.
 class AppWatch : public QObject
 {
     Q_OBJECT
@@ -31,7 +34,8 @@ public:
 
     // The transfers still on their way to a server of this machine on that port.
     QList<QNetworkReply*> transfersTo(quint16 port);
-    // How long a modal window nobody will answer waits before it is closed.
+    // How long a modal window nobody will answer waits before it is closed,
+    // and how long one answered may stand on top while the loop turns.
     static constexpr int kGraceMs = 2000;
 
 protected:
@@ -40,17 +44,32 @@ protected:
 private:
     explicit AppWatch(QObject* parent = nullptr);
     void lookAtModals();
+    void fail(QWidget* window, const QString& what);
 
     struct Shown
     {
         QPointer<QWidget> window;
         int loopLevel = 0;  // the loop level it showed at: its own loop runs above it
         QElapsedTimer since;
+        QString box;  // its title and text when shown
+        // How long it stood on top, the loop turning, since an answerer
+        // answered it or the box it came back as; -1: not answered.
+        int standsAnswered = -1;
+    };
+    // A box an answerer answered, gone at a loop level: one like it shown
+    // there before that level turns the loop again comes back as it.
+    struct Gone
+    {
+        QString box;
+        int loopLevel = -1;
+        int standsAnswered = -1;
     };
 
     QList<QPointer<QObject>> m_replies;  // children born to network managers
     QList<Shown> m_modals;
+    Gone m_gone;
     QTimer* m_timer = nullptr;
+    QElapsedTimer m_lastLook;
 };
 
 } // namespace TestKit

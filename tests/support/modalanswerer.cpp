@@ -28,6 +28,14 @@ bool findLink(const QString& text, QString* target)
     return match.hasMatch();
 }
 
+bool holds(const QList<QPointer<QWidget>>& windows, const QWidget* window)
+{
+    for (const QPointer<QWidget>& held : windows)
+        if (held == window)
+            return true;
+    return false;
+}
+
 QList<ModalAnswerer*>& liveAnswerers()
 {
     static QList<ModalAnswerer*> answerers;
@@ -50,13 +58,19 @@ ModalAnswerer::~ModalAnswerer()
     liveAnswerers().removeAll(this);
 }
 
-bool ModalAnswerer::claims(const QWidget* window)
+bool ModalAnswerer::leavesOpen(const QWidget* window)
 {
     for (const ModalAnswerer* answerer : qAsConst(liveAnswerers()))
-        for (const QList<QPointer<QWidget>>* list : {&answerer->m_handled, &answerer->m_leftOpen})
-            for (const QPointer<QWidget>& held : *list)
-                if (held == window)
-                    return true;
+        if (holds(answerer->m_leftOpen, window))
+            return true;
+    return false;
+}
+
+bool ModalAnswerer::answered(const QWidget* window)
+{
+    for (const ModalAnswerer* answerer : qAsConst(liveAnswerers()))
+        if (holds(answerer->m_handled, window))
+            return true;
     return false;
 }
 

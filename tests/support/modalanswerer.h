@@ -60,9 +60,10 @@ public:
     void clear() { m_boxes.clear(); }
     bool waitForBoxes(int total, int timeoutMs = kConditionWaitMs);
 
-    // Whether a live answerer has the window in hand: answered it (and the
-    // test goes on with it) or leaves it open.
-    static bool claims(const QWidget* window);
+    // Whether a live answerer leaves the window open for the test.
+    static bool leavesOpen(const QWidget* window);
+    // Whether a live answerer has answered the window, shown since.
+    static bool answered(const QWidget* window);
     // Whether a live answerer will answer the modal window on top at its
     // next turn, however late that comes: it is enabled, and the window was
     // not opened by its own answer (no turn of it comes until that returns).
@@ -83,7 +84,7 @@ private:
     QStringList m_boxClasses;
     QStringList m_boxCaptions;
     QList<Box> m_boxes;
-    QList<QPointer<QWidget>> m_handled;
+    QList<QPointer<QWidget>> m_handled;  // answered, shown since
     QList<QPointer<QWidget>> m_leftOpen;
 };
 
