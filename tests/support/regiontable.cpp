@@ -20,8 +20,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <cstdio>
-
 namespace testkit {
 
 void writeRegions(const QString& databaseFile, const QVector<RegionRow>& rows)
@@ -337,9 +335,8 @@ KeyFigures keyOnRow(QTreeWidget* tree, QTreeWidgetItem* row, int key, const std:
 
 void printKeyFigures(const char* what, const KeyFigures& figures)
 {
-    std::printf("%s: %d rows, the last paint after %lld ms, the longest turn %lld ms\n", what, figures.rows,
-                static_cast<long long>(figures.lastPaintMs), static_cast<long long>(figures.longestTurnMs));
-    std::fflush(stdout);
+    qInfo("%s: %d rows, the last paint after %lld ms, the longest turn %lld ms", what, figures.rows,
+          static_cast<long long>(figures.lastPaintMs), static_cast<long long>(figures.longestTurnMs));
 }
 
 } // namespace testkit
