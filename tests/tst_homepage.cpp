@@ -399,7 +399,7 @@ void TestHomePage::everyShowAsksAgain()
 {
     HomePageNew* home = makePage(false);
     QTRY_COMPARE(m_service->count(kCounts), 1);
-    QCOMPARE(m_service->count(kActivities), 1);
+    QTRY_COMPARE(m_service->count(kActivities), 1);
     home->show();
     QTRY_COMPARE(m_service->count(kCounts), 2);
     QTRY_COMPARE(m_service->count(kActivities), 2);

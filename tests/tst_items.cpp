@@ -1292,8 +1292,13 @@ void TestItems::doubleClickSendsOnce()
     for (const char* action : {kUpdate, kAdd, kDelete, kSetDefault, kPull})
         m_service->setReply(action, ScriptedReply::success(QJsonObject{{"MSG", "好"}}).delayed(300));
     QString action;
+    // Each saves, then lists again once its reply is in.
+    const char* list = kMaterials;
+    int lists = 0;
     if (control == QLatin1String("batch") || control == QLatin1String("pull")) {
         babySet* page = shownItems(items(3));
+        list = kQuery;
+        lists = m_service->count(list);
         if (control == QLatin1String("pull")) {
             action = kPull;
             doubleClick(child<QPushButton>(page, "syncGoods"));
@@ -1307,6 +1312,7 @@ void TestItems::doubleClickSendsOnce()
         }
     } else {
         packageSet* page = shownMaterials({material(12), material(15)});
+        lists = m_service->count(list);
         auto* table = child<CTableWidget>(page, "morewidget");
         if (control == QLatin1String("add")) {
             action = kAdd;
@@ -1328,7 +1334,9 @@ void TestItems::doubleClickSendsOnce()
         }
     }
     QTRY_COMPARE(m_service->count(action), 1);
-    QTest::qWait(500);
+    // The list that follows the reply is in: a second save would have come
+    // before it.
+    QTRY_COMPARE(m_service->count(list), lists + 1);
     QCOMPARE(m_service->count(action), 1);
 }
 

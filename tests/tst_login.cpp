@@ -444,6 +444,9 @@ void TestLogin::loginWith(LoginForm& form, const QString& phone, const QString& 
     form.type(phone, password, remember);
     form.button->click();
     QVERIFY(m_service->waitForRequests(all + 1));
+    // Counted once the button is back, its answer in: a second login would
+    // have come before it.
+    QVERIFY(QTest::qWaitFor([&form] { return form.button->isEnabled(); }, TestKit::kConditionWaitMs));
     // Qt's network layer may send a request once more on its own when the
     // server drops the connection; the click itself sends once.
     const int sent = m_service->count(QStringLiteral("loginSystemBs")) - before;
@@ -451,7 +454,6 @@ void TestLogin::loginWith(LoginForm& form, const QString& phone, const QString& 
         QVERIFY2(sent == 1 || sent == 2, qPrintable(QString::number(sent)));
     else
         QCOMPARE(sent, 1);
-    QVERIFY(QTest::qWaitFor([&form] { return form.button->isEnabled(); }, TestKit::kConditionWaitMs));
 }
 
 Widget* TestLogin::enterMainWindow(LoginView& view, const QString& phone, const QString& password)

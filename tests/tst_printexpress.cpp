@@ -1330,7 +1330,8 @@ void TestPrintExpress::printRoadEndToEnd()
     child<QPushButton>(tab, "printButton")->click();
     QTRY_COMPARE(m_service->count(kPickup), 1);
     QCOMPARE(body(m_service->requests(kPrintData).first()), QStringLiteral("ids=91,93"));
-    QCOMPARE(body(m_service->last()), QStringLiteral("netId=1502"));
+    // Not the last request: the prompt that its answer opens asks on its own.
+    QCOMPARE(body(m_service->requests(kPickup).first()), QStringLiteral("netId=1502"));
     // The prompt comes first and the window only after it closed.
     QTRY_VERIFY(!tab->findChildren<QuireFold*>().isEmpty());
     QCOMPARE(m_boxes->count(), 1);

@@ -1118,6 +1118,8 @@ void TestPrintPack::packInitSendsOneList()
 
     page->initializationPage();
     QTRY_COMPARE(m_service->count(kPackList), 1);
+    // Its answer in: a second list would have come by then.
+    QTRY_VERIFY(testkit::transfersDone(page));
     QTest::qWait(100);
     QCOMPARE(m_service->count(kPackList), 1);
     QCOMPARE(m_service->requests(kPackList).first().body, QByteArray("&rows=50&page=1"));

@@ -304,9 +304,10 @@ void TestShops::listFillsRowsAndPanel()
     QCOMPARE(linkOf(qobject_cast<QLabel*>(table->cellWidget(0, 3))).first, QStringLiteral("3+3001+旗舰店"));
     QCOMPARE(linkOf(qobject_cast<QLabel*>(table->cellWidget(1, 3))).first, QStringLiteral("3+3002"));
 
-    // Row 0's shop goes to the panel: its addresses, then its sub-accounts.
+    // Row 0's shop goes to the panel: its addresses, then its sub-accounts
+    // (sent together, they arrive apart).
     QTRY_COMPARE(m_service->count(kSubUsers), 1);
-    QCOMPARE(m_service->count(kAddresses), 1);
+    QTRY_COMPARE(m_service->count(kAddresses), 1);
     QCOMPARE(m_service->requests(kAddresses).first().body, QByteArray("shopId=3001"));
     QCOMPARE(m_service->requests(kSubUsers).first().body,
              QStringLiteral("shopId=3001&sellerNick=示例商贸").toUtf8());
@@ -377,9 +378,11 @@ void TestShops::rowPressShowsItsShop()
 {
     ShopInfo_CBS* page = makePage(threeShops());
     QTRY_COMPARE(m_service->count(kSubUsers), 1);
+    QTRY_COMPARE(m_service->count(kAddresses), 1);
     CTableWidget* table = tableOf(page);
     emit table->cellPressed(2, 4);
     QTRY_COMPARE(m_service->count(kSubUsers), 2);
+    QTRY_COMPARE(m_service->count(kAddresses), 2);
     QCOMPARE(m_service->requests(kAddresses).last().field("shopId"), QStringLiteral("3003"));
     QCOMPARE(m_service->requests(kSubUsers).last().field("sellerNick"), QStringLiteral("示例家居"));
     // The press chooses nothing for unbinding.
@@ -494,11 +497,12 @@ void TestShops::shortNameReplies()
     ok->click();
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().text, message);
-    QCOMPARE(m_service->count(kShortName), 1);
     QVERIFY(ok->isEnabled());
     QCOMPARE(child<QDialog>(page, "m_shortNameDialog")->isVisible(), popupOpen);
     QCOMPARE(child<QLineEdit>(page, "m_shortNameEdit")->text(), QStringLiteral("新简称"));
     QTRY_COMPARE(m_service->count(kList) - listsBefore, lists);
+    // Counted with the answer in and the list it leads to asked for.
+    QCOMPARE(m_service->count(kShortName), 1);
 }
 
 void TestShops::shortLinkWithoutNameKeepsEdit()
@@ -609,8 +613,10 @@ void TestShops::panelErrorsAfterRefreshOrShopChange()
     child<QPushButton>(&panel, "refreshBtn_page_1")->click();
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().text, QStringLiteral("地址读取失败"));
-    QCOMPARE(m_service->last().action, QString(kAddresses));
-    QCOMPARE(m_service->last().field("shopId"), QStringLiteral("1"));
+    // The shop's sub-accounts, asked beside its first addresses, may come
+    // later than the fetch's: its addresses are looked at by name.
+    QCOMPARE(m_service->count(kAddresses), 2);
+    QCOMPARE(m_service->requests(kAddresses).last().field("shopId"), QStringLiteral("1"));
     QCOMPARE(valuesOf(sendTable), shown);
 
     // After a shop change the same error empties the values silently.
@@ -642,7 +648,8 @@ void TestShops::subAccountErrorsAfterRefreshOrShopChange()
     child<QPushButton>(&panel, "refreshBtn_page_2")->click();
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().text, QStringLiteral("子账号读取失败"));
-    QCOMPARE(m_service->last().body, QStringLiteral("shopId=1&sellerNick=甲").toUtf8());
+    QCOMPARE(m_service->count(kSubUsers), 2);
+    QCOMPARE(m_service->requests(kSubUsers).last().body, QStringLiteral("shopId=1&sellerNick=甲").toUtf8());
     QCOMPARE(table->rowCount(), 2);
 
     panel.setShopInfo("2", "乙");

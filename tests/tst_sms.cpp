@@ -34,6 +34,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 
 using testkit::child;
 using testkit::plainOf;
@@ -1194,23 +1195,36 @@ void TestSms::doubleClickSendsOnce()
     for (const char* action : {kSave, kTest, kResend})
         m_service->setReply(action, ScriptedReply::success(QJsonObject{{"MSG", "好"}}).delayed(300));
     QString action;
+    // What the answer leads to: by then a second request would have come.
+    std::function<bool()> answered;
     if (control == QLatin1String("resend")) {
         action = kResend;
         SMSSendingDetails* page = shownLog(logEntries(2));
+        const int lists = m_service->count(kLog);
+        answered = [this, lists] { return m_service->count(kLog) > lists; };
         child<CTableWidget>(page, "sms_TableWidget")->item(0, 0)->setCheckState(Qt::Checked);
         doubleClick(child<QPushButton>(page, "m_reissueSMS_Btn"));
     } else if (control == QLatin1String("switch")) {
         action = kSave;
         SMSSendingSetting* page = shownRules({"62/2104/1/1/发货文"});
+        const int lists = m_service->count(kRules);
+        answered = [this, lists] { return m_service->count(kRules) > lists; };
         doubleClick(child<QPushButton>(page, "m_pBtnDelivery"));
     } else {
         SMSSendingSetting_POP_Set* editor = shownEditor("0", "61", "1", "", templates({"1=模板一"}));
         typeText(child<QLineEdit>(editor, "lineEdit_phoneNum"), "13800138000");
         action = control == QLatin1String("ok") ? kSave : kTest;
+        const QPointer<SMSSendingSetting_POP_Set> open(editor);
+        if (control == QLatin1String("ok")) {
+            answered = [open] { return open.isNull(); };  // saved: closed and gone
+        } else {
+            const QPointer<QPushButton> send = child<QPushButton>(editor, "btn_SendSMS");
+            answered = [send] { return send && send->text() == QStringLiteral("发送中"); };
+        }
         doubleClick(child<QPushButton>(editor, control == QLatin1String("ok") ? "btn_OK" : "btn_SendSMS"));
     }
     QTRY_COMPARE(m_service->count(action), 1);
-    QTest::qWait(500);
+    QTRY_VERIFY(answered());
     QCOMPARE(m_service->count(action), 1);
 }
 
