@@ -957,12 +957,12 @@ void TestCourierAreas::rulesReachAnEmptyTree()
     page->hide();
     page->show();
     QTRY_COMPARE(m_service->count(kRules), 2);
+    // The rules are taken in the turn their answer ends.
     QTRY_VERIFY(testkit::transfersDone(page));
-    QTest::qWait(100);
     QCOMPARE(tree->topLevelItemCount(), 0);
-    // The batch button has no root to look at.
+    // The batch button has no root to look at: a box or dialog it opened
+    // would have been answered inside the click.
     child<QPushButton>(page, "setBachExpBtn")->click();
-    QTest::qWait(50);
     QCOMPARE(m_boxes->count(), 0);
 }
 
@@ -1062,7 +1062,7 @@ void TestCourierAreas::linkToCaptionAndAreaText()
              QStringLiteral("addrIds=%1").arg(row->data(0, Qt::UserRole).toString()).toUtf8());
     QCOMPARE(run.question, question ? QString::fromUtf8(kQuestion) : QString());
     if (body.isEmpty()) {
-        QTest::qWait(100);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kSave), 0);
         QCOMPARE(m_service->count(kRules), 1);
         return;
@@ -1225,7 +1225,7 @@ void TestCourierAreas::singleBodies()
         QCOMPARE(m_boxes->last().text, QString::fromUtf8(kQuestion));
     }
     if (body.isEmpty()) {
-        QTest::qWait(100);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kSave), 0);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         return;
@@ -1285,6 +1285,8 @@ void TestCourierAreas::comboOrderAndRates()
     empty.setAddressIds(QStringLiteral("33,2"));
     QTRY_COMPARE(m_service->count(kRates), 2);
     QTRY_COMPARE(child<QComboBox>(&empty, "comboBox")->count(), 1);
+    // The table looks the same before the list: it is looked at once the list is in.
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(child<QTableWidget>(&empty, "tableWidget")->rowCount(), 0);
     QCOMPARE(child<QTableWidget>(&empty, "tableWidget")->columnCount(), 5);
 }
@@ -1340,6 +1342,7 @@ void TestCourierAreas::singleSaveAnswers()
     save->click();
     QTRY_VERIFY(m_service->count(kSave) >= 1);
     QTRY_VERIFY(save->isEnabled());
+    QVERIFY(m_service->waitForQuiet());
     // Qt itself sends a post again once when its connection drops.
     if (message != QLatin1String("*"))
         QCOMPARE(m_service->count(kSave), 1);
@@ -1400,13 +1403,14 @@ void TestCourierAreas::batchBodies()
         QCOMPARE(m_boxes->last().text, QString::fromUtf8(kQuestion));
     }
     if (body.isEmpty()) {
-        QTest::qWait(100);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kSave), 0);
         return;
     }
     QTRY_COMPARE(m_service->count(kSave), 1);
     QCOMPARE(QString::fromUtf8(m_service->requests(kSave).first().body), body);
     QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kRates), 0);
 }
 

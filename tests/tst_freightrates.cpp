@@ -665,6 +665,8 @@ void TestFreightRates::networkListToEntries()
         entries << combo->itemText(i) + QLatin1Char('=') + combo->itemData(i).toString();
     QCOMPARE(entries, (QStringList{"中通快递-西湖网点=7+9", "顺丰速运-=8+1001", "韵达快递-古荡=+", "EMS-总部=9&produceId=2+3"}));
     QCOMPARE(combo->currentIndex(), 0);
+    // One of each, and no other once the page has nothing more to send.
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kNetSites), 1);
     QCOMPARE(m_service->requests(kNetSites).first().body, QByteArray());
     QCOMPARE(m_service->count(kRates), 1);
@@ -684,6 +686,7 @@ void TestFreightRates::networkListToEntries()
     page->recvRefreshPage();
     QVERIFY(waitForReplies(6));
     QCOMPARE(combo->currentIndex(), 0);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kRates), 4);
     QCOMPARE(m_service->requests(kRates).last().body, QByteArray("expCoId=7&produceId=1001"));
 }
@@ -697,6 +700,7 @@ void TestFreightRates::emptyNetworkList()
     QVERIFY(waitForReplies(1));
     auto* tree = child<QTreeWidget>(page, "m_treeWidget");
     QCOMPARE(child<QComboBox>(page, "m_netCombo")->count(), 0);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kRates), 0);
     QCOMPARE(childNames(rowAt(tree, QString())), (QStringList{"浙江省", "广东省", "台湾省"}));
     clickBox(tree, rowAt(tree, QString()));
@@ -738,7 +742,7 @@ void TestFreightRates::listFailures()
     m_service->setReply(action, reply);
     page->recvRefreshPage();
     QVERIFY(waitForReplies(action == QLatin1String(kRates) ? 4 : 3));
-    QTest::qWait(20);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_boxes->texts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(child<QComboBox>(page, "m_netCombo")->count(), 1);
     QCOMPARE(rowAt(tree, QString()), root);
@@ -880,9 +884,9 @@ void TestFreightRates::lateListForThePreviousEntry()
     QTRY_COMPARE(m_service->count(kRates), 2);
     QCOMPARE(m_service->requests(kRates).last().body, QByteArray("expCoId=8&produceId=1001"));
     auto* tree = child<QTreeWidget>(page, "m_treeWidget");
-    // Both lists have come once the client has handed on three replies.
+    // Both lists have come, and been taken or dropped, once the client has
+    // handed on three replies.
     QVERIFY(waitForReplies(3));
-    QTest::qWait(20);
     QCOMPARE(shown(tree, rowAt(tree, "浙江省")), QStringLiteral("1.00公斤|12.00元|设置"));
 }
 
@@ -1227,7 +1231,7 @@ void TestFreightRates::checkOrder()
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, message);
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
-    QTest::qWait(20);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kSave), 0);
     QVERIFY(editor->isVisible());
     QVERIFY(child<QPushButton>(editor, "saveButton")->isEnabled());
@@ -1277,7 +1281,7 @@ void TestFreightRates::question()
             QCOMPARE(m_boxes->count(), 0);
         return;
     }
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kSave), 0);
     QVERIFY(editor->isVisible());
     // The next press checks and asks again.
@@ -1299,7 +1303,7 @@ void TestFreightRates::editorWithoutRows()
         QTRY_COMPARE(m_boxes->texts(), QStringList{"首重价格应输入大于0的数字！"});
         QVERIFY(child<QPushButton>(editor, "saveButton")->isEnabled());
     }
-    QTest::qWait(20);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kSave), 0);
 }
 
@@ -1431,7 +1435,10 @@ void TestFreightRates::saveAnswers()
         QVERIFY(rowAt(tree, QString()) != root);
     } else {
         QTRY_VERIFY(child<QPushButton>(editor, "saveButton")->isEnabled());
-        QTest::qWait(50);
+    }
+    // Nothing more is on its way: a request or box that has not come will not.
+    QVERIFY(m_service->waitForQuiet());
+    if (!closed) {
         QVERIFY(editor->isVisible());
         QCOMPARE(m_service->count(kRates), 1);
         QCOMPARE(rowAt(tree, QString()), root);
@@ -1614,7 +1621,7 @@ void TestFreightRates::savedRateText()
     QVERIFY(QMetaObject::invokeMethod(page, "recvUpdatePriceInfo", Q_ARG(long, PriceTree::rowIdOf(zhejiang)),
                                       Q_ARG(QStringList, QStringList()), Q_ARG(QJsonObject, rate)));
     if (continued == QLatin1String("-")) {
-        QTest::qWait(50);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kRates), 1);
         QCOMPARE(shown(tree, zhejiang), before);
         return;
@@ -1685,7 +1692,9 @@ void TestFreightRates::failedReloadAfterASave()
     QTRY_COMPARE(m_boxes->count(), message.isEmpty() ? 1 : 2);
     if (!message.isEmpty() && message != QLatin1String("*"))
         QCOMPARE(m_boxes->last().text, message);
-    QTest::qWait(50);
+    // The failed list is taken before the refresh asks again: one that came
+    // after would be dropped as an answer to an earlier question.
+    QVERIFY(m_service->waitForQuiet());
     QTreeWidgetItem* root = rowAt(tree, QString());
     m_service->setReply(kRates, ratesReply(provinceAndCity()));
     page->recvRefreshPage();
@@ -1717,7 +1726,6 @@ void TestFreightRates::savedForAnotherNetwork()
     QCOMPARE(m_service->requests(kSave).first().field("expCoId"), QStringLiteral("8"));
     QCOMPARE(m_service->requests(kRates).last().body, QByteArray("expCoId=7&produceId=1001"));
     QVERIFY(waitForReplies(6));
-    QTest::qWait(20);
     QCOMPARE(shown(tree, rowAt(tree, "浙江省")), QStringLiteral("1.00公斤|6.00元|1.00公斤-5.00公斤,2.00元/1.00公斤;5.00公斤以上,1.50元/1.00公斤"));
 }
 
