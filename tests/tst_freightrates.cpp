@@ -876,7 +876,11 @@ void TestFreightRates::setPriceOpensEditor()
 void TestFreightRates::lateListForThePreviousEntry()
 {
     m_service->setReply(kNetSites, netsReply({netRecord("中通快递", "西湖网点", "7", "1502"), netRecord("顺丰速运", "文三路", "8", "1001")}));
-    m_service->queueReply(kRates, ratesReply({rateRecord("33", "1", "1.00", "7.00", {})}).delayed(400));
+    // The first list is answered once the page has taken the second one, so
+    // it comes late however busy the machine.
+    m_service->queueReply(kRates, ratesReply({rateRecord("33", "1", "1.00", "7.00", {})}).heldUntil([this] {
+        return m_replies && m_replies->count() >= 2;
+    }));
     m_service->setReply(kRates, ratesReply({rateRecord("33", "2", "1.00", "12.00", {})}));
     PriceManage* page = shownPage();
     QTRY_COMPARE(m_service->count(kRates), 1);
@@ -886,6 +890,8 @@ void TestFreightRates::lateListForThePreviousEntry()
     auto* tree = child<QTreeWidget>(page, "m_treeWidget");
     // Both lists have come, and been taken or dropped, once the client has
     // handed on three replies.
+    QVERIFY(waitForReplies(2));
+    QCOMPARE(shown(tree, rowAt(tree, "浙江省")), QStringLiteral("1.00公斤|12.00元|设置"));
     QVERIFY(waitForReplies(3));
     QCOMPARE(shown(tree, rowAt(tree, "浙江省")), QStringLiteral("1.00公斤|12.00元|设置"));
 }
@@ -1368,8 +1374,9 @@ void TestFreightRates::saveReadBackAndSignal()
 // presses send one save.
 void TestFreightRates::saveWaitsForItsAnswer()
 {
-    m_service->setReply(kSave, ScriptedReply::success(QJsonObject{{"DATAID", "4010"}}).delayed(200));
-    m_service->setReply(kRead, ScriptedReply::success(twoRangeRate()).delayed(200));
+    // The read-back is answered when the row lets it go.
+    bool readAnswered = false;
+    m_service->setReply(kRead, ScriptedReply::success(twoRangeRate()).heldUntil([&] { return readAnswered; }));
     QPointer<SetPrice_CBS> editor = newEditor(QStringLiteral("1,330106+1+1+8+1以上,2/1"));
     QSignalSpy stored(editor.data(), &SetPrice_CBS::notifyUpdatePriceInfo);
     auto* save = child<QPushButton>(editor, "saveButton");
@@ -1378,8 +1385,11 @@ void TestFreightRates::saveWaitsForItsAnswer()
     save->click();
     QTRY_COMPARE(m_service->count(kRead), 1);
     QVERIFY(!save->isEnabled());
+    QCOMPARE(stored.count(), 0);
+    readAnswered = true;
     QTRY_COMPARE(stored.count(), 1);
     QTRY_VERIFY(editor.isNull());
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kSave), 1);
 }
 
