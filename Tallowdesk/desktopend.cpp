@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QPointer>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -118,6 +119,50 @@ void hideEveryWindow()
 {
     for (QWidget* window : QApplication::topLevelWidgets())
         window->hide();
+}
+
+namespace {
+// Hides each window shown from now on, but the one it belongs to; it goes
+// with that window.
+class WindowsKeptHidden : public QObject
+{
+public:
+    explicit WindowsKeptHidden(QWidget* keep)
+        : QObject(keep)
+        , m_keep(keep)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !object->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(object);
+        if (!widget->isWindow() || widget == m_keep)
+            return false;
+        // A turn later: hidden inside its own show, it would be mapped all
+        // the same. A modal box's loop ends as it hides.
+        QPointer<QWidget> shown(widget);
+        QMetaObject::invokeMethod(this, [shown] {
+            if (shown)
+                shown->hide();
+        }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWidget* m_keep;
+};
+} // namespace
+
+void hideEveryWindowBut(QWidget* keep)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != keep)
+            window->hide();
+    }
+    new WindowsKeptHidden(keep);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace ZORVA {
 namespace startup {
 
@@ -26,6 +28,10 @@ int runEventLoop();
 // its picture work), and no window the user closed is to stand unanswering
 // meanwhile.
 void hideEveryWindow();
+// The end's start: hides every window but keep (the main window, which
+// says it is ending), and every window shown later while keep stands, so no
+// box stands unanswering while the end awaits its last answers.
+void hideEveryWindowBut(QWidget* keep);
 
 // Every store the program and its print library hold, settled for the
 // program's end: each write in the store's own file, no write-ahead part

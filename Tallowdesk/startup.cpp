@@ -86,15 +86,17 @@ SingleInstanceGuard::~SingleInstanceGuard()
 bool SingleInstanceGuard::acquire()
 {
     m_heldElsewhere = false;
+    m_takesNoLock = false;
     if (m_file.isOpen())
         return true;
     // The account's own folder, whatever TMPDIR says; opened close-on-exec, so
     // the updater started from here never inherits the lock.
-    m_file.setFileName(config::roamingFolder() + QStringLiteral("/printServer.lock"));
+    m_path = config::roamingFolder() + QStringLiteral("/printServer.lock");
+    m_file.setFileName(m_path);
     errno = 0;
     if (!config::openPrivateFile(m_file, QIODevice::ReadWrite)) {
         const int cause = errno;
-        qWarning().noquote() << "single instance: cannot make the lock file" << m_file.fileName() << ":"
+        qWarning().noquote() << "single instance: cannot make the lock file" << m_path << ":"
                              << (cause ? qt_error_string(cause) : QStringLiteral("unknown cause"));
         return false;
     }
@@ -104,9 +106,9 @@ bool SingleInstanceGuard::acquire()
         m_file.close();
         // Only a lock another process holds means another instance runs.
         m_heldElsewhere = cause == EWOULDBLOCK;
+        m_takesNoLock = config::takesNoLock(cause);
         if (!m_heldElsewhere)
-            qWarning().noquote() << "single instance: cannot lock" << m_file.fileName() << ":"
-                                 << qt_error_string(cause);
+            qWarning().noquote() << "single instance: cannot lock" << m_path << ":" << qt_error_string(cause);
         return false;
     }
     return true;
@@ -126,14 +128,26 @@ bool claimSingleInstance(SingleInstanceGuard& guard)
 {
     if (guard.acquire())
         return true;
-    // A lock that cannot be made is no other copy running: the seller is
-    // sent to the folder's rights, the log has the path and the cause.
-    if (guard.heldElsewhere())
+    // A lock that cannot be made is no other copy running: the seller is told
+    // what stands in the way, the log has the path and the cause. Without
+    // locks neither this claim nor the stores hold, so the start stops there.
+    if (guard.heldElsewhere()) {
         QMessageBox::information(nullptr, QStringLiteral("进程唯一"), QStringLiteral("服务已经启动！"), QMessageBox::Ok);
-    else
+    } else if (guard.takesNoLock()) {
+        QMessageBox::warning(nullptr, QStringLiteral("无法启动"),
+                             QStringLiteral("目录“%1”所在的文件系统不支持文件锁，程序无法启动！")
+                                 .arg(QDir::toNativeSeparators(config::roamingFolder())),
+                             QMessageBox::Ok);
+    } else {
         QMessageBox::warning(nullptr, QStringLiteral("无法启动"),
                              QStringLiteral("无法创建程序锁文件，请检查用户目录的权限！"), QMessageBox::Ok);
+    }
     return false;
+}
+
+int refusedStartStatus(const SingleInstanceGuard& guard)
+{
+    return guard.heldElsewhere() ? 0 : 1;
 }
 
 void startUpdater()
@@ -176,7 +190,7 @@ int qMain(int argc, char** argv)
 
     ZORVA::startup::SingleInstanceGuard guard;
     if (!ZORVA::startup::claimSingleInstance(guard))
-        return 0;
+        return ZORVA::startup::refusedStartStatus(guard);
     // The only instance now: page images and batch files lying about were
     // left by a run that was killed, and they hold buyers' data.
     ZORVA::Print::PageImages::removeLeftovers();

@@ -49,15 +49,23 @@ public:
     // The last acquire() failed because another instance holds the lock, not
     // because the lock could not be made.
     bool heldElsewhere() const { return m_heldElsewhere; }
+    // The last acquire() failed because the folder's file system takes no
+    // file lock at all (a share without a lock manager).
+    bool takesNoLock() const { return m_takesNoLock; }
 
 private:
     QFile m_file;
+    QString m_path;  // the file is opened from a descriptor and keeps no name
     bool m_heldElsewhere = false;
+    bool m_takesNoLock = false;
 };
 
 // Takes the lock; when another instance has it, or the lock cannot be made,
 // tells the user which and returns false.
 bool claimSingleInstance(SingleInstanceGuard& guard);
+// The start's exit status when the claim failed: another instance running is
+// no failure of the start, a lock that cannot be made is.
+int refusedStartStatus(const SingleInstanceGuard& guard);
 
 // Starts "Upcrest.exe" from the program folder; a missing updater is logged.
 void startUpdater();

@@ -884,6 +884,9 @@ void Widget::showEnding()
     m_stack->setEnabled(false);
     m_endingWord->show();
     m_endingWord->raise();
+    // Boxes and offers over it could only stand greyed, unanswering, while
+    // the report and the sign-out are awaited.
+    startup::hideEveryWindowBut(this);
 }
 
 void Widget::resizeEvent(QResizeEvent* event)

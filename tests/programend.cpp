@@ -14,29 +14,45 @@
 // lets go at a line on stdin, the program's wait for its picture work
 // lasting until then; "outlasting": the program waits 100 ms only, and the
 // work is never let go.
-//   programend --run <service address>
-// A session's main window, with an information box over it, and a print
-// report on its way (its answer held by the test's service): prints
-// "reporting" once the report is sent and takes the test's lines;
-// "ending" when the window's close road begins, at the test's signal or at
-// the line "die".
+//   programend --run <service address> [nooffer]
+// A session's main window, with an information box and the "红包" offer
+// (which, modal, keeps the window system's close away: not with "nooffer")
+// over it, and a print report on its way (its answer held by the test's
+// service): prints "reporting" once the report is sent and takes the test's
+// lines; "ending" when the window's close road begins, at the test's signal,
+// or at the line "die", "close" (its close button pressed) or "wmclose"
+// (closed as the window system closes it).
 // In every way, once its application stands, the program writes one print-log
 // row through each deliverable's store ("programend" as its waybill number,
 // "program" and "library" as its courier), for the test to find in the file
 // alone once the program has ended.
 // The test's lines: "write" writes one more row through each store
 // ("program-late", "library-late") and answers "written"; "die" ends the
-// desktop session. As its stores settle at the end, the program prints
+// desktop session; "box" shows one more information box and answers "box
+// shown"; "windows" answers "windows: " and the windows it shows, the main
+// window with "(<its cover's words>)" while it says it is ending. As its stores settle at the end, the program prints
 // "settling, shown: " and the windows it still shows.
 // Its stores wait for another process's locks far longer than any row lasts,
 // so an end that waits on a reader never ends within the row.
+//   programend --start nolock | locks
+// The program's start (its entry, run from an installed copy), with every
+// file lock refused as a share without a lock manager refuses it ("nolock"),
+// or as the system gives them ("locks"): a box the start shows is answered,
+// and printed as "box <title>|<text>"; should the login face come instead,
+// it prints "started" and ends with 3. The start's own exit status is the
+// child's.
 //   programend --read <store>
 // Another process reading the store: prints "reading" once its read is
 // under way, and ends the read and itself at a line on stdin.
 #include "control_base/TitleWidget.h"
 #include "control_base/cmessagebox.h"
 #include "desktopend.h"
+#include "HomePage/homepageactivity.h"
+#include "HttpBase/networkcookie.h"
 #include "desktopsession.h"
+#include "lockrefusal.h"
+#include "login/menurights.h"
+#include "pagetable.h"
 #include "picturegate.h"
 #include "picturework.h"
 #include "platformfakes.h"
@@ -50,13 +66,18 @@
 #include "widget.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -139,6 +160,32 @@ void showABox(QWidget* window)
     box->show();
 }
 
+ZORVA::gui::Widget* mainWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<ZORVA::gui::Widget*>(window))
+            return main;
+    }
+    return nullptr;
+}
+
+// The windows shown, by class; the main window with its cover's words while
+// the cover is up.
+QString shownWindows()
+{
+    QStringList shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        QString entry = QString::fromLatin1(window->metaObject()->className());
+        const auto* cover = window->findChild<QLabel*>(QStringLiteral("m_endingWord"));
+        if (cover && cover->isVisible())
+            entry += QStringLiteral(" (") + cover->text() + QLatin1Char(')');
+        shown << entry;
+    }
+    return shown.join(QStringLiteral(", "));
+}
+
 // The test's lines, each taken in the GUI thread. Read from the descriptor,
 // not through stdin's stream: the end's flush of every stream would wait
 // for the stream's lock while this read holds it.
@@ -160,6 +207,20 @@ void takeTheTestsLines()
                     } else if (command == QLatin1String("die")) {
                         TestKit::DesktopSession::save(true);
                         TestKit::DesktopSession::die();
+                    } else if (command == QLatin1String("close")) {
+                        if (auto* title = mainWindow() ? mainWindow()->findChild<CTitleWidget*>() : nullptr)
+                            if (auto* button = title->findChild<QPushButton*>(QStringLiteral("closeButton")))
+                                button->click();
+                    } else if (command == QLatin1String("wmclose")) {
+                        if (mainWindow() && mainWindow()->windowHandle())
+                            mainWindow()->windowHandle()->close();
+                    } else if (command == QLatin1String("box")) {
+                        if (mainWindow())
+                            showABox(mainWindow());
+                        say("box shown");
+                    } else if (command == QLatin1String("windows")) {
+                        std::printf("windows: %s\n", qPrintable(shownWindows()));
+                        std::fflush(stdout);
                     }
                 }, Qt::QueuedConnection);
             }
@@ -227,13 +288,64 @@ int login(int argc, char* argv[])
     return qMain(argc, argv);
 }
 
+// Runs as the program's application is made: answers the start's box.
+void answerTheStartsBox()
+{
+    auto* look = new QTimer(qApp);
+    QObject::connect(look, &QTimer::timeout, qApp, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            std::printf("box %s|%s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
+            std::fflush(stdout);
+            box->accept();
+        } else if (shownLoginFace()) {
+            say("started");
+            std::_Exit(3);
+        }
+    });
+    look->start(20);
+}
+
+int start(int argc, char* argv[])
+{
+    if (std::strcmp(argv[2], "nolock") == 0)
+        TestKit::refuseLocks(ENOLCK);
+    qAddPreRoutine(answerTheStartsBox);
+    return qMain(argc, argv);
+}
+
+// Logs the demo account in at the service, as the login face does, so the
+// session's requests are answered; false when no session came.
+bool logIn(const QString& base)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(base + QStringLiteral("/loginSystemBs.aspx")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply* reply = manager.post(request, QByteArray("userPhone=13800138000&password=demo1234"));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    QList<QNetworkCookie> cookies = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
+    delete reply;
+    for (QNetworkCookie& cookie : cookies)
+        cookie.setDomain(QStringLiteral("127.0.0.1"));
+    ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies(cookies);
+    return !cookies.isEmpty();
+}
+
 int run(int argc, char* argv[])
 {
     storesWaitLong();
     tellShownAtTheSettle();
     QApplication app(argc, argv);
     ZORVA::startup::takeDesktopEnds();
+    if (!logIn(QString::fromLocal8Bit(argv[2])))
+        return 2;
+    // Pages stand in for the real ones; the window shows once the shop list is in.
+    ZORVA::gui::setPlaceholderPagesForTesting(true);
+    ZORVA::gui::Widget::setLoadingDelayForTesting([](unsigned int) {});
     ZORVA::gui::Widget window(QStringLiteral("13800138000"));
+    ZORVA::gui::MenuRightsMap rights;
+    window.setRightMap(&rights);
     auto* title = window.findChild<CTitleWidget*>();
     if (!title)
         return 2;
@@ -250,9 +362,23 @@ int run(int argc, char* argv[])
         ZORVA::Print::PrintRuns::instance()->release(hold);
     });
     writeToTheStores();
-    showABox(&window);
-    say("reporting");
-    takeTheTestsLines();
+    // Once the window shows: a box over it, and the offer as a page shows it,
+    // over the pages, which the end disables.
+    auto* look = new QTimer(qApp);
+    const bool offered = argc < 4 || std::strcmp(argv[3], "nooffer") != 0;
+    QObject::connect(look, &QTimer::timeout, &window, [look, &window, offered] {
+        if (!window.isVisible() || !window.isEnabled())
+            return;
+        look->stop();
+        showABox(&window);
+        if (offered) {
+            auto* offer = new ZORVA::HomePage::HomePageActivity(window.findChild<QStackedWidget*>());
+            offer->show();
+        }
+        say("reporting");
+        takeTheTestsLines();
+    });
+    look->start(20);
     return ZORVA::startup::runEventLoop();
 }
 
@@ -292,8 +418,11 @@ int main(int argc, char* argv[])
         return login(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--run") == 0)
         return run(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--start") == 0)
+        return start(argc, argv);
     std::fprintf(stderr, "usage: programend --login signal|desktop|released|outlasting\n"
-                         "       programend --run <service address>\n"
+                         "       programend --run <service address> [nooffer]\n"
+                         "       programend --start nolock|locks\n"
                          "       programend --read <store>\n");
     return 2;
 }

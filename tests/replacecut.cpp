@@ -12,6 +12,7 @@
 // without a lock manager refuses it (ENOLCK), or as a lock another holds.
 // "syncing": "hold" holds while the bytes are made durable, before the
 // temporary is named where it can be unnamed, not just before the rename.
+#include "lockrefusal.h"
 #include "public/config/roaming.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,6 @@
 
 namespace {
 bool refuseUnnamed = false;
-int refuseLock = 0;
 bool holdSyncing = false;
 
 // Says "writing" and waits for a line on stdin; ends when none comes.
@@ -59,15 +59,6 @@ extern "C" int open(const char* path, int flags, ...)
     return ::openat(AT_FDCWD, path, flags, mode);
 }
 
-extern "C" int flock(int fd, int operation)
-{
-    if (refuseLock != 0) {
-        errno = refuseLock;
-        return -1;
-    }
-    return static_cast<int>(::syscall(SYS_flock, fd, operation));
-}
-
 extern "C" int fsync(int fd)
 {
     if (holdSyncing)
@@ -84,7 +75,7 @@ int main(int argc, char* argv[])
         if (std::strcmp(argv[i], "named") == 0)
             refuseUnnamed = true;
         else if (std::strncmp(argv[i], "flock=", 6) == 0)
-            refuseLock = std::atoi(argv[i] + 6);
+            TestKit::refuseLocks(std::atoi(argv[i] + 6));
         else if (std::strcmp(argv[i], "syncing") == 0)
             holdSyncing = true;
         else

@@ -19,6 +19,7 @@
 #include "widget.h"
 
 #include "fakeservice.h"
+#include "lockrefusal.h"
 #include "modalanswerer.h"
 #include "mouse.h"
 #include "platformfakes.h"
@@ -256,6 +257,8 @@ private slots:
     void deadInstanceDoesNotRefuse();
     void lockThatCannotBeMade_data();
     void lockThatCannotBeMade();
+    void startWithoutFileLocks_data();
+    void startWithoutFileLocks();
     void updaterStartsByAbsolutePath();
     void programReachesItsFirstWindow();
     void firstWindowLoadsOnlyWhatItShows_data();
@@ -269,6 +272,8 @@ private slots:
     void closedWindowsHideBeforeThePictureWait();
     void outsideEndsTakeTheRoad_data();
     void outsideEndsTakeTheRoad();
+    void refusedStartEndsWithItsStatus_data();
+    void refusedStartEndsWithItsStatus();
 
     // Navigation frame
     void frameSelectsAndFolds();
@@ -608,6 +613,52 @@ void TestShell::lockThatCannotBeMade()
     QCOMPARE(m_boxes->last().title, QStringLiteral("无法启动"));
     QCOMPARE(m_boxes->last().text, QStringLiteral("无法创建程序锁文件，请检查用户目录的权限！"));
     QVERIFY(!QFileInfo::exists(lock));
+}
+
+void TestShell::startWithoutFileLocks_data()
+{
+    QTest::addColumn<int>("error");  // what every flock gives
+    QTest::addColumn<bool>("noLocks");
+    QTest::newRow("a share without a lock manager (ENOLCK)") << int(ENOLCK) << true;
+    QTest::newRow("locks not supported (EOPNOTSUPP)") << int(EOPNOTSUPP) << true;
+    QTest::newRow("no lock on such a file (EINVAL)") << int(EINVAL) << true;
+    QTest::newRow("held by another copy (EWOULDBLOCK)") << int(EWOULDBLOCK) << false;
+}
+
+// Where the roaming folder's file system takes no lock, the start is refused
+// (neither the one-copy claim nor the stores hold there), and the seller is
+// told so, not sent to the folder's rights; the log names the lock file.
+void TestShell::startWithoutFileLocks()
+{
+    QFETCH(int, error);
+    QFETCH(bool, noLocks);
+    const QString lock = config::roamingFolder() + QStringLiteral("/printServer.lock");
+    if (noLocks) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^single instance: cannot lock ")
+                                                + QRegularExpression::escape(lock) + QStringLiteral(" : ")
+                                                + QRegularExpression::escape(qt_error_string(error)) + QLatin1Char('$')));
+    }
+    startup::SingleInstanceGuard guard;
+    TestKit::refuseLocks(error);
+    const auto letGo = qScopeGuard([] { TestKit::refuseLocks(0); });
+    QVERIFY(!startup::claimSingleInstance(guard));
+    TestKit::refuseLocks(0);
+    QCOMPARE(guard.takesNoLock(), noLocks);
+    QCOMPARE(guard.heldElsewhere(), !noLocks);
+    QCOMPARE(m_boxes->count(), 1);
+    if (noLocks) {
+        QCOMPARE(m_boxes->last().title, QStringLiteral("无法启动"));
+        QCOMPARE(m_boxes->last().text, QStringLiteral("目录“%1”所在的文件系统不支持文件锁，程序无法启动！")
+                                           .arg(QDir::toNativeSeparators(m_env->roamingDir())));
+        QCOMPARE(startup::refusedStartStatus(guard), 1);
+    } else {
+        QCOMPARE(m_boxes->last().text, QStringLiteral("服务已经启动！"));
+        QCOMPARE(startup::refusedStartStatus(guard), 0);
+    }
+    // With locks again, the start claims.
+    QVERIFY(startup::claimSingleInstance(guard));
+    QCOMPARE(m_boxes->count(), 1);
 }
 
 void TestShell::updaterStartsByAbsolutePath()
@@ -956,15 +1007,16 @@ void TestShell::quitWhileDecodesOutlastTheWait()
 }
 
 namespace {
-// Starts the child program that is ended from outside: its "--login" rows
-// run as the program, from an installed copy beside it, its "--run" rows in
-// the test's folder.
-void startProgramEnd(QProcess& child, const TestKit::TestEnv& env, const QStringList& arguments)
+// Starts the child program that is ended from outside: its "--login" and
+// "--start" rows run as the program, from an installed copy beside it, its
+// "--run" rows in the test's folder.
+void startProgramEnd(QProcess& child, const TestKit::TestEnv& env, const QStringList& arguments,
+                     const QString& home = QString())
 {
     QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/programend");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), env.homeDir());
-    if (arguments.value(0) == QLatin1String("--login")) {
+    environment.insert(QStringLiteral("HOME"), home.isEmpty() ? env.homeDir() : home);
+    if (arguments.value(0) == QLatin1String("--login") || arguments.value(0) == QLatin1String("--start")) {
         const QString copy = installedCopy(env) + QStringLiteral("/programend");
         if (!QFileInfo::exists(copy))
             QFile::copy(program, copy);
@@ -1128,14 +1180,20 @@ void TestShell::outsideEndsTakeTheRoad_data()
         << false << QStringLiteral("desktop") << true;
     QTest::newRow("the desktop session's end with a report on its way, the store read")
         << true << QStringLiteral("desktop") << true;
+    QTest::newRow("the close button with a report on its way") << true << QStringLiteral("close") << false;
+    QTest::newRow("the window system's close with a report on its way") << true << QStringLiteral("wmclose") << false;
 }
 
 // SIGTERM (a shutdown without a session manager, a kill), SIGINT and the
 // desktop session's end end the program by its road: at the login face it
 // quits as the face's close does; with a session's main window the session
 // ends at once, the label printed before is reported, the sign-out follows
-// its answer, and the process ends with 0, a quit meanwhile or not. Every
-// window, its information box included, is hidden before the stores settle.
+// its answer, and the process ends with 0, a quit meanwhile or not. The
+// close button and the window system's close take the same road. Every
+// window, its information box included, is hidden before the stores settle;
+// with a session's main window, every window but it, which says it is
+// ending, from the road's start, while the report and the sign-out are
+// awaited, a box shown meanwhile too.
 // The end waits on no other process: with another one reading the user
 // database, whose stores wait far longer than the row lasts for a lock, it
 // ends all the same, and what stays in the log is there at the next open.
@@ -1154,8 +1212,13 @@ void TestShell::outsideEndsTakeTheRoad()
     QProcess child;
     const bool desktop = way == QLatin1String("desktop");
     QStringList arguments{QStringLiteral("--login"), desktop ? QStringLiteral("desktop") : QStringLiteral("signal")};
+    // The offer is modal: it keeps the close button and the window system's
+    // close away while it stands.
+    const bool offered = way != QLatin1String("close") && way != QLatin1String("wmclose");
     if (running)
         arguments = QStringList{QStringLiteral("--run"), m_service->baseUrl()};
+    if (running && !offered)
+        arguments << QStringLiteral("nooffer");
     startProgramEnd(child, *m_env, arguments);
     QVERIFY2(child.waitForStarted(), qPrintable(child.program()));
     QProcess reader;
@@ -1189,24 +1252,67 @@ void TestShell::outsideEndsTakeTheRoad()
                             TestKit::kWorkWaitMs));
     QVERIFY2(childSaid(child, out, "written"), child.readAllStandardError().right(4000).constData());
 
+    // What the child shows now, as it answers the line "windows".
+    int asked = 0;
+    const auto shownNow = [&]() -> QString {
+        child.write("windows\n");
+        const QByteArray said = "windows: ";
+        const int from = out.size();
+        const auto answered = [&] {
+            out += child.readAllStandardOutput();
+            const int at = out.indexOf(said, from);
+            return at >= 0 && out.indexOf('\n', at) >= 0;
+        };
+        if (!QTest::qWaitFor([&] { return answered() || child.state() == QProcess::NotRunning; },
+                             TestKit::kConditionWaitMs)
+            || !answered())
+            return QStringLiteral("no answer ") + QString::number(++asked);
+        const int at = out.indexOf(said, from) + said.size();
+        return QString::fromUtf8(out.mid(at, out.indexOf('\n', at) - at));
+    };
+    if (running) {
+        const QString before = shownNow();
+        QVERIFY2(before.contains(QLatin1String("ZORVA::gui::Widget"))
+                     && before.contains(QLatin1String("ZORVA::gui::CMessageBox"))
+                     && before.contains(QLatin1String("ZORVA::HomePage::HomePageActivity")) == offered,
+                 qPrintable(before));
+    }
+
     if (desktop)
         child.write("die\n");
+    else if (way == QLatin1String("close") || way == QLatin1String("wmclose"))
+        child.write(way.toLatin1() + '\n');
     else
         QCOMPARE(::kill(pid_t(child.processId()), way == QLatin1String("SIGINT") ? SIGINT : SIGTERM), 0);
+    const QString coverOnly = QStringLiteral("ZORVA::gui::Widget (正在退出…)");
     if (running) {
         // The session ends at the signal; the sign-out waits for the report.
-        QVERIFY(QTest::qWaitFor([&] { return childSaid(child, out, "ending") || child.state() == QProcess::NotRunning; },
+        QVERIFY2(QTest::qWaitFor([&] { return childSaid(child, out, "ending") || child.state() == QProcess::NotRunning; },
+                                 TestKit::kConditionWaitMs)
+                     && childSaid(child, out, "ending"),
+                 out.constData());
+        // The box and the offer are gone from the road's start; a box shown
+        // while the report is awaited goes too.
+        QCOMPARE(shownNow(), coverOnly);
+        child.write("box\n");
+        QVERIFY(QTest::qWaitFor([&] { return childSaid(child, out, "box shown") || child.state() == QProcess::NotRunning; },
                                 TestKit::kConditionWaitMs));
-        QVERIFY2(childSaid(child, out, "ending"), child.readAllStandardError().right(4000).constData());
+        QCOMPARE(shownNow(), coverOnly);
         QCOMPARE(m_service->count(QStringLiteral("pcOut")), 0);
         *answerReport = true;
         QTRY_COMPARE(m_service->count(QStringLiteral("pcOut")), 1);
         QVERIFY(m_service->askedBefore(report, QStringLiteral("pcOut")));
+        QCOMPARE(shownNow(), coverOnly);
         *answerSignOut = true;
     }
-    // Within the road's bound: one transfer time-out, then the sign-out's
-    // wait; never the stores' wait for the reader.
-    QVERIFY2(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs),
+    // The road's end, within its bound (one transfer time-out, then the
+    // sign-out's wait), as the stores begin to settle; then the process ends
+    // at once, never waiting for the reader. That wait is bounded as a
+    // condition's, so that every row of this function, should each run it
+    // out, still fails by its own name within the suite's time-out.
+    QVERIFY(QTest::qWaitFor([&] { return childSaid(child, out, "settling, shown: ") || child.state() == QProcess::NotRunning; },
+                            TestKit::kWorkWaitMs));
+    QVERIFY2(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kConditionWaitMs),
              "the program's end waited on another process reading its store");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 0, child.readAllStandardError().right(4000).constData());
@@ -1231,6 +1337,61 @@ void TestShell::outsideEndsTakeTheRoad()
     const QStringList written = writesOfProgramEnd(*m_env, !read, &problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(written, (QStringList{"library", "library-late", "program", "program-late"}));
+}
+
+void TestShell::refusedStartEndsWithItsStatus_data()
+{
+    QTest::addColumn<QString>("locks");  // programend's
+    QTest::addColumn<QString>("home");   // "file": the home is a file, no folder can be made in it
+    QTest::addColumn<bool>("anotherCopy");
+    QTest::addColumn<QString>("text");  // the box's, %1 the roaming folder
+    QTest::addColumn<int>("status");
+    QTest::newRow("no file locks") << QStringLiteral("nolock") << QString() << false
+                                   << QStringLiteral("目录“%1”所在的文件系统不支持文件锁，程序无法启动！") << 1;
+    QTest::newRow("no folder can be made") << QStringLiteral("locks") << QStringLiteral("file") << false
+                                           << QStringLiteral("无法创建程序锁文件，请检查用户目录的权限！") << 1;
+    QTest::newRow("another copy runs") << QStringLiteral("locks") << QString() << true
+                                       << QStringLiteral("服务已经启动！") << 0;
+}
+
+// The program's own start, refused: it tells why and ends with a failure
+// status, so a script that starts it sees the start failed; another copy
+// already running is no failure.
+void TestShell::refusedStartEndsWithItsStatus()
+{
+    QFETCH(QString, locks);
+    QFETCH(QString, home);
+    QFETCH(bool, anotherCopy);
+    QFETCH(QString, text);
+    QFETCH(int, status);
+    QString homeDir = m_env->homeDir();
+    if (home == QLatin1String("file")) {
+        homeDir = m_env->path(QStringLiteral("homefile"));
+        m_env->writeFile(QStringLiteral("homefile"), "not a folder");
+    }
+    std::unique_ptr<startup::SingleInstanceGuard> running;
+    if (anotherCopy) {
+        const QByteArray own = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(homeDir));
+        running = std::make_unique<startup::SingleInstanceGuard>();
+        const bool held = running->acquire();
+        qputenv("HOME", own);
+        QVERIFY(held);
+    }
+    QProcess child;
+    startProgramEnd(child, *m_env, {QStringLiteral("--start"), locks}, homeDir);
+    QVERIFY2(child.waitForStarted(), qPrintable(child.program()));
+    const auto stop = qScopeGuard([&child] {
+        child.kill();
+        child.waitForFinished();
+    });
+    QVERIFY(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs));
+    const QByteArray out = child.readAllStandardOutput();
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == status, (out + child.readAllStandardError().right(4000)).constData());
+    const QString roaming = QDir::toNativeSeparators(homeDir + QStringLiteral("/AppData/Roaming/Zorva"));
+    const QString box = QString::fromUtf8(out).section(QStringLiteral("box "), 1).section(QLatin1Char('\n'), 0, 0);
+    QCOMPARE(box.section(QLatin1Char('|'), 1), text.contains(QLatin1String("%1")) ? text.arg(roaming) : text);
 }
 
 // --- Navigation frame -------------------------------------------------------

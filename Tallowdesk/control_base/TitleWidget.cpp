@@ -438,13 +438,14 @@ void CTitleWidget::signCloseWin(bool)
     if (m_signingOut || m_closeSent)
         return;
     m_signingOut = true;
-    emit closeStarted();
     // The session ends at the press, as a confirmed leave ends it, and with
     // no question: the runs stop, prints on their way are dropped, and
     // neither the pages nor the print service start anything any more. So
     // nothing prints after the sign-out, where its report would be refused.
     ZORVA::Print::PrintRuns* runs = ZORVA::Print::PrintRuns::instance();
     runs->endSession();
+    // Only then are the windows hidden: the runs end by their shown windows.
+    emit closeStarted();
     // Labels printed before the press are reported first, while the session
     // still stands: the service refuses them once signed out. From the press
     // to the end: at most one transfer time-out, then the sign-out's wait.

@@ -12,8 +12,8 @@ if(CMAKE_GENERATOR MATCHES "Ninja")
 endif()
 
 # Its child program that is ended while it replaces a file.
-add_executable(replacecut replacecut.cpp ${PROJECT_SOURCE_DIR}/common/public/config/roaming.cpp)
-target_include_directories(replacecut PRIVATE ${PROJECT_SOURCE_DIR}/common)
+add_executable(replacecut replacecut.cpp support/lockrefusal.cpp ${PROJECT_SOURCE_DIR}/common/public/config/roaming.cpp)
+target_include_directories(replacecut PRIVATE ${PROJECT_SOURCE_DIR}/common support)
 target_link_libraries(replacecut PRIVATE Qt5::Gui)
 set_target_properties(replacecut PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(tst_installation replacecut)

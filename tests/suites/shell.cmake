@@ -1,6 +1,6 @@
 # The main window needs a real screen: the suite runs on a virtual X server,
 # with no desktop session bus to look for (the look-up only leaks in libdbus).
-tallowdesk_test(tst_shell tst_shell.cpp)
+tallowdesk_test(tst_shell tst_shell.cpp support/lockrefusal.cpp)
 add_dependencies(tst_shell Tallowdesk)
 set_target_properties(tst_shell PROPERTIES
   CROSSCOMPILING_EMULATOR "xvfb-run;-a;-s;-screen 0 1920x1080x24")
@@ -18,7 +18,7 @@ set_target_properties(picturequit PROPERTIES
 add_dependencies(tst_shell picturequit)
 # Its child program ended from outside (a signal) or while its picture work
 # outlasts it; the suite asks the X server itself whether a window is shown.
-add_executable(programend programend.cpp $<TARGET_OBJECTS:tallowdesk_resources>)
+add_executable(programend programend.cpp support/lockrefusal.cpp $<TARGET_OBJECTS:tallowdesk_resources>)
 target_link_libraries(programend PRIVATE tallowdesk_core testkit Qt5::Test)
 set_target_properties(programend PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests

@@ -15,9 +15,12 @@ namespace TestKit {
 // A reply, a page's turn, a box: milliseconds when quiet.
 constexpr int kConditionWaitMs = 60000;
 // Work that decodes pictures at the caps, renders, prints or runs a child
-// program: seconds when quiet. Below the suites' own function time-out, so a
-// row that never ends is reported as its own failure. Waited for once, with
-// QVERIFY(QTest::qWaitFor(...)).
+// program: seconds when quiet. Waited for once, with
+// QVERIFY(QTest::qWaitFor(...)). The suites' function time-out (900 s) counts
+// all rows of a function together: a row that never ends is reported as its
+// own failure, and the suite goes on, only while its function's rows cannot
+// run out more than two of these bounds between them; a function with more
+// rows waits for the rest with kConditionWaitMs.
 constexpr int kWorkWaitMs = 300000;
 
 } // namespace TestKit

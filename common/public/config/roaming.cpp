@@ -162,6 +162,14 @@ bool openPrivateFile(QFile& file, QIODevice::OpenMode mode)
     return true;
 }
 
+// A share without a lock manager gives ENOLCK; some file systems give
+// EOPNOTSUPP or EINVAL for a plain file's lock. A lock another holds
+// (EWOULDBLOCK) is not this.
+bool takesNoLock(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
+}
+
 namespace {
 // A fresh name for a picture's temporary in folder: hidden, and of a form no
 // seller gives a file, so the start's sweep takes nothing of theirs.
@@ -193,14 +201,6 @@ bool underFreshName(const QString& folder, QByteArray& name, Make made)
     }
     name.clear();
     return false;
-}
-
-// The file system takes no lock at all, as a share without a lock manager
-// (ENOLCK), or one that gives EOPNOTSUPP or EINVAL for a plain file's lock; a
-// lock another holds (EWOULDBLOCK) is not this.
-bool takesNoLock(int error)
-{
-    return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
 }
 
 // True when fd is locked, or where the file system takes no lock: there the

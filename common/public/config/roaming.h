@@ -49,6 +49,9 @@ bool savePrivateImage(const QImage& image, const QString& file, const char* form
 // it wrote): its temporary beside the picture, ".tallowdesk-save-XXXXXXXX",
 // once no running save holds it. Links are removed, never followed.
 void removeCutCopies(const QString& folder);
+// The file system refused a lock with error because it takes no lock at all
+// (a share without a lock manager), not because another holds it.
+bool takesNoLock(int error);
 // For tests: runs once a replacing file's bytes are written, before it takes
 // the earlier file's place; an empty function takes it away.
 void setReplaceGateForTesting(std::function<void()> gate);
