@@ -1905,7 +1905,10 @@ void TestShell::courierListAfterTheBuild()
 void TestShell::windowWaitsForTheShopList()
 {
     // No answer yet: the window waits, hidden and disabled.
-    m_service->setReply("queryShopInfo", ScriptedReply::success(QJsonObject{{"SHOPLIST", QJsonArray()}}).delayed(60000));
+    const auto answer = std::make_shared<bool>(false);
+    const auto letGo = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply("queryShopInfo", ScriptedReply::success(QJsonObject{{"SHOPLIST", QJsonArray()}})
+                                             .heldUntil([answer] { return *answer; }));
     MenuRightsMap rights;
     auto window = newWindow();
     window->setRightMap(&rights);
