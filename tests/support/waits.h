@@ -17,10 +17,10 @@ constexpr int kConditionWaitMs = 60000;
 // Work that decodes pictures at the caps, renders, prints or runs a child
 // program: seconds when quiet. Waited for once, with
 // QVERIFY(QTest::qWaitFor(...)). The suites' function time-out (900 s) counts
-// all rows of a function together: a row that never ends is reported as its
-// own failure, and the suite goes on, only while its function's rows cannot
-// run out more than two of these bounds between them; a function with more
-// rows waits for the rest with kConditionWaitMs.
+// a function's rows together, not each row: where one fault would make every
+// row of a function run out a wait (each waiting for the same end), that
+// wait is bounded by kConditionWaitMs, so each row fails by its own name and
+// the suite goes on.
 constexpr int kWorkWaitMs = 300000;
 
 } // namespace TestKit
