@@ -370,7 +370,7 @@ void AccountSuite::passwordChangeRules()
     } else {
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, message);
-        QTest::qWait(20);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(), 0);
     }
     QVERIFY(dialog.isVisible());
@@ -398,7 +398,7 @@ void AccountSuite::passwordChangeBodyAndRelay()
     QCOMPARE(m_boxes->last().text, QStringLiteral("修改密码成功！"));
     QCOMPARE(modified.first().first().toString(), QStringLiteral("first-1"));
     QVERIFY(!dialog->isVisible());
-    QTest::qWait(20);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 1);
     QCOMPARE(modified.count(), 1);
     delete dialog;
@@ -546,7 +546,7 @@ void AccountSuite::recoveryCodeRefusals()
     QCOMPARE(m_boxes->last().text, message);
     QVERIFY(f.codeButton->isEnabled());
     QCOMPARE(f.codeButton->text(), QStringLiteral("获取短信验证码"));
-    QTest::qWait(20);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
 }
 
@@ -669,7 +669,7 @@ void AccountSuite::recoverySubmitRules()
     } else {
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, message);
-        QTest::qWait(20);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(), 0);
     }
 }
@@ -890,7 +890,7 @@ void AccountSuite::registrationRules()
     } else {
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, message);
-        QTest::qWait(20);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(), 0);
     }
 }
@@ -926,7 +926,7 @@ void AccountSuite::registrationCompanyCheck()
         QCOMPARE(m_service->count(QStringLiteral("registerCompMsgBS")), 1);
     } else {
         QCOMPARE(m_boxes->last().text, message);
-        QTest::qWait(20);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(QStringLiteral("registerCompMsgBS")), 0);
     }
     QTRY_VERIFY(f.submit->isEnabled());
@@ -966,7 +966,7 @@ void AccountSuite::registrationNumberCheck()
         QCOMPARE(m_service->last().body, QByteArray("phone=13600136000&flag=1"));
         // The code's answer is in: it opens no box and keeps the count running.
         QTRY_VERIFY(testkit::transfersDone(&f.form));
-        QTest::qWait(20);
+        QVERIFY(m_service->waitForQuiet());
         QVERIFY(!f.codeButton->isEnabled());
 
         QCOMPARE(m_boxes->count(), 0);
@@ -976,7 +976,7 @@ void AccountSuite::registrationNumberCheck()
         QCOMPARE(m_boxes->last().text, message);
         QTRY_VERIFY(f.codeButton->isEnabled());
         QCOMPARE(f.codeButton->text(), QStringLiteral("获取短信验证码"));
-        QTest::qWait(20);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(), postsOf(check));
         QCOMPARE(m_service->count(QStringLiteral("verificationCode")), 0);
     }
@@ -1398,7 +1398,7 @@ void AccountSuite::riskyLoginWithoutVerifyAddress()
     login->click();
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().text, QStringLiteral("未配置安全验证服务地址，无法完成登录！"));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_service->count(QStringLiteral("loginSystemBs")), 1);
     QCOMPARE(m_service->count(), 1);
@@ -1445,7 +1445,7 @@ void AccountSuite::safetyCheckReplies()
     buttonWithText(&dialog, QStringLiteral("确定"))->click();
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, QStringLiteral("请输入短信验证码"));
-    QTest::qWait(20);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
 
     dialog.findChild<QLineEdit*>()->setText(QStringLiteral("  "));

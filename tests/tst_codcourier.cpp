@@ -27,10 +27,13 @@
 #include <QNetworkCookie>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <memory>
 
 using TestKit::RecordedRequest;
 using TestKit::ScriptedReply;
@@ -299,7 +302,7 @@ void TestCodCourier::queryStoresConditionsAndShopStaysShown()
     m_service->clearRequests();
     child<QPushButton>(page, "queryBtn")->click();
     QCOMPARE(m_boxes->last().text, QStringLiteral("开始时间不能大于结束时间,请重新填写。"));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
 
     child<QLineEdit>(page, "enddateTimeEdt")->setText("2024-06-01");
@@ -342,13 +345,17 @@ void TestCodCourier::queryStoresConditionsAndShopStaysShown()
 void TestCodCourier::earlierListReplyNeverOverwritesLater()
 {
     cashondeliveryselexp* page = shownPage({order(1)});
-    m_service->queueReply(kList, listReply({order(5), order(6), order(7)}).delayed(300));
+    // The earlier list is held until the later one is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kList, listReply({order(5), order(6), order(7)}).heldUntil([answer] { return *answer; }));
     child<QPushButton>(page, "resetBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 2);
     m_service->queueReply(kList, listReply({order(8), order(9)}));
     child<QPushButton>(page, "queryBtn")->click();
     auto* table = child<CTableWidget>(page, "expOfDelInfo");
     QTRY_COMPARE(table->rowCount(), 2);
+    *answer = true;
     // The slow earlier list is in and handled, and dropped.
     QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(table->rowCount(), 2);
@@ -510,7 +517,7 @@ void TestCodCourier::actions()
                                  && m_service->count(kList) + 1 >= requeries,
                              TestKit::kConditionWaitMs);
     QTRY_VERIFY(testkit::transfersDone(page));
-    QTest::qWait(150);  // and nothing more is sent or told
+    QVERIFY(m_service->waitForQuiet());  // and nothing more is sent or told
     QCOMPARE(sent(), posted);
     QCOMPARE(boxTexts(), boxes);
     QCOMPARE(m_service->count(kList) + 1, requeries);
@@ -562,15 +569,24 @@ void TestCodCourier::panelChangeUpdatesTheChangedTradesRow()
     QTRY_VERIFY(testkit::transfersDone(page));
 
     // A memo is saved slowly; meanwhile the user moves on to the third row,
-    // whose detail comes later still.
-    m_service->setReply(kEdit, ScriptedReply::success(QJsonObject{{"MSG", "操作成功"}}).delayed(150));
-    m_service->setReply(kDetail, detailReply(3).delayed(600));
+    // whose detail comes later still: the memo's answer is held until the
+    // third row is asked for, the detail until the memo's answer is in.
+    const auto memoAnswer = std::make_shared<bool>(false);
+    const auto detailAnswer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([memoAnswer, detailAnswer] { *memoAnswer = *detailAnswer = true; });
+    m_service->setReply(kEdit, ScriptedReply::success(QJsonObject{{"MSG", "操作成功"}}).heldUntil([memoAnswer] {
+        return *memoAnswer;
+    }));
+    m_service->setReply(kDetail, detailReply(3).heldUntil([detailAnswer] { return *detailAnswer; }));
     QSignalSpy warned(panel, &expdetail::SigChangeWarning);
     QString memo = QStringLiteral("到付请核对");
     panel->setEdtContent(QStringLiteral("SELLER_MEMO"), memo);
     QTRY_COMPARE(m_service->count(kEdit), 1);
     table->cellClicked(2, 2);
+    QTRY_COMPARE(m_service->count(kDetail), 3);
+    *memoAnswer = true;
     QTRY_COMPARE(warned.count(), 1);
+    *detailAnswer = true;
 
     const auto badges = [table](int row) {
         auto* label = qobject_cast<QLabel*>(table->cellWidget(row, 1));
@@ -596,7 +612,7 @@ void TestCodCourier::changeCourierListAndSave()
     auto* dialog = new selectexponcash(nullptr);
     m_widgets.append(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("指定快递"));
-    QTest::qWait(30);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);  // the constructor sends nothing
     auto* combo = child<QComboBox>(dialog, "expcmb");
 
@@ -626,7 +642,7 @@ void TestCodCourier::changeCourierListAndSave()
     dialog->requestExpList();
     QTRY_COMPARE(m_service->count(kCommon), 3);
     QTRY_VERIFY(testkit::transfersDone(dialog));
-    QTest::qWait(50);  // and no box comes
+    QVERIFY(m_service->waitForQuiet());  // and no box comes
     QCOMPARE(combo->count(), 1);
     QCOMPARE(m_boxes->count(), boxes);
 }
@@ -711,7 +727,10 @@ void TestCodCourier::changeCourierOpeningsKeepTheirOwnSave()
     open("990001");
     QTRY_COMPARE(delivered, 1);
     combo->setCurrentIndex(1);
-    m_service->queueReply(kChangeCourier, ScriptedReply::success(QJsonObject()).delayed(300));
+    // The first save's answer is held until the dialog is opened again.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kChangeCourier, ScriptedReply::success(QJsonObject()).heldUntil([answer] { return *answer; }));
     save->click();
     QVERIFY(!save->isEnabled());
     QTRY_COMPARE(m_service->count(kChangeCourier), 1);
@@ -722,6 +741,7 @@ void TestCodCourier::changeCourierOpeningsKeepTheirOwnSave()
     // neither closes it nor tells the page of a save.
     open("990002");
     QVERIFY(save->isEnabled());
+    *answer = true;
     QTRY_COMPARE(delivered, 3);
     QVERIFY(dialog->isVisible());
     QCOMPARE(done.count(), 0);
@@ -820,20 +840,24 @@ void TestCodCourier::pickerRowsAndChoice()
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.first().first().toString(), QStringLiteral("502"));
     QVERIFY(!picker->isVisible());
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 2);  // the picker saves nothing itself
 }
 
 void TestCodCourier::pickerReplies()
 {
-    // The reply of an earlier query never overwrites the later one.
-    m_service->queueReply(kMaterials, materialsReply({material("601", "木箱")}).delayed(300));
+    // The reply of an earlier query never overwrites the later one: it is
+    // held until the later one is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kMaterials, materialsReply({material("601", "木箱")}).heldUntil([answer] { return *answer; }));
     auto* picker = new SetMaterial_CBS(nullptr);
     m_widgets.append(picker);
     auto* table = child<CTableWidget>(picker, "m_table");
     QTRY_COMPARE(m_service->count(kMaterials), 1);
     buttonOf(picker, "查询")->click();
     QTRY_COMPARE(table->rowCount(), 2);
+    *answer = true;
     // The slow first list is in and handled, and dropped.
     QTRY_VERIFY(testkit::transfersDone(picker));
     QCOMPARE(table->rowCount(), 2);
@@ -889,7 +913,7 @@ void TestCodCourier::callFormTable()
     QTRY_COMPARE(table->width(), tableWidth);
     QTRY_COMPARE(table->columnWidth(0), columnWidth);
     QCOMPARE(table->columnWidth(3), columnWidth);
-    QTest::qWait(30);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);  // building it sends nothing
 }
 
@@ -904,12 +928,12 @@ void TestCodCourier::callFormPostsOnceWithTheSession()
     auto* form = new ZORVA::callexp_ui::callexp(nullptr);
     m_widgets.append(form);
     auto* table = child<QTableWidget>(form, "tableWidget");
-    QTest::qWait(30);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
     form->startRequest(m_service->url("callExpListChooseExpressAction"), "ids=990001&note=a%26b", "callExpList");
     QTRY_COMPARE(m_service->count(), 1);
     QTRY_VERIFY(testkit::transfersDone(form));
-    QTest::qWait(150);  // and nothing more goes out
+    QVERIFY(m_service->waitForQuiet());  // and nothing more goes out
     QCOMPARE(m_service->count(), 1);
 
     const RecordedRequest request = m_service->last();

@@ -332,9 +332,9 @@ void TestCompany::contactChange()
     QTRY_COMPARE(m_service->count(kContact), 1);
     QCOMPARE(m_service->requests(kContact).first().field("contacts"), name);
     QTRY_VERIFY(transfersDone(page));
-    QTest::qWait(20);
-    QCOMPARE(textOf(page, "label_people"), shown);
-    QCOMPARE(m_boxes->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QVERIFY(m_service->waitForQuiet());
+    QTRY_COMPARE(textOf(page, "label_people"), shown);
+    QTRY_COMPARE(m_boxes->texts(), message.isEmpty() ? QStringList() : QStringList{message});
     // A contact change asks for nothing else.
     QCOMPARE(m_service->count(kCompany), 1);
 }

@@ -33,11 +33,14 @@
 #include <QNetworkRequest>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <memory>
 
 using TestKit::RecordedRequest;
 using TestKit::ScriptedReply;
@@ -314,7 +317,7 @@ void TestCourierChoice::materialQueries()
     QFETCH(QString, sortAfter);
 
     exhangematerial* dialog = materialDialog();
-    QTest::qWait(20);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kMaterials), 0);  // the constructor sends nothing
     child<QLineEdit>(dialog, "namelineEdt")->setText(name);
     child<QComboBox>(dialog, "typecmb")->setCurrentText(sort);
@@ -349,7 +352,7 @@ void TestCourierChoice::materialRowsAndSaveSignals()
 
     // Nothing chosen: nothing sent.
     child<QPushButton>(dialog, "savebtn")->click();
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kSaveMaterial), 0);
 
     QStringList order;
@@ -412,13 +415,17 @@ void TestCourierChoice::materialSaveRefused()
 void TestCourierChoice::materialListOfEarlierQueryDropped()
 {
     exhangematerial* dialog = materialDialog();
-    m_service->queueReply(kMaterials, materialsReply({material("501", "慢")}).delayed(300));
+    // The first list is held until the second is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kMaterials, materialsReply({material("501", "慢")}).heldUntil([answer] { return *answer; }));
     dialog->queryMaterials("880001");
     QTRY_COMPARE(m_service->count(kMaterials), 1);
     m_service->queueReply(kMaterials, materialsReply({material("503", "快"), material("504", "快2")}));
     child<QPushButton>(dialog, "querybtn")->click();
     auto* table = child<QTableWidget>(dialog, "materialList");
     QTRY_COMPARE(table->rowCount(), 2);
+    *answer = true;
     // The slow first list is in and handled, and dropped.
     QTRY_VERIFY(testkit::transfersDone(dialog));
     QCOMPARE(table->rowCount(), 2);
@@ -562,7 +569,11 @@ void TestCourierChoice::courierTableWaitsForItsTrade()
     // The reply for trade B is slow; meanwhile A's couriers may not be used
     // for B, and a late answer for an earlier trade changes nothing.
     const int before = m_service->count(kDetail);
-    m_service->queueReply(kDetail, detailReply(detailTrade({{"ID", "770003"}}), {}).delayed(200));
+    // B's answer is held until the later trade's is in.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kDetail,
+                          detailReply(detailTrade({{"ID", "770003"}}), {}).heldUntil([answer] { return *answer; }));
     panel->queryTradeDetail("770003", "1");
     QVERIFY(!table->isEnabled());
     QTRY_COMPARE(m_service->count(kDetail), before + 1);
@@ -570,6 +581,7 @@ void TestCourierChoice::courierTableWaitsForItsTrade()
     panel->queryTradeDetail("770004", "1");
     QVERIFY(!table->isEnabled());
     QTRY_VERIFY(table->isEnabled());
+    *answer = true;
     // The slow answer for trade B is in and handled, and changes nothing.
     QTRY_VERIFY(testkit::transfersDone(panel));
     QCOMPARE(labelText(panel, "shoplbl"), QStringLiteral("店铺：乙店"));
@@ -647,7 +659,7 @@ void TestCourierChoice::edits()
         panel->setEdtContent(key, typed);
     }
     if (body.isEmpty()) {
-        QTest::qWait(50);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(), 0);
     } else {
         QTRY_COMPARE(m_service->count(), 1);
@@ -655,7 +667,7 @@ void TestCourierChoice::edits()
         QTRY_COMPARE(seen.size(), emitted.size());
     }
     QTRY_VERIFY(testkit::transfersDone(panel));
-    QTest::qWait(20);  // and nothing more is told
+    QVERIFY(m_service->waitForQuiet());  // and nothing more is told
     QCOMPARE(seen, emitted);
     QCOMPARE(labelText(panel, qPrintable(label)), shown);
 }
@@ -723,7 +735,7 @@ void TestCourierChoice::emptyMemoOpensEmpty()
     auto* line = child<QLineEdit>(dialog, "contentlineedt");
     QCOMPARE(line->text(), QString());
     child<QPushButton>(dialog, "Okbtn")->click();
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kEdit), 0);
 
     // A value holding "+" comes back whole.
@@ -1018,13 +1030,17 @@ void TestCourierChoice::listEdgeReplies()
 void TestCourierChoice::lateListReplyIsDropped()
 {
     OnLinePaySelecExpress* page = shownPage({order(1)});
-    m_service->queueReply(kList, listReply({order(5), order(6), order(7)}).delayed(300));
+    // The earlier list is held until the later one is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kList, listReply({order(5), order(6), order(7)}).heldUntil([answer] { return *answer; }));
     child<QPushButton>(page, "resetBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 2);
     m_service->queueReply(kList, listReply({order(8), order(9)}));
     child<QPushButton>(page, "resetBtn")->click();
     auto* table = child<CTableWidget>(page, "m_tableWidget");
     QTRY_COMPARE(table->rowCount(), 2);
+    *answer = true;
     // The slow earlier list is in and handled, and dropped.
     QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(table->rowCount(), 2);
@@ -1038,7 +1054,7 @@ void TestCourierChoice::queryAndReset()
     child<QLineEdit>(page, "m_EndTime_lineEdit")->setText("2024-05-01");
     child<QPushButton>(page, "queryBtn")->click();
     QCOMPARE(m_boxes->last().text, QStringLiteral("开始时间不能大于结束时间,请重新填写。"));
-    QTest::qWait(30);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kList), 1);
 
     child<QLineEdit>(page, "m_EndTime_lineEdit")->clear();
@@ -1241,7 +1257,7 @@ void TestCourierChoice::actions()
                                  && m_service->count(kList) >= requeries,
                              TestKit::kConditionWaitMs);
     QTRY_VERIFY(testkit::transfersDone(page));
-    QTest::qWait(150);  // and nothing more is sent or told
+    QVERIFY(m_service->waitForQuiet());  // and nothing more is sent or told
     QCOMPARE(sent(), posted);
 
     QCOMPARE(boxTexts(), boxes);

@@ -26,9 +26,12 @@
 #include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <memory>
 
 using TestKit::RecordedRequest;
 using TestKit::ScriptedReply;
@@ -227,7 +230,8 @@ MyExpress* TestCouriers::shownPage(const QJsonArray& list)
     auto* table = child<CTableWidget>(page, "myExpTable");
     if (!QTest::qWaitFor([&] { return table->rowCount() == list.size(); }, TestKit::kConditionWaitMs))
         qWarning("table not filled");
-    QTest::qWait(30);
+    if (!m_service->waitForQuiet())
+        qWarning("the page's first answers not in");
     return page;
 }
 
@@ -237,7 +241,7 @@ void TestCouriers::showAsksForListAndReward()
 {
     auto* page = new MyExpress(nullptr);
     m_widgets.append(page);
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
     page->show();
     QTRY_COMPARE(m_service->count(kList), 1);
@@ -499,7 +503,7 @@ void TestCouriers::deleteAnswers()
         QTRY_COMPARE(m_service->count(kList), 2);
         QTRY_VERIFY(m_boxes->texts().contains(QStringLiteral("删除成功")));
     } else {
-        QTest::qWait(150);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kDelete), 0);
         QCOMPARE(m_service->count(kList), 1);
     }
@@ -664,13 +668,17 @@ void TestCouriers::serviceDialogReportsTheCodeSent()
     dialog.setServiceInfo(QStringLiteral("x&id=1"), QStringLiteral("不是这三种"), 4);
     QCOMPARE(combo->currentIndex(), 2);
     dialog.show();
-    m_service->setReply(kServiceType, ScriptedReply::success(QJsonObject()).delayed(300));
+    // The answer is held until the choice has changed meanwhile.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply(kServiceType, ScriptedReply::success(QJsonObject()).heldUntil([answer] { return *answer; }));
     ok->click();
     QVERIFY(!ok->isEnabled());
     QTRY_COMPARE(m_service->count(kServiceType), 1);
     // A typed "&" and "=" stay inside the one value.
     QCOMPARE(pairs(m_service->last()), (QStringList{"id=x&id=1", "serviceType=2"}));
     combo->setCurrentIndex(0);
+    *answer = true;
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first().at(0).toInt(), 4);
     QCOMPARE(finished.first().at(1).toString(), QStringLiteral("2"));
@@ -698,14 +706,14 @@ void TestCouriers::serviceDialogFailures()
     QTRY_VERIFY(m_service->count(kServiceType) >= 1);
     QTRY_VERIFY(ok->isEnabled());
     const int sent = m_service->count(kServiceType);
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(finished.count(), 0);
     QVERIFY(dialog.isVisible());
     QCOMPARE(child<QComboBox>(&dialog, "servTypecmb")->currentText(), QStringLiteral("在线支付"));
     // Cancel sends nothing.
     child<QPushButton>(&dialog, "Cancelbtn")->click();
     QVERIFY(!dialog.isVisible());
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kServiceType), sent);
 }
 
@@ -729,11 +737,11 @@ void TestCouriers::serviceReplyAfterTheDialogMoved()
     auto* dialog = page->findChild<servtypedialog*>();
     auto* combo = child<QComboBox>(dialog, "servTypecmb");
     auto* ok = child<QPushButton>(dialog, "Okbtn");
-    // A reordered list is in before the answer, however slow the machine.
-    bool listShown = !reordered;
-    m_service->setReply(kServiceType, ScriptedReply::success(QJsonObject())
-                                          .heldUntil([&listShown] { return listShown; })
-                                          .delayed(300));
+    // The answer is held until the list is reordered or the dialog moved on,
+    // however slow the machine.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply(kServiceType, ScriptedReply::success(QJsonObject()).heldUntil([answer] { return *answer; }));
     emit serviceLink(table, 1)->linkActivated(QStringLiteral("在线支付+1"));
     combo->setCurrentIndex(0);
     ok->click();
@@ -745,7 +753,6 @@ void TestCouriers::serviceReplyAfterTheDialogMoved()
         page->show();
         QTRY_COMPARE(m_service->count(kList), 2);
         QTRY_COMPARE(table->item(0, 1)->text(), QStringLiteral("快递2"));
-        listShown = true;
     }
     if (reopened) {
         child<QPushButton>(dialog, "Cancelbtn")->click();
@@ -753,8 +760,9 @@ void TestCouriers::serviceReplyAfterTheDialogMoved()
         QVERIFY(dialog->isVisible());
         QVERIFY(ok->isEnabled());
     }
+    *answer = true;
     QTRY_VERIFY(testkit::transfersDone(dialog));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QStringList shown;
     for (int row = 0; row < 3; ++row)
         shown << table->item(row, 1)->text() + QLatin1Char(':') + column5(table, row);
@@ -866,7 +874,7 @@ void TestCouriers::lookupOnlyForAcceptableNumbers()
     auto* phone = child<QLineEdit>(dialog, "PhonelineEdt");
     QTest::keyClicks(phone, QStringLiteral("1391234567"));
     QTest::keyClick(phone, Qt::Key_Return);
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kSite), 0);
     QCOMPARE(m_boxes->count(), 0);
     QTest::keyClicks(phone, QStringLiteral("89"));
@@ -970,7 +978,7 @@ void TestCouriers::checkOrder()
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, message);
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kSave), 0);
     QCOMPARE(child<QLineEdit>(dialog, "ReceiverlineEdt")->text(), name);
 }
@@ -1033,7 +1041,7 @@ void TestCouriers::duplicateCourier()
     }
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, QStringLiteral("该快递公司已添加！"));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kSave), 0);
 }
 
@@ -1128,7 +1136,10 @@ void TestCouriers::repliesOfAnEarlierForm()
                                     : late == QLatin1String(kSite)
                                         ? site
                                         : ScriptedReply::success(QJsonObject{{"USERTAKEMEMBERID", "9001"}});
-    m_service->setReply(late, lateReply.delayed(300));
+    // The left form's answer is held until the next form is prepared.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply(late, lateReply.heldUntil([answer] { return *answer; }));
     addreceiverdialog* dialog = partnerDialog();
     QSignalSpy saved(dialog, &addreceiverdialog::saveSuccess);
     auto* courierEdit = child<ZORVA::gui::CExpListEdit>(dialog, "ExplineEdt");
@@ -1175,12 +1186,13 @@ void TestCouriers::repliesOfAnEarlierForm()
         phone->setText(QStringLiteral("13712345678"));
         QVERIFY(save->isEnabled());
     }
+    *answer = true;
     QTRY_VERIFY(testkit::transfersDone(dialog));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QVERIFY(dialog->isVisible());
     QVERIFY(save->isEnabled());
     QVERIFY(courierEdit->isEnabled() == (then != QLatin1String("modify")));
-    QCOMPARE(saved.count(), late == QLatin1String(kSave) ? 1 : 0);
+    QTRY_COMPARE(saved.count(), late == QLatin1String(kSave) ? 1 : 0);
     QCOMPARE(m_boxes->count(), 0);
 
     const int saves = m_service->count(kSave);

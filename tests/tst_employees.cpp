@@ -30,11 +30,14 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <memory>
 
 using TestKit::RecordedRequest;
 using TestKit::ScriptedReply;
@@ -615,9 +618,13 @@ void TestEmployees::lastClickWins_data()
 void TestEmployees::lastClickWins()
 {
     QFETCH(bool, administratorFirst);
-    m_service->setReply("/pics/a.png", ScriptedReply::raw(pngOf(QSize(40, 30), Qt::red), "image/png").delayed(700));
+    // A's photo and rights are held until B's are shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    const auto held = [answer] { return *answer; };
+    m_service->setReply("/pics/a.png", ScriptedReply::raw(pngOf(QSize(40, 30), Qt::red), "image/png").heldUntil(held));
     m_service->setReply("/pics/b.png", ScriptedReply::raw(pngOf(QSize(20, 20), Qt::green), "image/png"));
-    m_service->queueReply(administratorFirst ? kAllMenus : kRights, menus({"1/0/审单", "100/1/A的权限"}).delayed(700));
+    m_service->queueReply(administratorFirst ? kAllMenus : kRights, menus({"1/0/审单", "100/1/A的权限"}).heldUntil(held));
     m_service->setReply(kRights, menus({"2/0/打印", "200/2/B的权限"}));
     const QJsonArray entries{administratorFirst ? employee("1001", "张伟", "", "", m_service->baseUrl() + "/pics/a.png")
                                                 : employee("1002", "李娜", "打单员", "31", m_service->baseUrl() + "/pics/a.png"),
@@ -639,8 +646,10 @@ void TestEmployees::lastClickWins()
     table->cellClicked(1, 1);
     QTRY_COMPARE(photoOf(info).size(), QSize(20, 20));
     QTRY_COMPARE(treeTexts(panel->m_tree), (QStringList{"打印", "  B的权限"}));
+    *answer = true;
     // A's answers come after B's, and change nothing.
     QTRY_VERIFY(testkit::transfersDone(page));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(photoOf(info).size(), QSize(20, 20));
     QCOMPARE(treeTexts(panel->m_tree), (QStringList{"打印", "  B的权限"}));
     QCOMPARE(info->item(1, 1)->text(), QStringLiteral("王强"));
@@ -728,7 +737,7 @@ void TestEmployees::tickTable()
         QTRY_COMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, message);
         QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
-        QTest::qWait(50);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(), 0);
         return;
     }
@@ -798,7 +807,7 @@ void TestEmployees::deleteWaitsAndRelists()
     button->click();
     QTRY_VERIFY(button->isEnabled());
     QTRY_COMPARE(m_service->count(kList), lists);
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kDelete), 1);
     QCOMPARE(m_service->count(kList), lists);
     // No question was asked before deleting.
@@ -879,7 +888,7 @@ void TestEmployees::checkOrder()
     QCOMPARE(m_boxes->last().text, message);
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QCOMPARE(boxParent.parent == dialog, parent == QLatin1String("dialog"));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kSave), 0);
     QVERIFY(dialog->isVisible());
 }
@@ -1098,7 +1107,7 @@ void TestEmployees::pictureSizeLimit()
     }
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, QStringLiteral("图片过大！"));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kUpload), 0);
     QVERIFY(preview->text().startsWith(QStringLiteral("支持JPG")));
 }

@@ -1718,7 +1718,7 @@ void TestExpressEditor::picturesFromDiskOrWeb()
     QCOMPARE(pictureOf(p, web)->pixmap().size(), QSize(40, 30));
     QCOMPARE(pictureOf(p, web)->unscaledPixmap().size(), QSize(40, 30));
     // Files, resources and paths outside are neither read nor fetched.
-    QTest::qWait(50);
+    QVERIFY(service.waitForQuiet());
     QCOMPARE(service.count(), 1);
     QCOMPARE(service.last().path, QStringLiteral("/pics/web.png"));
     QVERIFY(service.last().cookies.isEmpty());
@@ -1935,7 +1935,7 @@ void TestExpressEditor::backgroundFromTheTemplateFolder()
     QVERIFY(background->isVisible());
     QCOMPARE(background->zValue(), 0.0);
     QCOMPARE(background->pixmap().size(), QSize(377, 680));  // the template's 100 x 180 mm
-    QTest::qWait(50);
+    QVERIFY(service.waitForQuiet());
     QCOMPARE(service.count(), 0);
     // Written back as it was read.
     const QJsonObject written = QJsonDocument::fromJson(editor.encJsonObject()).object();
@@ -1983,7 +1983,7 @@ void TestExpressEditor::backgroundDownloaded()
     // Kept once: the next load of the template finds it on disk.
     editor.decJsonObject(document);
     QTRY_VERIFY(pictureOf(p, QStringLiteral("backgroundImage")));
-    QTest::qWait(50);
+    QVERIFY(service.waitForQuiet());
     QCOMPARE(service.count(), 1);
 }
 
@@ -2030,7 +2030,7 @@ void TestExpressEditor::noBackground()
     editor.decJsonObject(missing);
     QJsonObject none = templateWith({});
     editor.decJsonObject(none);
-    QTest::qWait(50);
+    QVERIFY(service.waitForQuiet());
     QCOMPARE(service.count(), 0);
     QVERIFY(!pictureOf(p, QStringLiteral("backgroundImage")));
 }
@@ -2372,7 +2372,7 @@ void TestExpressEditor::uploadReplies()
     if (downloads)
         QTRY_COMPARE(service.count(QStringLiteral("/up/a.png")), downloads);
     QTRY_VERIFY(testkit::transfersDone(&editor));
-    QTest::qWait(100);
+    QVERIFY(service.waitForQuiet());
     QCOMPARE(service.count(QStringLiteral("/up/a.png")), downloads);
     QTRY_VERIFY(p.button(QStringLiteral("上传"))->isEnabled());
 
@@ -2388,7 +2388,7 @@ void TestExpressEditor::nothingToUpload()
     p.button(QStringLiteral("上传"))->click();
     p.background->setText(env.path(QStringLiteral("no such file.png")));
     p.button(QStringLiteral("上传"))->click();
-    QTest::qWait(100);
+    QVERIFY(service.waitForQuiet());
     QCOMPARE(service.count(), 0);
     QCOMPARE(m_answerer.count(), 0);
 }

@@ -45,6 +45,8 @@
 #include <QWebView>
 #include <QtTest>
 
+#include <memory>
+
 using FirstGen::MarketGateway;
 using FirstGen::gatewayJson;
 using TestKit::ScriptedReply;
@@ -373,12 +375,18 @@ void TestFirstGenPages::viewGoesWhileItsPageLoads()
 {
     // A window a page opened goes while its page still loads: the page's
     // last report reaches no part of the view that is already gone.
-    m_service->setReply("/slow", ScriptedReply::raw("<html><body>late</body></html>", "text/html").delayed(3000));
+    // The page is held until the view has gone.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply("/slow", ScriptedReply::raw("<html><body>late</body></html>", "text/html").heldUntil([answer] {
+        return *answer;
+    }));
     FirstGen::LogCapture log(true);
     auto* view = new ZORVA::web::WebView(3, nullptr);
     view->load(m_service->url("/slow"));
     QTRY_COMPARE(m_service->requests("/slow").size(), 1);
     delete view;
+    *answer = true;
     QCOMPARE(m_catcher->opened, QList<QUrl>());
     for (const QString& line : FirstGen::LogCapture::captured())
         QVERIFY2(!line.contains(QLatin1String("opened window")), qPrintable(line));
@@ -716,7 +724,7 @@ void TestFirstGenPages::courierOrder()
     ZORVA::SpecifyExpress refused({"1"}, nullptr);
     QTRY_COMPARE(m_service->count("getNetInfoAllSetExpress"), 2);
     QTRY_VERIFY(testkit::transfersDone(&refused));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(testkit::child<QTableWidget>(&refused, "expressTable")->rowCount(), 0);
 }
 

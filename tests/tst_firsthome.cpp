@@ -441,7 +441,7 @@ void TestFirstHome::weighingPageGoesUnderItsBox()
     QVERIFY(poll.boxSeen);
     QVERIFY(!page);
     m_answerer->setEnabled(true);
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), before);
 }
 

@@ -390,7 +390,7 @@ void TestHomePage::failedCountReplyKeepsCounts()
         QCOMPARE(testkit::plainOf(m_boxes->last().text), message);
     }
     QTRY_VERIFY(testkit::transfersDone(home));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(shownCounts(home), (QStringList{"12", "3", "7", "2", "5", "9"}));
     QCOMPARE(home->grab().toImage(), before);
 }
@@ -445,7 +445,7 @@ void TestHomePage::activityFlag()
     auto* activity = home->findChild<HomePageActivity*>();
     QTRY_COMPARE(activity->isVisible(), popup);
     QTRY_VERIFY(testkit::transfersDone(home));
-    QTest::qWait(20);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(activity->isVisible(), popup);
     auto* box = child<QGroupBox>(home, "groupBox_activity");
     QCOMPARE(!box->isHidden(), panel);
@@ -487,7 +487,7 @@ void TestHomePage::noMoreShowingWritesTheFlag()
     home->show();
     QTRY_COMPARE(m_service->count(kActivities), 3);
     QTRY_VERIFY(testkit::transfersDone(home));
-    QTest::qWait(20);
+    QVERIFY(m_service->waitForQuiet());
     QVERIFY(activity->isHidden());
     QVERIFY(!box->isHidden());
 }

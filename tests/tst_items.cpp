@@ -15,6 +15,7 @@
 
 #include "listpages.h"
 
+#include "appwatch.h"
 #include "fakeservice.h"
 #include "fillbench.h"
 #include "finders.h"
@@ -37,8 +38,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 using testkit::child;
 using testkit::plainOf;
@@ -128,6 +132,23 @@ QString footer(QWidget* page)
             && !label->text().contains(QLatin1Char('<')))
             return label->text();
     return QString();
+}
+
+// Nothing of the program is on its way to the service, twice running, but
+// the request the row leaves unanswered.
+bool quietBut(TestKit::FakeService* service, const QString& unanswered)
+{
+    const QString path = TestKit::FakeService::pathOf(unanswered);
+    int quiet = 0;
+    return QTest::qWaitFor(
+        [&] {
+            bool others = false;
+            for (QNetworkReply* reply : TestKit::AppWatch::instance()->transfersTo(service->port()))
+                others = others || reply->url().path() != path;
+            quiet = others ? 0 : quiet + 1;
+            return quiet >= 2;
+        },
+        TestKit::kConditionWaitMs);
 }
 } // namespace
 
@@ -270,7 +291,8 @@ babySet* TestItems::shownItems(const QJsonArray& list, int pages)
     if (!QTest::qWaitFor([&] { return m_service->count(kQuery) >= 1 && table->rowCount() == list.size(); },
                          TestKit::kConditionWaitMs))
         qWarning("items not listed");
-    QTest::qWait(20);
+    if (!m_service->waitForQuiet())
+        qWarning("the page's first answers not in");
     return page;
 }
 
@@ -288,7 +310,8 @@ packageSet* TestItems::shownMaterials(const QJsonArray& list, int pages)
     if (!QTest::qWaitFor([&] { return m_service->count(kMaterials) >= 1 && table->rowCount() == list.size(); },
                          TestKit::kConditionWaitMs))
         qWarning("materials not listed");
-    QTest::qWait(20);
+    if (!m_service->waitForQuiet())
+        qWarning("the page's first answers not in");
     return page;
 }
 
@@ -298,7 +321,7 @@ void TestItems::itemsFirstShowBody()
 {
     auto* page = new babySet;
     m_widgets << page;
-    QTest::qWait(30);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0); // the constructor sends nothing
     page->show();
     QTRY_COMPARE(m_service->count(kQuery), 1);
@@ -533,7 +556,7 @@ void TestItems::shortNameEditorChecks()
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QCOMPARE(m_boxes->last().text, QStringLiteral("宝贝简称不能为空或超过8个汉字！"));
     QVERIFY(child<QDialog>(page, "m_editBox")->isVisible());
-    QTest::qWait(30);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kUpdate), 0);
 }
 
@@ -606,7 +629,7 @@ void TestItems::noShopSendsNothing()
     auto* sizes = page->findChild<QComboBox*>("count_comboBox");
     QVERIFY(sizes);
     sizes->setCurrentIndex(1);
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
     fillShopCache(QJsonArray{QJsonObject{{"ID", "3001"}, {"SHOPNAME", "示例旗舰店"}},
                              QJsonObject{{"ID", "3002"}, {"SHOPNAME", "示例杂货铺"}}});
@@ -694,7 +717,7 @@ void TestItems::itemReplies()
     if (listedAgain)
         QTRY_COMPARE(m_service->count(kQuery), 2);
     QTRY_VERIFY(testkit::transfersDone(page));
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kQuery), listedAgain ? 2 : 1);
     QCOMPARE(table->rowCount(), 2);
 }
@@ -848,18 +871,23 @@ void TestItems::lastListRequestDecides()
                               : static_cast<QWidget*>(shownMaterials(materials({1, 2, 3})));
     const QString action = itemsPage ? kQuery : kMaterials;
     auto* table = child<CTableWidget>(page, "morewidget");
-    // The first search's answer comes after the second's.
+    // The first search's answer comes after the second's: it is held until
+    // the second's is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    const auto held = [answer] { return *answer; };
     if (itemsPage) {
-        m_service->queueReply(action, itemList(items(7)).delayed(400));
+        m_service->queueReply(action, itemList(items(7)).heldUntil(held));
         m_service->queueReply(action, itemList(items(2)));
     } else {
-        m_service->queueReply(action, materialList(materials({1, 2, 3, 4, 5, 6, 7})).delayed(400));
+        m_service->queueReply(action, materialList(materials({1, 2, 3, 4, 5, 6, 7})).heldUntil(held));
         m_service->queueReply(action, materialList(materials({8, 9})));
     }
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(m_service->count(action), 2);
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(table->rowCount(), 2);
+    *answer = true;
     QTRY_VERIFY(testkit::transfersDone(page));  // the late answer is in and handled
     QCOMPARE(table->rowCount(), 2);
 }
@@ -881,7 +909,7 @@ void TestItems::materialsFirstShowBody()
     QFETCH(QByteArray, body);
     auto* page = new packageSet;
     m_widgets << page;
-    QTest::qWait(30);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
     page->show();
     QTRY_COMPARE(m_service->count(kMaterials), 1);
@@ -1044,7 +1072,7 @@ void TestItems::materialEditChecks()
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QCOMPARE(m_boxes->last().text, message);
     QVERIFY(box->isVisible());
-    QTest::qWait(30);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kNameWeight) + m_service->count(kSize), 0);
 }
 
@@ -1065,7 +1093,7 @@ void TestItems::deleteRules()
     QTRY_COMPARE(m_boxes->count(), 2);
     QCOMPARE(m_boxes->last().text, QStringLiteral("默认包材不能被删除，请重新选择！"));
     QCOMPARE(table->item(0, 0)->checkState(), Qt::Checked);
-    QTest::qWait(30);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kDelete), 0);
 
     table->item(1, 0)->setCheckState(Qt::Unchecked);
@@ -1147,7 +1175,7 @@ void TestItems::changeFailures()
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QCOMPARE(tipShows(m_boxes->last().text), message);
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kMaterials), 1);
     QCOMPARE(table->rowCount(), 2);
 }
@@ -1190,7 +1218,7 @@ void TestItems::addDialogChecks()
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QCOMPARE(m_boxes->last().text, message);
-    QTest::qWait(30);
+    QVERIFY(quietBut(m_service, kCode));
     QCOMPARE(m_service->count(kAdd), 0);
     QVERIFY(dialog->isVisible());
 }

@@ -72,15 +72,26 @@ public:
     bool available = true;
     bool later = false;
     QMap<QString, QString> passwords;
+    // Reads asked and answered, so a test waits until the store has answered.
+    int asked = 0;
+    int answered = 0;
 
     void readPassword(const QString& account, QObject* context, ReadDone done) override
     {
+        ++asked;
         const bool found = available && passwords.contains(account);
         const QString password = passwords.value(account);
-        if (later)
-            QTimer::singleShot(0, context, [done, found, password] { done(found, password); });
-        else
+        if (later) {
+            const QPointer<QObject> alive(context);
+            QTimer::singleShot(0, [this, alive, done, found, password] {
+                if (alive)
+                    done(found, password);
+                ++answered;
+            });
+        } else {
             done(found, password);
+            ++answered;
+        }
     }
     void writePassword(const QString& account, const QString& password) override
     {
@@ -525,7 +536,7 @@ void TestLogin::loginInputChecks()
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QCOMPARE(m_boxes->last().text, message);
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
 }
 
@@ -761,7 +772,7 @@ void TestLogin::rememberedPasswordLivesInTheStore()
     Login form;
     LoginForm login(&form);
     QCOMPARE(login.phone->currentText(), QStringLiteral("13800138000"));
-    QTest::qWait(20);
+    QTRY_COMPARE(m_store.answered, m_store.asked);
     QCOMPARE(login.password->text(), shown);
     QCOMPARE(login.remember->isChecked(), !shown.isEmpty());
 
@@ -770,7 +781,7 @@ void TestLogin::rememberedPasswordLivesInTheStore()
         loginWith(login, QStringLiteral("13800138000"), QStringLiteral("other"), false);
         QVERIFY(m_store.passwords.isEmpty());
         Login third;
-        QTest::qWait(20);
+        QTRY_COMPARE(m_store.answered, m_store.asked);
         QCOMPARE(LoginForm(&third).password->text(), QString());
     }
 }
@@ -791,7 +802,7 @@ void TestLogin::lateStoreAnswerIsDropped()
     login.password->setText(QStringLiteral("typed"));
     login.phone->setCurrentIndex(1);
     login.phone->setCurrentText(QStringLiteral("13900000000"));
-    QTest::qWait(20);
+    QTRY_COMPARE(m_store.answered, m_store.asked);
     QCOMPARE(login.password->text(), QStringLiteral("typed"));
     QVERIFY(!login.remember->isChecked());
 
@@ -824,7 +835,7 @@ void TestLogin::backFromAnotherFaceTakesThePhone()
     // not fill the field that the new account must type.
     login.phone->setCurrentText(QStringLiteral("13800000009"));
     form.recvBackLoadSignal(QStringLiteral("13800000001"));
-    QTest::qWait(20);
+    QTRY_COMPARE(m_store.answered, m_store.asked);
     QCOMPARE(login.phone->currentText(), QStringLiteral("13800000001"));
     QCOMPARE(login.password->text(), QString());
     QVERIFY(!login.remember->isChecked());
@@ -900,7 +911,7 @@ void TestLogin::secretsStayOutOfTheDebugStream()
         view.recvPasswordModified(QStringLiteral("New-4711"));
         QVERIFY(QTest::qWaitFor([this] { return m_service->count(QStringLiteral("getCompUserInfoBs")) == 2; },
                                 TestKit::kConditionWaitMs));
-        QTest::qWait(50);
+        QVERIFY(m_service->waitForQuiet());
     }
     qInstallMessageHandler(previous);
     QMutexLocker lock(&debugLinesLock);
@@ -1364,7 +1375,7 @@ void TestLogin::silentReLoginReachesTheCompanysRights()
     QCOMPARE(rights.field(QStringLiteral("userPhone")), QStringLiteral("13911112222"));
     QCOMPARE(rights.cookies.value(QStringLiteral("ZSESSION")), QStringLiteral("re1"));
     QTRY_VERIFY(testkit::transfersDone(faceOf<SeleteCompany>(view.findChild<LoginControl*>())));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     // The main window and its rights stay as they were.
     QCOMPARE(mainWindow(), window);
     QCOMPARE(holderCookies(), (QMap<QString, QString>{{"ZSESSION", "re1"}}));
@@ -1380,7 +1391,7 @@ void TestLogin::reLoginAfterLogOffIsDropped()
     m_service->setReply(QStringLiteral("loginSystemBs"), loginSuccess(kOneCompany, "ZSESSION=late").delayed(200));
     view.recvPasswordModified(QStringLiteral("new"));
     view.logOff();
-    QTest::qWait(400);
+    QVERIFY(m_service->waitForQuiet());
     // The logged-off user's session does not come back with the late reply.
     QVERIFY(holderCookies().isEmpty());
     QCOMPARE(m_service->count(QStringLiteral("getCompUserInfoBs")), 1);

@@ -378,15 +378,21 @@ void TestMarketGateway::droppedConnectionIsReported()
 
 void TestMarketGateway::eachChainKeepsItsAuthorisation()
 {
-    // The first chain's shop reply comes late; a second addition starts
-    // meanwhile.
-    m_gateway->queueReply(kShop, gatewayJson(shopReply({{"sid", 1}, {"nick", "甲"}})).delayed(300));
+    // The first chain's shop reply comes late: it is held until a second
+    // addition has asked for its own.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_gateway->queueReply(kShop, gatewayJson(shopReply({{"sid", 1}, {"nick", "甲"}})).heldUntil([answer] {
+        return *answer;
+    }));
     m_gateway->setReply(kShop, gatewayJson(shopReply({{"sid", 2}, {"nick", "乙"}})));
     m_gateway->setReply(kSold, gatewayJson(soldReply({})));
     ChainWatch watch;
     watch.addShop("access_token=tok-first&taobao_user_nick=甲");
     QTRY_COMPARE(m_gateway->calls(kShop).size(), 1);
     watch.addShop("access_token=tok-second&taobao_user_nick=乙");
+    QTRY_COMPARE(m_gateway->calls(kShop).size(), 2);
+    *answer = true;
     QVERIFY(watch.waitEnd());
     QStringList sessions;
     for (const TestKit::RecordedRequest& call : m_gateway->calls(kSold))

@@ -322,11 +322,8 @@ void TestParcels::oneFaceShowsTheCaptionAlone()
     // service is quiet.
     qDeleteAll(m_windows);
     m_windows.clear();
-    int requests = -1;
-    for (int round = 0; round < 50 && requests != m_service->count(); ++round) {
-        requests = m_service->count();
-        QTest::qWait(100);
-    }
+    QVERIFY(m_service->waitForQuiet());
+    const int requests = m_service->count();
     const int boxes = m_boxes->count();
     const QStringList before = visibleWindows();
     made->resize(1100, 650);
@@ -340,7 +337,7 @@ void TestParcels::oneFaceShowsTheCaptionAlone()
     QVERIFY(!made->grab().toImage().isNull());
 
     // Shown, it asks the service nothing and opens nothing.
-    QTest::qWait(200);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), requests);
     QCOMPARE(m_boxes->count(), boxes);
     QStringList after = visibleWindows();
@@ -435,7 +432,7 @@ void TestParcels::nothingIsSentOnTheParcelsPage()
     }
     QCOMPARE(shownParcelPage(&window), kRules);
 
-    QTest::qWait(300);
+    QVERIFY(m_service->waitForQuiet());
     // The home page asks for its counts and offers each time it is shown; on a
     // loaded machine those asks can still arrive now, and they are not the
     // parcels page's.

@@ -32,11 +32,13 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QScopeGuard>
 #include <QTextCodec>
 #include <QUrlQuery>
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 using TestKit::RecordedRequest;
@@ -340,7 +342,7 @@ void TestPendingTrades::pagingKeepsTheSearch()
         child<QComboBox>(tab, "m_pageNumCombo")->setCurrentText("300");
 
     if (page.isEmpty()) {
-        QTest::qWait(50);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kList), before);
         return;
     }
@@ -391,7 +393,7 @@ void TestPendingTrades::pageBeyondTheLastIsAskedAgain()
     QCOMPARE(m_service->requests(kList).at(before + 1).field("page"), QStringLiteral("2"));
     QTRY_COMPARE(child<QLineEdit>(tab, "m_pageEdit")->text(), QStringLiteral("2"));
     QTRY_VERIFY(testkit::transfersDone(tab));
-    QTest::qWait(50);  // and page 2 is not asked a third time
+    QVERIFY(m_service->waitForQuiet());  // and page 2 is not asked a third time
     QCOMPARE(m_service->count(kList), before + 2);
 }
 
@@ -401,13 +403,17 @@ void TestPendingTrades::lateListReplyIsDropped()
     QTRY_COMPARE(m_service->count(kList), 1);
     QTRY_VERIFY(testkit::transfersDone(tab));
     // The first answer is slow and the second quick: the second one stays.
-    m_service->queueReply(kList, listReply(trades(3), 3, 1).delayed(300));
+    // The first is held until the second is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kList, listReply(trades(3), 3, 1).heldUntil([answer] { return *answer; }));
     tab->recvRefreshPage();
     QTRY_COMPARE(m_service->count(kList), 2);
     m_service->queueReply(kList, listReply(trades(2, 50), 2, 1));
     tab->recvRefreshPage();
     auto* table = child<CTableWidget>(tab, "m_table");
     QTRY_COMPARE(table->rowCount(), 2);
+    *answer = true;
     // The slow answer is in and handled, and dropped.
     QTRY_VERIFY(testkit::transfersDone(tab));
     QCOMPARE(table->rowCount(), 2);
@@ -428,7 +434,7 @@ void TestPendingTrades::suspendRefreshesItsTabAndTheSuspended()
     QTRY_COMPARE(m_service->count(kList), 2);
     QTRY_COMPARE(m_service->count("queryShopInfo"), 1);
     QTRY_VERIFY(testkit::transfersDone(page));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->requests("suspendTradeOrderProcessMainAction").first().body,
              QByteArray("expressBillIds=880001,880003"));
     QStringList kinds;
@@ -607,7 +613,7 @@ void TestPendingTrades::chosenTradeFollowsAcrossRefills()
     QCOMPARE(m_service->requests(kDetail).last().body,
              QByteArray("expressBillId=880006&created=2024-05-20 10:06:00"));
     tab->recvCellPressed(5, 7);  // the trade already shown
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kDetail), 2);
 
     // The trade moves in the next list; it is chosen again where it lands.
@@ -828,7 +834,7 @@ void TestPendingTrades::searchDates()
     if (warned) {
         QTRY_COMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, QStringLiteral("开始时间不能大于结束时间，请重新填写！"));
-        QTest::qWait(50);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kList), 1);
         return;
     }
@@ -921,7 +927,7 @@ void TestPendingTrades::mergeChecks()
     child<QPushButton>(tab, "m_mergeBtn")->click();
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, message);
-    QTest::qWait(30);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count("mergeTradeOrderProcessMainAction"), 0);
     QCOMPARE(child<CTableWidget>(tab, "m_table")->item(0, 0)->checkState(), rows.isEmpty() ? Qt::Unchecked : Qt::Checked);
 }
@@ -974,7 +980,7 @@ void TestPendingTrades::refundQuestion()
     QCOMPARE(m_boxes->boxes().first().text, QStringLiteral("您所选择的交易包含已申请退款交易，是否去选快递？"));
     if (sent)
         QTRY_COMPARE(m_service->count("goExpressChooseExpressAction"), 1);
-    QTest::qWait(60);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count("goExpressChooseExpressAction"), sent ? 1 : 0);
     if (sent)
         QCOMPARE(m_service->requests("goExpressChooseExpressAction").first().body,
@@ -1037,7 +1043,7 @@ void TestPendingTrades::actionReplies()
     if (!message.isEmpty())
         QTRY_COMPARE(m_boxes->count(), 1);
     QTRY_VERIFY(testkit::transfersDone(tab));
-    QTest::qWait(100);  // and nothing more is asked or told
+    QVERIFY(m_service->waitForQuiet());  // and nothing more is asked or told
     QCOMPARE(m_service->count(kList), before + (requeried ? 1 : 0));
     QCOMPARE(refresh.count(), refreshed ? 1 : 0);
     QCOMPARE(m_boxes->count(), message.isEmpty() ? 0 : 1);
@@ -1134,12 +1140,16 @@ void TestPendingTrades::lateDetailReplyIsDropped()
 {
     auto* panel = new PendingTradeDetail_CBS;
     m_widgets.append(panel);
-    m_service->queueReply(kDetail, detailReply(trade(1)).delayed(300));
+    // The first detail is held until the second is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kDetail, detailReply(trade(1)).heldUntil([answer] { return *answer; }));
     panel->queryTradeDetail("880001", "a");
     QTRY_COMPARE(m_service->count(kDetail), 1);
     m_service->queueReply(kDetail, detailReply(trade(2)));
     panel->queryTradeDetail("880002", "b");
     QTRY_COMPARE(child<QLabel>(panel, "m_tidLabel")->toolTip(), QStringLiteral("订单编号:3912000002"));
+    *answer = true;
     // The slow first detail is in and handled, and dropped.
     QTRY_VERIFY(testkit::transfersDone(panel));
     QCOMPARE(child<QLabel>(panel, "m_tidLabel")->toolTip(), QStringLiteral("订单编号:3912000002"));
@@ -1277,7 +1287,7 @@ void TestPendingTrades::refusedEditInput()
     QVERIFY(dialog->isVisible());
     panel->boxCancelBtn_1_clicked();
     QVERIFY(dialog->isHidden());
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kEdit), 0);
 }
 
@@ -1317,7 +1327,10 @@ void TestPendingTrades::editRepliesAndRefresh()
 
 void TestPendingTrades::saveReplyOfEarlierTradeIsDropped()
 {
-    m_service->setReply(kEdit, ScriptedReply::success(QJsonObject()).delayed(250));
+    // The save's answer is held until the next trade is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply(kEdit, ScriptedReply::success(QJsonObject()).heldUntil([answer] { return *answer; }));
     PendingTradeDetail_CBS* panel = loadedPanel(trade(1));
     QSignalSpy refresh(panel, &PendingTradeDetail_CBS::notifyRefreshPage);
     panel->linkActivated("RECEIVER_NAME+x");
@@ -1326,9 +1339,11 @@ void TestPendingTrades::saveReplyOfEarlierTradeIsDropped()
     m_service->setReply(kDetail, detailReply(trade(2)));
     panel->queryTradeDetail("880002", "b");
     QTRY_COMPARE(m_service->count(kEdit), 1);
+    QTRY_COMPARE(child<QLabel>(panel, "m_tidLabel")->toolTip(), QStringLiteral("订单编号:3912000002"));
+    *answer = true;
     // The save's answer is in and handled, for a trade no longer shown.
     QTRY_VERIFY(testkit::transfersDone(panel));
-    QTest::qWait(50);  // and no box comes
+    QVERIFY(m_service->waitForQuiet());  // and no box comes
     QCOMPARE(refresh.count(), 0);
 
 
@@ -1389,7 +1404,7 @@ void TestPendingTrades::mergeDialogBodyAndSignal()
     ok->click();
     ok->click();  // the second click waits for the answer
     QTRY_COMPARE(finished.count(), 1);
-    QTest::qWait(150);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(finished.count(), 1);
     QCOMPARE(m_service->count("mergeTradeOrderProcessMainAction"), 1);
     const RecordedRequest request = m_service->requests("mergeTradeOrderProcessMainAction").first();

@@ -56,6 +56,7 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -424,7 +425,7 @@ void TestPrintExpress::resetFromLargePageSendsNoExtraQuery()
     QTest::mouseClick(child<QPushButton>(tab, "resetButton"), Qt::LeftButton);
     QVERIFY(m_service->waitForRequests(3));
     QTRY_VERIFY(testkit::transfersDone(tab));
-    QTest::qWait(100);  // and nothing more goes out
+    QVERIFY(m_service->waitForQuiet());  // and nothing more goes out
     // One reset, one query: the size box going back to "50" sends nothing.
     QCOMPARE(sortedRequests(m_service->requests()),
              (QStringList{QString(kCount) + " type=1", QString(kShops) + " ",
@@ -464,7 +465,7 @@ void TestPrintExpress::printStateButtons()
     QTest::mouseClick(pressed, Qt::LeftButton);
     QVERIFY(pressed->styleSheet().contains("#ffaa96"));
     if (!sends) {
-        QTest::qWait(150);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(), 0);
         return;
     }
@@ -520,7 +521,7 @@ void TestPrintExpress::footerAndPageLabels()
     const int before = m_service->count(kList);
     child<QPushButton>(tab, page == pages ? "nextPageButton" : "previousPageButton")->click();
     child<QPushButton>(tab, page == pages ? "lastPageButton" : "firstPageButton")->click();
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kList), before);
 }
 
@@ -578,12 +579,17 @@ void TestPrintExpress::lateListReplyIsDropped()
 {
     PrintExpressBase_CBS* tab = openTab(0);
     QTRY_COMPARE(table(tab)->rowCount(), 0);
-    m_service->queueReply(kList, listReply({trade(1), trade(2), trade(3)}).delayed(400));
+    // The first list is held until the second is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kList,
+                          listReply({trade(1), trade(2), trade(3)}).heldUntil([answer] { return *answer; }));
     m_service->queueReply(kList, listReply({trade(9)}));
     tab->sendSreachRequest();
     QTRY_COMPARE(m_service->count(kList), 2);
     tab->sendSreachRequest();
     QTRY_COMPARE(table(tab)->rowCount(), 1);
+    *answer = true;
     // The slow first list is in and handled, and dropped.
     QTRY_VERIFY(testkit::transfersDone(tab));
     QCOMPARE(table(tab)->rowCount(), 1);
@@ -710,7 +716,7 @@ void TestPrintExpress::routing()
     QTRY_COMPARE(m_service->count(), next.size() + (firstSent ? 1 : 0));
     QTRY_COMPARE(m_boxes->count(), texts.size());
     QTRY_VERIFY(testkit::transfersDone(tab));
-    QTest::qWait(200);  // and nothing more is sent or told
+    QVERIFY(m_service->waitForQuiet());  // and nothing more is sent or told
     QStringList sent = actionsOf(m_service->requests());
     if (action == "revoke") {
         QCOMPARE(sent.value(0), QString::fromLatin1(kAbleMove));
@@ -732,7 +738,11 @@ void TestPrintExpress::cancelDuringRevokeKeepsTheRevokedIds()
 {
     PrintExpressBase_CBS* tab = openTab(0);
     answerList(tab, {trade(21), trade(22), trade(23)});
-    m_service->setReply(kAbleMove, ScriptedReply::success(QJsonObject{{"DORESULT", "1"}}).delayed(500));
+    // The permission is held until the cancel has gone.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply(kAbleMove,
+                        ScriptedReply::success(QJsonObject{{"DORESULT", "1"}}).heldUntil([answer] { return *answer; }));
     m_service->setReply(kMove, ScriptedReply::success(QJsonObject{{"DORESULT", "false"}}));
     m_service->setReply(kCancel, ScriptedReply::success(QJsonObject()));
     tick(tab, {0});
@@ -745,6 +755,7 @@ void TestPrintExpress::cancelDuringRevokeKeepsTheRevokedIds()
     child<QPushButton>(tab, "cancelButton")->click();
     QTRY_COMPARE(m_service->count(kCancel), 1);
     QCOMPARE(body(m_service->requests(kCancel).first()), QStringLiteral("ids=22,23"));
+    *answer = true;
     QTRY_COMPARE(m_service->count(kMove), 1);
     QCOMPARE(body(m_service->requests(kMove).first()), QStringLiteral("ids=21"));
 }
@@ -756,14 +767,19 @@ void TestPrintExpress::oneClickSendsOnce()
     tick(tab, {0, 1});
     auto* revoke = child<QPushButton>(tab, "revokeButton");
     auto* cancel = child<QPushButton>(tab, "cancelButton");
+    // The move is held until the row has seen the button still waiting.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
     m_service->setReply(kAbleMove, ScriptedReply::success(QJsonObject{{"DORESULT", "1"}}).delayed(300));
-    m_service->setReply(kMove, ScriptedReply::success(QJsonObject{{"DORESULT", "false"}}).delayed(300));
+    m_service->setReply(kMove,
+                        ScriptedReply::success(QJsonObject{{"DORESULT", "false"}}).heldUntil([answer] { return *answer; }));
     revoke->click();
     revoke->click();
     QVERIFY(!revoke->isEnabled());
     // Still waiting while the move itself is on its way.
     QTRY_COMPARE(m_service->count(kMove), 1);
     QVERIFY(!revoke->isEnabled());
+    *answer = true;
     QTRY_COMPARE(m_boxes->count(), 1);
     QVERIFY(revoke->isEnabled());
     QCOMPARE(m_service->count(kAbleMove), 1);
@@ -906,10 +922,13 @@ void TestPrintExpress::lateProposalFillsItsOwnPress()
     auto* cells = child<CTableWidget>(dialog, "m_table");
     auto control = [cells](int row) { return qobject_cast<NetNumControl*>(cells->cellWidget(row, 4)); };
 
-    // The first press (row 0, down) is answered after the second (row 3, up).
+    // The first press (row 0, down) is answered after the second (row 3, up):
+    // it is held until the second's numbers are in.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
     m_service->queueReply(kProposal, ScriptedReply::success(QJsonObject{{"NUMARRAY", "A1,A2,A3,A4,A5"},
                                                                         {"NEXTNUM", "A6"}})
-                                         .delayed(400));
+                                         .heldUntil([answer] { return *answer; }));
     m_service->queueReply(kProposal, ScriptedReply::success(QJsonObject{{"NUMARRAY", "B1,B2"}, {"NEXTNUM", "B3"}}));
     control(0)->setNumber("A1");
     child<QPushButton>(control(0), "downButton")->click();
@@ -917,6 +936,7 @@ void TestPrintExpress::lateProposalFillsItsOwnPress()
     control(3)->setNumber("B1");
     child<QPushButton>(control(3), "upButton")->click();
     QTRY_COMPARE(control(2)->number(), QStringLiteral("B2"));
+    *answer = true;
     QTRY_COMPARE(control(0)->number(), QStringLiteral("A1"));
     QTRY_COMPARE(control(1)->number(), QStringLiteral("A2"));
     QCOMPARE((QStringList{control(0)->number(), control(1)->number(), control(2)->number(), control(3)->number()}),
@@ -1084,7 +1104,7 @@ void TestPrintExpress::printChecks()
     if (asksPrintData)
         QTRY_COMPARE(m_service->count(kPrintData), 1);
     QTRY_VERIFY(testkit::transfersDone(tab));
-    QTest::qWait(300);  // and nothing more is asked or told
+    QVERIFY(m_service->waitForQuiet());  // and nothing more is asked or told
     QCOMPARE(m_service->count(kPrintData), asksPrintData ? 1 : 0);
     if (asksPrintData) {
         QCOMPARE(body(m_service->last()), QStringLiteral("ids=%1").arg(rows == QList<int>{4} ? 85 : 86));
@@ -1128,7 +1148,7 @@ void TestPrintExpress::printReplies()
     QTRY_COMPARE(m_service->count(), sent.size());
     QTRY_COMPARE(m_boxes->count(), texts.size());
     QTRY_VERIFY(testkit::transfersDone(tab));
-    QTest::qWait(400);  // and nothing more is sent or told
+    QVERIFY(m_service->waitForQuiet());  // and nothing more is sent or told
     QCOMPARE(actionsOf(m_service->requests()), sent);
 
     QStringList shown;
@@ -1206,7 +1226,11 @@ void TestPrintExpress::printDoubleClickSendsOneRoad()
     answerList(tab, {trade(141)});
     m_service->setReply(kPrintData,
                         ScriptedReply::success(QJsonObject{{"LIST", QJsonArray{printData("141")}}}).delayed(300));
-    m_service->setReply(kPickup, ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}}).delayed(300));
+    // The pick-up state is held until the row has seen the button still waiting.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply(kPickup,
+                        ScriptedReply::success(QJsonObject{{"ISNOTICE", "true"}}).heldUntil([answer] { return *answer; }));
     tick(tab, {0});
     m_service->clearRequests();
     auto* button = child<QPushButton>(tab, "printButton");
@@ -1216,6 +1240,7 @@ void TestPrintExpress::printDoubleClickSendsOneRoad()
     // Still waiting while the pick-up state is on its way.
     QTRY_COMPARE(m_service->count(kPickup), 1);
     QVERIFY(!button->isEnabled());
+    *answer = true;
     QTRY_COMPARE(tab->findChildren<QuireFold*>().size(), 1);
     QTRY_VERIFY(button->isEnabled());
     QCOMPARE(m_service->count(kPrintData), 1);
@@ -1963,7 +1988,7 @@ void TestPrintExpress::promptModes()
     }
     child<QComboBox>(prompt, "m_timeCombo")->setCurrentText("15:00");
     child<QPushButton>(prompt, "m_notifyButton")->click();
-    QTest::qWait(200);
+    QVERIFY(m_service->waitForQuiet());
     if (expected.isEmpty()) {
         QCOMPARE(m_service->count(kNotice), 0);
         QCOMPARE(m_boxes->count(), 0);

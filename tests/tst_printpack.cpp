@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlRecord>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QApplication>
 #include <QtTest>
@@ -407,7 +408,8 @@ toaddnotice* TestPrintPack::makeNotice(const ScriptedReply& reply)
         qWarning("no collector list asked");
     if (!QTest::qWaitFor([&] { return testkit::transfersDone(dialog); }, TestKit::kConditionWaitMs))
         qWarning("collector list not answered");
-    QTest::qWait(30);
+    if (!m_service->waitForQuiet())
+        qWarning("the dialog's first answers not in");
     return dialog;
 }
 
@@ -597,7 +599,7 @@ void TestPrintPack::noticeErrorKeepsDialog()
     child<QPushButton>(dialog, "Immbtn")->click();
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(testkit::plainOf(m_boxes->last().text), QStringLiteral("<b>收派员</b>已下班"));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QVERIFY(dialog->isVisible());
     QCOMPARE(succeeded.count(), 0);
     QCOMPARE(child<QComboBox>(dialog, "Receivercmb")->currentText(), QStringLiteral("13900000001,张一,南山站"));
@@ -611,7 +613,7 @@ void TestPrintPack::cancelSendsNothing()
     QSignalSpy succeeded(dialog, &toaddnotice::SuccessNotice);
     child<QPushButton>(dialog, "CancelBtn")->click();
     QVERIFY(dialog->isHidden());
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kNotice), 0);
     QCOMPARE(succeeded.count(), 0);
 }
@@ -1074,7 +1076,8 @@ PrintPack_CBS* TestPrintPack::makePack(const ScriptedReply& list)
     // The first list shown, so the paging bar knows its pages.
     if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
         qWarning("first list not answered");
-    QTest::qWait(60);
+    if (!m_service->waitForQuiet())
+        qWarning("the page's first answers not in");
     return page;
 }
 
@@ -1120,7 +1123,7 @@ void TestPrintPack::packInitSendsOneList()
     QTRY_COMPARE(m_service->count(kPackList), 1);
     // Its answer in: a second list would have come by then.
     QTRY_VERIFY(testkit::transfersDone(page));
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kPackList), 1);
     QCOMPARE(m_service->requests(kPackList).first().body, QByteArray("&rows=50&page=1"));
     QCOMPARE(child<QComboBox>(page, "m_pageSizeCombo")->currentText(), QStringLiteral("50"));
@@ -1317,19 +1320,24 @@ void TestPrintPack::packLastListDecides()
     PrintPack_CBS* page = makePack(packList(packTrades(1)));
     auto* table = child<CTableWidget>(page, "m_table");
     // The search (it names a trade) is answered late, the reset at once: the
-    // two requests may reach the service in either order.
+    // two requests may reach the service in either order. The search's answer
+    // is held until the reset's list is shown.
     bool searchAnswered = false;
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
     m_service->setReplyMaker(kPackList, [&](const RecordedRequest& request) {
         if (!request.body.contains("3912004511001"))
             return packList(packTrades(2), "2");
         searchAnswered = true;
-        return packList(packTrades(5), "5").delayed(400);
+        return packList(packTrades(5), "5").heldUntil([answer] { return *answer; });
     });
     child<QLineEdit>(page, "m_tidEdit")->setText("3912004511001");
     child<QPushButton>(page, "m_searchButton")->click();
     child<QPushButton>(page, "m_resetButton")->click();
     QTRY_COMPARE(m_service->count(kPackList), 3);
     QVERIFY(searchAnswered);
+    QTRY_COMPARE(table->rowCount(), 2);
+    *answer = true;
     QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(testkit::plainOf(child<QLabel>(page, "m_countLabel")->text()), QStringLiteral("共 2 条交易"));
@@ -1469,15 +1477,16 @@ void TestPrintPack::printClick()
         QVERIFY(damage->isDamaged());
     }
     child<QPushButton>(page, "m_printButton")->click();
-    QTest::qWait(100);
     if (message.isEmpty()) {
         QTRY_COMPARE(m_service->count(kPrintData), 1);
         QCOMPARE(m_service->last().keys(), QStringList{"ids"});
         QCOMPARE(m_service->last().field("ids"), ids);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_boxes->count(), 0);
         return;
     }
     QVERIFY(m_boxes->waitForBoxes(1));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QCOMPARE(m_boxes->last().text, message);
@@ -1528,7 +1537,7 @@ void TestPrintPack::printedTradesAsk()
              QStringLiteral("选择的交易中包括已打印的交易，如果继续打印，\n已打印的快递单将会作废，确定继续吗？"));
     if (sent)
         QTRY_COMPARE(m_service->count(kPrintData), sent);
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kPrintData), sent);
 }
 
@@ -1642,7 +1651,7 @@ void TestPrintPack::printStates()
     QCOMPARE(table->item(1, 2)->text(), QStringLiteral("打印中"));
     QCOMPARE(table->item(1, 2)->foreground().color(), QColor("green"));
     QCOMPARE(table->item(1, 2)->toolTip(), tip);
-    QTest::qWait(80);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kPackRecord), 0);
 
     page->recvNotifyPrintState(nullptr, "88002", 1, 1);
@@ -1683,7 +1692,8 @@ void TestPrintPack::printRecordReply()
     QTRY_COMPARE(m_service->count(kPackList), reloads);
     if (reloads)
         QCOMPARE(m_service->last().body, QByteArray("&rows=50&page=1"));
-    QCOMPARE(m_boxes->count(), message.isEmpty() ? 0 : 1);
+    QVERIFY(m_service->waitForQuiet());
+    QTRY_COMPARE(m_boxes->count(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QCOMPARE(m_boxes->last().text, message);
     if (!reloads)

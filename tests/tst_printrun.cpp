@@ -44,11 +44,13 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGraphicsItem>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -1482,7 +1484,11 @@ void TestPrintRun::closingStopsATradeStillInTheEditor()
     const QString address = service.url(QStringLiteral("/pics/logo.png")).toString();
     for (int rendered = 0; rendered < (waybill ? 1 : 2); ++rendered)
         service.queueReply(QStringLiteral("/pics/logo.png"), TestKit::ScriptedReply::raw(png, "image/png"));
-    service.setReply(QStringLiteral("/pics/logo.png"), TestKit::ScriptedReply::raw(png, "image/png").delayed(500));
+    // The print's picture is held until the window has closed.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    service.setReply(QStringLiteral("/pics/logo.png"),
+                     TestKit::ScriptedReply::raw(png, "image/png").heldUntil([answer] { return *answer; }));
     QJsonObject object = waybill ? waybillTemplate("T") : readObject(m_env->path("print_packing.json"));
     QJsonArray batch = trades({"91", "92"});
     if (waybill) {
@@ -1519,6 +1525,7 @@ void TestPrintRun::closingStopsATradeStillInTheEditor()
     QVERIFY(run.handedOver.isEmpty());
     confirmExit(window);
     QCOMPARE(run.closes, 1);
+    *answer = true;
     // The picture comes after the close: the trade is neither printed nor logged.
     QTRY_COMPARE(downloads.count(), 1);
     QTRY_COMPARE(pictureWorksRunningForTesting(), 0);
@@ -1596,8 +1603,11 @@ void TestPrintRun::closedWindowIsFreed()
     QFETCH(QString, stage);
     TestKit::FakeService service;
     QJsonObject object = waybillTemplate("T");
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
     if (stage == "waiting") {
-        // The picture comes at once for the render and late for the print.
+        // The picture comes at once for the render and late for the print:
+        // it is held until the window has closed.
         QImage picture(5, 5, QImage::Format_ARGB32);
         picture.fill(Qt::blue);
         QByteArray png;
@@ -1606,7 +1616,7 @@ void TestPrintRun::closedWindowIsFreed()
         picture.save(&buffer, "PNG");
         service.queueReply(QStringLiteral("/pics/logo.png"), TestKit::ScriptedReply::raw(png, "image/png"));
         service.setReply(QStringLiteral("/pics/logo.png"),
-                         TestKit::ScriptedReply::raw(png, "image/png").delayed(300));
+                         TestKit::ScriptedReply::raw(png, "image/png").heldUntil([answer] { return *answer; }));
         QJsonArray items = object.value(QStringLiteral("ITEMS")).toArray();
         items.append(QJsonObject{{"ITEMTYPE", "PixmapItem"}, {"NAME", "PICTURE"},
                                  {"DESC", service.url(QStringLiteral("/pics/logo.png")).toString()},
@@ -1643,6 +1653,7 @@ void TestPrintRun::closedWindowIsFreed()
     else
         window->close();
     QCOMPARE(run.closes, 1);
+    *answer = true;
     QTRY_VERIFY(alive.isNull());
     QCOMPARE(liveEditors(), editorsBefore);
     QCOMPARE(run.statesOf(1), stage == "printed" ? (QStringList{"111", "112"}) : QStringList());

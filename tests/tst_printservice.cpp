@@ -2030,7 +2030,7 @@ void TestPrintService::printTypeOutsideTheModelsTouchesNothing()
     clickStart(window, QStringLiteral("PDF"));
     QCOMPARE(issuedReports(m_window).size(), 1);
     QTRY_COMPARE(reports(), 1);
-    QTest::qWait(100);
+    QVERIFY(m_web->waitForQuiet());
     QCOMPARE(reports(), 1);
 }
 
@@ -2529,7 +2529,7 @@ void TestPrintService::editorsReportSavedTemplates()
     save->trigger();
     QVERIFY(!first->isVisible());
     QTRY_COMPARE(reports(), 1);
-    QTest::qWait(100);
+    QVERIFY(m_web->waitForQuiet());
     QCOMPARE(reports(), 1);
     const Report report = reportOf(m_web->requests(kReports).last());
     QCOMPARE(report.post.value("TYPE").toString(), QStringLiteral("SAVETEMPLATE"));

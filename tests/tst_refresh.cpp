@@ -4,6 +4,7 @@
 #include "HttpBase/securepost.h"
 #include "baseSet/photoloader.h"
 #include "download/updatepubtemplate.h"
+#include "appwatch.h"
 #include "debugcapture.h"
 #include "fakeservice.h"
 #include "guipausemeter.h"
@@ -25,6 +26,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QNetworkProxyFactory>
+#include <QNetworkReply>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
@@ -165,7 +167,8 @@ QJsonArray TestRefresh::runRefresh(int timeoutMs)
     QSignalSpy delivered(&refresh, &UpdatePubTemplate::notifyExpressList);
     if (!delivered.wait(timeoutMs))
         return QJsonArray{QStringLiteral("<no list>")};
-    QTest::qWait(20);
+    if (!m_service->waitForQuiet())
+        return QJsonArray{QStringLiteral("<still fetching>")};
     if (delivered.count() != 1)
         return QJsonArray{QStringLiteral("<delivered twice>")};
     return delivered.first().at(0).toJsonArray();
@@ -485,7 +488,17 @@ void TestRefresh::listWaitsForOpenPictures()
     UpdatePubTemplate refresh;
     QSignalSpy delivered(&refresh, &UpdatePubTemplate::notifyExpressList);
     QTRY_COMPARE(m_service->count("nets"), 1);
-    QTest::qWait(100);
+    // Everything else is in and handled, twice running: only the held
+    // picture is on its way.
+    int quiet = 0;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QList<QNetworkReply*> onTheWay = TestKit::AppWatch::instance()->transfersTo(m_service->port());
+            const bool onlyHeld = onTheWay.size() == 1 && onTheWay.first()->url().path() == QLatin1String("/pics/2.png");
+            quiet = onlyHeld ? quiet + 1 : 0;
+            return quiet >= 2;
+        },
+        TestKit::kConditionWaitMs));
     QCOMPARE(delivered.count(), 0);  // the held picture is still open
     open = false;
     QVERIFY(delivered.wait(TestKit::kConditionWaitMs));

@@ -24,10 +24,13 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
+
+#include <memory>
 
 using TestKit::RecordedRequest;
 using TestKit::ScriptedReply;
@@ -289,7 +292,7 @@ void TestRoles::listsThatFillNoRows()
     QCOMPARE(child<QLabel>(panel, "label_3")->text(), QStringLiteral("打单员"));
     QCOMPARE(panel->m_tree->topLevelItemCount(), 1);
     table->cellClicked(1, 0);
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kRoleMenus), 1);
     child<QPushButton>(page, "pushButton_4")->click();
     QTRY_COMPARE(m_boxes->last().text, QStringLiteral("请选择要修改的数据！"));
@@ -337,13 +340,18 @@ void TestRoles::filterStaysOneValue()
 // The panel shows the rights of the role in focus, whichever answer comes last.
 void TestRoles::lateRightsAreDropped()
 {
-    m_service->queueReply(kRoleMenus, menus({"1/0/审单", "100/1/打单员的权限"}).delayed(600));
+    // The first role's rights are held until the second's are shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kRoleMenus,
+                          menus({"1/0/审单", "100/1/打单员的权限"}).heldUntil([answer] { return *answer; }));
     m_service->setReply(kRoleMenus, menus({"3/0/发货", "300/3/发货员的权限"}));
     rolemanget* page = shownPage(kThreeRoles);
     auto* table = child<CTableWidget>(page, "tableWidget");
     auto* panel = child<roleinfotree>(page, "roleinfotree");
     table->cellClicked(1, 1);
     QTRY_COMPARE(treeTexts(panel->m_tree), (QStringList{"发货", "  发货员的权限"}));
+    *answer = true;
     // The late answer has come, and changed nothing.
     QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(m_service->count(kRoleMenus), 2);
@@ -382,7 +390,7 @@ void TestRoles::changeNeedsOneTick()
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, message);
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
     QVERIFY(page->findChildren<RoleAdd*>().isEmpty());
 }
@@ -393,8 +401,12 @@ void TestRoles::changeOpensTheRoleWhenItsRightsAreIn()
     rolemanget* page = shownPage(kThreeRoles);
     auto* table = child<CTableWidget>(page, "tableWidget");
     QTRY_COMPARE(m_service->count(kRoleMenus), 1);
+    // The role's rights, asked once the menus are in, are held until the row
+    // has seen the dialog still hidden.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
     m_service->setReply(kMenus, menus(kTwoLevels).delayed(200));
-    m_service->setReply(kRoleMenus, menus({"1/0", "101/1"}).delayed(200));
+    m_service->setReply(kRoleMenus, menus({"1/0", "101/1"}).heldUntil([answer] { return *answer; }));
     table->item(1, 0)->setCheckState(Qt::Checked);
     child<QPushButton>(page, "pushButton_4")->click();
     QPointer<RoleAdd> dialog = page->findChild<RoleAdd*>();
@@ -407,6 +419,7 @@ void TestRoles::changeOpensTheRoleWhenItsRightsAreIn()
     QTRY_COMPARE(m_service->count(kRoleMenus), 2);
     QCOMPARE(m_service->requests(kRoleMenus).last().body, QByteArray("roleId=32"));
     QVERIFY(!dialog->isVisible());
+    *answer = true;
     QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(ticks(child<QTreeWidget>(dialog, "treeWidget")), QStringLiteral("1=P 100=U 101=C 102=U 2=U 200=U"));
 
@@ -454,9 +467,9 @@ void TestRoles::deleteAsksThenSends_data()
     QTest::addColumn<ScriptedReply>("reply");
     QTest::addColumn<int>("deletes");
     QTest::addColumn<int>("lists");
-    QTest::newRow("yes") << "是" << ScriptedReply::success(QJsonObject{{"MSG", "删除成功"}}).delayed(300) << 1 << 2;
-    QTest::newRow("yes, refused") << "是" << ScriptedReply::error("角色已被使用").delayed(300) << 1 << 1;
-    QTest::newRow("yes, a transfer failure") << "是" << ScriptedReply::httpStatus(500).delayed(300) << 1 << 1;
+    QTest::newRow("yes") << "是" << ScriptedReply::success(QJsonObject{{"MSG", "删除成功"}}) << 1 << 2;
+    QTest::newRow("yes, refused") << "是" << ScriptedReply::error("角色已被使用") << 1 << 1;
+    QTest::newRow("yes, a transfer failure") << "是" << ScriptedReply::httpStatus(500) << 1 << 1;
     QTest::newRow("no") << "否" << ScriptedReply::success(QJsonObject{}) << 0 << 1;
 }
 
@@ -466,7 +479,10 @@ void TestRoles::deleteAsksThenSends()
     QFETCH(ScriptedReply, reply);
     QFETCH(int, deletes);
     QFETCH(int, lists);
-    m_service->setReply(kDelete, reply);
+    // The delete's answer is held until the row has seen the button waiting.
+    const auto answered = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answered] { *answered = true; });
+    m_service->setReply(kDelete, reply.heldUntil([answered] { return *answered; }));
     rolemanget* page = shownPage(kThreeRoles);
     auto* table = child<CTableWidget>(page, "tableWidget");
     for (int row = 0; row < 3; ++row)
@@ -482,11 +498,12 @@ void TestRoles::deleteAsksThenSends()
         QCOMPARE(m_service->requests(kDelete).first().body, QByteArray("roleIds=31,32,33"));
         // One confirmation, one delete: the button waits for the answer.
         QVERIFY(!button->isEnabled());
+        *answered = true;
         QTRY_VERIFY(button->isEnabled());
     }
     QTRY_COMPARE(m_service->count(kRoles), lists);
     QTRY_VERIFY(testkit::transfersDone(page));
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kDelete), deletes);
     QCOMPARE(m_service->count(kRoles), lists);
 }
@@ -698,7 +715,7 @@ void TestRoles::refusedInput()
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, message);
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kSave), 0);
     QVERIFY(dialog->isVisible());
 }
@@ -739,7 +756,7 @@ void TestRoles::failedMenuList()
         return;
     }
     QTRY_VERIFY(testkit::transfersDone(dialog));
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_boxes->count(), 0);
     QVERIFY(dialog->isVisible());
     QCOMPARE(child<QTreeWidget>(dialog, "treeWidget")->topLevelItemCount(), 0);
@@ -796,7 +813,7 @@ void TestRoles::saveWaitsForItsAnswer()
         QCOMPARE(closesearch.count(), 1);
     } else {
         QTRY_VERIFY(ok->isEnabled());
-        QTest::qWait(50);
+        QVERIFY(m_service->waitForQuiet());
         QVERIFY(dialog->isVisible());
         QCOMPARE(child<QLineEdit>(dialog, "lineEdit")->text(), QStringLiteral("质检员"));
         QCOMPARE(closesearch.count(), 0);

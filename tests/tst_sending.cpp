@@ -34,11 +34,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 using TestKit::RecordedRequest;
@@ -392,13 +394,17 @@ void TestSending::gateDropsWhatCameBefore()
     QSignalSpy replied(&gate, &RequestGate::replied);
     QSignalSpy failed(&gate, &RequestGate::failed);
 
-    // An answer and a failure to requests sent before the drop count no more.
-    m_service->queueReply(kGateAction, ScriptedReply::success(QJsonObject()).delayed(150));
-    m_service->queueReply(kGateAction, ScriptedReply::httpStatus(500).delayed(150));
+    // An answer and a failure to requests sent before the drop count no more:
+    // both are held until the drop.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kGateAction, ScriptedReply::success(QJsonObject()).heldUntil([answer] { return *answer; }));
+    m_service->queueReply(kGateAction, ScriptedReply::httpStatus(500).heldUntil([answer] { return *answer; }));
     gate.post(QString());
     gate.post(QString());
     QTRY_COMPARE(m_service->count(kGateAction), 2);
     gate.dropPending();
+    *answer = true;
     m_service->queueReply(kGateAction, ScriptedReply::httpStatus(500));
     m_service->queueReply(kGateAction, ScriptedReply::success(QJsonObject()).delayed(50));
     QCOMPARE(gate.post(QString()), 3);
@@ -513,9 +519,12 @@ void TestSending::syncTimeBodyAndDefaultDates()
     QCOMPARE(child<QLabel>(dialog, "m_sepLabel")->text(), QStringLiteral("-"));
     QSignalSpy finished(dialog, &SyncTrade::notifySyncFinished);
 
-    // The time reported is when the pull went out, not the click nor the reply.
+    // The time reported is when the pull went out, not the click nor the reply:
+    // the pull's answer is held until the clock has moved on again.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
     m_service->setReply(kShops, shopList({shop("3001", "甲店", kLive)}).delayed(150));
-    m_service->setReply(kPull, pulled("1").delayed(150));
+    m_service->setReply(kPull, pulled("1").heldUntil([answer] { return *answer; }));
     QDateTime now = kNow;
     ZORVA::setClockForTesting([&now] { return now; });
     child<QPushButton>(dialog, "m_okButton")->click();
@@ -526,6 +535,7 @@ void TestSending::syncTimeBodyAndDefaultDates()
     now = kNow.addSecs(60);
     QTRY_COMPARE(m_service->count(kPull), 1);
     now = kNow.addSecs(120);
+    *answer = true;
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first().at(0).toString(), QStringLiteral("2015-06-08 10:31:00"));
 
@@ -595,7 +605,7 @@ void TestSending::syncExpiry()
     QTRY_COMPARE(child<QLabel>(dialog, "m_tipLabel")->text(),
                  QStringLiteral("店铺:乙&amp;&lt;店&gt; 授权过期；<br>"));
     QTRY_VERIFY(testkit::transfersDone(dialog));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kPull), 0);
     QVERIFY(child<QLabel>(dialog, "m_movieLabel")->isHidden());
     QVERIFY(!dialog->findChild<QMovie*>());
@@ -653,7 +663,7 @@ void TestSending::syncInputChecks()
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QCOMPARE(m_boxes->last().text, box);
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 1);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("同步交易"));
     QVERIFY(!child<QPushButton>(dialog, "m_okButton")->isHidden());
@@ -731,14 +741,18 @@ void TestSending::syncLateShopListPullsOnce()
     SyncTrade* dialog = makeSync();
     // The reset's list for the box comes late, after "确定" asked for the
     // list that decides the pull.
-    m_service->queueReply(kShops, shopList({shop("3001", "甲店", kLive)}).delayed(400));
+    // It is held until the pull has gone.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kShops, shopList({shop("3001", "甲店", kLive)}).heldUntil([answer] { return *answer; }));
     dialog->resetDialog();
     QTRY_COMPARE(m_service->count(kShops), 2);
     child<QPushButton>(dialog, "m_okButton")->click();
     QTRY_COMPARE(m_service->count(kPull), 1);
+    *answer = true;
     // The late list is in and handled: it pulls nothing more.
     QTRY_VERIFY(testkit::transfersDone(dialog));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kPull), 1);
     QCOMPARE(m_service->count(kShops), 3);
 
@@ -868,7 +882,7 @@ void TestSending::scannerInput()
     scanNumber(page, keys);
     QCOMPARE(child<QLineEdit>(page, "m_scanEdit")->text(), field);
     if (field.isEmpty()) {
-        QTest::qWait(100);  // nothing is to go out
+        QVERIFY(m_service->waitForQuiet());  // nothing is to go out
     } else {
         QTRY_COMPARE(m_service->count(kGoods), 1);
         QTRY_VERIFY(testkit::transfersDone(page));
@@ -891,7 +905,7 @@ void TestSending::scanOfVerifiedTradeSwitchesTab()
     auto* tabs = child<QTabWidget>(page, "m_tabWidget");
     QTRY_COMPARE(tabs->currentIndex(), 1);
     QTRY_VERIFY(testkit::transfersDone(page));
-    QTest::qWait(100);  // the switch itself asks for no list
+    QVERIFY(m_service->waitForQuiet());  // the switch itself asks for no list
     QCOMPARE(m_service->count(kScanList), 2);
     auto* verified = child<CTableWidget>(page, "m_checkedTable");
     QCOMPARE(verified->rowCount(), 2);
@@ -919,7 +933,7 @@ void TestSending::scanWithoutMatch()
     scanNumber(page, "123");
     QTRY_COMPARE(child<QTabWidget>(page, "m_tabWidget")->currentIndex(), 0);
     QTRY_VERIFY(testkit::transfersDone(page));
-    QTest::qWait(100);  // the switch itself asks for no list
+    QVERIFY(m_service->waitForQuiet());  // the switch itself asks for no list
     QCOMPARE(m_service->count(kScanList), 3);
     QCOMPARE(child<CTableWidget>(page, "m_uncheckedTable")->rowCount(), 0);
     QCOMPARE(child<CTableWidget>(page, "m_checkedTable")->rowCount(), 0);
@@ -928,7 +942,7 @@ void TestSending::scanWithoutMatch()
     QVERIFY(!child<QPushButton>(page, "m_checkedBtn")->isVisible());
     // No trade is current: a cost estimate has nothing to go by.
     child<QComboBox>(page, "m_costCombo")->setCurrentIndex(2);
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kCostEstimate), 0);
 }
 
@@ -978,7 +992,7 @@ void TestSending::blankRowClickSendsNothing()
     auto* verified = child<CTableWidget>(page, "m_checkedTable");
     QCOMPARE(verified->rowCount(), 2);
     emit verified->cellClicked(1, 1);
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kGoods), 0);
     QCOMPARE(child<QLineEdit>(page, "m_scanEdit")->text(), QString());
 }
@@ -987,8 +1001,11 @@ void TestSending::repliesOfEarlierListsDropped()
 {
     SendScan* page = makeScan({scanTrade(1)});
     // The verified tab is asked for and answered slowly; a scan goes out
-    // after it and is answered first. The list asked for last stays.
-    m_service->queueReply(kScanList, scanList({scanTrade(5, "1")}).delayed(400));
+    // after it and is answered first. The list asked for last stays. The slow
+    // answer is held until the scan's list is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kScanList, scanList({scanTrade(5, "1")}).heldUntil([answer] { return *answer; }));
     m_service->setReply(kScanList, scanList({scanTrade(2), scanTrade(3)}));
     child<QTabWidget>(page, "m_tabWidget")->setCurrentIndex(1);
     QTRY_COMPARE(m_service->count(kScanList), 2);
@@ -996,6 +1013,7 @@ void TestSending::repliesOfEarlierListsDropped()
     auto* unverified = child<CTableWidget>(page, "m_uncheckedTable");
     QTRY_COMPARE(child<QTabWidget>(page, "m_tabWidget")->currentIndex(), 0);
     QTRY_VERIFY(unverified->rowCount() == 2 && unverified->item(1, 1));
+    *answer = true;
     // The slow answer is in and handled, and dropped.
     QTRY_VERIFY(testkit::transfersDone(page));
     QVERIFY(unverified->item(0, 1));
@@ -1007,12 +1025,17 @@ void TestSending::repliesOfEarlierListsDropped()
 
 void TestSending::goodsWithoutLinesHideTheButtons()
 {
-    // The goods come after the scan's list, which shows the buttons.
-    m_service->setReply(kGoods, goods({}).delayed(300));
+    // The goods come after the scan's list, which shows the buttons: they are
+    // held until the list has shown the scanned trade.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply(kGoods, goods({}).heldUntil([answer] { return *answer; }));
     SendScan* page = makeScan({scanTrade(1)});
     scanNumber(page, "3912000001");
     QTRY_COMPARE(m_service->count(kScanList), 2);
     QTRY_COMPARE(m_service->count(kGoods), 1);
+    QTRY_COMPARE(child<QLabel>(page, "m_receiverLabel")->text(), QStringLiteral("收件人1,广东省深圳市南山区科技园1号"));
+    *answer = true;
     QTRY_VERIFY(testkit::transfersDone(page));
     QVERIFY(!child<QPushButton>(page, "m_confirmBtn")->isVisible());
 
@@ -1183,7 +1206,7 @@ void TestSending::estimateNeedsATrade()
     // The list has a trade but nothing is scanned or clicked.
     child<QComboBox>(page, "m_weightCombo")->setCurrentIndex(2);
     child<QComboBox>(page, "m_costCombo")->setCurrentIndex(2);
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kWeightEstimate), 0);
     QCOMPARE(m_service->count(kCostEstimate), 0);
     QCOMPARE(child<QLineEdit>(page, "m_weightEdit")->text(), QStringLiteral("0"));
@@ -1233,7 +1256,7 @@ void TestSending::confirmChecks()
         QVERIFY(m_boxes->waitForBoxes(1));
         QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
         QCOMPARE(m_boxes->last().text, box);
-        QTest::qWait(50);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kSave), 0);
         return;
     }
@@ -1306,7 +1329,7 @@ void TestSending::failedSaveStaysUnverified()
         QCOMPARE(ZORVA::gui::CMessageBox::plainText(m_boxes->last().text), ZORVA::gui::CMessageBox::plainText(box));
     QTRY_VERIFY(confirm->isEnabled());
     QTRY_VERIFY(testkit::transfersDone(page));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kScanList), 0);
     QVERIFY(confirm->isVisible());
     QVERIFY(!child<QPushButton>(page, "m_checkedBtn")->isVisible());
@@ -1341,8 +1364,13 @@ void TestSending::lateEstimateIgnored()
     QFETCH(QString, then);
     QFETCH(QString, weight);
     QFETCH(QString, cost);
-    m_service->setReply(kWeightEstimate, ScriptedReply::success(QJsonObject{{"WEIGHT", "2.5"}}).delayed(300));
-    m_service->setReply(kCostEstimate, ScriptedReply::success(QJsonObject{{"FEE", "12"}}).delayed(300));
+    // The estimate is held until the row has moved on.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply(kWeightEstimate,
+                        ScriptedReply::success(QJsonObject{{"WEIGHT", "2.5"}}).heldUntil([answer] { return *answer; }));
+    m_service->setReply(kCostEstimate,
+                        ScriptedReply::success(QJsonObject{{"FEE", "12"}}).heldUntil([answer] { return *answer; }));
     SendScan* page = scanPageWithTrade();
     auto* estimated = child<QComboBox>(page, qPrintable(box));
     estimated->setCurrentIndex(2);
@@ -1353,6 +1381,7 @@ void TestSending::lateEstimateIgnored()
         estimated->setCurrentIndex(0);
     else
         emit child<CTableWidget>(page, "m_uncheckedTable")->cellClicked(1, 1);
+    *answer = true;
     // The late estimate is in and handled.
     QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(child<QLineEdit>(page, "m_weightEdit")->text(), weight);
@@ -1653,7 +1682,7 @@ void TestSending::waybillEntry()
         QCOMPARE(m_boxes->last().text, box);
     }
     QTRY_VERIFY(testkit::transfersDone(page));
-    QTest::qWait(50);  // and no box comes unasked
+    QVERIFY(m_service->waitForQuiet());  // and no box comes unasked
     QCOMPARE(plainOf(qobject_cast<QLabel*>(table->cellWidget(1, 6))->text()), link);
     QCOMPARE(m_boxes->count(), box.isEmpty() ? 0 : 1);
     // The rest of the row and the other rows stay.
@@ -1791,7 +1820,7 @@ void TestSending::ship()
     } else {
         QCOMPARE(table->item(1, 1)->text(), refusal);
         QCOMPARE(table->item(1, 1)->toolTip(), refusal);
-        QTest::qWait(100);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kShip), 0);
     }
     QCOMPARE(m_boxes->count(), 0);
@@ -1854,7 +1883,7 @@ void TestSending::shipSendsThePassingTradesTogether()
     child<QPushButton>(page, "m_OwnerBtn")->click();
     QCOMPARE(table->item(1, 1)->text(), QStringLiteral("运单号不能为空"));
     QCOMPARE(table->item(2, 1)->text(), QStringLiteral("货到付款不能同步"));
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kShip), 1);
     QCOMPARE(m_boxes->count(), 0);
 }
@@ -1914,13 +1943,19 @@ void TestSending::shipResultsOnlyForTheirTrades()
     QTRY_COMPARE(table->item(1, 1)->text(), QStringLiteral("发货成功 y"));
     QCOMPARE(table->item(0, 1)->text(), QStringLiteral("待同步"));
 
-    // Asked again before the answer: the new list takes none of it.
+    // Asked again before the answer: the new list takes none of it. The
+    // answer is held until the new list is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply(kShip, shipResults({{"660009", "发货成功", "x"}, {"660002", "发货成功", "y"}})
+                                   .heldUntil([answer] { return *answer; }));
     checkRows(page, {0, 1});
     child<QPushButton>(page, "m_SyncBtn")->click();
     QTRY_COMPARE(m_service->count(kShip), 2);
     m_service->setReply(kShipList, shipList({shipTrade(2), shipTrade(1)}));
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(table->item(0, 2)->text(), QStringLiteral("3912100002"));
+    *answer = true;
     // The second ship's answer is in and handled.
     QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(table->item(0, 1)->text(), QStringLiteral("待同步"));

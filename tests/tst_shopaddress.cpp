@@ -24,9 +24,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <memory>
 
 using FirstGen::MarketGateway;
 using FirstGen::gatewayJson;
@@ -607,10 +610,14 @@ void TestShopAddress::restartMidSyncDropsTheEarlierRun()
     addShop("1");
     addShop("2");
     int call = 0;
+    // The first run's answer comes late: it is held until the second run has
+    // stored its own.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
     m_gateway->setMaker(kSearch, [&](const RecordedRequest&) {
         ++call;
-        if (call == 1)  // the first run's answer comes late
-            return searchReply({address(81000100, QStringLiteral("旧"))}).delayed(400);
+        if (call == 1)
+            return searchReply({address(81000100, QStringLiteral("旧"))}).heldUntil([answer] { return *answer; });
         return searchReply({address(81000000 + call, QStringLiteral("新"))});
     });
     AddressManage* page = makePage();
@@ -620,6 +627,7 @@ void TestShopAddress::restartMidSyncDropsTheEarlierRun()
     sync->click();
     QTRY_COMPARE(m_gateway->calls(kSearch).size(), 3);
     QTRY_COMPARE(storedIds(), (QStringList{"81000002", "81000003"}));
+    *answer = true;
     // The late answer arrives, moves nothing and stores nothing.
     QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(m_gateway->calls(kSearch).size(), 3);
@@ -823,7 +831,10 @@ void TestShopAddress::searchErrorIsNeverARemoval()
     addShop("1");
     addShop("2");
     storeAddress(81000009, "1");
-    m_gateway->setReply(kRemove, okReply("logistics_address_remove_response").delayed(300));
+    // The removal's answer is held until the sync has passed over its refusal.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_gateway->setReply(kRemove, okReply("logistics_address_remove_response").heldUntil([answer] { return *answer; }));
     m_gateway->queueReply(kSearch, FirstGen::gatewayError("Remote service error", "店铺已关闭"));
     m_gateway->setReply(kSearch, searchReply({address(81000002, QStringLiteral("乙"))}));
     AddressManage* page = makePage();
@@ -833,6 +844,8 @@ void TestShopAddress::searchErrorIsNeverARemoval()
     // A sync started after the removal: its refused search is passed over
     // silently, and the removal still lands on its own row.
     testkit::child<QPushButton>(page, "syncBtn")->click();
+    QTRY_COMPARE(m_gateway->calls(kSearch).size(), 2);
+    *answer = true;
     QTRY_COMPARE(storedIds(), QStringList{"81000002"});
     QTRY_VERIFY(testkit::child<QPushButton>(page, "deleteBtn")->isEnabled());
     QTRY_COMPARE(contactIds(table), QStringList{"81000002"});
@@ -845,10 +858,14 @@ void TestShopAddress::twoRemovalsEachRemoveTheirOwnRow()
     addShop("1");
     for (double id : {81000001.0, 81000002.0, 81000003.0})
         storeAddress(id, "1");
-    // The first removal is answered last.
-    m_gateway->setMaker(kRemove, [](const RecordedRequest& request) {
+    // The first removal is answered last: it is held until the second's
+    // answer has taken its row.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_gateway->setMaker(kRemove, [answer](const RecordedRequest& request) {
         const ScriptedReply ok = okReply("logistics_address_remove_response");
-        return request.field("contact_id") == QLatin1String("81000001") ? ok.delayed(300) : ok;
+        return request.field("contact_id") == QLatin1String("81000001") ? ok.heldUntil([answer] { return *answer; })
+                                                                         : ok;
     });
     AddressManage* page = makePage();
     auto* table = testkit::child<QTableWidget>(page, "addressTable");
@@ -858,6 +875,8 @@ void TestShopAddress::twoRemovalsEachRemoveTheirOwnRow()
     auto* remove = testkit::child<QPushButton>(page, "deleteBtn");
     remove->click();
     QVERIFY(!remove->isEnabled());
+    QTRY_COMPARE(contactIds(table), (QStringList{"81000001", "81000002"}));
+    *answer = true;
     QTRY_VERIFY(remove->isEnabled());
     QCOMPARE(m_gateway->calls(kRemove).size(), 2);
     QCOMPARE(contactIds(table), QStringList{"81000002"});
@@ -976,7 +995,7 @@ void TestShopAddress::pageGoesUnderItsBox()
     QVERIFY(!page);
     QVERIFY(!QApplication::activeModalWidget());
     m_answerer->setEnabled(true);
-    QTest::qWait(200);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_gateway->calls(kSearch).size(), sent);
 }
 

@@ -176,7 +176,7 @@ void TestShopCache::failedRepliesStillEndTheWait()
     cache.requestShopInfo();
     QTRY_VERIFY(cache.isLoaded());
     if (box.isEmpty()) {
-        QTest::qWait(20);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_boxes->count(), 0);
     } else {
         QTRY_COMPARE(m_boxes->count(), 1);
@@ -212,8 +212,11 @@ void TestShopCache::companyChangeDropsFormerShopsAndLateReplies()
     m_service->setReply("queryShopInfo", shopList({shop("1", "甲公司店")}));
     CGetShopInfo cache;
     QTRY_VERIFY(cache.isLoaded());
-    // A refresh of the former company is still on its way when the company changes.
-    m_service->queueReply("queryShopInfo", shopList({shop("1", "甲公司店")}).delayed(300));
+    // A refresh of the former company is still on its way when the company
+    // changes: it is held until the new company's first load is over.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply("queryShopInfo", shopList({shop("1", "甲公司店")}).heldUntil([answer] { return *answer; }));
     cache.requestShopInfo();
     QTRY_COMPARE(m_service->count("queryShopInfo"), 2);
     cache.clearShops();
@@ -224,6 +227,7 @@ void TestShopCache::companyChangeDropsFormerShopsAndLateReplies()
     m_service->queueReply("queryShopInfo", ScriptedReply::httpStatus(502));
     cache.requestShopInfo();
     QTRY_VERIFY(cache.isLoaded());
+    *answer = true;
     // The former company's late answer is in and handled, and dropped.
     QTRY_VERIFY(testkit::transfersDone(&cache));
     QVERIFY(cache.getShopList().isEmpty());

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -33,6 +34,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QtTest>
+
+#include <memory>
 
 using TestKit::ScriptedReply;
 using ZORVA::gui::CTableWidget;
@@ -389,7 +392,7 @@ void TestShops::rowPressShowsItsShop()
     QVERIFY(qobject_cast<QRadioButton*>(table->cellWidget(0, 0))->isChecked());
     QVERIFY(!qobject_cast<QRadioButton*>(table->cellWidget(2, 0))->isChecked());
     emit table->cellPressed(-1, 0);
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kAddresses), 2);
 }
 
@@ -672,24 +675,32 @@ void TestShops::lateAnswerForShopBeforeDropped()
     ShopDetailInfo_CBS panel;
     auto* sendTable = child<QTableWidget>(&panel, "m_sendAddrTable");
     auto* subTable = child<QTableWidget>(&panel, "m_subUserTable");
+    // The first shop's answer is held until the second's is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    const auto held = [answer] { return *answer; };
     if (action == QLatin1String(kAddresses)) {
-        m_service->queueReply(kAddresses, addresses({address("甲店地址", "1", "0", "0")}).delayed(300));
+        m_service->queueReply(kAddresses, addresses({address("甲店地址", "1", "0", "0")}).heldUntil(held));
         m_service->queueReply(kAddresses, addresses({address("乙店地址", "1", "0", "0")}));
     } else {
-        m_service->queueReply(kSubUsers, subUsers({"甲:一"}).delayed(300));
+        m_service->queueReply(kSubUsers, subUsers({"甲:一"}).heldUntil(held));
         m_service->queueReply(kSubUsers, subUsers({"乙:一", "乙:二"}));
     }
+    const auto secondShown = [&] {
+        if (action == QLatin1String(kAddresses))
+            return sendTable->item(1, 1) && sendTable->item(1, 1)->text() == QStringLiteral("乙店地址");
+        return subTable->rowCount() == 2 && subTable->item(0, 0)
+               && subTable->item(0, 0)->text() == QStringLiteral("乙:一");
+    };
     panel.setShopInfo("1", "甲");
     QTRY_COMPARE(m_service->count(action), 1);
     panel.setShopInfo("2", "乙");
     QTRY_COMPARE(m_service->count(action), 2);
+    QTRY_VERIFY(secondShown());
+    *answer = true;
     QTRY_VERIFY(transfersDone(&panel));
-    if (action == QLatin1String(kAddresses)) {
-        QCOMPARE(sendTable->item(1, 1)->text(), QStringLiteral("乙店地址"));
-    } else {
-        QCOMPARE(subTable->rowCount(), 2);
-        QCOMPARE(subTable->item(0, 0)->text(), QStringLiteral("乙:一"));
-    }
+    QVERIFY(m_service->waitForQuiet());
+    QVERIFY(secondShown());
 }
 
 void TestShops::refreshFetchesAgainAndWaits()
@@ -709,13 +720,18 @@ void TestShops::refreshFetchesAgainAndWaits()
     QCOMPARE(m_service->requests(kSync).first().body, QByteArray("shopId=5"));
     QCOMPARE(m_service->requests(kAddresses).last().body, QByteArray("shopId=5"));
 
-    // A fetch for the shop before is dropped when another is chosen.
-    m_service->setReply(kSync, ScriptedReply::success(QJsonObject()).delayed(300));
+    // A fetch for the shop before is dropped when another is chosen: its
+    // answer is held until the other shop is.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply(kSync, ScriptedReply::success(QJsonObject()).heldUntil([answer] { return *answer; }));
     refresh->click();
     QTRY_COMPARE(m_service->count(kSync), 2);
     panel.setShopInfo("6", "己");
     QVERIFY(refresh->isEnabled());
+    *answer = true;
     QTRY_VERIFY(transfersDone(&panel));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kAddresses), 3);
     QCOMPARE(m_service->requests(kAddresses).last().body, QByteArray("shopId=6"));
 }
@@ -805,7 +821,7 @@ void TestShops::authorInfo()
     QTRY_VERIFY(transfersDone(page));
     m_service->clearRequests();
     page->recvAuthorInfo(type, ok);
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QTRY_VERIFY(transfersDone(page));
     QCOMPARE(m_service->count(kList), lists);
     QCOMPARE(m_boxes->texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -836,9 +852,9 @@ void TestShops::pullReplies()
     page->recvAuthorResult(0, QStringLiteral("新店"), QStringLiteral(R"({"RESULT":"success","DATA":{"SHOPID":"9"}})"));
     QTRY_COMPARE(m_service->count(kPull), 1);
     QTRY_VERIFY(transfersDone(page));
-    QTest::qWait(20);
-    QCOMPARE(m_boxes->texts(), messages);
-    QCOMPARE(finished.count(), refreshes);
+    QVERIFY(m_service->waitForQuiet());
+    QTRY_COMPARE(m_boxes->texts(), messages);
+    QTRY_COMPARE(finished.count(), refreshes);
 }
 
 // ---------------------------------------------------------------- unbinding
@@ -848,7 +864,7 @@ void TestShops::unbindOnEmptyTableDoesNothing()
     ShopInfo_CBS* page = makePage(QJsonArray());
     QTRY_VERIFY(transfersDone(page));
     child<QPushButton>(page, "unbindBtn")->click();
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_boxes->count(), 0);
     QCOMPARE(m_service->count(kUnbind), 0);
 }
@@ -860,7 +876,7 @@ void TestShops::unbindCancelSendsNothing()
     child<QPushButton>(page, "unbindBtn")->click();
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, QStringLiteral("您确定要解除\"示例旗舰店\"店铺吗？"));
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kUnbind), 0);
     QVERIFY(child<QPushButton>(page, "unbindBtn")->isEnabled());
 }
@@ -914,8 +930,8 @@ void TestShops::unbindFails()
     // Whatever the failure, the button comes back.
     QTRY_VERIFY(unbind->isEnabled());
     QTRY_VERIFY(transfersDone(page));
-    QTest::qWait(20);
-    QVERIFY2(m_boxes->count() == 1 + messages.size(), qPrintable(m_boxes->texts().join(QLatin1Char('|'))));
+    QVERIFY(m_service->waitForQuiet());
+    QTRY_VERIFY2(m_boxes->count() == 1 + messages.size(), qPrintable(m_boxes->texts().join(QLatin1Char('|'))));
     if (!messages.isEmpty() && messages.first() != QLatin1String("*"))
         QCOMPARE(m_boxes->last().text, messages.first());
     QCOMPARE(finished.count(), 0);
@@ -955,7 +971,7 @@ void TestShops::refusalCancelSendsNothing()
     unbind->click();
     QVERIFY(m_boxes->waitForBoxes(2));
     QTRY_VERIFY(unbind->isEnabled());
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kForce), 0);
 }
 
@@ -990,7 +1006,7 @@ void TestShops::refusalLinkSwitchesPage()
     QCOMPARE(pages.first().first().toInt(), 0x11F);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QTRY_VERIFY(unbind->isEnabled());
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kForce), 0);
 }
 
@@ -998,23 +1014,29 @@ void TestShops::forcedUnbindNamesTheRefusedShop()
 {
     ShopInfo_CBS* page = makePage(threeShops());
     QTRY_VERIFY(transfersDone(page));
-    m_service->setReply(kUnbind, ScriptedReply::success(QJsonObject{{"MSG", "解绑店铺失败"}}).delayed(300));
+    // The refusal is held until the row has pressed again.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply(kUnbind, ScriptedReply::success(QJsonObject{{"MSG", "解绑店铺失败"}})
+                                     .heldUntil([answer] { return *answer; }));
     m_service->setReply(kForce, ScriptedReply::success(QJsonObject()));
     auto* unbind = child<QPushButton>(page, "unbindBtn");
     m_boxes->answerNext(QStringLiteral("确定"));
     unbind->click();
     QVERIFY(m_boxes->waitForBoxes(1));
     // While the answer is out the button waits: choosing another shop and
-    // pressing again asks nothing and sends nothing.
+    // pressing again asks nothing (a question would be answered within the
+    // click) and sends nothing.
     QVERIFY(!unbind->isEnabled());
     qobject_cast<QRadioButton*>(tableOf(page)->cellWidget(1, 0))->setChecked(true);
     unbind->click();
-    QTest::qWait(20);
     QCOMPARE(m_boxes->count(), 1);
     m_boxes->clear();
     m_boxes->answerNext(QStringLiteral("强制解绑"));
     m_boxes->answerNext(QStringLiteral("确定"));
+    *answer = true;
     QTRY_COMPARE(m_service->count(kForce), 1);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kUnbind), 1);
     QCOMPARE(m_service->requests(kForce).first().body, QByteArray("shopId=3001"));
 }
@@ -1036,7 +1058,10 @@ void TestShops::forcedUnbindOutcome()
     ShopInfo_CBS* page = makePage(threeShops());
     QTRY_VERIFY(transfersDone(page));
     m_service->setReply(kUnbind, ScriptedReply::success(QJsonObject{{"MSG", "解绑店铺失败"}}));
-    m_service->setReply(kForce, reply.delayed(150));
+    // The forced unbind's answer is held until the row has seen the button waiting.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply(kForce, reply.heldUntil([answer] { return *answer; }));
     QSignalSpy finished(page, &ShopInfo_CBS::loadTradeInfoFinished);
     auto* unbind = child<QPushButton>(page, "unbindBtn");
     m_boxes->answerNext(QStringLiteral("确定"));
@@ -1047,6 +1072,7 @@ void TestShops::forcedUnbindOutcome()
     QTRY_COMPARE(m_service->count(kForce), 1);
     // The forced unbind is a change too: the button waits for its answer.
     QVERIFY(!unbind->isEnabled());
+    *answer = true;
     QVERIFY(m_boxes->waitForBoxes(3));
     QTRY_COMPARE(m_boxes->last().text, message);
     QTRY_COMPARE(finished.count(), refreshes);

@@ -31,10 +31,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 using testkit::child;
 using testkit::plainOf;
@@ -336,7 +338,7 @@ void TestSms::rulesFirstShow()
 {
     auto* page = new SMSSendingSetting;
     m_widgets << page;
-    QTest::qWait(30);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
     // Before any answer, the form's cards.
     QCOMPARE(child<QPushButton>(page, "m_pBtnDelivery")->text(), QStringLiteral("已关闭  "));
@@ -541,8 +543,11 @@ void TestSms::lastRuleListDecides()
     SMSSendingSetting* page = shownRules({"62/2104/1/1/发货文"});
     auto* delivery = child<QPushButton>(page, "m_pBtnDelivery");
     QCOMPARE(delivery->text(), QStringLiteral("  已启用"));
-    // The first query's answer, with the rule on, comes after the second's.
-    m_service->queueReply(kRules, ruleList({"62/2104/1/1/发货文"}).delayed(400));
+    // The first query's answer, with the rule on, comes after the second's:
+    // it is held until the second's is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kRules, ruleList({"62/2104/1/1/发货文"}).heldUntil([answer] { return *answer; }));
     m_service->queueReply(kRules, ruleList({"62/2104/1/0/发货文"}));
     page->hide();
     page->show();
@@ -550,6 +555,7 @@ void TestSms::lastRuleListDecides()
     page->hide();
     page->show();
     QTRY_COMPARE(delivery->text(), QStringLiteral("已关闭  "));
+    *answer = true;
     QTRY_VERIFY(testkit::transfersDone(page));  // the late answer is in and handled
     QCOMPARE(delivery->text(), QStringLiteral("已关闭  "));
 }
@@ -703,7 +709,7 @@ void TestSms::mobileNumbers()
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QCOMPARE(m_boxes->last().text, message);
-    QTest::qWait(30);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kTest), 0);
 }
 
@@ -867,7 +873,7 @@ void TestSms::logFirstShowBody()
     m_widgets << page;
     // Made, it asks for the shops only.
     QTRY_COMPARE(m_service->count(kShops), 1);
-    QTest::qWait(30);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 1);
     page->show();
     QTRY_COMPARE(m_service->count(kLog), 1);
@@ -887,7 +893,7 @@ void TestSms::logAddressKeptFromConstruction()
     m_env->setConfig(QStringLiteral("url"), other.baseUrl());
     page->show();
     QTRY_COMPARE(m_service->count(kLog), 1);
-    QTest::qWait(50);
+    QVERIFY(other.waitForQuiet());
     QCOMPARE(other.count(), 0);
 }
 
@@ -1021,7 +1027,7 @@ void TestSms::dateCheck()
     if (sentEnd.isEmpty()) {
         QTRY_COMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, QStringLiteral("开始时间不能大于结束时间,请重新填写。"));
-        QTest::qWait(30);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kLog), 1);
         return;
     }
@@ -1108,7 +1114,7 @@ void TestSms::resend()
     if (listedAgain)
         QTRY_COMPARE(m_service->count(kLog), 3);
     QTRY_VERIFY(testkit::transfersDone(page));
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kLog), listedAgain ? 3 : 2);
     if (listedAgain)
         QCOMPARE(m_service->last().body, m_service->requests(kLog).at(1).body); // the same page again
@@ -1120,7 +1126,7 @@ void TestSms::resend()
     QTRY_COMPARE(table->rowCount(), 0);
     const int boxes = m_boxes->count();
     child<QPushButton>(page, "m_reissueSMS_Btn")->click();
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_boxes->count(), boxes);
 }
 
@@ -1168,12 +1174,16 @@ void TestSms::lastLogListDecides()
 {
     SMSSendingDetails* page = shownLog(logEntries(3));
     auto* table = child<CTableWidget>(page, "sms_TableWidget");
-    m_service->queueReply(kLog, logList(logEntries(7)).delayed(400));
+    // The first query's answer is held until the second's is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kLog, logList(logEntries(7)).heldUntil([answer] { return *answer; }));
     m_service->queueReply(kLog, logList(logEntries(2)));
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(m_service->count(kLog), 2);
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(table->rowCount(), 2);
+    *answer = true;
     QTRY_VERIFY(testkit::transfersDone(page));  // the late answer is in and handled
     QCOMPARE(table->rowCount(), 2);
 }

@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
@@ -37,6 +38,8 @@
 #include <QWebFrame>
 #include <QWebView>
 #include <QtTest>
+
+#include <memory>
 
 using TestKit::ScriptedReply;
 
@@ -281,9 +284,13 @@ void TitleBarSuite::quickSyncPullsLiveShopsAndLocks()
 {
     m_service->setReply("queryShopInfo", shopList({shop("11", "甲店", kLive), shop("12", "乙店", kDead),
                                                    shop("13", "丙店", kLive)}));
-    answerPullsByShop(m_service, {{"11", pullSuccess("甲店同步了3条")}, {"13", pullSuccess("丙店同步了5条").delayed(150)}});
+    // The second live shop's pull is held until the first's success is in.
+    const auto firstIn = std::make_shared<bool>(false);
+    answerPullsByShop(m_service, {{"11", pullSuccess("甲店同步了3条")},
+                                  {"13", pullSuccess("丙店同步了5条").heldUntil([firstIn] { return *firstIn; })}});
     CTitleWidget* title = makeTitle();
     QSignalSpy finished(title, &CTitleWidget::notifySyncFinished);
+    connect(title, &CTitleWidget::notifySyncFinished, this, [firstIn] { *firstIn = true; });
     QCOMPARE(syncLabel(title)->text(), kNeverText);
 
     quickSync(title);
@@ -441,7 +448,11 @@ void TitleBarSuite::summaryShowsItsWords()
 void TitleBarSuite::quickSyncIgnoredWhileRunOpen()
 {
     m_service->setReply("queryShopInfo", shopList({shop("1", "甲店", kLive), shop("2", "乙店", kLive)}).delayed(100));
-    answerPullsByShop(m_service, {{"1", pullSuccess("甲店同步了1条")}, {"2", pullSuccess("乙店同步了2条").delayed(400)}});
+    // The second pull is held until the row has asked once more.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    answerPullsByShop(m_service, {{"1", pullSuccess("甲店同步了1条")},
+                                  {"2", pullSuccess("乙店同步了2条").heldUntil([answer] { return *answer; })}});
     CTitleWidget* title = makeTitle();
 
     quickSync(title);
@@ -451,6 +462,7 @@ void TitleBarSuite::quickSyncIgnoredWhileRunOpen()
     syncTimer(title)->setInterval(1);  // open the line while the second pull is out
     QTRY_COMPARE(syncLabel(title)->text(), openText("2015-06-08 10:30:00"));
     quickSync(title);  // one reply still open
+    *answer = true;
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(m_boxes->last().text, richBox(doneLine("甲店", "1条") + "<br>" + doneLine("乙店", "2条")));
     QCOMPARE(m_service->count("queryShopInfo"), 1);
@@ -523,7 +535,7 @@ void TitleBarSuite::shopListOutcomes()
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     if (!box.isEmpty())
         QCOMPARE(messageShown(m_boxes->last()), box);
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_service->count("pullTradesOrderProcessMainAction"), 0);
     QCOMPARE(finished.count(), 0);
@@ -564,7 +576,7 @@ void TitleBarSuite::advancedSyncDialogReport()
     QTRY_COMPARE(m_service->count("queryShopInfo"), 2);
     first->close();
     QTRY_VERIFY(first.isNull());
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 2);
 }
 
@@ -605,10 +617,12 @@ void TitleBarSuite::closeSignsOutThenCloses()
     QCOMPARE(m_boxes->count(), boxes);
     if (boxes)
         QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
-    // A late answer is in and handled (the silent one is given up on).
-    if (reply.delayMs < 600000)
+    // A late answer is in and handled (the silent one is given up on), and
+    // the close is not told again.
+    if (reply.delayMs < 600000) {
         QTRY_VERIFY(testkit::transfersDone(title));
-    QTest::qWait(50);  // and the close is not told again
+        QVERIFY(m_service->waitForQuiet());
+    }
     QCOMPARE(closed.count(), 1);
     const auto requests = m_service->requests("pcOut");
     QCOMPARE(requests.size(), 1);
@@ -837,7 +851,7 @@ void TitleBarSuite::menuEntries()
     QCOMPARE(m_help->opened, QStringList{"ZorvaHelp.chm"});
 
     // None of these talks to the service.
-    QTest::qWait(20);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
 }
 
@@ -963,7 +977,7 @@ void TitleBarSuite::questionnaireReplies()
     emit link->linkActivated(QStringLiteral("问卷调查"));
     QTRY_COMPARE(m_service->count("getQuestionnaireURLBasUser"), 4);
     QTRY_VERIFY(testkit::transfersDone(title));
-    QTest::qWait(50);  // and no box comes
+    QVERIFY(m_service->waitForQuiet());  // and no box comes
     QCOMPARE(m_boxes->count(), 1);
 
 }

@@ -31,9 +31,12 @@
 #include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <memory>
 
 using TestKit::RecordedRequest;
 using TestKit::ScriptedReply;
@@ -258,7 +261,7 @@ void TestUnpaidTrades::firstShowBody()
 {
     auto* page = new unpaidTrad;
     m_widgets.append(page);
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);  // the constructor sends nothing
 
     page->show();
@@ -286,7 +289,7 @@ void TestUnpaidTrades::firstFillAsksForRowZeroOnly()
     child<QPushButton>(page, "m_QueryBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 2);
     QTRY_VERIFY(testkit::transfersDone(page));
-    QTest::qWait(150);  // and no detail is asked
+    QVERIFY(m_service->waitForQuiet());  // and no detail is asked
     QCOMPARE(m_service->count(kDetail), 1);
 
     // A click asks for that row.
@@ -405,14 +408,18 @@ void TestUnpaidTrades::lateRepliesAreDropped()
     auto* table = child<CTableWidget>(page, "m_tableWidget");
     unpaidTrad_Detail* detail = panel(page);
 
+    // The first answer is held until the second's is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
     if (kind == "list") {
         // The first search's answer comes after the second's.
-        m_service->queueReply(kList, listOf(unpaidList(7)).delayed(400));
+        m_service->queueReply(kList, listOf(unpaidList(7)).heldUntil([answer] { return *answer; }));
         m_service->queueReply(kList, listOf(unpaidList(2)));
         child<QPushButton>(page, "m_QueryBtn")->click();
         QTRY_COMPARE(m_service->count(kList), 2);
         child<QPushButton>(page, "m_QueryBtn")->click();
         QTRY_COMPARE(table->rowCount(), 2);
+        *answer = true;
         // The slow first answer is in and handled, and dropped.
         QTRY_VERIFY(testkit::transfersDone(page));
         QCOMPARE(table->rowCount(), 2);
@@ -426,12 +433,19 @@ void TestUnpaidTrades::lateRepliesAreDropped()
     const ScriptedReply second = kind == "detail"
         ? ScriptedReply::success(detailData(unpaid(2, {{"BUYER_NICK", "latest"}})))
         : ScriptedReply::success(QJsonObject{{"LOGLIST", QJsonArray{QJsonObject{{"LOG_DESCRIPTION", "latest"}}}}});
-    m_service->queueReply(action, first.delayed(400));
+    m_service->queueReply(action, first.heldUntil([answer] { return *answer; }));
     m_service->queueReply(action, second);
     table->itemClicked(table->item(1, 1));
     QTRY_COMPARE(m_service->count(action), 2);
     table->itemClicked(table->item(2, 1));
     QTRY_COMPARE(m_service->count(action), 3);
+    if (kind == "detail") {
+        QTRY_COMPARE(child<QLabel>(detail, "buyer_nick")->text(), QStringLiteral("latest"));
+    } else {
+        auto* log = child<QTableWidget>(detail, "m_tableWidget_log");
+        QTRY_VERIFY(log->item(0, 1) && log->item(0, 1)->text() == QStringLiteral("latest"));
+    }
+    *answer = true;
     // Every answer is in and handled, the slow first one last.
     QTRY_VERIFY(testkit::transfersDone(page));
     if (kind == "detail")
@@ -538,7 +552,7 @@ void TestUnpaidTrades::dateOrder()
     if (!sent) {
         QTRY_COMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, QStringLiteral("开始时间不能大于结束时间,请重新填写。"));
-        QTest::qWait(100);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kList), before);
         QCOMPARE(child<QLineEdit>(page, "m_EndTime_lineEdit")->text(), end);
         return;
@@ -557,7 +571,7 @@ void TestUnpaidTrades::reminderNeedsATickedTrade()
     child<QPushButton>(page, "m_TradeDunningBtn")->click();
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, QStringLiteral("请选择要催款的交易!"));
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kRemind), 0);
 }
 
@@ -902,7 +916,7 @@ void TestUnpaidTrades::virtualSendsNothing()
     } else {
         child<QPushButton>(page, action)->click();
     }
-    QTest::qWait(150);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
     QCOMPARE(m_boxes->count(), 0);
     QCOMPARE(child<QTableWidget>(page, "tableWidget")->rowCount(), 0);
@@ -921,7 +935,7 @@ void TestUnpaidTrades::virtualDateOrder()
     auto* end = child<QLineEdit>(page, "m_EndTime_lineEdit");
     start->setText("2024-05-10");
     child<QPushButton>(page, "m_QueryBtn")->click();
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_boxes->count(), 0);
     end->setText("2024-05-09");
     child<QPushButton>(page, "m_QueryBtn")->click();

@@ -638,7 +638,7 @@ void TestWebClient::uploadOfUnreadableFileSendsNothing()
     QSignalSpy failed(&client, &CHttpBase::signRequestFailed);
     client.uploadFileRequest(m_service->url("FileUpload"), m_env->path("missing.jpg"), "pic");
     QCOMPARE(failed.count(), 1);
-    QTest::qWait(50);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
 }
 

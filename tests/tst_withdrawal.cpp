@@ -30,9 +30,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 #include <algorithm>
 
@@ -366,13 +369,17 @@ void TestWithdrawal::supersededListDropped()
     auto* table = child<ZORVA::gui::CTableWidget>(page, "balanceTableWidget");
     QTRY_COMPARE(table->rowCount(), 3);
     QSignalSpy delivered(page->findChild<ZORVA::Client::CHttpBase*>(), &ZORVA::Client::CHttpBase::signReadDatas);
-    m_service->queueReply(kList, movements(7, "1", "7").delayed(400));
+    // The earlier list is held until the later one is shown.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->queueReply(kList, movements(7, "1", "7").heldUntil([answer] { return *answer; }));
     m_service->queueReply(kList, movements(2, "1", "2"));
     child<ZORVA::gui::CDateEdit>(page, "startdateEdit")->setText(QStringLiteral("2026-12-01"));
     child<QPushButton>(page, "queryBtn")->click();
     child<ZORVA::gui::CDateEdit>(page, "startdateEdit")->setText(QStringLiteral("2026-12-05"));
     child<QPushButton>(page, "queryBtn")->click();
     QTRY_COMPARE(table->rowCount(), 2);
+    *answer = true;
     // The slow answer came too, and changed nothing.
     QTRY_COMPARE(delivered.count(), 2);
     QCOMPARE(table->rowCount(), 2);
@@ -406,7 +413,7 @@ void TestWithdrawal::withdrawalListsPageOneOnce()
     QVERIFY(dialog->isHidden());
     QTRY_COMPARE(m_service->count(kList), 4);
     QTRY_VERIFY(testkit::transfersDone(page));
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kList), 4);
     QCOMPARE(m_service->last().body, QByteArray("page=1&rows=50&startTime=&endTime="));
     QCOMPARE(pageField(page), QStringLiteral("1"));
@@ -727,7 +734,7 @@ void TestWithdrawal::codeClickedTwiceSendsOnce()
     button->click();
     if (failed)
         QTRY_COMPARE(m_service->count(kCode), 2);
-    QTest::qWait(100);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kCode), failed ? 2 : 1);
 }
 
@@ -871,7 +878,11 @@ void TestWithdrawal::createThenUpdate()
         child<QLineEdit>(page, "lineEdit_4")->setText(QStringLiteral("li+na@example.com"));
     };
     fill(QStringLiteral("ab&cd+%"));
-    m_service->setReply(kAccount, account("7003", "13912345678", "li+na@example.com").delayed(800));
+    // The read-back is held until the row has seen the button still waiting.
+    const auto answer = std::make_shared<bool>(false);
+    const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
+    m_service->setReply(kAccount,
+                        account("7003", "13912345678", "li+na@example.com").heldUntil([answer] { return *answer; }));
     submit->click();
     QVERIFY(!submit->isEnabled());
     QTRY_COMPARE(m_service->count(kCreate), 1);
@@ -885,6 +896,8 @@ void TestWithdrawal::createThenUpdate()
     // Nothing more is saved until the new account is read back.
     QVERIFY(!submit->isEnabled());
     QTRY_COMPARE(m_service->count(kAccount), 2);
+    QVERIFY(!submit->isEnabled());
+    *answer = true;
     QTRY_VERIFY(submit->isEnabled());
     QCOMPARE(child<QLabel>(page, "label_6")->text(), QStringLiteral("13912345678"));
 
