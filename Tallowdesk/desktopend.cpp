@@ -115,10 +115,19 @@ int runEventLoop()
     return result;
 }
 
+namespace {
+void hideWindowsBut(QWidget* keep)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != keep)
+            window->hide();
+    }
+}
+} // namespace
+
 void hideEveryWindow()
 {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        window->hide();
+    hideWindowsBut(nullptr);
 }
 
 namespace {
@@ -158,10 +167,7 @@ private:
 
 void hideEveryWindowBut(QWidget* keep)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != keep)
-            window->hide();
-    }
+    hideWindowsBut(keep);
     new WindowsKeptHidden(keep);
 }
 
