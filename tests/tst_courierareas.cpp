@@ -1440,15 +1440,7 @@ void TestCourierAreas::benchOpenEveryRegion()
     SetExpressArea* page = shownPage();
     auto* tree = child<QTreeWidget>(page, "m_treeWidget");
     QTreeWidgetItem* root = rowAt(tree, QString());
-    const int every = 1 + testkit::regionsBelow(m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("-1"));
-    const testkit::KeyFigures opened =
-        testkit::keyOnRow(tree, root, Qt::Key_Asterisk, [&] { return testkit::builtRows(root) == every; });
-    testkit::printKeyFigures("快递分区设置, * on 全国", opened);
-    QCOMPARE(opened.rows, every);
-    const testkit::KeyFigures ticked =
-        testkit::keyOnRow(tree, root, Qt::Key_Space, [&] { return testkit::allTicked(root, Qt::Checked); });
-    testkit::printKeyFigures("快递分区设置, Space on 全国 over every row", ticked);
-    QVERIFY(testkit::allTicked(root, Qt::Checked));
+    testkit::openAndTickEveryRegion(tree, root, m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("快递分区设置"));
 }
 
 // The row just set is the selected one: its links stay readable on the

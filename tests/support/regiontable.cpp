@@ -339,4 +339,16 @@ void printKeyFigures(const char* what, const KeyFigures& figures)
           static_cast<long long>(figures.lastPaintMs), static_cast<long long>(figures.longestTurnMs));
 }
 
+void openAndTickEveryRegion(QTreeWidget* tree, QTreeWidgetItem* root, const QString& databaseFile,
+                            const QString& page)
+{
+    const int every = 1 + regionsBelow(databaseFile, QStringLiteral("-1"));
+    const KeyFigures opened = keyOnRow(tree, root, Qt::Key_Asterisk, [&] { return builtRows(root) == every; });
+    printKeyFigures(qPrintable(page + QStringLiteral(", * on 全国")), opened);
+    QCOMPARE(opened.rows, every);
+    const KeyFigures ticked = keyOnRow(tree, root, Qt::Key_Space, [&] { return allTicked(root, Qt::Checked); });
+    printKeyFigures(qPrintable(page + QStringLiteral(", Space on 全国 over every row")), ticked);
+    QVERIFY(allTicked(root, Qt::Checked));
+}
+
 } // namespace testkit

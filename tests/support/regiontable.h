@@ -93,6 +93,11 @@ struct KeyFigures
 // work is over and the view has painted since.
 KeyFigures keyOnRow(QTreeWidget* tree, QTreeWidgetItem* row, int key, const std::function<bool()>& done);
 void printKeyFigures(const char* what, const KeyFigures& figures);
+// `*` on the root (全国) of a page's region tree, then Space on it: both
+// waited for and their figures printed under the page's name; the row fails
+// unless every region of the database file was built and then ticked.
+void openAndTickEveryRegion(QTreeWidget* tree, QTreeWidgetItem* root, const QString& databaseFile,
+                            const QString& page);
 
 } // namespace testkit
 
