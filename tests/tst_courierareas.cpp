@@ -156,7 +156,7 @@ void answerAreaDialog(QObject* owner, const char* className, const QString& butt
         run->title = dialog->windowTitle();
         if (QLabel* caption = dialog->findChild<QLabel*>(QStringLiteral("lab_area")))
             run->caption = caption->text();
-        if (!QTest::qWaitFor(ready, TestKit::kConditionWaitMs))
+        if (!TestKit::waitFor(ready, TestKit::kConditionWaitMs))
             qWarning("the dialog's requests did not come");
         onModal(owner, "ZORVA::gui::CMessageBox", [run](QWidget* box) {
             run->question = TestKit::ModalAnswerer::visibleText(box);
@@ -661,10 +661,10 @@ void TestCourierAreas::starOpensARowAtATurn()
     QTest::keyClick(tree, Qt::Key_Asterisk);
     // Nothing is opened inside the key's own turn.
     QVERIFY(!rowAt(tree, "浙江省")->isExpanded());
-    QVERIFY(QTest::qWaitFor([&] { return rowAt(tree, "浙江省")->isExpanded(); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return rowAt(tree, "浙江省")->isExpanded(); }, TestKit::kConditionWaitMs));
     QVERIFY(!testkit::openBelow(root));
     testkit::spaceOnRow(tree, rowAt(tree, "广东省"));
-    QVERIFY(QTest::qWaitFor([&] { return testkit::openBelow(root); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return testkit::openBelow(root); }, TestKit::kConditionWaitMs));
     QVERIFY(rowAt(tree, "浙江省/杭州市")->isExpanded());
     QCOMPARE(childNames(rowAt(tree, "浙江省/杭州市")), (QStringList{"西湖区", "上城区", "100%镇"}));
     QVERIFY(testkit::allTicked(rowAt(tree, "广东省"), Qt::Checked));
@@ -675,7 +675,7 @@ void TestCourierAreas::starOpensARowAtATurn()
     bench.areas.initTree();
     tree->setCurrentItem(rowAt(tree, "浙江省"));
     QTest::keyClick(tree, Qt::Key_Asterisk);
-    QVERIFY(QTest::qWaitFor([&] { return testkit::openBelow(rowAt(tree, "浙江省")); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return testkit::openBelow(rowAt(tree, "浙江省")); }, TestKit::kConditionWaitMs));
     QCoreApplication::processEvents();
     QVERIFY(!rowAt(tree, "广东省")->isExpanded());
 }
@@ -698,7 +698,7 @@ void TestCourierAreas::starEndsWithItsTree()
     QTreeWidget* tree = &bench.tree;
     tree->setCurrentItem(rowAt(tree, QString()));
     QTest::keyClick(tree, Qt::Key_Asterisk);
-    QVERIFY(QTest::qWaitFor([&] { return rowAt(tree, "浙江省")->isExpanded(); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return rowAt(tree, "浙江省")->isExpanded(); }, TestKit::kConditionWaitMs));
     if (rebuild == QLatin1String("initTree")) {
         bench.areas.initTree();
     } else {
@@ -734,7 +734,7 @@ void TestCourierAreas::starReadsTwoStatementsARow()
     tree->setCurrentItem(zhejiang);
     const int before = ZORVA::sql::sqlDatabaseHolder::statementsRun();
     QTest::keyClick(tree, Qt::Key_Asterisk);
-    QVERIFY(QTest::qWaitFor([&] { return testkit::openBelow(zhejiang); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return testkit::openBelow(zhejiang); }, TestKit::kConditionWaitMs));
     const int statements = ZORVA::sql::sqlDatabaseHolder::statementsRun() - before;
     int opened = 0;
     std::function<void(QTreeWidgetItem*)> count = [&](QTreeWidgetItem* row) {
@@ -823,9 +823,9 @@ SetExpressArea* TestCourierAreas::shownPage()
     page->show();
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not exposed");
-    if (!QTest::qWaitFor([&] { return m_service->count(kRules) >= 1; }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return m_service->count(kRules) >= 1; }, TestKit::kConditionWaitMs))
         qWarning("no rules request");
-    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
         qWarning("rules unanswered");
     return page;
 }
@@ -906,7 +906,7 @@ void TestCourierAreas::unreadCitiesStandForNoRow()
     tree->setCurrentItem(root);
     QTest::keyClick(tree, Qt::Key_Asterisk);
     QVERIFY(m_boxes->waitForBoxes(3));
-    QVERIFY(QTest::qWaitFor([&] { return testkit::openBelow(root); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return testkit::openBelow(root); }, TestKit::kConditionWaitMs));
     QCoreApplication::processEvents();
     QCOMPARE(m_boxes->count(), 3);
     QCOMPARE(province->childCount(), 0);
@@ -957,13 +957,17 @@ void TestCourierAreas::rulesReachAnEmptyTree()
     page->hide();
     page->show();
     QTRY_COMPARE(m_service->count(kRules), 2);
-    // The rules are taken in the turn their answer ends.
+    // Whatever the rules' answer leads to has had its turns once the service
+    // stays quiet.
     QTRY_VERIFY(testkit::transfersDone(page));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(tree->topLevelItemCount(), 0);
-    // The batch button has no root to look at: a box or dialog it opened
-    // would have been answered inside the click.
+    // The batch button has no root to look at: no box or dialog, neither
+    // inside the click nor told a turn later.
     child<QPushButton>(page, "setBachExpBtn")->click();
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_boxes->count(), 0);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 // The separator and the tree follow the page's size both ways: the page

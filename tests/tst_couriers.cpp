@@ -224,11 +224,11 @@ MyExpress* TestCouriers::shownPage(const QJsonArray& list)
     page->findChild<addreceiverdialog*>()->setModal(false);
     page->resize(900, 500);
     page->show();
-    if (!QTest::qWaitFor([&] { return m_service->count(kList) >= 1 && m_service->count(kMoney) >= 1; },
+    if (!TestKit::waitFor([&] { return m_service->count(kList) >= 1 && m_service->count(kMoney) >= 1; },
                          TestKit::kConditionWaitMs))
         qWarning("no list query");
     auto* table = child<CTableWidget>(page, "myExpTable");
-    if (!QTest::qWaitFor([&] { return table->rowCount() == list.size(); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return table->rowCount() == list.size(); }, TestKit::kConditionWaitMs))
         qWarning("table not filled");
     if (!m_service->waitForQuiet())
         qWarning("the page's first answers not in");
@@ -439,9 +439,13 @@ void TestCouriers::editChecksTheRows()
     QVERIFY(!dialog->isVisible());
 
     table->item(0, 0)->setCheckState(Qt::Unchecked);
+    const int netsBeforeEdit = m_service->count(kCompanyNets);
     modify->click();
     QTRY_COMPARE(m_service->count(kMember), 1);
     QCOMPARE(m_service->requests(kMember).last().body, QByteArray("id=8102"));
+    // The edit asks for the company's couriers beside the member, on a
+    // connection of its own: they are in before the next count is read.
+    QTRY_COMPARE(m_service->count(kCompanyNets), netsBeforeEdit + 1);
     QVERIFY(dialog->isVisible());
 
     // Add sends the company's address and couriers, whatever is checked.
