@@ -209,7 +209,7 @@ const QVector<Swept>& sweptWindows()
                     ZORVA::gui::NoWiring, true,
                     [](QWidget* window) {
                         auto* start = window->findChild<QPushButton*>(QStringLiteral("m_startButton"));
-                        if (!QTest::qWaitFor([start] { return start->isEnabled(); }, TestKit::kWorkWaitMs))
+                        if (!TestKit::waitFor([start] { return start->isEnabled(); }, TestKit::kWorkWaitMs))
                             return;
                         // Without a print queue on the machine, one the spooler could name.
                         auto* printers = window->findChild<QComboBox*>(QStringLiteral("m_printerCombo"));

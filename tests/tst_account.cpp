@@ -66,7 +66,7 @@ QJsonObject postTo(const QUrl& url, const QString& content)
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     QNetworkReply* reply = manager.post(request, content.toUtf8());
     QSignalSpy done(reply, &QNetworkReply::finished);
-    done.wait(TestKit::kConditionWaitMs);
+    done.wait(TestKit::boundNow(TestKit::kConditionWaitMs));
     const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
     delete reply;
     return object;
@@ -88,7 +88,7 @@ TransferProbe probeTransfer(const ScriptedReply& reply)
     QNetworkAccessManager manager;
     std::unique_ptr<QNetworkReply> answer(Client::postForm(&manager, probe.url(QStringLiteral("probe")), QString()));
     QSignalSpy done(answer.get(), &QNetworkReply::finished);
-    done.wait(TestKit::kConditionWaitMs);
+    done.wait(TestKit::boundNow(TestKit::kConditionWaitMs));
     return {Client::transferFailureText(answer.get()), probe.count()};
 }
 
@@ -1174,7 +1174,7 @@ Login_POP_SafeVerified* AccountSuite::startRiskyLogin(gui::Login& form)
     typeRiskyAccount(form);
     m_boxes->setEnabled(false);
     buttonWithText(&form, QStringLiteral("登 录"))->click();
-    (void)QTest::qWaitFor([] { return openSafetyCheck() != nullptr; }, TestKit::kConditionWaitMs);
+    (void)TestKit::waitFor([] { return openSafetyCheck() != nullptr; }, TestKit::kConditionWaitMs);
     Login_POP_SafeVerified* dialog = openSafetyCheck();
     if (dialog)
         m_boxes->leaveOpen(dialog);
@@ -1217,7 +1217,7 @@ void AccountSuite::riskySessionWaitsForItsCheck()
         QSignalSpy replied(&client, &Client::CHttpBase::signReadDatas);
         client.startRequest(m_service->url(QStringLiteral("getCompUserInfoBs")),
                             QStringLiteral("accId=10003&compId=2201&userPhone=13700137000"), QStringLiteral("rights"));
-        if (!replied.wait(TestKit::kConditionWaitMs))
+        if (!replied.wait(TestKit::boundNow(TestKit::kConditionWaitMs)))
             return QString();
         return QJsonDocument::fromJson(replied.first().at(0).toByteArray()).object().value("RESULT").toString();
     };

@@ -165,7 +165,7 @@ AuthorWeb_CBS* TestAuthorWeb::openDialog(int type, const QString& shop)
         qFatal("the web views did not load");
     QSignalSpy loaded(view, &QWebView::loadFinished);
     dialog->show();
-    if (!loaded.wait(TestKit::kConditionWaitMs) && loaded.isEmpty())
+    if (!loaded.wait(TestKit::boundNow(TestKit::kConditionWaitMs)) && loaded.isEmpty())
         qWarning("the page did not load");
     return dialog;
 }
@@ -400,7 +400,7 @@ void TestAuthorWeb::shopNameOnlyWithTheAuthorisationOrigin()
                                          "<a href=\"#\">换个账户名</a></p></body></html>"));
     QSignalSpy loaded(webViewOf(dialog), &QWebView::loadFinished);
     webViewOf(dialog)->load(account);
-    QVERIFY(loaded.wait(TestKit::kConditionWaitMs));
+    QVERIFY(loaded.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(dialog->shopName(), QStringLiteral("示例商贸"));
 }
 
@@ -458,7 +458,7 @@ void TestAuthorWeb::noObjectForAnotherOrigin()
         page.setHost(QStringLiteral("localhost"));
     QSignalSpy loaded(view, &QWebView::loadFinished);
     view->load(page);
-    QVERIFY(loaded.wait(TestKit::kConditionWaitMs));
+    QVERIFY(loaded.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(view->title(), QStringLiteral("undefined"));
     QSignalSpy results(dialog, &AuthorWeb_CBS::notifyAuthorResult);
     view->page()->mainFrame()->evaluateJavaScript("AuthorWeb_CBS.jsInvokAuthorResult('x')");
@@ -466,7 +466,7 @@ void TestAuthorWeb::noObjectForAnotherOrigin()
 
     // Back on the service's own page, the object is there again.
     view->load(m_service->url(kPage));
-    QVERIFY(loaded.wait(TestKit::kConditionWaitMs));
+    QVERIFY(loaded.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(view->title(), QStringLiteral("object"));
 }
 
@@ -564,7 +564,7 @@ void TestAuthorWeb::selfSignedPageRefused()
     QWebView* view = webViewOf(dialog);
     QSignalSpy loaded(view, &QWebView::loadFinished);
     dialog->show();
-    QVERIFY(loaded.wait(TestKit::kConditionWaitMs));
+    QVERIFY(loaded.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(loaded.first().first().toBool(), false);
     QCOMPARE(server.requests, 0);
     QVERIFY(!view->page()->mainFrame()->toPlainText().contains(QStringLiteral("success")));

@@ -201,7 +201,7 @@ struct Canvas
 // at the caps, seconds each on a loaded machine.
 bool picturesSettled(const DiagramScene& scene)
 {
-    return QTest::qWaitFor([&scene] { return scene.pendingPictures() == 0; }, TestKit::kWorkWaitMs);
+    return TestKit::waitFor([&scene] { return scene.pendingPictures() == 0; }, TestKit::kWorkWaitMs);
 }
 
 QMimeData* mimeOf(const QString& text, const QString& name = QString())
@@ -752,7 +752,7 @@ void TestCanvas::pictureForAGoneOwnerIsDropped()
         qRegisterMetaType<QNetworkReply*>();
         QSignalSpy finished(manager, &QNetworkAccessManager::finished);
         c->scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/shop.png"), QStringLiteral("PICTURE"));
-        QVERIFY(finished.wait(TestKit::kConditionWaitMs));
+        QVERIFY(finished.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
         QCOMPARE(c->scene.pendingPictures(), 1);
         delete c->scene.items().constFirst();
     } else {
@@ -981,7 +981,7 @@ DiagramPixmapItem* downloadedItem(Canvas& c, TestKit::FakeService& service, cons
     qRegisterMetaType<QNetworkReply*>();
     QSignalSpy finished(manager, &QNetworkAccessManager::finished);
     c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/p.png"), QStringLiteral("PICTURE"));
-    if (!QTest::qWaitFor([&finished] { return finished.count() == 1; }, TestKit::kWorkWaitMs)
+    if (!TestKit::waitFor([&finished] { return finished.count() == 1; }, TestKit::kWorkWaitMs)
         || !picturesSettled(c.scene))
         return nullptr;
     const QList<DiagramPixmapItem*> pictures = c.itemsOf<DiagramPixmapItem>();
@@ -1805,7 +1805,7 @@ QString zbar(const QPixmap& picture, int magnify = 1)
     flat.save(file, "PNG");
     QProcess process;
     process.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), file});
-    process.waitForFinished(TestKit::kWorkWaitMs);
+    process.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs));
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
@@ -2489,7 +2489,7 @@ void TestCanvas::benchPictureRoads()
         c.scene.imageInserted(service.baseUrl() + QStringLiteral("/pics/big.png"), QStringLiteral("PICTURE"));
     else
         c.scene.imageInserted(env.path("pictures/big.png"), QStringLiteral("PICTURE"));
-    QVERIFY(QTest::qWaitFor([&c] { return c.stack.count() == 1; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&c] { return c.stack.count() == 1; }, TestKit::kWorkWaitMs));
     worstGap = meter.worst();
     qInfo("%s: longest turn of the GUI thread %lld ms", QTest::currentDataTag(), worstGap);
     QVERIFY(!c.itemsOf<DiagramPixmapItem>().first()->pixmap().isNull());

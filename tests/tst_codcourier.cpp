@@ -227,13 +227,13 @@ cashondeliveryselexp* TestCodCourier::shownPage(const QJsonArray& orders, const 
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not shown");
     auto* table = child<CTableWidget>(page, "expOfDelInfo");
-    if (!QTest::qWaitFor([&] { return m_service->count(kList) == 1 && table->rowCount() == orders.size(); },
+    if (!TestKit::waitFor([&] { return m_service->count(kList) == 1 && table->rowCount() == orders.size(); },
                          TestKit::kConditionWaitMs))
         qWarning("list not loaded");
-    if (!orders.isEmpty() && !QTest::qWaitFor([&] { return m_service->count(kDetail) == 1; },
+    if (!orders.isEmpty() && !TestKit::waitFor([&] { return m_service->count(kDetail) == 1; },
                                               TestKit::kConditionWaitMs))
         qWarning("detail not asked for");
-    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
         qWarning("list or detail unanswered");
     return page;
 }

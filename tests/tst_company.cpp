@@ -149,7 +149,7 @@ companyinfo* TestCompany::makePage(const QJsonObject& data)
     m_pages << page;
     page->resize(900, 560);
     page->show();
-    if (!QTest::qWaitFor([&] { return m_service->count(kCompany) == 1 && transfersDone(page); },
+    if (!TestKit::waitFor([&] { return m_service->count(kCompany) == 1 && transfersDone(page); },
                          TestKit::kConditionWaitMs))
         qWarning("the company did not arrive");
     return page;

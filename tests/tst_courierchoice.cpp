@@ -451,7 +451,7 @@ expdetail* TestCourierChoice::loadedPanel(const QJsonObject& trade, const QJsonO
     const int before = m_service->count(kDetail);
     panel->queryTradeDetail(trade.value("ID").toString(), "1");
     auto* table = child<QTableWidget>(panel, "expTable");
-    if (!QTest::qWaitFor([&] { return m_service->count(kDetail) > before && table->isEnabled(); },
+    if (!TestKit::waitFor([&] { return m_service->count(kDetail) > before && table->isEnabled(); },
                          TestKit::kConditionWaitMs))
         qWarning("detail not loaded");
     return panel;
@@ -929,13 +929,13 @@ OnLinePaySelecExpress* TestCourierChoice::shownPage(const QJsonArray& orders, co
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not shown");
     auto* table = child<CTableWidget>(page, "m_tableWidget");
-    if (!QTest::qWaitFor([&] { return m_service->count(kList) == 1 && table->rowCount() == orders.size(); },
+    if (!TestKit::waitFor([&] { return m_service->count(kList) == 1 && table->rowCount() == orders.size(); },
                          TestKit::kConditionWaitMs))
         qWarning("list not loaded");
-    if (!orders.isEmpty() && !QTest::qWaitFor([&] { return m_service->count(kDetail) == 1; },
+    if (!orders.isEmpty() && !TestKit::waitFor([&] { return m_service->count(kDetail) == 1; },
                                               TestKit::kConditionWaitMs))
         qWarning("detail not asked for");
-    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
         qWarning("list or detail unanswered");
     return page;
 }

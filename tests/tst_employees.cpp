@@ -288,11 +288,11 @@ QEmployManage* TestEmployees::shownPage(const QJsonArray& entries)
     page->show();
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not exposed");
-    if (!QTest::qWaitFor([&] { return m_service->count(kList) >= 1; }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return m_service->count(kList) >= 1; }, TestKit::kConditionWaitMs))
         qWarning("no list query");
     auto* table = child<CTableWidget>(page, "m_table");
     if (!entries.isEmpty()
-        && !QTest::qWaitFor(
+        && !TestKit::waitFor(
             [&] { return table->item(0, 1) && m_service->count(kRights) + m_service->count(kAllMenus) >= 1; },
             TestKit::kConditionWaitMs))
         qWarning("list not shown");
@@ -829,7 +829,7 @@ qemploymanageadd* TestEmployees::openDialog(int roles, const QStringList& employ
     dialog->setWindowModality(Qt::NonModal);
     dialog->show();
     auto* table = child<QTableWidget>(dialog, "tableWidget");
-    if (!QTest::qWaitFor([&] { return m_service->count(kRoles) > asked && (roles == 0 || table->item(0, 0)); },
+    if (!TestKit::waitFor([&] { return m_service->count(kRoles) > asked && (roles == 0 || table->item(0, 0)); },
                          TestKit::kConditionWaitMs))
         qWarning("roles not shown");
     QTest::qWait(20);

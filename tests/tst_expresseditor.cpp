@@ -1777,7 +1777,7 @@ void TestExpressEditor::hangingDownloadEndsWithoutPicture()
     QSignalSpy finished(manager, &QNetworkAccessManager::finished);
     QJsonObject document = templateWith({pictureEntry(slow)});
     editor.decJsonObject(document);
-    QVERIFY(finished.wait(TestKit::kConditionWaitMs));
+    QVERIFY(finished.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QVERIFY(pictureOf(p, slow)->pixmap().isNull());
 }
 
@@ -1813,8 +1813,8 @@ void TestExpressEditor::downloadsPastTheCapsShowNoPicture()
     QJsonObject document = templateWith({pictureEntry(wide), pictureEntry(heavy)},
                                         QJsonObject{{"IMAGENAME", "scan.png"}, {"IMAGEPATH", "up/scan.png"}});
     editor.decJsonObject(document);
-    QVERIFY(QTest::qWaitFor([&finished] { return finished.count() == 3; }, TestKit::kWorkWaitMs));
-    QVERIFY(QTest::qWaitFor([] { return ZORVA::Print::pictureWorksRunningForTesting() == 0; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&finished] { return finished.count() == 3; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([] { return ZORVA::Print::pictureWorksRunningForTesting() == 0; }, TestKit::kWorkWaitMs));
     QVERIFY(pictureOf(p, wide)->pixmap().isNull());
     QVERIFY(pictureOf(p, heavy)->pixmap().isNull());
     QVERIFY(!pictureOf(p, QStringLiteral("backgroundImage")));

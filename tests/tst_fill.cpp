@@ -672,7 +672,7 @@ void TestFill::runRendersInSlices()
     turn.start();
     editor.loadJsonObject(small, trades);
     QCOMPARE(reported.size(), 0);
-    QVERIFY(QTest::qWaitFor([&reported, &ids] { return reported.size() == ids.size(); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&reported, &ids] { return reported.size() == ids.size(); }, TestKit::kWorkWaitMs));
     turn.stop();
     QCOMPARE(reported, ids);
     QCOMPARE(missing, QStringList());
@@ -764,7 +764,7 @@ void TestFill::pictureHoldsItsTrade()
     templateObject.insert("ITEMS", items);
     QJsonArray trades = tradesOf({"81", "82"});
     editor.loadJsonObject(templateObject, trades);
-    QVERIFY(QTest::qWaitFor([&seen] { return seen == QStringList{"81", "82"}; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&seen] { return seen == QStringList{"81", "82"}; }, TestKit::kWorkWaitMs));
     const QImage page(TestKit::pagePath("81/0.png"));
     QCOMPARE(page.pixelColor(310, 30) == QColor(Qt::red), answered);
     qDeleteAll(held);
@@ -793,7 +793,7 @@ void TestFill::pictureFileHoldsItsTrade()
     QJsonArray trades = tradesOf({"83", "84"});
     const int guiDecodes = ZORVA::Print::guiThreadDecodesForTesting();
     editor.loadJsonObject(templateObject, trades);
-    QVERIFY(QTest::qWaitFor([&seen] { return seen == QStringList{"83", "84"}; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&seen] { return seen == QStringList{"83", "84"}; }, TestKit::kWorkWaitMs));
     for (const char* trade : {"83/0.png", "84/0.png"})
         QCOMPARE(QImage(TestKit::pagePath(trade)).pixelColor(310, 30), QColor(Qt::red));
     QCOMPARE(ZORVA::Print::guiThreadDecodesForTesting(), guiDecodes);
@@ -859,7 +859,7 @@ bool printTrade(const QString& printer, QJsonObject templateObject, const QStrin
     QSignalSpy printed(&editor, &ExpressListEdit::printFinished);
     QJsonArray trades = tradesOf({tradeId});
     editor.loadJsonObject(templateObject, trades);
-    if (printed.isEmpty() && !printed.wait(TestKit::kWorkWaitMs))
+    if (printed.isEmpty() && !printed.wait(TestKit::boundNow(TestKit::kWorkWaitMs)))
         return false;
     return printed.first().at(1).toBool();
 }
@@ -1073,7 +1073,7 @@ void TestFill::printOffsetsGrowThePage()
         const int before = PdfQueue::lastJob();
         const QString id = uniqueTradeId();
         QVERIFY(printTrade(queue.name(), templateObject, id));
-        pdf = queue.waitForPage(before, "73" + id, TestKit::kWorkWaitMs);
+        pdf = queue.waitForPage(before, "73" + id, TestKit::boundNow(TestKit::kWorkWaitMs));
         QVERIFY2(!pdf.isEmpty(), qPrintable("no page of waybill 73" + id + " from " + queue.name()));
 
         QList<QSqlRecord> rows;
@@ -1161,7 +1161,7 @@ bool measureTrueSize(int dpi, QRectF& printed, QRectF& image, QString& said)
     environment.insert(QStringLiteral("TALLOWDESK_TRUE_SIZE_CHILD"), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("trueSizeChild")});
-    if (!child.waitForFinished(TestKit::kWorkWaitMs))
+    if (!child.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs)))
         return false;
     said = QString::fromUtf8(child.readAllStandardOutput()) + QString::fromUtf8(child.readAllStandardError());
     const QRegularExpressionMatch match =
@@ -1223,7 +1223,7 @@ void TestFill::trueSizeChild()
         const int before = PdfQueue::lastJob();
         const QString id = uniqueTradeId();
         QVERIFY(printTrade(queue.name(), templateObject, id));
-        pdf = queue.waitForPage(before, "73" + id, TestKit::kWorkWaitMs);
+        pdf = queue.waitForPage(before, "73" + id, TestKit::boundNow(TestKit::kWorkWaitMs));
         QVERIFY2(!pdf.isEmpty(), qPrintable("no page of waybill 73" + id + " from " + queue.name()));
     } else {
         PdfEditor editor;

@@ -246,7 +246,7 @@ AuthorWeb* TestFirstGenPages::openAuthorWeb(int type)
         qFatal("the web views did not load");
     QSignalSpy loaded(view, &QWebView::loadFinished);
     window->show();
-    if (!loaded.wait(TestKit::kConditionWaitMs) && loaded.isEmpty())
+    if (!loaded.wait(TestKit::boundNow(TestKit::kConditionWaitMs)) && loaded.isEmpty())
         qWarning("the page did not load");
     return window;
 }
@@ -363,7 +363,7 @@ void TestFirstGenPages::tokenOnlyFromTheAuthorisationOrigin()
     QSignalSpy loaded(webViewOf(window), &QWebView::loadFinished);
     webViewOf(window)->page()->mainFrame()->evaluateJavaScript(
         QStringLiteral("location.href = '%1'").arg(callback.toString()));
-    QVERIFY(loaded.wait(TestKit::kConditionWaitMs));
+    QVERIFY(loaded.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QTRY_COMPARE(m_service->count("/oauth/callback"), 1);
     QCOMPARE(infos.count(), taken ? 1 : 0);
     const QList<QVariantMap> rows = FirstGen::rows("tao_session");
@@ -403,7 +403,7 @@ void TestFirstGenPages::selfSignedPageRefused()
     QSignalSpy infos(window, &AuthorWeb::notifyAuthorInfo);
     QSignalSpy loaded(webViewOf(window), &QWebView::loadFinished);
     window->show();
-    QVERIFY(loaded.wait(TestKit::kConditionWaitMs));
+    QVERIFY(loaded.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(loaded.first().first().toBool(), false);
     // Not even once: no request reached the server, nothing came of it.
     QCOMPARE(server.requests, 0);
@@ -627,7 +627,7 @@ void TestFirstGenPages::addShopThroughTheStandin()
     const QList<AuthorWeb*> windows = testkit::topLevelsOf<AuthorWeb>();
     QCOMPARE(windows.size(), 1);
     QSignalSpy loaded(webViewOf(windows.first()), &QWebView::loadFinished);
-    QVERIFY(loaded.wait(TestKit::kConditionWaitMs));
+    QVERIFY(loaded.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     webViewOf(windows.first())->page()->mainFrame()->evaluateJavaScript("document.getElementById('agree').click()");
     QTRY_COMPARE(tableOf(page)->rowCount(), 2);
     QCOMPARE(column(tableOf(page), 2), QStringList{"示例小铺"});
@@ -1011,7 +1011,7 @@ void TestFirstGenPages::tradeSyncOverUnreadShopsTellsOnce()
     for (int press = 1; press <= 2; ++press) {
         m_boxes->clear();
         sync->click();
-        QVERIFY(QTest::qWaitFor([&] { return sync->isEnabled(); }, TestKit::kConditionWaitMs));
+        QVERIFY(TestKit::waitFor([&] { return sync->isEnabled(); }, TestKit::kConditionWaitMs));
         QCOMPARE(m_gateway->calls("taobao.trades.sold.get").size(), 3 * press);
         QVERIFY(m_boxes->waitForBoxes(1));
         QCoreApplication::processEvents();
@@ -1304,7 +1304,7 @@ void TestFirstGenPages::sendBatchOverUnreadTradesTellsOnce()
             tick(tableOf(&page), row);
         m_boxes->clear();
         send->click();
-        QVERIFY(QTest::qWaitFor([&] { return send->isEnabled(); }, TestKit::kConditionWaitMs));
+        QVERIFY(TestKit::waitFor([&] { return send->isEnabled(); }, TestKit::kConditionWaitMs));
         QCOMPARE(m_sandbox->calls().size(), 3 * press);
         QVERIFY(m_boxes->waitForBoxes(1));
         QCoreApplication::processEvents();
@@ -1341,7 +1341,7 @@ void TestFirstGenPages::shipmentMarkNotWrittenIsTold()
                                                  m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("update"),
                                                  QStringLiteral("trade"));
         send->click();
-        QVERIFY(QTest::qWaitFor([&] { return send->isEnabled(); }, TestKit::kConditionWaitMs));
+        QVERIFY(TestKit::waitFor([&] { return send->isEnabled(); }, TestKit::kConditionWaitMs));
         QCOMPARE(m_sandbox->calls().size(), 2);
         QVERIFY(m_boxes->waitForBoxes(1));
         QCoreApplication::processEvents();

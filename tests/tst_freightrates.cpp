@@ -376,7 +376,7 @@ PriceManage* TestFreightRates::shownPage()
 
 bool TestFreightRates::waitForReplies(int total)
 {
-    return QTest::qWaitFor([this, total] { return m_replies->count() >= total; }, TestKit::kConditionWaitMs);
+    return TestKit::waitFor([this, total] { return m_replies->count() >= total; }, TestKit::kConditionWaitMs);
 }
 
 SetPrice_CBS* TestFreightRates::openedEditor(QWidget* page)
@@ -414,7 +414,7 @@ void TestFreightRates::saveAndReload(SetPrice_CBS* editor, bool question)
     if (question)
         m_boxes->answerNext(QStringLiteral("确定"));
     child<QPushButton>(editor, "saveButton")->click();
-    QVERIFY(QTest::qWaitFor([&] { return m_service->count(kRates) > lists; }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return m_service->count(kRates) > lists; }, TestKit::kConditionWaitMs));
 }
 
 // ---------------------------------------------------------------- the edits

@@ -90,7 +90,7 @@ QJsonObject postAction(TestKit::FakeService& service, const QString& action, con
     QNetworkRequest request(service.url(action));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     QNetworkReply* reply = manager.post(request, body);
-    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([reply] { return reply->isFinished(); }, TestKit::kConditionWaitMs))
         return QJsonObject();
     const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
     delete reply;
@@ -124,7 +124,7 @@ void tick(QTableWidget* table, int column, const QStringList& values)
 QuireFold* openedWindow(QWidget* page, int trades)
 {
     QuireFold* window = nullptr;
-    const bool opened = QTest::qWaitFor(
+    const bool opened = TestKit::waitFor(
         [&] {
             const auto windows = page->findChildren<QuireFold*>();
             window = windows.isEmpty() ? nullptr : windows.last();
@@ -138,7 +138,7 @@ QuireFold* openedWindow(QWidget* page, int trades)
 // Both print pages show the marketplace number in column 4: true once 88003 is listed.
 bool listsTheHeldTrade(QTableWidget* table)
 {
-    return QTest::qWaitFor(
+    return TestKit::waitFor(
         [table] {
             for (int row = 0; row < table->rowCount(); ++row)
                 if (table->item(row, 4) && table->item(row, 4)->text() == kHeldTid)
@@ -179,7 +179,7 @@ QByteArray askPrintService(quint16 port, const QByteArray& origin, const QJsonOb
                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
     QByteArray answer;
     int length = -1;
-    const bool whole = QTest::qWaitFor([&] {
+    const bool whole = TestKit::waitFor([&] {
         answer += socket.readAll();
         const int end = answer.indexOf("\r\n\r\n");
         if (end < 0)
@@ -348,7 +348,7 @@ ZORVA::gui::SendSync* TestHeldTrades::shippingPage()
         m_shipping->show();
     }
     int row = 0;
-    const bool listed = QTest::qWaitFor([&] { return numberLink(m_shipping.get(), kHeldTid, &row) != nullptr; },
+    const bool listed = TestKit::waitFor([&] { return numberLink(m_shipping.get(), kHeldTid, &row) != nullptr; },
                                         TestKit::kConditionWaitMs);
     return listed ? m_shipping.get() : nullptr;
 }
@@ -386,7 +386,7 @@ QuireFold* TestHeldTrades::readyRun(const QStringList& ids, const TestKit::PdfQu
     window->setTickInterval(3600 * 1000);
     child<QComboBox>(window, "m_printerCombo")->setCurrentText(queue.name());
     auto* start = child<QPushButton>(window, "m_startButton");
-    return QTest::qWaitFor([start] { return start->isEnabled(); }, TestKit::kConditionWaitMs) ? window : nullptr;
+    return TestKit::waitFor([start] { return start->isEnabled(); }, TestKit::kConditionWaitMs) ? window : nullptr;
 }
 
 QuireFold* TestHeldTrades::runPastItsFirstLabel(const QStringList& ids, const TestKit::PdfQueue& queue)
@@ -397,7 +397,7 @@ QuireFold* TestHeldTrades::runPastItsFirstLabel(const QStringList& ids, const Te
     m_service->clearRequests();
     child<QPushButton>(window, "m_startButton")->click();
     window->printTimerOut();
-    if (!QTest::qWaitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs))
+    if (!TestKit::waitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs))
         return nullptr;
     int printed = 0;
     window->getTradeIDList(printed);
@@ -578,7 +578,7 @@ void TestHeldTrades::shippingNumberOfAPrintingTradeMatchesItsWaybill()
     QTRY_VERIFY(start->isEnabled());
     const int before = TestKit::PdfQueue::lastJob();
     start->click();
-    const QString pdf = queue.waitForPage(before, kHeldNumber, TestKit::kWorkWaitMs);
+    const QString pdf = queue.waitForPage(before, kHeldNumber, TestKit::boundNow(TestKit::kWorkWaitMs));
     QVERIFY2(!pdf.isEmpty(), "no waybill of 88003");
     QVERIFY(TestKit::zbar(TestKit::pdfPage(pdf, 300)).split(QLatin1Char('\n')).contains(kHeldNumber));
     QTRY_VERIFY(m_service->count(kRecord) >= 1);
@@ -629,7 +629,7 @@ void TestHeldTrades::leavingWithARunUnderWay()
     m_answerReports = false;
     start->click();
     window->printTimerOut();
-    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs));
     QVERIFY(ZORVA::Print::PrintRuns::instance()->runUnderWay());
     int printed = 0;
     const QStringList order = window->getTradeIDList(printed);
@@ -771,7 +771,7 @@ void TestHeldTrades::leaveQuestionHoldsTheRuns()
         emit child<QLabel>(window, "m_pauseLabel")->linkActivated(QStringLiteral("resume"));
     }
     // It prints on: the second label and its report.
-    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 2; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([this] { return m_service->count(kRecord) == 2; }, TestKit::kWorkWaitMs));
     QTRY_VERIFY((window->getTradeIDList(printed), printed == 2));
 }
 
@@ -792,7 +792,7 @@ void TestHeldTrades::nextMainWindowBeginsTheSession()
     const ZORVA::gui::MenuRightsMap rights{{QStringLiteral("200"), {QStringLiteral("打印快递单"), QStringLiteral("200")}}};
     std::unique_ptr<Widget> next(new Widget(QStringLiteral("13800138000")));
     next->setRightMap(&rights);
-    QVERIFY(QTest::qWaitFor([&next] { return next->isVisible(); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&next] { return next->isVisible(); }, TestKit::kWorkWaitMs));
     auto* tab = next->findChild<PrintExpressBase_CBS*>(QStringLiteral("m_onlinePage"));
     QVERIFY(tab);
     child<QPushButton>(tab, "m_allStateButton")->click();
@@ -834,7 +834,7 @@ void TestHeldTrades::desktopSaveLeavesTheRunGoing()
     const ProcessExits exits;
     std::unique_ptr<Widget> main(new Widget(QStringLiteral("13800138000")));
     main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main.get(), TestKit::kConditionWaitMs));
+    QVERIFY(QTest::qWaitForWindowExposed(main.get(), TestKit::boundNow(TestKit::kConditionWaitMs)));
     auto* title = main->findChild<CTitleWidget*>();
     QVERIFY(title);
     QSignalSpy closeStarted(title, &CTitleWidget::closeStarted);
@@ -855,7 +855,7 @@ void TestHeldTrades::desktopSaveLeavesTheRunGoing()
 
     // It prints on: the second label and its report; the session stays.
     window->setTickInterval(20);
-    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 2; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([this] { return m_service->count(kRecord) == 2; }, TestKit::kWorkWaitMs));
     QTRY_VERIFY((window->getTradeIDList(printed), printed == 2));
     QVERIFY(testkit::transfersDone(title));
     QCOMPARE(m_service->count(QStringLiteral("pcOut")), 0);
@@ -909,7 +909,7 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
     std::unique_ptr<Widget> main(new Widget(QStringLiteral("13800138000")));
     // On the screen, as the program has it.
     main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main.get(), TestKit::kConditionWaitMs));
+    QVERIFY(QTest::qWaitForWindowExposed(main.get(), TestKit::boundNow(TestKit::kConditionWaitMs)));
     auto* title = main->findChild<CTitleWidget*>();
     QVERIFY(title);
     title->setSignOutWait(signOutWait);
@@ -944,7 +944,7 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
     });
     start->click();
     window->printTimerOut();
-    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([this] { return m_service->count(kRecord) == 1; }, TestKit::kWorkWaitMs));
     int printed = 0;
     const QStringList order = window->getTradeIDList(printed);
     QCOMPARE(printed, 1);
@@ -1028,7 +1028,7 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
     QTRY_VERIFY(pagesSettled());
     QCOMPARE(m_service->count(QStringLiteral("getPackageinfoServicePrintAction")), 0);
     // One sign-out in all, whatever the second press would have sent.
-    QVERIFY(QTest::qWaitFor([title] { return testkit::transfersDone(title); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([title] { return testkit::transfersDone(title); }, TestKit::kConditionWaitMs));
     QCOMPARE(m_service->count(QStringLiteral("pcOut")), 1);
     QVERIFY(!main->isVisible());
 }
@@ -1067,7 +1067,7 @@ void TestHeldTrades::closeButtonReportsWhatPrinted()
     }, Qt::DirectConnection);
     start->click();
     window->printTimerOut();
-    QVERIFY(QTest::qWaitFor([&exits] { return exits.codes() == QList<int>{0}; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&exits] { return exits.codes() == QList<int>{0}; }, TestKit::kWorkWaitMs));
     QCOMPARE(reportsAtExit, 1);
     QCOMPARE(m_service->requests(kRecord).first().field(QStringLiteral("ids")), QStringLiteral("88004"));
     QVERIFY(!main->isVisible());
@@ -1091,7 +1091,7 @@ void TestHeldTrades::desktopEndPassesTheRunWindowsQuestion()
     const auto restore = qScopeGuard([this] { m_boxes->setEnabled(true); });
     std::unique_ptr<Widget> main(new Widget(QStringLiteral("13800138000")));
     main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main.get(), TestKit::kConditionWaitMs));
+    QVERIFY(QTest::qWaitForWindowExposed(main.get(), TestKit::boundNow(TestKit::kConditionWaitMs)));
 
     QPointer<QuireFold> window = runPastItsFirstLabel({kHeld, QStringLiteral("88004")}, queue);
     QVERIFY(window);
@@ -1107,7 +1107,7 @@ void TestHeldTrades::desktopEndPassesTheRunWindowsQuestion()
     TestKit::DesktopSession::die();
     QVERIFY(!window || !window->isVisible());
     QVERIFY(!question || !question->isVisible());
-    QVERIFY(QTest::qWaitFor([&exits] { return exits.codes() == QList<int>{0}; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&exits] { return exits.codes() == QList<int>{0}; }, TestKit::kWorkWaitMs));
     QCOMPARE(m_service->count(QStringLiteral("pcOut")), 1);
     QVERIFY(reportedBeforeSignOut(*m_service));
     QCOMPARE(m_service->count(kRecord), 1);

@@ -408,7 +408,7 @@ bool startReplaceCut(QProcess& child, const QStringList& arguments)
         return false;
     if (arguments.value(1) != QLatin1String("hold"))
         return true;
-    return QTest::qWaitFor([&] { return child.canReadLine() || child.state() == QProcess::NotRunning; },
+    return TestKit::waitFor([&] { return child.canReadLine() || child.state() == QProcess::NotRunning; },
                            TestKit::kWorkWaitMs)
            && child.readLine() == "writing\n";
 }
@@ -424,7 +424,7 @@ bool sweepInChild(const QString& folder, const QStringList& options)
 {
     QProcess child;
     return startReplaceCut(child, QStringList{folder, QStringLiteral("sweep")} + options)
-           && child.waitForFinished(TestKit::kWorkWaitMs) && child.exitStatus() == QProcess::NormalExit
+           && child.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs)) && child.exitStatus() == QProcess::NormalExit
            && child.exitCode() == 0;
 }
 } // namespace
@@ -484,7 +484,7 @@ void TestInstallation::pictureCutMidWriteKeepsTheEarlierOne()
     QVERIFY(startReplaceCut(child, QStringList{file, end} + options));
     if (end == QLatin1String("hold"))
         child.kill();
-    QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
+    QVERIFY(child.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs)));
     if (end != QLatin1String("hold"))
         QCOMPARE(child.exitCode(), end == QLatin1String("exit") ? 0 : 1);
 
@@ -629,14 +629,14 @@ void TestInstallation::sweepLeavesATemporaryItsWriterHolds()
     QCOMPARE(cutTemporaries(env.roamingDir()), held);
     if (killed) {
         child.kill();
-        QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
+        QVERIFY(child.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs)));
         config::removeCutCopies(env.roamingDir());
         QCOMPARE(cutTemporaries(env.roamingDir()), QStringList());
         QCOMPARE(bytesOf(file), before);
         return;
     }
     child.write("go\n");
-    QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
+    QVERIFY(child.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs)));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(cutTemporaries(env.roamingDir()), QStringList());

@@ -140,7 +140,7 @@ bool quietBut(TestKit::FakeService* service, const QString& unanswered)
 {
     const QString path = TestKit::FakeService::pathOf(unanswered);
     int quiet = 0;
-    return QTest::qWaitFor(
+    return TestKit::waitFor(
         [&] {
             bool others = false;
             for (QNetworkReply* reply : TestKit::AppWatch::instance()->transfersTo(service->port()))
@@ -288,7 +288,7 @@ babySet* TestItems::shownItems(const QJsonArray& list, int pages)
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not exposed");
     auto* table = child<CTableWidget>(page, "morewidget");
-    if (!QTest::qWaitFor([&] { return m_service->count(kQuery) >= 1 && table->rowCount() == list.size(); },
+    if (!TestKit::waitFor([&] { return m_service->count(kQuery) >= 1 && table->rowCount() == list.size(); },
                          TestKit::kConditionWaitMs))
         qWarning("items not listed");
     if (!m_service->waitForQuiet())
@@ -307,7 +307,7 @@ packageSet* TestItems::shownMaterials(const QJsonArray& list, int pages)
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not exposed");
     auto* table = child<CTableWidget>(page, "morewidget");
-    if (!QTest::qWaitFor([&] { return m_service->count(kMaterials) >= 1 && table->rowCount() == list.size(); },
+    if (!TestKit::waitFor([&] { return m_service->count(kMaterials) >= 1 && table->rowCount() == list.size(); },
                          TestKit::kConditionWaitMs))
         qWarning("materials not listed");
     if (!m_service->waitForQuiet())

@@ -331,8 +331,8 @@ void TestLocalData::twoThreadsAtOnce()
         QList<QSqlRecord> rows;
         QVERIFY(sqlOperation::GetInstance()->select("t_template", QString(), rows) >= 0);
     }
-    QVERIFY(one.wait(TestKit::kConditionWaitMs));
-    QVERIFY(two.wait(TestKit::kConditionWaitMs));
+    QVERIFY(one.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
+    QVERIFY(two.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     qInstallMessageHandler(g_previous);
     QCOMPARE(one.failures + two.failures, 0);
     QCOMPARE(count("t_template"), 100);
@@ -364,7 +364,7 @@ void TestLocalData::threadConnectionsEndWithTheirThreads()
     for (int i = 0; i < 8; ++i) {
         OneStatement thread;
         thread.start();
-        QVERIFY(thread.wait(TestKit::kConditionWaitMs));
+        QVERIFY(thread.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
         QCOMPARE(thread.failures, 0);
     }
     QStringList after = QSqlDatabase::connectionNames();

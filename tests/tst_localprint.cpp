@@ -389,7 +389,7 @@ void startOn(QuireFold* window, const QString& printer)
     printers->setEditable(true);
     printers->setEditText(printer);
     auto* start = child<QPushButton>(window, "m_startButton");
-    QVERIFY(QTest::qWaitFor([start] { return start->isEnabled(); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([start] { return start->isEnabled(); }, TestKit::kWorkWaitMs));
     start->click();
 }
 
@@ -1347,7 +1347,7 @@ void TestLocalPrint::expressPrintChecks()
     }
     QTRY_COMPARE(openWindows().size(), 1);
     QuireFold* window = openWindows().first();
-    QVERIFY(QTest::qWaitFor([&] { return windowTrades(window) == printed; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return windowTrades(window) == printed; }, TestKit::kWorkWaitMs));
 }
 
 void TestLocalPrint::expressWindowGetsTheCourier()
@@ -1371,7 +1371,7 @@ void TestLocalPrint::expressWindowGetsTheCourier()
     auto* templates = child<QComboBox>(window, "m_templateCombo");
     QCOMPARE(templates->count(), 2);
     QCOMPARE(templates->currentText(), QStringLiteral("中通模板"));
-    QVERIFY(QTest::qWaitFor([&] { return windowTrades(window) == (QStringList{"10", "9"}); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return windowTrades(window) == (QStringList{"10", "9"}); }, TestKit::kWorkWaitMs));
     // Closed idle, it is freed.
     QPointer<QuireFold> gone(window);
     window->close();
@@ -1394,7 +1394,7 @@ void TestLocalPrint::expressTradesInOneWindowAtATime()
     print->click();
     QTRY_COMPARE(openWindows().size(), 1);
     QPointer<QuireFold> first = openWindows().first();
-    QVERIFY(QTest::qWaitFor([&] { return !windowTrades(first).isEmpty(); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return !windowTrades(first).isEmpty(); }, TestKit::kWorkWaitMs));
     // The same trades again: refused while they wait in the open window,
     // before its run and during it.
     print->click();
@@ -1497,13 +1497,13 @@ void TestLocalPrint::expressPrintsOnPdfQueue()
     child<QPushButton>(page, "printExpBtn")->click();
     QTRY_COMPARE(openWindows().size(), 1);
     QuireFold* window = openWindows().first();
-    QVERIFY(QTest::qWaitFor([&] { return windowTrades(window) == QStringList{tid}; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return windowTrades(window) == QStringList{tid}; }, TestKit::kWorkWaitMs));
     const int before = TestKit::PdfQueue::lastJob();
     window->setTickInterval(200);
     startOn(window, queue.name());
     // The page answered the window's hand-shake: the run has started.
     QTRY_COMPARE(window->m_printerName, queue.name());
-    const QString pdf = queue.waitForPage(before, tid, TestKit::kWorkWaitMs);
+    const QString pdf = queue.waitForPage(before, tid, TestKit::boundNow(TestKit::kWorkWaitMs));
     QVERIFY2(!pdf.isEmpty(), qPrintable("no waybill of trade " + tid + " from " + queue.name()));
     const QImage printed = TestKit::pdfPage(pdf, 300);
     QVERIFY(TestKit::zbar(printed).split('\n').contains(tid));
@@ -1718,7 +1718,7 @@ void TestLocalPrint::packWindowOnlyWithTemplate()
     QVERIFY(page->printWindow()->isVisible());
     QCOMPARE(child<QComboBox>(page->printWindow(), "m_templateCombo")->currentText(), QStringLiteral("A4装箱单"));
     QCOMPARE(page->printWindow()->windowTitle(), QStringLiteral("打印装箱单"));
-    QVERIFY(QTest::qWaitFor([&] { return windowTrades(page->printWindow()) == QStringList{"9"}; },
+    QVERIFY(TestKit::waitFor([&] { return windowTrades(page->printWindow()) == QStringList{"9"}; },
                             TestKit::kWorkWaitMs));
 }
 
@@ -1763,7 +1763,7 @@ void TestLocalPrint::packSecondPrintDuringRun()
 
     // A window printing keeps its trades: a second print of them is refused
     // while they wait in it, on any printer.
-    QVERIFY(QTest::qWaitFor([&] { return windowTrades(first) == QStringList{"9"}; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return windowTrades(first) == QStringList{"9"}; }, TestKit::kWorkWaitMs));
     first->setTickInterval(3600 * 1000);
     startOn(first, "PDF");
     QTRY_COMPARE(first->m_printerName, QStringLiteral("PDF"));
@@ -1781,7 +1781,7 @@ void TestLocalPrint::packSecondPrintDuringRun()
     QPointer<QuireFold> second = page->printWindow();
     QVERIFY(second && second != first);
     QVERIFY(first && first->isVisible());
-    QVERIFY(QTest::qWaitFor([&] { return windowTrades(second) == QStringList{"10"}; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return windowTrades(second) == QStringList{"10"}; }, TestKit::kWorkWaitMs));
     m_boxes->clear();
     startOn(second, "PDF");
     QTRY_COMPARE(m_boxes->count(), 1);
@@ -1805,7 +1805,7 @@ void TestLocalPrint::packClosedWindowsGoWithThePage()
     child<QPushButton>(page, "printExpBtn")->click();
     const QPointer<QuireFold> window = page->printWindow();
     QVERIFY(window);
-    QVERIFY(QTest::qWaitFor([&] { return windowTrades(window) == QStringList{"9"}; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return windowTrades(window) == QStringList{"9"}; }, TestKit::kWorkWaitMs));
     window->close();
     QVERIFY(window && !window->isVisible());
     delete page;
@@ -1846,12 +1846,12 @@ void TestLocalPrint::packPrintsOnPdfQueue()
     child<QPushButton>(page, "printExpBtn")->click();
     QPointer<QuireFold> window = page->printWindow();
     QVERIFY(window);
-    QVERIFY(QTest::qWaitFor([&] { return windowTrades(window) == QStringList{tid}; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return windowTrades(window) == QStringList{tid}; }, TestKit::kWorkWaitMs));
     const int before = TestKit::PdfQueue::lastJob();
     window->setTickInterval(200);
     startOn(window, queue.name());
     QTRY_COMPARE(window->m_printerName, queue.name());
-    const QString pdf = queue.waitForPage(before, tid, TestKit::kWorkWaitMs);
+    const QString pdf = queue.waitForPage(before, tid, TestKit::boundNow(TestKit::kWorkWaitMs));
     QVERIFY2(!pdf.isEmpty(), qPrintable("no packing list of trade " + tid + " from " + queue.name()));
     QVERIFY(TestKit::zbar(TestKit::pdfPage(pdf, 300)).split('\n').contains(tid));
 }
@@ -1881,8 +1881,8 @@ void TestLocalPrint::screenshots()
     child<QPushButton>(express, "printExpBtn")->click();
     QTRY_COMPARE(openWindows().size(), 1);
     QuireFold* waybills = openWindows().first();
-    QVERIFY(QTest::qWaitFor([&] { return windowTrades(waybills).size() == 3; }, TestKit::kWorkWaitMs));
-    QVERIFY(QTest::qWaitFor([&] { return child<QPushButton>(waybills, "m_startButton")->isEnabled(); },
+    QVERIFY(TestKit::waitFor([&] { return windowTrades(waybills).size() == 3; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return child<QPushButton>(waybills, "m_startButton")->isEnabled(); },
                             TestKit::kWorkWaitMs));
     QTest::qWait(50);
     QVERIFY(QFile::exists(TestKit::saveScreenshot(waybills, "localprint-waybill-window")));
@@ -1898,8 +1898,8 @@ void TestLocalPrint::screenshots()
     QVERIFY(QFile::exists(TestKit::saveScreenshot(pack, "localprint-packing-page")));
     child<QPushButton>(pack, "printExpBtn")->click();
     QVERIFY(pack->printWindow());
-    QVERIFY(QTest::qWaitFor([&] { return windowTrades(pack->printWindow()).size() == 2; }, TestKit::kWorkWaitMs));
-    QVERIFY(QTest::qWaitFor([&] { return child<QPushButton>(pack->printWindow(), "m_startButton")->isEnabled(); },
+    QVERIFY(TestKit::waitFor([&] { return windowTrades(pack->printWindow()).size() == 2; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return child<QPushButton>(pack->printWindow(), "m_startButton")->isEnabled(); },
                             TestKit::kWorkWaitMs));
     QTest::qWait(50);
     QVERIFY(QFile::exists(TestKit::saveScreenshot(pack->printWindow(), "localprint-packing-window")));

@@ -212,7 +212,7 @@ template <class Form>
 Form* faceOf(QGraphicsView* view)
 {
     Form* form = nullptr;
-    if (!QTest::qWaitFor([view, &form] { return (form = findFace<Form>(view)) != nullptr; }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([view, &form] { return (form = findFace<Form>(view)) != nullptr; }, TestKit::kConditionWaitMs))
         qWarning("no such face on the card");
     return form;
 }
@@ -457,7 +457,7 @@ void TestLogin::loginWith(LoginForm& form, const QString& phone, const QString& 
     QVERIFY(m_service->waitForRequests(all + 1));
     // Counted once the button is back, its answer in: a second login would
     // have come before it.
-    QVERIFY(QTest::qWaitFor([&form] { return form.button->isEnabled(); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&form] { return form.button->isEnabled(); }, TestKit::kConditionWaitMs));
     // Qt's network layer may send a request once more on its own when the
     // server drops the connection; the click itself sends once.
     const int sent = m_service->count(QStringLiteral("loginSystemBs")) - before;
@@ -475,7 +475,7 @@ Widget* TestLogin::enterMainWindow(LoginView& view, const QString& phone, const 
     if (QTest::currentTestFailed())
         return nullptr;
     buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("确 定"))->click();
-    return QTest::qWaitFor([] { return mainWindow() != nullptr; }, TestKit::kConditionWaitMs) ? mainWindow() : nullptr;
+    return TestKit::waitFor([] { return mainWindow() != nullptr; }, TestKit::kConditionWaitMs) ? mainWindow() : nullptr;
 }
 
 // --- Login form -------------------------------------------------------------
@@ -592,7 +592,7 @@ void TestLogin::successfulLoginHandsOverTheSession()
     QCOMPARE(keys.first(), (QVariantList{"fake-session", "23000001"}));
     // The holder now carries the login's session and nothing from before.
     QCOMPARE(holderCookies(), (QMap<QString, QString>{{"ZSESSION", "s1"}}));
-    QVERIFY(QTest::qWaitFor([this] { return m_library.calls().contains("fake-session|23000001|login"); },
+    QVERIFY(TestKit::waitFor([this] { return m_library.calls().contains("fake-session|23000001|login"); },
                             TestKit::kConditionWaitMs));
 
     // The next login starts with an empty jar: it carries no cookie of the last.
@@ -610,7 +610,7 @@ void TestLogin::oneClickSendsOneRequest()
     login.type(QStringLiteral("13800138000"), QStringLiteral("demo1234"));
     QTest::mouseClick(login.button, Qt::LeftButton);
     QTest::mouseClick(login.button, Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&login] { return login.button->isEnabled(); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&login] { return login.button->isEnabled(); }, TestKit::kConditionWaitMs));
     QCOMPARE(m_service->count(QStringLiteral("loginSystemBs")), 1);
 
     SeleteCompany choice;
@@ -621,7 +621,7 @@ void TestLogin::oneClickSendsOneRequest()
     QPushButton* ok = buttonWithText(&choice, QStringLiteral("确 定"));
     QTest::mouseClick(ok, Qt::LeftButton);
     QTest::mouseClick(ok, Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([ok] { return ok->isEnabled(); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([ok] { return ok->isEnabled(); }, TestKit::kConditionWaitMs));
     QCOMPARE(m_service->count(QStringLiteral("getCompUserInfoBs")), 1);
 }
 
@@ -669,7 +669,7 @@ void TestLogin::savingReplacesTheLoggedInAccount()
     login.type(QStringLiteral("13800000001"), QStringLiteral("a"));
     login.button->click();
     login.phone->setCurrentText(QStringLiteral("13800000002"));
-    QVERIFY(QTest::qWaitFor([&login] { return login.button->isEnabled(); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&login] { return login.button->isEnabled(); }, TestKit::kConditionWaitMs));
     QCOMPARE(columnOf(sellerRows(), "PHONE"), (QStringList{"13800000002", "13800000001"}));
     QCOMPARE(columnOf(sellerRows(), "RECENT"), (QStringList{"0", "1"}));
 }
@@ -808,7 +808,7 @@ void TestLogin::lateStoreAnswerIsDropped()
 
     // Chosen and left alone, it is filled in.
     login.phone->setCurrentIndex(1);
-    QVERIFY(QTest::qWaitFor([&login] { return login.password->text() == QStringLiteral("remembered"); },
+    QVERIFY(TestKit::waitFor([&login] { return login.password->text() == QStringLiteral("remembered"); },
                             TestKit::kConditionWaitMs));
     QVERIFY(login.remember->isChecked());
     // Text that is no mobile number clears the field at once.
@@ -824,7 +824,7 @@ void TestLogin::backFromAnotherFaceTakesThePhone()
     m_store.later = true;
     Login form;
     LoginForm login(&form);
-    QVERIFY(QTest::qWaitFor([&login] { return login.password->text() == QStringLiteral("remembered"); },
+    QVERIFY(TestKit::waitFor([&login] { return login.password->text() == QStringLiteral("remembered"); },
                             TestKit::kConditionWaitMs));
 
     form.recvBackLoadSignal(QString());
@@ -905,11 +905,11 @@ void TestLogin::secretsStayOutOfTheDebugStream()
         loginWith(login, QStringLiteral("13800138000"), QStringLiteral("Pa55-4711"));
         QPushButton* ok = buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("确 定"));
         ok->click();
-        QVERIFY(QTest::qWaitFor([this] { return m_service->count(QStringLiteral("getCompUserInfoBs")) == 1; },
+        QVERIFY(TestKit::waitFor([this] { return m_service->count(QStringLiteral("getCompUserInfoBs")) == 1; },
                                 TestKit::kConditionWaitMs));
-        QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }, TestKit::kConditionWaitMs));
+        QVERIFY(TestKit::waitFor([] { return mainWindow() != nullptr; }, TestKit::kConditionWaitMs));
         view.recvPasswordModified(QStringLiteral("New-4711"));
-        QVERIFY(QTest::qWaitFor([this] { return m_service->count(QStringLiteral("getCompUserInfoBs")) == 2; },
+        QVERIFY(TestKit::waitFor([this] { return m_service->count(QStringLiteral("getCompUserInfoBs")) == 2; },
                                 TestKit::kConditionWaitMs));
         QVERIFY(m_service->waitForQuiet());
     }
@@ -941,7 +941,7 @@ void TestLogin::companyAThenBLeavesOnlyB()
 
     m_service->setReply(QStringLiteral("getCompUserInfoBs"), rightsReply({"100", "200"}, "A"));
     ok->click();
-    QVERIFY(finished.wait(TestKit::kConditionWaitMs));
+    QVERIFY(finished.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     TestKit::RecordedRequest request = m_service->last();
     QCOMPARE(request.path, QStringLiteral("/getCompUserInfoBs.aspx"));
     QCOMPARE(request.keys(), (QStringList{"accId", "compId", "userPhone"}));
@@ -955,7 +955,7 @@ void TestLogin::companyAThenBLeavesOnlyB()
     combo->setCurrentIndex(1);
     m_service->setReply(QStringLiteral("getCompUserInfoBs"), rightsReply({"100", "300"}, "B"));
     ok->click();
-    QVERIFY(finished.wait(TestKit::kConditionWaitMs));
+    QVERIFY(finished.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(m_service->last().field(QStringLiteral("compId")), QStringLiteral("2002"));
     QCOMPARE(rights.keys(), (QStringList{"100", "300"}));
     QCOMPARE(rights.value(QStringLiteral("100")), (QStringList{"B100", "B"}));
@@ -1048,7 +1048,7 @@ void TestLogin::cardFacesFollowTheForms()
     auto* registered = faceOf<Registered>(&card);
     auto* recovery = faceOf<RecoveryPwd>(&card);
     auto* choice = faceOf<SeleteCompany>(&card);
-    QVERIFY(QTest::qWaitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
     for (const QString& step : qAsConst(steps)) {
         // The forms' own controls send the signals the card follows.
         if (step == QLatin1String("register"))
@@ -1069,7 +1069,7 @@ void TestLogin::cardFacesFollowTheForms()
     }
     // The faces change at once; the turn takes its half second.
     QCOMPARE(shownFaces(&card), QStringList{face});
-    QVERIFY(QTest::qWaitFor([&card, angle] { return angleOf(&card) == angle && cardOf(&card)->scale() == 1.0; },
+    QVERIFY(TestKit::waitFor([&card, angle] { return angleOf(&card) == angle && cardOf(&card)->scale() == 1.0; },
                             TestKit::kConditionWaitMs));
     QTest::qWait(50);
     TestKit::saveScreenshot(&card, QStringLiteral("login_card_") + face);
@@ -1099,16 +1099,16 @@ void TestLogin::cardTurnsBeforeItsBackFacesAreBuilt()
     QVERIFY(login);
     QVERIFY(!findFace<Registered>(&card));
     // The machine enters the login face in the first turn of the loop.
-    QVERIFY(QTest::qWaitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
     if (step == QLatin1String("register"))
         emit login->openRegistered();
     else if (step == QLatin1String("recovery"))
         emit login->recoveryPwdSignal();
     else
         emit login->loginSignal(QStringLiteral("13800138000"), loginBody(kOneCompany));
-    QVERIFY(QTest::qWaitFor([&card, face] { return shownFaces(&card) == QStringList{face}; },
+    QVERIFY(TestKit::waitFor([&card, face] { return shownFaces(&card) == QStringList{face}; },
                             TestKit::kConditionWaitMs));
-    QVERIFY(QTest::qWaitFor([&card] { return angleOf(&card) == 180.0; }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&card] { return angleOf(&card) == 180.0; }, TestKit::kConditionWaitMs));
     if (step == QLatin1String("login")) {
         auto* companies = faceOf<SeleteCompany>(&card)->findChild<QComboBox*>();
         QCOMPARE(companies->count(), 1);
@@ -1121,14 +1121,14 @@ void TestLogin::cardTurnsWithAScaleDip()
     QGraphicsScene scene(0, 0, 900, 700);
     LoginControl card(QSize(3, 3), &scene);
     card.show();
-    QVERIFY(QTest::qWaitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
     RoundRectItem* item = cardOf(&card);
     emit faceOf<Login>(&card)->openRegistered();
     // Halfway through the turn the card is at its smallest. The turn is held
     // there, since a loaded machine may draw no frame near the middle.
     auto* flip = card.findChild<QParallelAnimationGroup*>();
     QVERIFY(flip);
-    QVERIFY(QTest::qWaitFor([flip] { return flip->state() == QAbstractAnimation::Running; },
+    QVERIFY(TestKit::waitFor([flip] { return flip->state() == QAbstractAnimation::Running; },
                             TestKit::kConditionWaitMs));
     flip->pause();
     flip->setCurrentTime(flip->duration() / 2);
@@ -1137,7 +1137,7 @@ void TestLogin::cardTurnsWithAScaleDip()
     flip->setCurrentTime(flip->duration() / 4);
     QVERIFY(item->scale() > 0.7 && item->scale() < 1.0);
     flip->resume();
-    QVERIFY(QTest::qWaitFor([&card] { return angleOf(&card) == 180.0; }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&card] { return angleOf(&card) == 180.0; }, TestKit::kConditionWaitMs));
     QCOMPARE(item->scale(), 1.0);
     // The outline only: nothing fills the card.
     QCOMPARE(item->boundingRect(), QRectF(-1.5, -1.5, 4, 4));
@@ -1187,14 +1187,14 @@ void TestLogin::cardFollowsTheViewSize()
     card.setFixedSize(800, 600);
     card.show();
     RoundRectItem* item = cardOf(&card);
-    QVERIFY(QTest::qWaitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&card] { return shownFaces(&card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
     // Every face's top edge at (600 - 532) / 2 + 175 = 209; the login face is 260 high.
     QCOMPARE(item->pos(), QPointF(400, 209 + 130));
     // A scene of the view's size is shown as it is, so the faces stay sharp.
     QVERIFY(card.transform().isIdentity());
 
     emit faceOf<Login>(&card)->openRegistered();
-    QVERIFY(QTest::qWaitFor([item] { return item->pos() == QPointF(400, 209 + 225); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([item] { return item->pos() == QPointF(400, 209 + 225); }, TestKit::kConditionWaitMs));
 
     // Narrower: the card stays until the next turn, which takes the new place.
     scene.setSceneRect(0, 0, 700, 600);
@@ -1202,11 +1202,11 @@ void TestLogin::cardFollowsTheViewSize()
     QTest::qWait(20);
     QCOMPARE(item->pos(), QPointF(400, 209 + 225));
     buttonWithText(faceOf<Registered>(&card), QStringLiteral("返回登录"))->click();
-    QVERIFY(QTest::qWaitFor([item] { return item->pos() == QPointF(350, 209 + 130); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([item] { return item->pos() == QPointF(350, 209 + 130); }, TestKit::kConditionWaitMs));
 
     // Wider, on another face: the card moves at once, to the login face's height.
     emit faceOf<Login>(&card)->recoveryPwdSignal();
-    QVERIFY(QTest::qWaitFor([item] { return item->pos() == QPointF(350, 209 + 135); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([item] { return item->pos() == QPointF(350, 209 + 135); }, TestKit::kConditionWaitMs));
     scene.setSceneRect(0, 0, 1000, 600);
     card.setFixedSize(1000, 600);
     QTest::qWait(20);
@@ -1215,7 +1215,7 @@ void TestLogin::cardFollowsTheViewSize()
     // A scene larger than the view is fitted in.
     scene.setSceneRect(0, 0, 2000, 600);
     card.setFixedSize(1001, 600);
-    QVERIFY(QTest::qWaitFor([&card] { return card.transform().m11() < 0.6; }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&card] { return card.transform().m11() < 0.6; }, TestKit::kConditionWaitMs));
     QCOMPARE(card.transform().m11(), card.transform().m22());
 }
 
@@ -1245,24 +1245,24 @@ void TestLogin::cookieCarriedByNextClientAndGoneAfterLogOff()
         Client::CHttpBase client;
         QSignalSpy replied(&client, &Client::CHttpBase::signReadDatas);
         client.startRequest(probe, QString(), QStringLiteral("probe"));
-        QVERIFY(replied.wait(TestKit::kConditionWaitMs));
+        QVERIFY(replied.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
         QCOMPARE(m_service->last().cookies.value(QStringLiteral("ZSESSION")), QStringLiteral("s1"));
     }
 
     if (logOff) {
         view.logOff();
     } else {
-        QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; },
+        QVERIFY(TestKit::waitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; },
                                 TestKit::kConditionWaitMs));
         buttonWithText(faceOf<SeleteCompany>(card), QStringLiteral("返回登录"))->click();
     }
     QVERIFY(holderCookies().isEmpty());
-    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([card] { return shownFaces(card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
     {
         Client::CHttpBase client;
         QSignalSpy replied(&client, &Client::CHttpBase::signReadDatas);
         client.startRequest(probe, QString(), QStringLiteral("probe"));
-        QVERIFY(replied.wait(TestKit::kConditionWaitMs));
+        QVERIFY(replied.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
         QVERIFY(m_service->last().cookies.isEmpty());
     }
 }
@@ -1282,21 +1282,21 @@ void TestLogin::loginRoadReachesTheMainWindow()
     TestKit::saveScreenshot(&view, QStringLiteral("login_face"));
 
     loginWith(login, QStringLiteral("13900139000"), QStringLiteral("demo1234"));
-    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; },
+    QVERIFY(TestKit::waitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; },
                             TestKit::kConditionWaitMs));
     QCOMPARE(combo->count(), 2);
-    QVERIFY(QTest::qWaitFor([card] { return angleOf(card) == 180.0; }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([card] { return angleOf(card) == 180.0; }, TestKit::kConditionWaitMs));
     combo->setCurrentIndex(1);
     QTest::qWait(200);
     TestKit::saveScreenshot(&view, QStringLiteral("login_company_face"));
 
     buttonWithText(choice, QStringLiteral("确 定"))->click();
-    QVERIFY(chosen.wait(TestKit::kConditionWaitMs));
+    QVERIFY(chosen.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(chosen.last().at(0).toString(), QStringLiteral("13900139000"));
     QVERIFY(!view.isVisible());
     QPointer<Widget> first = mainWindow();
     QVERIFY(first);
-    QVERIFY(QTest::qWaitFor([&first] { return first->isVisible(); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&first] { return first->isVisible(); }, TestKit::kConditionWaitMs));
     QVERIFY(showsAccount(first, QStringLiteral("139****9001")));
     // The shop branch holds the trade, print and ship pages only.
     QVERIFY(navigationHas(first, QStringLiteral("待处理交易")));
@@ -1323,14 +1323,14 @@ void TestLogin::loginRoadReachesTheMainWindow()
     // Choosing again replaces the main window; the session is back.
     combo->setCurrentIndex(0);
     buttonWithText(choice, QStringLiteral("确 定"))->click();
-    QVERIFY(chosen.wait(TestKit::kConditionWaitMs));
+    QVERIFY(chosen.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(m_service->requests(QStringLiteral("getCompUserInfoBs")).last().cookies.value("ZSESSION"),
              session.value(QStringLiteral("ZSESSION")));
     QCOMPARE(holderCookies(), session);
-    QVERIFY(QTest::qWaitFor([&first] { return first.isNull(); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([&first] { return first.isNull(); }, TestKit::kConditionWaitMs));
     Widget* second = mainWindow();
     QVERIFY(second);
-    QVERIFY(QTest::qWaitFor([second] { return second->isVisible(); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([second] { return second->isVisible(); }, TestKit::kConditionWaitMs));
     QVERIFY(showsAccount(second, QStringLiteral("139****9000")));
     QVERIFY(navigationHas(second, QStringLiteral("角色管理")));
 
@@ -1339,7 +1339,7 @@ void TestLogin::loginRoadReachesTheMainWindow()
     QVERIFY(view.isVisible());
     QVERIFY(second->isHidden());
     QVERIFY(holderCookies().isEmpty());
-    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([card] { return shownFaces(card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
     QCOMPARE(mainWindows().size(), 1);
 }
 
@@ -1361,7 +1361,7 @@ void TestLogin::silentReLoginReachesTheCompanysRights()
                                      "ZSESSION=re1; Path=/"));
     m_service->setReply(QStringLiteral("getCompUserInfoBs"), rightsReply({"900"}, "R"));
     emit window->notifyPasswordModified(QStringLiteral("n&w+p%1"));
-    QVERIFY(QTest::qWaitFor([this] { return m_service->count(QStringLiteral("getCompUserInfoBs")) == 1; },
+    QVERIFY(TestKit::waitFor([this] { return m_service->count(QStringLiteral("getCompUserInfoBs")) == 1; },
                             TestKit::kConditionWaitMs));
     const TestKit::RecordedRequest relogin = m_service->requests(QStringLiteral("loginSystemBs")).first();
     QCOMPARE(relogin.keys(), (QStringList{"userPhone", "ati", "password"}));
@@ -1429,13 +1429,13 @@ void TestLogin::passwordAfterTheSession()
     LoginForm login(faceOf<Login>(card));
     auto* choice = faceOf<SeleteCompany>(card);
     loginWith(login, QStringLiteral("13800138000"), QStringLiteral("Pw-hG-7731x"), tick);
-    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; },
+    QVERIFY(TestKit::waitFor([card] { return shownFaces(card) == QStringList{"SeleteCompany"}; },
                             TestKit::kConditionWaitMs));
     if (logOff) {
         buttonWithText(choice, QStringLiteral("确 定"))->click();
-        QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }, TestKit::kConditionWaitMs));
+        QVERIFY(TestKit::waitFor([] { return mainWindow() != nullptr; }, TestKit::kConditionWaitMs));
         Widget* window = mainWindow();
-        QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, TestKit::kConditionWaitMs));
+        QVERIFY(TestKit::waitFor([window] { return window->isVisible(); }, TestKit::kConditionWaitMs));
         auto* menu = window->findChild<QDialog*>(QStringLiteral("accountMenu"));
         QVERIFY(menu);
         buttonWithText(menu, QStringLiteral("退出登录"))->click();
@@ -1443,7 +1443,7 @@ void TestLogin::passwordAfterTheSession()
     } else {
         buttonWithText(choice, QStringLiteral("返回登录"))->click();
     }
-    QVERIFY(QTest::qWaitFor([card] { return shownFaces(card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([card] { return shownFaces(card) == QStringList{"Login"}; }, TestKit::kConditionWaitMs));
     // The store answers on a later turn; it holds nothing that could come
     // later for an empty field (below).
     QTRY_COMPARE(login.password->text(), shown);
@@ -1503,7 +1503,7 @@ void TestLogin::firstRunFilesAreTheUsersAlone()
     LoginView view;
     Widget* window = enterMainWindow(view, QStringLiteral("13800138000"), QStringLiteral("demo1234"));
     QVERIFY(window);
-    QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([window] { return window->isVisible(); }, TestKit::kConditionWaitMs));
     // The public templates' pictures come in the background: every one asked
     // for is saved.
     const QString pictures = m_env->roamingDir() + QStringLiteral("/templateimg");
@@ -1624,7 +1624,7 @@ void TestLogin::standInAccounts()
     for (int i = 0; i < combo->count(); ++i) {
         combo->setCurrentIndex(i);
         buttonWithText(&choice, QStringLiteral("确 定"))->click();
-        QVERIFY(finished.wait(TestKit::kConditionWaitMs));
+        QVERIFY(finished.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
         QVERIFY(rights.contains(QStringLiteral("100")));
     }
 }

@@ -575,7 +575,7 @@ void TestLook::standinWindowRows(bool everyOne)
             return page;
         }) << Step([](QWidget* page) {
             auto* table = child<QTableWidget>(page, "m_tableWidget");
-            if (!QTest::qWaitFor([table] { return table->rowCount() > 0; }, TestKit::kConditionWaitMs))
+            if (!TestKit::waitFor([table] { return table->rowCount() > 0; }, TestKit::kConditionWaitMs))
                 qWarning("no trades at courier choice");
         }) << "look-courier-choice";
         // The road's trade in the pending trades' detail panel, its trade tab and its goods tab.
@@ -588,7 +588,7 @@ void TestLook::standinWindowRows(bool everyOne)
             }) << Step([tab](QWidget* panel) {
                 child<QTabWidget>(panel, "m_tabWidget")->setCurrentIndex(tab);
                 auto* goods = child<QTableWidget>(panel, "m_goodsTable");
-                if (!QTest::qWaitFor([goods] { return goods->rowCount() > 0; }, TestKit::kConditionWaitMs))
+                if (!TestKit::waitFor([goods] { return goods->rowCount() > 0; }, TestKit::kConditionWaitMs))
                     qWarning("no goods in the detail");
             }) << QStringLiteral("look-pending-detail-%1").arg(tab);
     }
@@ -617,12 +617,12 @@ bool shownAndFilled(QWidget* window, const Step& step)
 {
     window->show();
     // A translucent frameless dialog is not reported exposed off screen.
-    if (!QTest::qWaitFor([window] { return window->isVisible() && testkit::transfersDone(window); },
+    if (!TestKit::waitFor([window] { return window->isVisible() && testkit::transfersDone(window); },
                          TestKit::kConditionWaitMs))
         return false;
     if (step) {
         step(window);
-        if (!QTest::qWaitFor([window] { return testkit::transfersDone(window); }, TestKit::kConditionWaitMs))
+        if (!TestKit::waitFor([window] { return testkit::transfersDone(window); }, TestKit::kConditionWaitMs))
             return false;
     }
     // The layouts and views lay out what the replies brought.

@@ -122,7 +122,7 @@ public:
         if (threads.running() == 0)
             return true;
         QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        QTimer::singleShot(TestKit::boundNow(ms), &loop, &QEventLoop::quit);
         connect(&threads, &ZORVA::LoadData::DownloadThreads::runFinished, &loop, [this, &loop] {
             if (threads.running() == 0)
                 loop.quit();
@@ -739,7 +739,7 @@ void TestMarketGateway::otherStatementsGetInDuringALongList()
         QCoreApplication::processEvents();
     }
     qInfo("longest wait of a GUI-thread read while %d trades were saved: %lld ms", count, longestRead);
-    QVERIFY(saver->wait(TestKit::kWorkWaitMs));
+    QVERIFY(saver->wait(TestKit::boundNow(TestKit::kWorkWaitMs)));
     QCOMPARE(FirstGen::rows("trade").size(), count);
     seen.remove(0);
     seen.remove(count);

@@ -284,7 +284,7 @@ QList<int> cupsJobs(const QString& which)
 {
     QProcess lpstat;
     lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), which, QStringLiteral("-o")});
-    lpstat.waitForFinished(TestKit::kWorkWaitMs);
+    lpstat.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs));
     QList<int> ids;
     const QRegularExpression line(QStringLiteral(R"(^\S+-(\d+)\s)"), QRegularExpression::MultilineOption);
     QRegularExpressionMatchIterator it = line.globalMatch(QString::fromUtf8(lpstat.readAllStandardOutput()));
@@ -1274,7 +1274,7 @@ void TestPacking::goodsPictures()
                                                      {"PRODUCTCOUNT", "1"}, {"TRANSACTIONPRICE", "3"}}});
     QJsonArray trades = {trade};
     editor.loadJsonObject(templateObject, trades);
-    QVERIFY(QTest::qWaitFor([&finished] { return finished.count() == 1; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&finished] { return finished.count() == 1; }, TestKit::kWorkWaitMs));
     QCOMPARE(service.count(path), gets);
     QVERIFY(QFile::exists(TestKit::pagePath("41/0.png")));
     auto* label = qobject_cast<QLabel*>(editor.tableWidget->cellWidget(0, 1));
@@ -1312,7 +1312,7 @@ void TestPacking::canvasPicturesFetchedOnceForTheRun()
     QJsonObject templateObject = templateWith({picture(300), picture(400)});
     QJsonArray trades = {tradeWith("71", 1), tradeWith("72", 1), tradeWith("73", 1)};
     editor.loadJsonObject(templateObject, trades);
-    QVERIFY(QTest::qWaitFor([&rendered] { return rendered == QStringList{"71", "72", "73"}; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&rendered] { return rendered == QStringList{"71", "72", "73"}; }, TestKit::kWorkWaitMs));
     QCOMPARE(service.count(path), gets);
     for (const QString& id : rendered) {
         const QImage page(TestKit::pagePath(id + "/0.png"));
@@ -1330,7 +1330,7 @@ void TestPacking::canvasPicturesFetchedOnceForTheRun()
     QJsonObject another = templateObject;
     another.insert("TEMPLATENAME", "另一个");
     editor.loadJsonObject(another, one);
-    QVERIFY(QTest::qWaitFor([&rendered] { return rendered.size() == 5; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&rendered] { return rendered.size() == 5; }, TestKit::kWorkWaitMs));
     QCOMPARE(service.count(path), 2 * gets);
 }
 
@@ -1377,7 +1377,7 @@ void TestPacking::picturesDecodedOffTheGuiThread()
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 0);
     }
-    QVERIFY(QTest::qWaitFor([&finished] { return finished.count() == 1; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&finished] { return finished.count() == 1; }, TestKit::kWorkWaitMs));
     QCOMPARE(service.count(path), road == QLatin1String("file") ? 0 : 1);
     const QImage page(TestKit::pagePath("61/0.png"));
     QVERIFY(!page.isNull());
@@ -1441,7 +1441,7 @@ void TestPacking::lateGoodsPictureIsDropped()
     QJsonArray second = withPicture("82", "/pics/b.png");
     editor->loadJsonObject(templateObject, second);
     gate.release();
-    QVERIFY(QTest::qWaitFor([&rendered] { return rendered.size() == 1; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&rendered] { return rendered.size() == 1; }, TestKit::kWorkWaitMs));
     QCOMPARE(rendered, QStringList{"82"});
     auto* label = qobject_cast<QLabel*>(editor->tableWidget->cellWidget(0, 1));
     QVERIFY(label);
@@ -1699,7 +1699,7 @@ void TestPacking::printedGoodsTableIsTextInsideItsFrame()
     printer.setResolution(300);
     QCOMPARE(editor.printOnto(printer), QString());
     if (missing.isEmpty()) {
-        pdf = queue.waitForPage(before, marker, TestKit::kWorkWaitMs);
+        pdf = queue.waitForPage(before, marker, TestKit::boundNow(TestKit::kWorkWaitMs));
         QVERIFY2(!pdf.isEmpty(), qPrintable("no page showing " + marker + " from " + queue.name()));
     }
 
@@ -1795,7 +1795,7 @@ void TestPacking::printRunThroughTheQueue()
     QSignalSpy printed(&editor, &PackingListEdit::printFinished);
     const int before = cupsJobs(QStringLiteral("all")).value(0);
     editor.loadJsonObject(templateObject, trades);
-    QVERIFY(QTest::qWaitFor([&printed] { return printed.count() == 1; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&printed] { return printed.count() == 1; }, TestKit::kWorkWaitMs));
     QCOMPARE(printed.first().at(1).toBool(), true);
 
     // Others may print on the shared queue meanwhile: this run's PDFs are
@@ -1807,7 +1807,7 @@ void TestPacking::printRunThroughTheQueue()
         const QList<int> open = cupsJobs(QStringLiteral("not-completed"));
         return std::none_of(jobs.begin(), jobs.end(), [&](int job) { return open.contains(job); });
     };
-    QVERIFY(QTest::qWaitFor(finished, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor(finished, TestKit::kWorkWaitMs));
     // Only a job of this queue leaves its PDF in its folder.
     QList<int> here;
     for (const TestKit::PdfQueue::Job& job : TestKit::PdfQueue::jobsSince(before))
@@ -1822,7 +1822,7 @@ void TestPacking::printRunThroughTheQueue()
             pdf = QDir(folder).entryList({QStringLiteral("*job_%1.pdf").arg(job)}, QDir::Files).value(0);
             return !pdf.isEmpty();
         };
-        if (!QTest::qWaitFor(written, TestKit::kWorkWaitMs))
+        if (!TestKit::waitFor(written, TestKit::kWorkWaitMs))
             continue;
         const TestKit::PdfPages info = TestKit::PdfPages::of(QDir(folder).filePath(pdf));
         // The PDF keeps the size in whole points.

@@ -217,7 +217,7 @@ Widget* TestParcels::builtWindow(const QStringList& codes, const QString& phone)
         auto rights = std::make_shared<MenuRightsMap>(rightsOf(codes));
         auto* window = new Widget(phone);
         window->setRightMap(rights.get());
-        if (!QTest::qWaitFor([window] { return window->isVisible(); }, TestKit::kConditionWaitMs))
+        if (!TestKit::waitFor([window] { return window->isVisible(); }, TestKit::kConditionWaitMs))
             qWarning() << "window not shown for" << key;
         m_rights.insert(key, rights);
         m_windows.insert(key, window);

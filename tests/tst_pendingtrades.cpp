@@ -246,10 +246,10 @@ void TestPendingTrades::fill(PendingTradeBase_CBS* tab, const QJsonArray& list, 
     m_service->setReply(kList, listReply(list, total < 0 ? list.size() : total, pages));
     const int before = m_service->count(kList);
     tab->recvRefreshPage();
-    if (!QTest::qWaitFor([&] { return m_service->count(kList) > before; }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return m_service->count(kList) > before; }, TestKit::kConditionWaitMs))
         qWarning("no list query");
     auto* table = child<CTableWidget>(tab, "m_table");
-    if (!QTest::qWaitFor([&] { return testkit::transfersDone(tab) && table->rowCount() == list.size(); },
+    if (!TestKit::waitFor([&] { return testkit::transfersDone(tab) && table->rowCount() == list.size(); },
                          TestKit::kConditionWaitMs))
         qWarning("list not shown");
 }
@@ -1081,9 +1081,9 @@ PendingTradeDetail_CBS* TestPendingTrades::loadedPanel(const QJsonObject& record
     m_widgets.append(panel);
     m_service->setReply(kDetail, detailReply(record));
     panel->queryTradeDetail(record.value("ID").toString(), record.value("CREATED").toString());
-    if (!QTest::qWaitFor([&] { return m_service->count(kLog) >= 1; }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return m_service->count(kLog) >= 1; }, TestKit::kConditionWaitMs))
         qWarning("the detail was not loaded");
-    if (!QTest::qWaitFor([&] { return testkit::transfersDone(panel); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return testkit::transfersDone(panel); }, TestKit::kConditionWaitMs))
         qWarning("the detail's log unanswered");
     return panel;
 }

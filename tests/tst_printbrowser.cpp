@@ -177,7 +177,7 @@ void TestPrintBrowser::initTestCase()
     QVERIFY2(!m_browser.isEmpty(), "chromium is not installed (scripts/install-deps installs it)");
     QProcess version;
     version.start(m_browser, {QStringLiteral("--version")});
-    QVERIFY(version.waitForFinished(TestKit::kWorkWaitMs));
+    QVERIFY(version.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs)));
     qInfo().noquote() << "browser:" << QString::fromUtf8(version.readAllStandardOutput()).trimmed();
 }
 
@@ -237,7 +237,7 @@ int TestPrintBrowser::refusals() const
 
 void TestPrintBrowser::awaitIcon()
 {
-    const bool asked = QTest::qWaitFor([this] { return refused().filter(QStringLiteral(" /favicon.ico")).size() > 0; },
+    const bool asked = TestKit::waitFor([this] { return refused().filter(QStringLiteral(" /favicon.ico")).size() > 0; },
                                        10000);
     qInfo() << "icon request seen:" << asked;
     if (asked)
@@ -285,12 +285,12 @@ Visit TestPrintBrowser::visit(const QString& url)
     arguments << url;
     QSignalSpy finished(&browser, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
     browser.start(m_browser, arguments);
-    if (!browser.waitForStarted(TestKit::kWorkWaitMs))
+    if (!browser.waitForStarted(TestKit::boundNow(TestKit::kWorkWaitMs)))
         return result;
-    result.finished = finished.wait(TestKit::kWorkWaitMs);
+    result.finished = finished.wait(TestKit::boundNow(TestKit::kWorkWaitMs));
     if (!result.finished) {
         browser.kill();
-        browser.waitForFinished(TestKit::kWorkWaitMs);
+        browser.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs));
     }
     result.dom = browser.readAllStandardOutput();
     return result;

@@ -1273,7 +1273,7 @@ void TestPrintExpress::printAttemptsCarryTheirOwnCourier()
     QuireFold* first = tab->findChildren<QuireFold*>().first();
     QCOMPARE(courierOf(first), QStringLiteral("中通快递(测试)"));
     int printed = 0;
-    QVERIFY(QTest::qWaitFor([&] { return first->getTradeIDList(printed) == QStringList{"151"}; },
+    QVERIFY(TestKit::waitFor([&] { return first->getTradeIDList(printed) == QStringList{"151"}; },
                             TestKit::kWorkWaitMs));
 
     // Once the first road has ended the second selection goes its own way.
@@ -1285,7 +1285,7 @@ void TestPrintExpress::printAttemptsCarryTheirOwnCourier()
         if (window != first)
             second = window;
     QCOMPARE(courierOf(second), QStringLiteral("顺丰速运(测试)"));
-    QVERIFY(QTest::qWaitFor([&] { return second->getTradeIDList(printed) == QStringList{"152"}; },
+    QVERIFY(TestKit::waitFor([&] { return second->getTradeIDList(printed) == QStringList{"152"}; },
                             TestKit::kWorkWaitMs));
     QCOMPARE(courierOf(first), QStringLiteral("中通快递(测试)"));
     QStringList sent;
@@ -1368,7 +1368,7 @@ void TestPrintExpress::printRoadEndToEnd()
 
     // Trades rendered but not handed over count as printing.
     int printed = -1;
-    QVERIFY(QTest::qWaitFor([&] { return window->getTradeIDList(printed).size() == 2; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return window->getTradeIDList(printed).size() == 2; }, TestKit::kWorkWaitMs));
     QCOMPARE(printed, 0);
     {
         // The window over the page, where the page puts it.
@@ -1393,7 +1393,7 @@ void TestPrintExpress::printRoadEndToEnd()
     QCOMPARE(table(tab)->item(1, 1)->text(), QStringLiteral("未打印"));
     QCOMPARE(table(tab)->item(2, 1)->text(), QStringLiteral("打印中"));
     // Each trade handed to the printer is shown and recorded.
-    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kRecord) == 2; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([this] { return m_service->count(kRecord) == 2; }, TestKit::kWorkWaitMs));
     QCOMPARE(body(m_service->requests(kRecord).first()), QStringLiteral("ids=91&flag=1"));
     QCOMPARE(table(tab)->item(0, 1)->text(), QStringLiteral("已打印"));
     QCOMPARE(table(tab)->item(2, 1)->text(), QStringLiteral("已打印"));
@@ -1434,7 +1434,7 @@ void TestPrintExpress::handshakeRefusesAPrinterInUse()
     QCOMPARE(m_boxes->count(), 0);
     QTRY_VERIFY(windows.at(0)->isVisible() && windows.at(1)->isVisible());
     int printed = 0;
-    QVERIFY(QTest::qWaitFor([&] { return windows.at(1)->getTradeIDList(printed).size() == 1; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return windows.at(1)->getTradeIDList(printed).size() == 1; }, TestKit::kWorkWaitMs));
     // A trade in an open window waits and cannot be printed again.
     table(tab)->item(0, 0)->setCheckState(Qt::Unchecked);
     table(tab)->item(1, 0)->setCheckState(Qt::Checked);
@@ -1843,7 +1843,7 @@ void TestPrintExpress::runsAndPreviewsLeaveNothingBehind()
         QTRY_COMPARE(tab->findChildren<QuireFold*>().size(), 1);
         QPointer<QuireFold> window = tab->findChildren<QuireFold*>().first();
         int printed = 0;
-        QVERIFY(QTest::qWaitFor([&] { return window->getTradeIDList(printed) == QStringList{"181"}; },
+        QVERIFY(TestKit::waitFor([&] { return window->getTradeIDList(printed) == QStringList{"181"}; },
                                 TestKit::kWorkWaitMs));
         window->close();
         QTRY_VERIFY(window.isNull());
@@ -2257,7 +2257,7 @@ void TestPrintExpress::newcomerPrintRoad()
         // The background refresh after the login brings the public templates.
         ZORVA::Update::UpdatePubTemplate refresh;
         QSignalSpy delivered(&refresh, &ZORVA::Update::UpdatePubTemplate::notifyExpressList);
-        QVERIFY(delivered.wait(TestKit::kWorkWaitMs));
+        QVERIFY(delivered.wait(TestKit::boundNow(TestKit::kWorkWaitMs)));
     }
     auto* frame = new PrintExpress_CBS(QStringLiteral("13800138000"), nullptr);
     m_widgets.append(frame);
@@ -2287,7 +2287,7 @@ void TestPrintExpress::newcomerPrintRoad()
             emit rows->cellClicked(row, 1);
             picked = rows->item(row, 0)->text();
             // Decoded off the GUI thread, it comes a moment later.
-            pictured = QTest::qWaitFor([preview] { return !preview->pixmap(Qt::ReturnByValue).isNull(); },
+            pictured = TestKit::waitFor([preview] { return !preview->pixmap(Qt::ReturnByValue).isNull(); },
                                        TestKit::kConditionWaitMs);
         }
         buttonOf(picker, QStringLiteral("添加"))->click();
@@ -2344,7 +2344,7 @@ void TestPrintExpress::newcomerPrintRoad()
     // picture was fetched once and kept in the template folder.
     const QImage form(QStringLiteral(STANDIN_REPLIES_DIR "/files") + made["IMAGEPATH"].toString());
     QVERIFY(!form.isNull());
-    QVERIFY(QTest::qWaitFor([&] { return showsPicture(window, form); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return showsPicture(window, form); }, TestKit::kWorkWaitMs));
     QVERIFY(QFileInfo::exists(ZORVA::config::templateFile(imageName)));
     const QString formPath = made["IMAGEPATH"].toString();
     // Once by the refresh, once for the print window.
@@ -2357,7 +2357,7 @@ void TestPrintExpress::newcomerPrintRoad()
     if (!queue.missing().isEmpty())
         QSKIP(qPrintable(queue.missing()));
     int printed = 0;
-    QVERIFY(QTest::qWaitFor([&] { return window->getTradeIDList(printed).size() > 0; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return window->getTradeIDList(printed).size() > 0; }, TestKit::kWorkWaitMs));
     QTRY_VERIFY(child<QPushButton>(window, "m_startButton")->isEnabled());
     const int before = TestKit::PdfQueue::lastJob();
     // One trade a second rather than every 5 s.
@@ -2365,11 +2365,11 @@ void TestPrintExpress::newcomerPrintRoad()
     startOn(window, queue.name());
     QCOMPARE(window->m_printerName, queue.name());
     const QString number = numbers.first();
-    const QString pdf = queue.waitForPage(before, number, TestKit::kWorkWaitMs);
+    const QString pdf = queue.waitForPage(before, number, TestKit::boundNow(TestKit::kWorkWaitMs));
     QVERIFY2(!pdf.isEmpty(), qPrintable("no page of waybill " + number + " from " + queue.name()));
     // The rows turn "已打印"; the kept form is not fetched again.
     for (int row : rows)
-        QVERIFY(QTest::qWaitFor([&] { return table(tab)->item(row, 1)->text() == QStringLiteral("已打印"); },
+        QVERIFY(TestKit::waitFor([&] { return table(tab)->item(row, 1)->text() == QStringLiteral("已打印"); },
                                 TestKit::kWorkWaitMs));
     QCOMPARE(m_service->count(formPath), 2);
 

@@ -404,9 +404,9 @@ toaddnotice* TestPrintPack::makeNotice(const ScriptedReply& reply)
     m_widgets << dialog;
     const int before = m_service->count(kMembers);
     dialog->InitNotice();
-    if (!QTest::qWaitFor([&] { return m_service->count(kMembers) > before; }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return m_service->count(kMembers) > before; }, TestKit::kConditionWaitMs))
         qWarning("no collector list asked");
-    if (!QTest::qWaitFor([&] { return testkit::transfersDone(dialog); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return testkit::transfersDone(dialog); }, TestKit::kConditionWaitMs))
         qWarning("collector list not answered");
     if (!m_service->waitForQuiet())
         qWarning("the dialog's first answers not in");
@@ -904,13 +904,13 @@ void TestPrintPack::logShowsAWaybillRun()
     window.m_operatorName = QStringLiteral("13800138000");
     connect(&window, &QuireFold::checkPrinterState, &window,
             [](QWidget* asking, QString) { static_cast<QuireFold*>(asking)->startPrint(true); });
-    QVERIFY(QTest::qWaitFor([&window] { return child<QPushButton>(&window, "m_startButton")->isEnabled(); },
+    QVERIFY(TestKit::waitFor([&window] { return child<QPushButton>(&window, "m_startButton")->isEnabled(); },
                             TestKit::kWorkWaitMs));
     startRun(&window, queue);
     QTRY_COMPARE(window.m_printerName, queue);
     window.printTimerOut();
     QList<QSqlRecord> rows;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(TestKit::waitFor(
         [&rows] {
             rows.clear();
             return ZORVA::sql::sqlOperation::GetInstance()->select("t_printrecord", QString(), rows) > 0;
@@ -971,7 +971,7 @@ void TestPrintPack::logShowsATwoPagePackingRun()
     startRun(window, queue);
     QTRY_COMPARE(window->m_printerName, queue);
     window->printTimerOut();
-    QVERIFY(QTest::qWaitFor([this] { return m_service->count(kPackRecord) == 1; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([this] { return m_service->count(kPackRecord) == 1; }, TestKit::kWorkWaitMs));
 
     page->hide();
     PrintRecord* log = makeLog();
@@ -1070,11 +1070,11 @@ PrintPack_CBS* TestPrintPack::makePack(const ScriptedReply& list)
     page->show();
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("packing page not shown");
-    if (!QTest::qWaitFor([&] { return m_service->count(kPackList) >= 1 && m_service->count(kShops) >= 1; },
+    if (!TestKit::waitFor([&] { return m_service->count(kPackList) >= 1 && m_service->count(kShops) >= 1; },
                          TestKit::kConditionWaitMs))
         qWarning("no first list");
     // The first list shown, so the paging bar knows its pages.
-    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
         qWarning("first list not answered");
     if (!m_service->waitForQuiet())
         qWarning("the page's first answers not in");
@@ -1714,7 +1714,7 @@ QuireFold* TestPrintPack::openPrintWindow(PrintPack_CBS* page, const QList<int>&
                         ScriptedReply::success(QJsonObject{{"LIST", data.isEmpty() ? printTrades(ids) : data}}));
     const int asked = m_service->count(kPrintData);
     child<QPushButton>(page, "m_printButton")->click();
-    if (!QTest::qWaitFor([&] { return page->findChildren<QuireFold*>().size() > before.size(); },
+    if (!TestKit::waitFor([&] { return page->findChildren<QuireFold*>().size() > before.size(); },
                          TestKit::kConditionWaitMs))
         return nullptr;
     if (m_service->count(kPrintData) != asked + 1 || m_service->last().field("ids") != ids.join(QLatin1Char(',')))
@@ -1727,7 +1727,7 @@ QuireFold* TestPrintPack::openPrintWindow(PrintPack_CBS* page, const QList<int>&
     // Unless real print data is given, what the editor says of a print is
     // scripted by printNext, so no printer is needed.
     // The hidden editor comes in a turn after the window's constructor.
-    if (!QTest::qWaitFor([&] { return window->findChild<ZORVA::Print::PackingListEdit*>() != nullptr; },
+    if (!TestKit::waitFor([&] { return window->findChild<ZORVA::Print::PackingListEdit*>() != nullptr; },
                          TestKit::kConditionWaitMs))
         return nullptr;
     auto* editor = window->findChild<ZORVA::Print::PackingListEdit*>();
@@ -1736,7 +1736,7 @@ QuireFold* TestPrintPack::openPrintWindow(PrintPack_CBS* page, const QList<int>&
                             &QuireFold::printFinished);
     for (QString id : ids)
         emit editor->loadJsonObjectFinished(id);
-    if (!QTest::qWaitFor([&] { return child<QPushButton>(window, "m_startButton")->isEnabled(); },
+    if (!TestKit::waitFor([&] { return child<QPushButton>(window, "m_startButton")->isEnabled(); },
                          TestKit::kWorkWaitMs))
         qWarning("print-run window not ready");
     return window;

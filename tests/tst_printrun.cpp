@@ -261,7 +261,7 @@ struct Run
         if (!scriptPrints)
             return;
         // The family's hidden editor comes in a turn after the constructor.
-        (void)QTest::qWaitFor([w] { return w->findChild<TemplateEditor*>() != nullptr; }, TestKit::kConditionWaitMs);
+        (void)TestKit::waitFor([w] { return w->findChild<TemplateEditor*>() != nullptr; }, TestKit::kConditionWaitMs);
         auto* waybills = w->findChild<ExpressListEdit*>();
         auto* packing = w->findChild<PackingListEdit*>();
         if (waybills)
@@ -301,7 +301,7 @@ struct Run
         owned = std::make_unique<QuireFold>(object, batch, TitleView::PaperWaybill);
         owned->setTickInterval(tickMs);
         attach(owned.get());
-        (void)QTest::qWaitFor([this] { return startEnabled(); }, TestKit::kWorkWaitMs);  // the caller checks
+        (void)TestKit::waitFor([this] { return startEnabled(); }, TestKit::kWorkWaitMs);  // the caller checks
         return *owned;
     }
     QString progress() const { return testkit::child<QLabel>(window, "m_progressLabel")->text(); }
@@ -548,7 +548,7 @@ void TestPrintRun::documentsOfOneTradeKeepTheirOwnPages()
     QuireFold packing(packingTemplate, batch, TitleView::PackingList);
     QuireFold waybill(waybillTemplate, batch, TitleView::PaperWaybill);
     for (QuireFold* window : {&packing, &waybill})
-        QVERIFY(QTest::qWaitFor([window] { return testkit::child<QPushButton>(window, "m_startButton")->isEnabled(); },
+        QVERIFY(TestKit::waitFor([window] { return testkit::child<QPushButton>(window, "m_startButton")->isEnabled(); },
                                 TestKit::kWorkWaitMs));
     const int packingWidth = qRound(PagePainter::templateSize(packingTemplate).width());
     const int waybillWidth = qRound(PagePainter::templateSize(waybillTemplate).width());
@@ -1105,7 +1105,7 @@ void TestPrintRun::packingListRunGoesThroughThePackingEditor()
     window.m_operatorName = QStringLiteral("op");
     Run run;
     run.attach(&window);
-    QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
     QVERIFY(!pages(sceneOf(&window)).isEmpty());
     window.startPrint(true);
     QCOMPARE(testkit::child<QLabel>(&window, "m_templateLabel")->text().left(5), QStringLiteral("装箱模板："));
@@ -1512,7 +1512,7 @@ void TestPrintRun::closingStopsATradeStillInTheEditor()
     run.owned->setTickInterval(3600 * 1000);
     run.attach(run.owned.get());
     QuireFold& window = *run.owned;
-    QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
     const int logRows = printLogRows();
     window.show();
     window.startPrint(true);
@@ -1637,7 +1637,7 @@ void TestPrintRun::closedWindowIsFreed()
     run.attach(window);
     window->show();
     if (stage != "rendering")
-        QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
+        QVERIFY(TestKit::waitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
     if (stage == "printed") {
         window->startPrint(true);
         for (int tick = 0; tick < 3; ++tick)
@@ -1685,7 +1685,7 @@ void TestPrintRun::closedBeforeItsEditorCameRendersNothing()
     QVERIFY(!QFile::exists(TestKit::pagePath("")));  // no batch file either
     testkit::child<QPushButton>(window, "m_applyButton")->click();
     QVERIFY(window->isVisible());
-    QVERIFY(QTest::qWaitFor([window] { return testkit::child<QPushButton>(window, "m_startButton")->isEnabled(); },
+    QVERIFY(TestKit::waitFor([window] { return testkit::child<QPushButton>(window, "m_startButton")->isEnabled(); },
                             TestKit::kWorkWaitMs));
     int printed = -1;
     QCOMPARE(window->getTradeIDList(printed), (QStringList{"141", "142"}));
@@ -1702,7 +1702,7 @@ void TestPrintRun::closedWindowWaitsForTheReportOnItsWay()
     QPointer<QuireFold> alive(window);
     Run run;
     run.attach(window);
-    QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
     run.holdReports = true;
     window->show();
     window->startPrint(true);
@@ -1736,7 +1736,7 @@ void TestPrintRun::batchFileIsTheUsersAloneWhileTheRunLasts()
     QPointer<QuireFold> alive(window);
     Run run;
     run.attach(window);
-    QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
     const QString file = TestKit::pagePath("20240506070809.txt");
     QTRY_VERIFY(QFileInfo(file).isFile());
     QCOMPARE(QFileInfo(file).permissions(), kOwnerOnly);
@@ -1766,7 +1766,7 @@ void TestPrintRun::batchFileTakesAnotherNameWhenItsOwnIsTaken()
         QuireFold window(object, batch, TitleView::PaperWaybill);
         Run run;
         run.attach(&window);
-        QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
+        QVERIFY(TestKit::waitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
         QTRY_COMPARE(QDir(TestKit::pagePath("")).entryList({"20240506070809.*"}, QDir::Files).size(), 1);
         const QStringList files = QDir(TestKit::pagePath("")).entryList({"20240506070809.*"}, QDir::Files);
         written = TestKit::pagePath(files.first());
@@ -1821,7 +1821,7 @@ void TestPrintRun::pageImagesAreTheUsersAlone()
         QuireFold window(object, batch, TitleView::PaperWaybill);
         Run run;
         run.attach(&window);
-        QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
+        QVERIFY(TestKit::waitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
         // The batch file, written on a worker thread: under another name when
         // a link holds its own.
         auto batchFiles = [] {
@@ -2091,7 +2091,7 @@ void TestPrintRun::editPreviewPrint()
     if (!dialog.isEmpty())
         QVERIFY(answerer.waitForBoxes(1));
     // The print ended, its rows logged: and no other box.
-    QVERIFY(QTest::qWaitFor([logRows] { return printLogRows() == logRows; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([logRows] { return printLogRows() == logRows; }, TestKit::kWorkWaitMs));
     QCOMPARE(answerer.count(), dialog.isEmpty() ? 0 : 1);
 
     if (!dialog.isEmpty())
@@ -2271,7 +2271,7 @@ void TestPrintRun::twoTradesThroughThePdfQueue()
     combo->setCurrentText(queue);
     QCOMPARE(combo->currentText(), queue);
     testkit::child<QPushButton>(&window, "m_startButton")->click();
-    QVERIFY(QTest::qWaitFor([&run] { return run.stateText() == QStringLiteral("打印完成"); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&run] { return run.stateText() == QStringLiteral("打印完成"); }, TestKit::kWorkWaitMs));
     QCOMPARE(run.statesOf(1), (QStringList{"121", "122"}));
     QCOMPARE(printLogRows(), 2);
     // Other suites print on the same queue: this run's PDFs are told by the
@@ -2279,7 +2279,7 @@ void TestPrintRun::twoTradesThroughThePdfQueue()
     auto pdfInfo = [](const QString& pdf) {
         QProcess info;
         info.start("pdfinfo", {pdf});
-        info.waitForFinished(TestKit::kWorkWaitMs);
+        info.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs));
         return QString::fromUtf8(info.readAllStandardOutput());
     };
     const QRegularExpression mine(R"(Pages:\s+1\b[\s\S]*Page size:\s+28[34](\.\d+)? x 52[45](\.\d+)? pts)");
@@ -2299,7 +2299,7 @@ void TestPrintRun::twoTradesThroughThePdfQueue()
         }
         return made.size();
     };
-    QVERIFY(QTest::qWaitFor([&madeHere] { return madeHere() == 2; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&madeHere] { return madeHere() == 2; }, TestKit::kWorkWaitMs));
     if (!QStandardPaths::findExecutable("pdftoppm").isEmpty())
         QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", made.first(),
                                        QStringLiteral(QT_TESTCASE_BUILDDIR "/screens/printrun-queue-page")});
@@ -2344,7 +2344,7 @@ void TestPrintRun::pageSizeThroughThePdfQueue()
     QTRY_VERIFY(run.startEnabled());
     testkit::child<QComboBox>(&window, "m_printerCombo")->setCurrentText(queue);
     testkit::child<QPushButton>(&window, "m_startButton")->click();
-    QVERIFY(QTest::qWaitFor([&run] { return run.stateText() == QStringLiteral("打印完成"); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&run] { return run.stateText() == QStringLiteral("打印完成"); }, TestKit::kWorkWaitMs));
 
     const qreal wantedWidth = (widthMm + leftOffsetMm) * 72 / 25.4;
     const qreal wantedHeight = (heightMm + upOffsetMm) * 72 / 25.4;
@@ -2357,7 +2357,7 @@ void TestPrintRun::pageSizeThroughThePdfQueue()
                 continue;
             QProcess info;
             info.start("pdfinfo", {QDir(output).filePath(name)});
-            info.waitForFinished(TestKit::kWorkWaitMs);
+            info.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs));
             const QRegularExpressionMatch match = pageSize.match(QString::fromUtf8(info.readAllStandardOutput()));
             if (!match.hasMatch())
                 continue;  // still being written
@@ -2369,7 +2369,7 @@ void TestPrintRun::pageSizeThroughThePdfQueue()
         }
         return found.isValid();
     };
-    QVERIFY(QTest::qWaitFor(madeHere, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor(madeHere, TestKit::kWorkWaitMs));
     // A twentieth of a millimetre either way, in points.
     const qreal slack = 0.05 * 72 / 25.4;
     QVERIFY2(qAbs(found.width() - wantedWidth) <= slack,
@@ -2475,7 +2475,7 @@ void TestPrintRun::benchRun500()
     // The window's own share of each report and tick, the editors' work left out.
     qint64 worstReport = 0;
     qint64 worstTick = 0;
-    QVERIFY(QTest::qWaitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&run] { return run.startEnabled(); }, TestKit::kWorkWaitMs));
     const qint64 rendered = clock.restart();
     watchdog.stop();
     for (const QString& id : ids.mid(0, 50)) {

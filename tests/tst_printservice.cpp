@@ -101,7 +101,7 @@ public:
     explicit PageClient(quint16 port)
     {
         m_socket.connectToHost(QHostAddress::LocalHost, port);
-        m_socket.waitForConnected(TestKit::kConditionWaitMs);
+        m_socket.waitForConnected(TestKit::boundNow(TestKit::kConditionWaitMs));
     }
     QTcpSocket& socket() { return m_socket; }
     void send(const QByteArray& bytes)
@@ -110,7 +110,7 @@ public:
         m_socket.flush();
     }
     // The next whole answer; what came when the server closed first.
-    Answer next(int timeoutMs = TestKit::kConditionWaitMs)
+    Answer next(int timeoutMs = TestKit::boundNow(TestKit::kConditionWaitMs))
     {
         Answer answer;
         waitFor([&] { return take(&answer) || closed(); }, timeoutMs);
@@ -124,7 +124,7 @@ public:
         }
         return answer;
     }
-    bool waitClosed(int timeoutMs = TestKit::kConditionWaitMs)
+    bool waitClosed(int timeoutMs = TestKit::boundNow(TestKit::kConditionWaitMs))
     {
         return waitFor([this] { return closed(); }, timeoutMs);
     }
@@ -307,7 +307,7 @@ void clickStart(QuireFold* window, const QString& printer)
     auto* printers = testkit::child<QComboBox>(window, "m_printerCombo");
     printers->setCurrentText(printer);
     auto* start = testkit::child<QPushButton>(window, "m_startButton");
-    QVERIFY(QTest::qWaitFor([start] { return start->isEnabled(); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([start] { return start->isEnabled(); }, TestKit::kWorkWaitMs));
     start->click();
 }
 
@@ -1808,7 +1808,7 @@ void TestPrintService::unreadAnswersStopTheReading()
     const QByteArray batch = one.repeated(500);
     for (int i = 0; i < 40 && served && served->bytesToWrite() <= limits.maxUnwritten; ++i) {
         client.socket().write(batch);
-        (void)QTest::qWaitFor([&] {
+        (void)TestKit::waitFor([&] {
             return client.socket().bytesToWrite() == 0 || !served || served->bytesToWrite() > limits.maxUnwritten;
         }, TestKit::kConditionWaitMs);
     }
@@ -1986,7 +1986,7 @@ void TestPrintService::printOpensTheRunWindow()
     QCOMPARE(window->pos(), QPoint(100, 100));
     QCOMPARE(testkit::child<QComboBox>(window, "m_templateCombo")->currentText(), templateName);
     int printed = -1;
-    QVERIFY(QTest::qWaitFor([window, &printed] { return window->getTradeIDList(printed) == QStringList{"81", "82"}; },
+    QVERIFY(TestKit::waitFor([window, &printed] { return window->getTradeIDList(printed) == QStringList{"81", "82"}; },
                             TestKit::kWorkWaitMs));
 }
 
@@ -2123,7 +2123,7 @@ void TestPrintService::printOfAHeldTradeIsRefused()
         QVERIFY(pageWindow->isVisible());
         runs->addWindow(pageWindow, waybill ? Print::PrintRuns::Waybill : Print::PrintRuns::PackingList);
         int printed = 0;
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(TestKit::waitFor(
             [pageWindow, &printed] { return pageWindow->getTradeIDList(printed) == QStringList{"61"}; },
             TestKit::kWorkWaitMs));
     } else if (holder == QLatin1String("waybill print on its way")) {
@@ -2299,7 +2299,7 @@ void TestPrintService::checkPrintState()
         }
         return a && c;
     };
-    QVERIFY(QTest::qWaitFor(findAAndC, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor(findAAndC, TestKit::kWorkWaitMs));
     c->close();
     QVERIFY(!c->isVisible());
     scriptPrints(a);
@@ -2477,7 +2477,7 @@ void TestPrintService::printsOnThePdfQueue()
     const int before = TestKit::PdfQueue::lastJob();
     m_web->clearRequests();
     clickStart(window, queue.name());
-    const QString pdf = queue.waitForPage(before, number, TestKit::kWorkWaitMs);
+    const QString pdf = queue.waitForPage(before, number, TestKit::boundNow(TestKit::kWorkWaitMs));
     QVERIFY2(!pdf.isEmpty(), qPrintable("no page of waybill " + number));
     QTRY_COMPARE(reports(), 2);
     QStringList states;
@@ -2698,7 +2698,7 @@ void TestPrintService::benchCheckPrintState()
     }
     for (QuireFold* window : openRunWindows()) {
         int printed = 0;
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(TestKit::waitFor(
             [window, &printed, tradesPerWindow] { return window->getTradeIDList(printed).size() == tradesPerWindow; },
             TestKit::kWorkWaitMs));
     }
@@ -2753,7 +2753,7 @@ void TestPrintService::benchCheckPrintState()
             clients[c]->send(requests.at(c));
             next[c] = c + 8;
         }
-        QTimer::singleShot(TestKit::kWorkWaitMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(TestKit::boundNow(TestKit::kWorkWaitMs), &loop, &QEventLoop::quit);
         loop.exec();
         total = clock.elapsed();
     }
@@ -2827,7 +2827,7 @@ void TestPrintService::screenshot()
     auto* window = new Widget(QStringLiteral("13800138000"));
     m_window = window;
     window->setRightMap(&rights);
-    QVERIFY(QTest::qWaitFor([window] { return window->isVisible(); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([window] { return window->isVisible(); }, TestKit::kConditionWaitMs));
     m_port = window->startPrintServer(0);
     QVERIFY(m_port != 0);
     setCouriers();
@@ -2841,7 +2841,7 @@ void TestPrintService::screenshot()
     QVERIFY(printRun);
     QVERIFY(QTest::qWaitForWindowExposed(printRun));
     int printed = 0;
-    QVERIFY(QTest::qWaitFor([printRun, &printed] { return printRun->getTradeIDList(printed).size() == 3; },
+    QVERIFY(TestKit::waitFor([printRun, &printed] { return printRun->getTradeIDList(printed).size() == 3; },
                             TestKit::kWorkWaitMs));
     QTRY_VERIFY(testkit::child<QPushButton>(printRun, "m_startButton")->isEnabled());
     QTest::qWait(200);
@@ -2862,9 +2862,9 @@ void TestPrintService::printOverAnswersThenEndsTheLoop()
     QTimer::singleShot(TestKit::kConditionWaitMs, &loop, [&loop] { loop.exit(1); });
     QCOMPARE(loop.exec(), 0);
     // Nothing more of the loop is needed to read the answer.
-    QVERIFY(client.socket().waitForReadyRead(TestKit::kConditionWaitMs) || client.socket().bytesAvailable() > 0);
+    QVERIFY(client.socket().waitForReadyRead(TestKit::boundNow(TestKit::kConditionWaitMs)) || client.socket().bytesAvailable() > 0);
     QByteArray bytes = client.socket().readAll();
-    while (!bytes.endsWith(")") && client.socket().waitForReadyRead(TestKit::kConditionWaitMs))
+    while (!bytes.endsWith(")") && client.socket().waitForReadyRead(TestKit::boundNow(TestKit::kConditionWaitMs)))
         bytes += client.socket().readAll();
     QVERIFY(bytes.endsWith(R"(cb({"DATA":{"TYPE":"PRINTOVER"},"RESULT":"SUCCESS"}))"));
 }

@@ -165,7 +165,7 @@ QJsonArray TestRefresh::runRefresh(int timeoutMs)
 {
     UpdatePubTemplate refresh;
     QSignalSpy delivered(&refresh, &UpdatePubTemplate::notifyExpressList);
-    if (!delivered.wait(timeoutMs))
+    if (!delivered.wait(TestKit::boundNow(timeoutMs)))
         return QJsonArray{QStringLiteral("<no list>")};
     if (!m_service->waitForQuiet())
         return QJsonArray{QStringLiteral("<still fetching>")};
@@ -491,7 +491,7 @@ void TestRefresh::listWaitsForOpenPictures()
     // Everything else is in and handled, twice running: only the held
     // picture is on its way.
     int quiet = 0;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(TestKit::waitFor(
         [&] {
             const QList<QNetworkReply*> onTheWay = TestKit::AppWatch::instance()->transfersTo(m_service->port());
             const bool onlyHeld = onTheWay.size() == 1 && onTheWay.first()->url().path() == QLatin1String("/pics/2.png");
@@ -501,7 +501,7 @@ void TestRefresh::listWaitsForOpenPictures()
         TestKit::kConditionWaitMs));
     QCOMPARE(delivered.count(), 0);  // the held picture is still open
     open = false;
-    QVERIFY(delivered.wait(TestKit::kConditionWaitMs));
+    QVERIFY(delivered.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(delivered.first().at(0).toJsonArray(), kNets);
     QVERIFY(!QFileInfo::exists(m_env->roamingDir() + "/pics/1.png"));
     QVERIFY(QFileInfo::exists(m_env->roamingDir() + "/pics/2.png"));
@@ -571,7 +571,7 @@ void TestRefresh::threadDeliversOnceAndEndsPromptly()
     QElapsedTimer inSlot;
     connect(thread, &Update::UpdatePubTempThread::notifyExpressList, this, [&inSlot] { inSlot.start(); });
     thread->start();
-    QVERIFY(delivered.wait(TestKit::kConditionWaitMs));
+    QVERIFY(delivered.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     const qint64 slotTime = inSlot.elapsed();
     QCOMPARE(delivered.first().at(0).toJsonArray(), kNets);
     // The refresh thread was told to quit before the GUI thread waited for it,
@@ -682,9 +682,9 @@ void TestRefresh::guiPauseWhileStoringTemplates()
         });
         tick.start();
         thread->start();
-        QVERIFY(delivered.wait(TestKit::kWorkWaitMs));
+        QVERIFY(delivered.wait(TestKit::boundNow(TestKit::kWorkWaitMs)));
         tick.stop();
-        QVERIFY(thread->wait(TestKit::kConditionWaitMs));
+        QVERIFY(thread->wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
         delete thread;
     }
     qInfo("longest pause of the GUI thread while 200 templates were stored: %lld ms", worstGap);
@@ -739,7 +739,7 @@ void TestRefresh::guiPauseWhilePicturesArrive()
         }
         TestKit::GuiPauseMeter meter;
         editor.loadJsonObject(templateObject, trades);
-        QVERIFY(QTest::qWaitFor([&rendered] { return rendered.size() == 3; }, TestKit::kWorkWaitMs));
+        QVERIFY(TestKit::waitFor([&rendered] { return rendered.size() == 3; }, TestKit::kWorkWaitMs));
         qInfo("packing run, goods pictures: longest GUI-thread pause %lld ms", meter.worst());
         QCOMPARE(pictured, (QList<bool>{true, true, true}));
     }
@@ -759,7 +759,7 @@ void TestRefresh::guiPauseWhilePicturesArrive()
         TestKit::GuiPauseMeter meter;
         for (int i = 0; i < pictures.size(); ++i) {
             loader.load(m_service->baseUrl() + "/pics/" + pictures.at(i).first + ".png");
-            QVERIFY(QTest::qWaitFor([&loaded, i] { return loaded == i + 1; }, TestKit::kWorkWaitMs));
+            QVERIFY(TestKit::waitFor([&loaded, i] { return loaded == i + 1; }, TestKit::kWorkWaitMs));
             box.repaint();
         }
         qInfo("employee photo: longest GUI-thread pause %lld ms", meter.worst());
@@ -777,7 +777,7 @@ void TestRefresh::guiPauseWhilePicturesArrive()
         thread->start();
         QTRY_VERIFY(m_service->count("/pics/png.png") > 0);
         // Stopped with a picture in hand when one is caught (a small one may be done first).
-        const bool inHand = QTest::qWaitFor([] { return Print::pictureWorksRunningForTesting() > 0; }, 5000);
+        const bool inHand = TestKit::waitFor([] { return Print::pictureWorksRunningForTesting() > 0; }, 5000);
         QElapsedTimer stopping;
         stopping.start();
         thread->stop();
@@ -787,7 +787,7 @@ void TestRefresh::guiPauseWhilePicturesArrive()
         qInfo("template refresh: longest GUI-thread pause %lld ms, its stop took %lld ms%s", meter.worst(), stopTook,
               inHand ? " with a picture in hand" : "");
         // What was abandoned is left to finish, unwaited for, before the next step.
-        QVERIFY(QTest::qWaitFor([] { return Print::pictureWorksRunningForTesting() == 0; }, TestKit::kWorkWaitMs));
+        QVERIFY(TestKit::waitFor([] { return Print::pictureWorksRunningForTesting() == 0; }, TestKit::kWorkWaitMs));
     }
 }
 

@@ -282,7 +282,7 @@ QByteArray TestRewards::standinOffers()
     QSignalSpy delivered(&client, &ZORVA::Client::CHttpBase::signReadDatas);
     client.startRequest(m_service->url(QLatin1String(kActivities)), QString(),
                         QStringLiteral("/getConsumeWayConsumeManageAction.aspx"));
-    return delivered.wait(TestKit::kConditionWaitMs) ? delivered.first().first().toByteArray() : QByteArray();
+    return delivered.wait(TestKit::boundNow(TestKit::kConditionWaitMs)) ? delivered.first().first().toByteArray() : QByteArray();
 }
 
 QString TestRewards::activityFlag() const

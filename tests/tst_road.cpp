@@ -293,7 +293,7 @@ void TestRoad::twoTradesFromPendingToShipped()
     auto* window = printTab->findChildren<ZORVA::Print::QuireFold*>().first();
     QTRY_VERIFY(window->isVisible());
     int printed = 0;
-    QVERIFY(QTest::qWaitFor([&] { return window->getTradeIDList(printed).size() == 2; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return window->getTradeIDList(printed).size() == 2; }, TestKit::kWorkWaitMs));
     window->setTickInterval(1000);
     auto* printers = child<QComboBox>(window, "m_printerCombo");
     printers->setCurrentText(queue.name());
@@ -304,7 +304,7 @@ void TestRoad::twoTradesFromPendingToShipped()
     start->click();
     QStringList decoded;
     for (const QString& number : numbers) {
-        const QString pdf = queue.waitForPage(before, number, TestKit::kWorkWaitMs);
+        const QString pdf = queue.waitForPage(before, number, TestKit::boundNow(TestKit::kWorkWaitMs));
         QVERIFY2(!pdf.isEmpty(), qPrintable("no page of waybill " + number));
         const QImage page = TestKit::pdfPage(pdf, 300);
         QVERIFY(!page.isNull());
@@ -313,7 +313,7 @@ void TestRoad::twoTradesFromPendingToShipped()
         decoded += TestKit::zbar(page).split(QLatin1Char('\n'));
     }
     QVERIFY(decoded.contains(numbers.at(0)) && decoded.contains(numbers.at(1)));
-    QVERIFY(QTest::qWaitFor([&] { return window->getTradeIDList(printed).size() == 2 && printed == 2; },
+    QVERIFY(TestKit::waitFor([&] { return window->getTradeIDList(printed).size() == 2 && printed == 2; },
                             TestKit::kWorkWaitMs));
     // Each waybill's print is reported to the service before the queue is looked at again.
     QTRY_VERIFY(service.count(QStringLiteral("doWayBillPrintPrintAction")) >= 2);
@@ -342,7 +342,7 @@ void TestRoad::twoTradesFromPendingToShipped()
     QTRY_VERIFY(!packing->findChildren<ZORVA::Print::QuireFold*>().isEmpty());
     auto* packWindow = packing->findChildren<ZORVA::Print::QuireFold*>().first();
     QTRY_VERIFY(packWindow->isVisible());
-    QVERIFY(QTest::qWaitFor([&] { return packWindow->getTradeIDList(printed).size() == 2; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&] { return packWindow->getTradeIDList(printed).size() == 2; }, TestKit::kWorkWaitMs));
     packWindow->setTickInterval(1000);
     auto* packPrinters = child<QComboBox>(packWindow, "m_printerCombo");
     packPrinters->setCurrentText(queue.name());
@@ -359,7 +359,7 @@ void TestRoad::twoTradesFromPendingToShipped()
         QVERIFY2(TestKit::hasRenamedLines(text, packingLines(ids.at(i))),
                  qPrintable(packingLines(ids.at(i)).join('\n') + "\nis not in the packing list's text:\n" + text));
     }
-    QVERIFY(QTest::qWaitFor([&] { return packWindow->getTradeIDList(printed).size() == 2 && printed == 2; },
+    QVERIFY(TestKit::waitFor([&] { return packWindow->getTradeIDList(printed).size() == 2 && printed == 2; },
                             TestKit::kWorkWaitMs));
     packWindow->close();
 
@@ -368,7 +368,7 @@ void TestRoad::twoTradesFromPendingToShipped()
     QTRY_COMPARE(setOf(columnTexts(unverifiedTable, 1)), setOf(unverifiedAtStart + tids));
     const int verifiedAtStart = [&] {
         child<QTabWidget>(scan.get(), "m_tabWidget")->setCurrentIndex(1);
-        (void)QTest::qWaitFor([&] { return footerTotal(scan.get()) == columnTexts(verifiedTable, 1).size(); },
+        (void)TestKit::waitFor([&] { return footerTotal(scan.get()) == columnTexts(verifiedTable, 1).size(); },
                               TestKit::kConditionWaitMs);
         const int shown = columnTexts(verifiedTable, 1).size();
         child<QTabWidget>(scan.get(), "m_tabWidget")->setCurrentIndex(0);

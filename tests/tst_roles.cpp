@@ -214,10 +214,10 @@ rolemanget* TestRoles::shownPage(const QJsonArray& roles)
     page->show();
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not exposed");
-    if (!QTest::qWaitFor([&] { return m_service->count(kRoles) >= 1; }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return m_service->count(kRoles) >= 1; }, TestKit::kConditionWaitMs))
         qWarning("no list query");
     auto* table = child<CTableWidget>(page, "tableWidget");
-    if (!roles.isEmpty() && !QTest::qWaitFor([&] { return table->item(0, 1) && m_service->count(kRoleMenus) >= 1; },
+    if (!roles.isEmpty() && !TestKit::waitFor([&] { return table->item(0, 1) && m_service->count(kRoleMenus) >= 1; },
                                              TestKit::kConditionWaitMs))
         qWarning("list not shown");
     return page;
@@ -542,7 +542,7 @@ RoleAdd* TestRoles::addDialog(const QStringList& menuList, rolemanget* page)
     dialog->setWindowModality(Qt::NonModal);
     dialog->show();
     auto* tree = child<QTreeWidget>(dialog, "treeWidget");
-    if (!QTest::qWaitFor([&] { return m_service->count(kMenus) > asked && tree->topLevelItemCount() > 0; },
+    if (!TestKit::waitFor([&] { return m_service->count(kMenus) > asked && tree->topLevelItemCount() > 0; },
                          TestKit::kConditionWaitMs))
         qWarning("menus not shown");
     return dialog;
@@ -556,7 +556,7 @@ RoleAdd* TestRoles::changeDialog(const QStringList& menuList, const QStringList&
     auto* dialog = new RoleAdd(nullptr, name, id);
     m_widgets << dialog;
     dialog->setWindowModality(Qt::NonModal);
-    if (!QTest::qWaitFor([&] { return dialog->isVisible(); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return dialog->isVisible(); }, TestKit::kConditionWaitMs))
         qWarning("the dialog did not show itself");
     return dialog;
 }

@@ -453,10 +453,10 @@ SyncTrade* TestSending::makeSync()
     m_widgets << dialog;
     auto* shops = child<QComboBox>(dialog, "m_shopCombo");
     const int before = m_service->count(kShops);
-    if (!QTest::qWaitFor([&] { return m_service->count(kShops) > before; }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return m_service->count(kShops) > before; }, TestKit::kConditionWaitMs))
         qWarning("no shop list asked");
     // The box's list is in and handled (an empty list leaves the box empty).
-    if (!QTest::qWaitFor([&] { return testkit::transfersDone(dialog); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return testkit::transfersDone(dialog); }, TestKit::kConditionWaitMs))
         qWarning("shop list unanswered");
     (void)shops;
     return dialog;
@@ -467,7 +467,7 @@ void TestSending::confirmAndWait(SyncTrade* dialog)
 {
     child<QPushButton>(dialog, "m_okButton")->click();
     auto* ok = child<QPushButton>(dialog, "m_okButton");
-    if (!QTest::qWaitFor([&] { return !ok->isHidden(); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return !ok->isHidden(); }, TestKit::kConditionWaitMs))
         qWarning("no finished view");
 }
 
@@ -798,12 +798,12 @@ SendScan* TestSending::makeScan(const QJsonArray& list)
     m_widgets << page;
     page->resize(1300, 800);
     page->show();
-    if (!QTest::qWaitFor([&] { return m_service->count(kScanList) == 1; }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return m_service->count(kScanList) == 1; }, TestKit::kConditionWaitMs))
         qWarning("no list query");
     auto* table = child<CTableWidget>(page, "m_uncheckedTable");
     // The trades fill the table of their state, verified or not.
     auto* verified = child<CTableWidget>(page, "m_checkedTable");
-    if (!QTest::qWaitFor([&] {
+    if (!TestKit::waitFor([&] {
             return testkit::transfersDone(page) && table->rowCount() == list.size()
                    && (list.isEmpty() || table->item(0, 1) || verified->item(0, 1));
         }, TestKit::kConditionWaitMs))
@@ -826,7 +826,7 @@ SendScan* TestSending::scanPageWithTrade()
     SendScan* page = makeScan({scanTrade(1), scanTrade(2)});
     emit child<CTableWidget>(page, "m_uncheckedTable")->cellClicked(0, 3);
     auto* goodsTable = child<CTableWidget>(page, "m_goodsTable");
-    if (!QTest::qWaitFor([&] { return goodsTable->rowCount() == 1; }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return goodsTable->rowCount() == 1; }, TestKit::kConditionWaitMs))
         qWarning("no goods");
     m_service->clearRequests();
     return page;
@@ -1403,10 +1403,10 @@ SendSync* TestSending::makeShipping(const QJsonArray& list)
     page->resize(1300, 700);
     page->show();
     auto* table = child<CTableWidget>(page, "m_tableWidget");
-    if (!QTest::qWaitFor([&] { return m_service->count(kShipList) > lists && m_service->count(kShops) > shops; },
+    if (!TestKit::waitFor([&] { return m_service->count(kShipList) > lists && m_service->count(kShops) > shops; },
                          TestKit::kConditionWaitMs))
         qWarning("no list or shop query");
-    if (!QTest::qWaitFor([&] {
+    if (!TestKit::waitFor([&] {
             return testkit::transfersDone(page) && table->rowCount() == list.size()
                    && (list.isEmpty() || table->item(0, 1));
         }, TestKit::kConditionWaitMs))

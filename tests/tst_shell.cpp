@@ -377,7 +377,7 @@ std::unique_ptr<Widget> TestShell::newWindow()
 
 bool TestShell::waitShown(Widget* window, int timeoutMs)
 {
-    return QTest::qWaitFor([window] { return window->isVisible(); }, timeoutMs);
+    return TestKit::waitFor([window] { return window->isVisible(); }, timeoutMs);
 }
 
 Widget* TestShell::builtWindow(const QStringList& codes)
@@ -543,10 +543,10 @@ void TestShell::deadInstanceDoesNotRefuse()
     environment.insert(QStringLiteral("TALLOWDESK_INSTANCE_HOME"), m_env->homeDir());
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("deadInstanceDoesNotRefuse")});
-    QVERIFY(child.waitForStarted(TestKit::kWorkWaitMs));
+    QVERIFY(child.waitForStarted(TestKit::boundNow(TestKit::kWorkWaitMs)));
     // Its test log shares the stream: the answer is a line among others.
     QByteArray out;
-    QVERIFY(QTest::qWaitFor(
+    QVERIFY(TestKit::waitFor(
         [&] { return (out += child.readAllStandardOutput()).contains("claimed\n") || out.contains("refused\n"); },
         TestKit::kWorkWaitMs));
     QVERIFY2(out.contains("claimed\n"), out.constData());
@@ -555,7 +555,7 @@ void TestShell::deadInstanceDoesNotRefuse()
         QVERIFY(!whileAlive.acquire());
     }
     ::kill(pid_t(child.processId()), SIGKILL);
-    QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
+    QVERIFY(child.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs)));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QVERIFY(QFileInfo::exists(m_env->roamingDir() + QStringLiteral("/printServer.lock")));
 
@@ -719,7 +719,7 @@ QByteArray runProgram(const TestKit::TestEnv& env, const QStringList& set, const
         environment.remove(name);
     program.setProcessEnvironment(environment);
     program.start(installed + QStringLiteral("/Tallowdesk"), QStringList());
-    const bool ended = program.waitForFinished(TestKit::kWorkWaitMs);
+    const bool ended = program.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs));
     exitCode = ended && program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     return program.readAllStandardError();
 }
@@ -885,7 +885,7 @@ void TestShell::debugLogFatalAborts()
     environment.insert(QStringLiteral("TALLOWDESK_FATAL_CHILD"), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("debugLogFatalAborts")});
-    QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
+    QVERIFY(child.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs)));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     const QByteArray errors = child.readAllStandardError();
     QVERIFY2(errors.contains(QByteArray("Fatal: ") + kLogStamp + "signature failed: sign=*** \r\n"),
@@ -946,7 +946,7 @@ void TestShell::quitWhilePicturesDecode()
         QProcess child;
         startPictureQuit(child, folder, m_env->homeDir(), {first, second});
         QVERIFY2(child.waitForStarted(), qPrintable(child.program()));
-        QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
+        QVERIFY(child.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs)));
         const QByteArray out = child.readAllStandardOutput();
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
             crashes << QStringLiteral("run %1: %2 %3 %4")
@@ -988,7 +988,7 @@ void TestShell::quitWhileDecodesOutlastTheWait()
         QProcess child;
         startPictureQuit(child, folder, m_env->homeDir(), arguments);
         QVERIFY2(child.waitForStarted(), qPrintable(child.program()));
-        QVERIFY(child.waitForFinished(TestKit::kWorkWaitMs));
+        QVERIFY(child.waitForFinished(TestKit::boundNow(TestKit::kWorkWaitMs)));
         const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
         // Each run quit with a goods picture's decode under way.
         const QRegularExpressionMatch held =
@@ -1130,7 +1130,7 @@ void TestShell::closedWindowsHideBeforeThePictureWait()
         child.waitForFinished();
     });
     QByteArray out;
-    QVERIFY(QTest::qWaitFor([&] { return childSaid(child, out, "shown ") || child.state() == QProcess::NotRunning; },
+    QVERIFY(TestKit::waitFor([&] { return childSaid(child, out, "shown ") || child.state() == QProcess::NotRunning; },
                             TestKit::kWorkWaitMs));
     const int shown = out.indexOf("shown ");
     QVERIFY2(shown >= 0, child.readAllStandardError().right(4000).constData());
@@ -1140,18 +1140,18 @@ void TestShell::closedWindowsHideBeforeThePictureWait()
     if (!outlasting) {
         const XServer x;
         QVERIFY(x.connected());
-        QVERIFY(QTest::qWaitFor([&] { return childSaid(child, out, "quit") || child.state() == QProcess::NotRunning; },
+        QVERIFY(TestKit::waitFor([&] { return childSaid(child, out, "quit") || child.state() == QProcess::NotRunning; },
                                 TestKit::kWorkWaitMs));
         QVERIFY2(childSaid(child, out, "quit"), child.readAllStandardError().right(4000).constData());
         // The program now waits for the held work: the face must be gone from
         // the screen meanwhile.
-        const bool gone = QTest::qWaitFor([&] { return !x.mapped(face) || child.state() == QProcess::NotRunning; },
+        const bool gone = TestKit::waitFor([&] { return !x.mapped(face) || child.state() == QProcess::NotRunning; },
                                           TestKit::kConditionWaitMs);
         const bool stillWaiting = child.state() == QProcess::Running;
         child.write("\n");
         QVERIFY2(gone && stillWaiting, "the closed login face stood on the screen while the program waited");
     }
-    QVERIFY(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 0, child.readAllStandardError().right(4000).constData());
     // Its writes are in the store's own file, whatever way it ended.
@@ -1231,7 +1231,7 @@ void TestShell::outsideEndsTakeTheRoad()
     });
     QByteArray out;
     const QByteArray ready = running ? "reporting" : "shown ";
-    QVERIFY(QTest::qWaitFor([&] {
+    QVERIFY(TestKit::waitFor([&] {
         return (childSaid(child, out, ready) && (!running || m_service->count(report) == 1))
                || child.state() == QProcess::NotRunning;
     }, TestKit::kWorkWaitMs));
@@ -1242,13 +1242,13 @@ void TestShell::outsideEndsTakeTheRoad()
     QByteArray readerSaid;
     if (read) {
         startProgramEnd(reader, *m_env, {QStringLiteral("--read"), programStore(*m_env)});
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(TestKit::waitFor([&] {
             return childSaid(reader, readerSaid, "reading") || reader.state() == QProcess::NotRunning;
         }, TestKit::kWorkWaitMs));
         QVERIFY2(childSaid(reader, readerSaid, "reading"), reader.readAllStandardError().right(4000).constData());
     }
     child.write("write\n");
-    QVERIFY(QTest::qWaitFor([&] { return childSaid(child, out, "written") || child.state() == QProcess::NotRunning; },
+    QVERIFY(TestKit::waitFor([&] { return childSaid(child, out, "written") || child.state() == QProcess::NotRunning; },
                             TestKit::kWorkWaitMs));
     QVERIFY2(childSaid(child, out, "written"), child.readAllStandardError().right(4000).constData());
 
@@ -1263,7 +1263,7 @@ void TestShell::outsideEndsTakeTheRoad()
             const int at = out.indexOf(said, from);
             return at >= 0 && out.indexOf('\n', at) >= 0;
         };
-        if (!QTest::qWaitFor([&] { return answered() || child.state() == QProcess::NotRunning; },
+        if (!TestKit::waitFor([&] { return answered() || child.state() == QProcess::NotRunning; },
                              TestKit::kConditionWaitMs)
             || !answered())
             return QStringLiteral("no answer ") + QString::number(++asked);
@@ -1287,7 +1287,7 @@ void TestShell::outsideEndsTakeTheRoad()
     const QString coverOnly = QStringLiteral("ZORVA::gui::Widget (正在退出…)");
     if (running) {
         // The session ends at the signal; the sign-out waits for the report.
-        QVERIFY2(QTest::qWaitFor([&] { return childSaid(child, out, "ending") || child.state() == QProcess::NotRunning; },
+        QVERIFY2(TestKit::waitFor([&] { return childSaid(child, out, "ending") || child.state() == QProcess::NotRunning; },
                                  TestKit::kConditionWaitMs)
                      && childSaid(child, out, "ending"),
                  out.constData());
@@ -1295,7 +1295,7 @@ void TestShell::outsideEndsTakeTheRoad()
         // while the report is awaited goes too.
         QCOMPARE(shownNow(), coverOnly);
         child.write("box\n");
-        QVERIFY(QTest::qWaitFor([&] { return childSaid(child, out, "box shown") || child.state() == QProcess::NotRunning; },
+        QVERIFY(TestKit::waitFor([&] { return childSaid(child, out, "box shown") || child.state() == QProcess::NotRunning; },
                                 TestKit::kConditionWaitMs));
         QCOMPARE(shownNow(), coverOnly);
         QCOMPARE(m_service->count(QStringLiteral("pcOut")), 0);
@@ -1310,9 +1310,9 @@ void TestShell::outsideEndsTakeTheRoad()
     // at once, never waiting for the reader. That wait is bounded as a
     // condition's, so that every row of this function, should each run it
     // out, still fails by its own name within the suite's time-out.
-    QVERIFY(QTest::qWaitFor([&] { return childSaid(child, out, "settling, shown: ") || child.state() == QProcess::NotRunning; },
+    QVERIFY(TestKit::waitFor([&] { return childSaid(child, out, "settling, shown: ") || child.state() == QProcess::NotRunning; },
                             TestKit::kWorkWaitMs));
-    QVERIFY2(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kConditionWaitMs),
+    QVERIFY2(TestKit::waitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kConditionWaitMs),
              "the program's end waited on another process reading its store");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 0, child.readAllStandardError().right(4000).constData());
@@ -1328,7 +1328,7 @@ void TestShell::outsideEndsTakeTheRoad()
     if (read) {
         QCOMPARE(reader.state(), QProcess::Running);
         reader.write("\n");
-        QVERIFY(QTest::qWaitFor([&reader] { return reader.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs));
+        QVERIFY(TestKit::waitFor([&reader] { return reader.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs));
         QCOMPARE(reader.exitCode(), 0);
     }
     // Its writes are in the store's own file, though the process ended at
@@ -1385,7 +1385,7 @@ void TestShell::refusedStartEndsWithItsStatus()
         child.kill();
         child.waitForFinished();
     });
-    QVERIFY(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs));
     const QByteArray out = child.readAllStandardOutput();
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == status, (out + child.readAllStandardError().right(4000)).constData());
@@ -1961,9 +1961,9 @@ void TestShell::loadingBoxCloseSignsOut()
     auto window = newWindow();
     auto* title = window->findChild<CTitleWidget*>();
     QVERIFY(title);
-    QVERIFY(QTest::qWaitFor([loading] { return loading->windowHandle() && loading->windowHandle()->isExposed(); },
+    QVERIFY(TestKit::waitFor([loading] { return loading->windowHandle() && loading->windowHandle()->isExposed(); },
                             TestKit::kConditionWaitMs));
-    QVERIFY(QTest::qWaitFor([title] { return testkit::transfersDone(title); }, TestKit::kConditionWaitMs));
+    QVERIFY(TestKit::waitFor([title] { return testkit::transfersDone(title); }, TestKit::kConditionWaitMs));
     m_service->clearRequests();
     QVERIFY(loading->windowHandle()->close());
     QTRY_COMPARE(m_exits, QList<int>{0});

@@ -694,7 +694,7 @@ void TestShopAddress::syncWithShopsUnreadStoresNothing()
     for (int press = 1; press <= 2; ++press) {
         m_answerer->clear();
         testkit::child<QPushButton>(page, "syncBtn")->click();
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(TestKit::waitFor(
             [&] { return m_gateway->calls(kSearch).size() == shops * press && testkit::transfersDone(page); },
             TestKit::kConditionWaitMs));
         QCoreApplication::processEvents();
@@ -735,7 +735,7 @@ void TestShopAddress::removalsOverUnreadAddressesTellOnce()
             table->item(r, 0)->setCheckState(Qt::Checked);
         m_answerer->clear();
         remove->click();
-        QVERIFY(QTest::qWaitFor([&] { return remove->isEnabled(); }, TestKit::kConditionWaitMs));
+        QVERIFY(TestKit::waitFor([&] { return remove->isEnabled(); }, TestKit::kConditionWaitMs));
         QCOMPARE(m_gateway->calls(kRemove).size(), 3 * press);
         QVERIFY(m_answerer->waitForBoxes(2));
         QCoreApplication::processEvents();
@@ -779,7 +779,7 @@ void TestShopAddress::syncNotStoredListsTheStore()
                                                  m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("insert"),
                                                  QStringLiteral("address_result"));
         testkit::child<QPushButton>(page, "syncBtn")->click();
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(TestKit::waitFor(
             [&] { return m_gateway->calls(kSearch).size() == shops && testkit::transfersDone(page); },
             TestKit::kConditionWaitMs));
         QCoreApplication::processEvents();
@@ -816,7 +816,7 @@ void TestShopAddress::removalNotWrittenKeepsTheAddress()
                                                  m_env->path(QStringLiteral("DB/brova.db")), QStringLiteral("delete"),
                                                  QStringLiteral("address_result"));
         remove->click();
-        QVERIFY(QTest::qWaitFor([&] { return remove->isEnabled(); }, TestKit::kConditionWaitMs));
+        QVERIFY(TestKit::waitFor([&] { return remove->isEnabled(); }, TestKit::kConditionWaitMs));
         QCOMPARE(m_gateway->calls(kRemove).size(), 2);
         QVERIFY(m_answerer->waitForBoxes(1));
         QCoreApplication::processEvents();

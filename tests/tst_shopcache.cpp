@@ -71,7 +71,7 @@ QList<ZORVA::gui::Widget*> mainWindows()
 ZORVA::gui::Widget* newMainWindow(const QList<ZORVA::gui::Widget*>& before)
 {
     ZORVA::gui::Widget* made = nullptr;
-    (void)QTest::qWaitFor(
+    (void)TestKit::waitFor(
         [&] {
             for (ZORVA::gui::Widget* window : mainWindows())
                 if (!before.contains(window) && window->isVisible())

@@ -268,7 +268,7 @@ ShopInfo_CBS* TestShops::makePage(const QJsonArray& shops)
     page->resize(1100, 600);
     page->show();
     m_boxes->leaveOpen(child<QDialog>(page, "m_shortNameDialog"));
-    if (!shops.isEmpty() && !QTest::qWaitFor([&] { return tableOf(page)->rowCount() == shops.size(); },
+    if (!shops.isEmpty() && !TestKit::waitFor([&] { return tableOf(page)->rowCount() == shops.size(); },
                                              TestKit::kConditionWaitMs))
         qWarning("the shop list did not arrive");
     return page;

@@ -277,7 +277,7 @@ SMSSendingSetting* TestSms::shownRules(const QStringList& rules)
     page->show();
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not exposed");
-    if (!QTest::qWaitFor([&] { return m_service->count(kRules) >= 1; }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return m_service->count(kRules) >= 1; }, TestKit::kConditionWaitMs))
         qWarning("no rule query");
     // The cards are drawn in one go, each naming its rule: once one does the
     // list is on the page (a loaded machine may outlast any fixed pause).
@@ -295,7 +295,7 @@ SMSSendingSetting* TestSms::shownRules(const QStringList& rules)
         }
         return false;
     };
-    if (!QTest::qWaitFor([&] { return drawn() && testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return drawn() && testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
         qWarning("rule list not drawn");
     return page;
 }
@@ -309,7 +309,7 @@ SMSSendingSetting_POP_Set* TestSms::shownEditor(const QString& type, const QStri
     m_widgets << editor;
     editor->setWindowModality(Qt::NonModal);
     editor->show();
-    if (!QTest::qWaitFor([&] { return m_service->count(kTemplates) > asked && testkit::transfersDone(editor); },
+    if (!TestKit::waitFor([&] { return m_service->count(kTemplates) > asked && testkit::transfersDone(editor); },
                          TestKit::kConditionWaitMs))
         qWarning("no template list");
     return editor;
@@ -325,7 +325,7 @@ SMSSendingDetails* TestSms::shownLog(const QJsonArray& list, const QJsonValue& p
     if (!QTest::qWaitForWindowExposed(page))
         qWarning("page not exposed");
     auto* table = child<CTableWidget>(page, "sms_TableWidget");
-    if (!QTest::qWaitFor([&] {
+    if (!TestKit::waitFor([&] {
             return m_service->count(kLog) >= 1 && table->rowCount() == list.size() && testkit::transfersDone(page);
         }, TestKit::kConditionWaitMs))
         qWarning("log not listed");

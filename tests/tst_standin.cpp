@@ -223,9 +223,9 @@ void TestStandin::clientDroppingMidRequestLeavesServerWorking()
                                               "Content-Length: 100\r\n\r\nonly-part")}) {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, m_server->port());
-        QVERIFY(socket.waitForConnected(TestKit::kConditionWaitMs));
+        QVERIFY(socket.waitForConnected(TestKit::boundNow(TestKit::kConditionWaitMs)));
         socket.write(part);
-        QVERIFY(socket.waitForBytesWritten(TestKit::kConditionWaitMs));
+        QVERIFY(socket.waitForBytesWritten(TestKit::boundNow(TestKit::kConditionWaitMs)));
         QTest::qWait(20);
         socket.abort();
         QTest::qWait(20);
@@ -247,7 +247,7 @@ void TestStandin::inputWaitingBehindARequestIsCapped()
     });
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, m_server->port());
-    QVERIFY(socket.waitForConnected(TestKit::kConditionWaitMs));
+    QVERIFY(socket.waitForConnected(TestKit::boundNow(TestKit::kConditionWaitMs)));
     socket.write("POST /hold.aspx HTTP/1.1\r\nContent-Length: 3\r\n\r\nx=1");
     QTRY_COMPARE(held.size(), 1);
 
@@ -308,7 +308,7 @@ void TestStandin::connectionRules()
     m_server->setLimits(limits);
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, m_server->port());
-    QVERIFY(socket.waitForConnected(TestKit::kConditionWaitMs));
+    QVERIFY(socket.waitForConnected(TestKit::boundNow(TestKit::kConditionWaitMs)));
     socket.write(sent);
     QTimer lines;
     QObject::connect(&lines, &QTimer::timeout, &socket, [&socket] { socket.write("X-Slow: 1\r\n"); });
@@ -335,14 +335,14 @@ void TestStandin::unreadAnswersStopTheReading()
     QTcpSocket socket;
     socket.setReadBufferSize(1024);  // the client takes next to nothing
     socket.connectToHost(QHostAddress::LocalHost, m_server->port());
-    QVERIFY(socket.waitForConnected(TestKit::kConditionWaitMs));
+    QVERIFY(socket.waitForConnected(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QTRY_VERIFY(m_server->findChild<QTcpSocket*>());
     QPointer<QTcpSocket> served = m_server->findChild<QTcpSocket*>();
     served->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
     const QByteArray batch = QByteArray("POST /checkMobielExistRegister.aspx HTTP/1.1\r\nContent-Length: 3\r\n\r\nx=1").repeated(200);
     for (int i = 0; i < 40 && served && served->bytesToWrite() <= limits.maxUnwritten; ++i) {
         socket.write(batch);
-        (void)QTest::qWaitFor([&] {
+        (void)TestKit::waitFor([&] {
             return socket.bytesToWrite() == 0 || !served || served->bytesToWrite() > limits.maxUnwritten;
         }, TestKit::kConditionWaitMs);
     }

@@ -646,7 +646,7 @@ void loadSampleShops()
     auto* shops = ZORVA::LoadData::CGetShopInfo::GetInstance();
     shops->clearShops();
     shops->requestShopInfo();
-    (void)QTest::qWaitFor([shops] { return shops->isLoaded(); }, TestKit::kConditionWaitMs);
+    (void)TestKit::waitFor([shops] { return shops->isLoaded(); }, TestKit::kConditionWaitMs);
 }
 
 // The rows each list and choice of a window holds with sample replies.
@@ -735,7 +735,7 @@ void TestSweep::badReplies()
                     return true;
             return false;
         };
-        (void)QTest::qWaitFor(
+        (void)TestKit::waitFor(
             [&] { return run.stillWaiting().isEmpty() && !run.loadingShown() && !dialogOpen(); },
             TestKit::kConditionWaitMs);
         const QStringList waiting = run.stillWaiting();
@@ -843,7 +843,7 @@ void TestSweep::restoredWindowKeepsThePage()
         int seen = service.count();
         QElapsedTimer still;
         still.start();
-        return QTest::qWaitFor(
+        return TestKit::waitFor(
             [&] {
                 if (service.count() != seen || !testkit::transfersDone(page)) {
                     seen = service.count();

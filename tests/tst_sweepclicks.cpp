@@ -483,7 +483,7 @@ bool TestSweepClicks::fire(PageRun& run, QWidget* window, const Target& target, 
     }
     target.first();
     // A dialog the first click opens may be swept in its own loop meanwhile.
-    if (!QTest::qWaitFor([&] { return secondDone || !held; }, 2 * TestKit::kWorkWaitMs)) {
+    if (!TestKit::waitFor([&] { return secondDone || !held; }, 2 * TestKit::kWorkWaitMs)) {
         *failure = QStringLiteral("the second click never came");
         return false;
     }

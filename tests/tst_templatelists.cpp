@@ -252,7 +252,7 @@ bool createAndSettle(ConfigExpressList* list, QStringList names)
     if (!invokeCreate(list, names))
         return false;
     const QPointer<ConfigExpressList> alive(list);
-    return QTest::qWaitFor([&alive] { return !alive || alive->findChildren<QFutureWatcherBase*>().isEmpty(); },
+    return TestKit::waitFor([&alive] { return !alive || alive->findChildren<QFutureWatcherBase*>().isEmpty(); },
                            TestKit::kWorkWaitMs);
 }
 
@@ -294,14 +294,14 @@ bool refreshPublicTemplates(TestKit::FakeService& service)
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     QNetworkReply* reply = login.post(request, "userPhone=13800138000&password=demo1234");
     QSignalSpy finished(reply, &QNetworkReply::finished);
-    if (!reply->isFinished() && !finished.wait(TestKit::kConditionWaitMs))
+    if (!reply->isFinished() && !finished.wait(TestKit::boundNow(TestKit::kConditionWaitMs)))
         return false;
     reply->deleteLater();
     ZORVA::Cookie::CookieHolder::GetInstance()->setAllCookies(
         login.cookieJar()->cookiesForUrl(service.url(QStringLiteral("x"))));
     ZORVA::Update::UpdatePubTemplate refresh;
     QSignalSpy delivered(&refresh, &ZORVA::Update::UpdatePubTemplate::notifyExpressList);
-    const bool done = delivered.wait(TestKit::kWorkWaitMs);
+    const bool done = delivered.wait(TestKit::boundNow(TestKit::kWorkWaitMs));
     ZORVA::Cookie::CookieHolder::GetInstance()->clearCookies();
     return done;
 }
@@ -1620,7 +1620,7 @@ void TestTemplateLists::saveWaitsForAnotherWriter()
 
     QCOMPARE(m_answerer.texts(), QStringList());
     QVERIFY(!editor || !editor->isVisible());
-    QVERIFY(other.wait(TestKit::kConditionWaitMs));
+    QVERIFY(other.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     Db db;
     QCOMPARE(storedSized(db, waybill).first(), QStringLiteral("T|0|150|180"));
     QCOMPARE(db.rows("select * from t_pack_template where template_name='outside'").size(), 1);
@@ -1719,7 +1719,7 @@ void TestTemplateLists::missingPictureFetchedAgain()
     auto refresh = [] {
         ZORVA::Update::UpdatePubTemplate run;
         QSignalSpy delivered(&run, &ZORVA::Update::UpdatePubTemplate::notifyExpressList);
-        return delivered.wait(TestKit::kWorkWaitMs);
+        return delivered.wait(TestKit::boundNow(TestKit::kWorkWaitMs));
     };
     QVERIFY(refresh());
     Db db;
@@ -2410,7 +2410,7 @@ void TestTemplateLists::sampleTradesPreviewAtTheirOwnTotals()
                 return true;
         return false;
     };
-    QVERIFY(QTest::qWaitFor(laid, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor(laid, TestKit::kWorkWaitMs));
     TableWidget* table = editor->tableWidget;
     QVERIFY(table);
     const int totals = table->rowCount() - 1;

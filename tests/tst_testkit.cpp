@@ -32,7 +32,10 @@
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
+
+#include <functional>
 #include <QVBoxLayout>
 #include <QElapsedTimer>
 #include <QtTest>
@@ -48,6 +51,9 @@ class TestKitSuite : public QObject
 
 private slots:
     void recordsEveryPartOfARequest();
+    void quietSeesLateRequests_data();
+    void quietSeesLateRequests();
+    void rowsFitTheWatchdog();
     void scriptedReplies_data();
     void scriptedReplies();
     void queuedReplyGoesFirstThenPersistentOne();
@@ -80,8 +86,55 @@ QNetworkReply* TestKitSuite::post(QNetworkAccessManager& manager, const QUrl& ur
     QNetworkReply* reply = manager.post(request, body);
     QSignalSpy finished(reply, &QNetworkReply::finished);
     if (!reply->isFinished())
-        finished.wait(kConditionWaitMs);
+        finished.wait(TestKit::boundNow(kConditionWaitMs));
     return reply;
+}
+
+void TestKitSuite::quietSeesLateRequests_data()
+{
+    QTest::addColumn<bool>("worker");  // sent by a manager of a worker thread
+    QTest::addColumn<int>("lateMs");   // after the first one's answer
+    for (const int late : {60, 300}) {
+        QTest::addRow("GUI thread, %d ms late", late) << false << late;
+        QTest::addRow("worker thread, %d ms late", late) << true << late;
+    }
+}
+
+// "Nothing more was sent" is looked at where the service takes requests in:
+// a second request a little after the first one's answer, from any thread,
+// is in before the service counts as quiet.
+void TestKitSuite::quietSeesLateRequests()
+{
+    QFETCH(bool, worker);
+    QFETCH(int, lateMs);
+    FakeService service;
+    service.setJson(QStringLiteral("save"), R"({"RESULT":"success"})");
+    QThread thread;
+    QObject sender;
+    if (worker) {
+        sender.moveToThread(&thread);
+        thread.start();
+    }
+    const auto send = [&service](QObject* owner) {
+        auto* manager = new QNetworkAccessManager(owner);
+        QNetworkRequest request(service.url(QStringLiteral("save")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        manager->post(request, QByteArray("n=2"));
+    };
+    QNetworkAccessManager manager;
+    QNetworkReply* first = post(manager, service.url(QStringLiteral("save")), "n=1");
+    first->deleteLater();
+    QVERIFY(first->isFinished());
+    QTimer::singleShot(lateMs, &sender, [&sender, send] { send(&sender); });
+
+    QVERIFY(service.waitForQuiet());
+    const int seen = service.count(QStringLiteral("save"));
+    if (worker) {
+        QMetaObject::invokeMethod(&sender, [&sender] { qDeleteAll(sender.children()); }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+    QCOMPARE(seen, 2);
 }
 
 void TestKitSuite::recordsEveryPartOfARequest()
@@ -404,21 +457,24 @@ struct ChildRun
 };
 
 // The child suite the variable picks, the rows the arguments name.
-ChildRun runChild(const QString& variable, const QString& value, const QStringList& arguments = QStringList())
+ChildRun runChild(const QString& variable, const QString& value, const QStringList& arguments = QStringList(),
+                  int boundMs = kWorkWaitMs, const QStringList& settings = QStringList())
 {
     qRegisterMetaType<QProcess::ExitStatus>();
     ChildRun run;
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(variable, value);
+    for (const QString& setting : settings)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     QSignalSpy finished(&child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
     child.start(QCoreApplication::applicationFilePath(), arguments);
-    run.ended = finished.wait(kWorkWaitMs);
+    run.ended = finished.wait(TestKit::boundNow(boundMs));
     if (!run.ended) {
         child.kill();
-        child.waitForFinished(kWorkWaitMs);
+        child.waitForFinished(TestKit::boundNow(kWorkWaitMs));
     }
     run.exitCode = child.exitCode();
     run.log = QString::fromUtf8(child.readAll());
@@ -439,6 +495,19 @@ ChildRun runChild(const QString& variable, const QString& value, const QStringLi
 }
 } // namespace
 
+// Each wait of a row gets a share of what is left of the function's time,
+// so rows that all run out their waits (a minute each) fail by name under a
+// watchdog of 20 s, and the suite goes on with its next function.
+void TestKitSuite::rowsFitTheWatchdog()
+{
+    const ChildRun run = runChild(QStringLiteral("TESTKIT_ROWS_AND_WATCHDOG"), QStringLiteral("1"), {},
+                                  kConditionWaitMs, {QStringLiteral("QTEST_FUNCTION_TIMEOUT=20000")});
+    QVERIFY2(run.ended, qPrintable(QStringLiteral("the run was held:\n") + run.log));
+    QCOMPARE(run.failed, QStringList() << "everyRowRunsOut" << "everyRowRunsOut" << "everyRowRunsOut" << "everyRowRunsOut");
+    QCOMPARE(run.passed, QStringList{QStringLiteral("after")});
+    QCOMPARE(run.exitCode, 4);
+}
+
 void TestKitSuite::requestLeftInFlight()
 {
     QFETCH(QString, server);
@@ -456,6 +525,27 @@ void TestKitSuite::requestLeftInFlight()
                  qPrintable(run.log));
 }
 
+// Run in a child process under a short watchdog: every row of a function
+// runs out its wait, and a function follows.
+class RowsAndWatchdog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyRowRunsOut_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int row = 1; row <= 4; ++row)
+            QTest::addRow("row %d", row) << row;
+    }
+    void everyRowRunsOut()
+    {
+        const int never = 0;
+        QTRY_VERIFY(never == 1);
+    }
+    void after() { QVERIFY(true); }
+};
+
 // Run in a child process, the kit's watch installed as in every suite:
 // boxes the answerer answers only after the GUI thread was held past the
 // watch's grace, boxes nobody answers, and boxes its answer does not end.
@@ -467,6 +557,7 @@ private slots:
     void answeredLate_data();
     void answeredLate();
     void answeredAgain();
+    void askedForever();
     void leftUnanswered_data();
     void leftUnanswered();
     void answeredButStays_data();
@@ -522,23 +613,37 @@ void WatchedBoxes::answeredLate()
     QCOMPARE(answerer.count(), beneath ? 2 : 1);
 }
 
-// The same box opened again each time the code beneath it has had its turn
-// of the loop, past the grace twice over: each one a box of its own, answered.
+// A short run of the same box, each opened again once the code beneath it
+// has had its turn of the loop: each one a box of its own, answered.
 void WatchedBoxes::answeredAgain()
 {
     ModalAnswerer answerer;
-    QElapsedTimer clock;
-    clock.start();
     int boxes = 0;
-    while (clock.elapsed() <= 2 * AppWatch::kGraceMs) {
+    for (; boxes < AppWatch::kAskedAgainLimit - 1; ++boxes) {
         QScopedPointer<QDialog> box(makeBox(QStringLiteral("信息提示"), QStringLiteral("又来一个")));
         QCOMPARE(box->exec(), int(QDialog::Rejected));
-        ++boxes;
         // A queued call, as a reply's, reaches the code beneath before the next.
         QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
         QCoreApplication::sendPostedEvents();
     }
     QCOMPARE(answerer.count(), boxes);
+}
+
+// Asked again after each answer, a turn of the loop between, as a page that
+// asks once more whatever the answer, while the row waits for something
+// else: the row's wait ends once the watch names the question.
+void WatchedBoxes::askedForever()
+{
+    ModalAnswerer answerer;
+    QObject asker;
+    std::function<void()> ask;
+    ask = [&ask, &asker] {
+        QScopedPointer<QDialog> box(makeBox(QStringLiteral("信息提示"), QStringLiteral("又来一个")));
+        box->exec();
+        QTimer::singleShot(0, &asker, ask);
+    };
+    QTimer::singleShot(0, &asker, ask);
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.count() < 0, kWorkWaitMs);
 }
 
 void WatchedBoxes::leftUnanswered_data()
@@ -609,14 +714,18 @@ void TestKitSuite::watchedBoxes_data()
     QTest::addColumn<QString>("left");  // what its failure says; empty: it passes
     QTest::newRow("answered late, alone") << "answeredLate:alone" << "";
     QTest::newRow("answered late, beneath another") << "answeredLate:beneath another" << "";
-    QTest::newRow("answered again after the loop turned") << "answeredAgain" << "";
+    QTest::newRow("a short run of one box, the loop turned between") << "answeredAgain" << "";
+    const QString askedAgain = QStringLiteral("a modal window is asked again after each answer (%1 times in a row): ")
+                                   .arg(AppWatch::kAskedAgainLimit);
+    QTest::newRow("asked again after each answer, the loop turned between")
+        << "askedForever" << askedAgain + QStringLiteral("\"信息提示\" 又来一个");
     const QString left = QStringLiteral("a modal window was left with nobody to answer it: \"无人应答\" 没有人回答的框");
     QTest::newRow("no answerer") << "leftUnanswered:no answerer" << left;
     QTest::newRow("answerer disabled") << "leftUnanswered:answerer disabled" << left;
     QTest::newRow("opened by the answer") << "leftUnanswered:opened by the answer" << left;
     const QString stays = QStringLiteral("\"不肯走\" 回答了还在的框");
     QTest::newRow("opened again by each answer") << "answeredButStays:opened again by each answer"
-                                                 << "a modal window comes back after each answer: " + stays;
+                                                 << askedAgain + stays;
     QTest::newRow("refuses its rejection") << "answeredButStays:refuses its rejection"
                                            << "a modal window stays open after its answer: " + stays;
     QTest::newRow("left open by its answer's click") << "answeredButStays:left open by its answer's click"
@@ -624,20 +733,26 @@ void TestKitSuite::watchedBoxes_data()
 }
 
 // A box the answerer answers never fails its row, however late its turn; one
-// nobody answers, or one its answer does not end, fails it once by name, and
-// the run goes on.
+// nobody answers, one its answer does not end, or one asked again and again,
+// fails it once by name, and the run goes on: its row's waits (the work
+// bound) end with the failure, well within the bound the run is given here.
 void TestKitSuite::watchedBoxes()
 {
     QFETCH(QString, row);
     QFETCH(QString, left);
-    const ChildRun run = runChild(QStringLiteral("TESTKIT_WATCHED_BOXES"), QStringLiteral("1"), {row});
+    const ChildRun run =
+        runChild(QStringLiteral("TESTKIT_WATCHED_BOXES"), QStringLiteral("1"), {row}, kConditionWaitMs);
     QVERIFY2(run.ended, qPrintable(QStringLiteral("the run was held:\n") + run.log));
     const QString function = row.section(QLatin1Char(':'), 0, 0);
     if (left.isEmpty()) {
         QVERIFY2(run.failed.isEmpty() && run.passed == QStringList{function}, qPrintable(run.log));
     } else {
-        QVERIFY2(run.passed.isEmpty() && run.failed == QStringList{function}, qPrintable(run.log));
+        // The wait the failure ended fails the row too.
+        QStringList failed = run.failed;
+        failed.removeDuplicates();
+        QVERIFY2(run.passed.isEmpty() && failed == QStringList{function}, qPrintable(run.log));
         QVERIFY2(run.reported.contains(left), qPrintable(run.log));
+        QVERIFY2(run.log.count(QStringLiteral("a modal window ")) == 1, qPrintable(run.log));
     }
 }
 
@@ -687,7 +802,7 @@ void TestKitSuite::printsOnlyToItsOwnQueue()
         environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForFinished(kWorkWaitMs));
+    QVERIFY(child.waitForFinished(TestKit::boundNow(kWorkWaitMs)));
     QCOMPARE(child.exitCode(), 0);
     const QString printer = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
     // This checkout's queue, or none at all when it has not been made.
@@ -774,6 +889,10 @@ int main(int argc, char** argv)
     const QString leftInFlight = qEnvironmentVariable("TESTKIT_LEFT_IN_FLIGHT");
     if (!leftInFlight.isEmpty()) {
         LeftInFlight suite(leftInFlight);
+        return QTest::qExec(&suite, argc, argv);
+    }
+    if (qEnvironmentVariableIsSet("TESTKIT_ROWS_AND_WATCHDOG")) {
+        RowsAndWatchdog suite;
         return QTest::qExec(&suite, argc, argv);
     }
     if (qEnvironmentVariableIsSet("TESTKIT_WATCHED_BOXES")) {

@@ -1245,7 +1245,7 @@ void TestTradeStore::callersAtOnceSeeWholeChanges()
             thread->start();
         go.storeRelease(1);
         for (auto& thread : threads)
-            QVERIFY(thread->wait(TestKit::kConditionWaitMs));
+            QVERIFY(thread->wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
         QCOMPARE(won.loadAcquire(), 1);
         QCOMPARE(torn.loadAcquire(), 0);
         int holders = 0;

@@ -238,14 +238,14 @@ unpaidTrad* TestUnpaidTrades::shownPage(const QJsonArray& orders)
         qWarning("page not exposed");
     // An empty list fills at once: wait for the first query itself, so a
     // test's own query is never mistaken for it.
-    if (!QTest::qWaitFor([&] { return m_service->count(kList) >= 1; }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return m_service->count(kList) >= 1; }, TestKit::kConditionWaitMs))
         qWarning("no list query");
     auto* table = child<CTableWidget>(page, "m_tableWidget");
-    if (!QTest::qWaitFor([&] { return table->rowCount() == orders.size(); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return table->rowCount() == orders.size(); }, TestKit::kConditionWaitMs))
         qWarning("table not filled");
-    if (!orders.isEmpty() && !QTest::qWaitFor([&] { return m_service->count(kLog) == 1; }, TestKit::kConditionWaitMs))
+    if (!orders.isEmpty() && !TestKit::waitFor([&] { return m_service->count(kLog) == 1; }, TestKit::kConditionWaitMs))
         qWarning("no detail of the first row");
-    if (!QTest::qWaitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([&] { return testkit::transfersDone(page); }, TestKit::kConditionWaitMs))
         qWarning("list or detail unanswered");
     return page;
 }

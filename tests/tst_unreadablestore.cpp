@@ -774,7 +774,7 @@ void TestUnreadableStore::unwrittenPrintLogIsToldOnce()
                                              : QuireFold::ModelType(TitleView::PackingList));
     window.setTickInterval(3600 * 1000);
     auto* start = window.findChild<QPushButton*>(QStringLiteral("m_startButton"));
-    QVERIFY(QTest::qWaitFor([start] { return start->isEnabled(); }, TestKit::kWorkWaitMs));
+    QVERIFY(TestKit::waitFor([start] { return start->isEnabled(); }, TestKit::kWorkWaitMs));
     // Each label counts as printed whatever the printer said: the log is what is looked at.
     const auto printed = [&window](QString id, bool, QString) { window.printFinished(id, true, QString()); };
     if (auto* editor = window.findChild<ExpressListEdit*>()) {
@@ -899,11 +899,11 @@ void TestUnreadableStore::unwrittenPrintLogIsToldOncePerPreview()
         watchEditor(preview.get(), waybill, &rendered, &printed);
         render(preview.get(), object, tradesOf(ids));
         // Its pages are on disk before it fills.
-        QVERIFY(QTest::qWaitFor([&rendered] { return rendered == 3; }, TestKit::kWorkWaitMs));
+        QVERIFY(TestKit::waitFor([&rendered] { return rendered == 3; }, TestKit::kWorkWaitMs));
         TestKit::FullDisk full(TestKit::FullDisk::pastTheLogOf(file));
         for (int print = 1; print <= 2; ++print) {
             pressPrint(preview.get());
-            QVERIFY(QTest::qWaitFor([&printed, print] { return printed.size() == 3 * print; }, TestKit::kWorkWaitMs));
+            QVERIFY(TestKit::waitFor([&printed, print] { return printed.size() == 3 * print; }, TestKit::kWorkWaitMs));
             QCOMPARE(printed.mid(3 * (print - 1)), ids);
             QTRY_COMPARE(m_boxes->count(), window);
             QCoreApplication::processEvents();

@@ -226,25 +226,25 @@ void TestWebClient::holderCookiesTravelOnlyToTheirHost()
     CHttpBase client;
     QSignalSpy data(&client, &CHttpBase::signReadDatas);
     client.startRequest(m_service->url("a"), "x=1", "a");
-    QVERIFY(data.wait(TestKit::kConditionWaitMs));
+    QVERIFY(data.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(m_service->last().cookies, (QMap<QString, QString>{{"ZSESSION", "first"}}));
 
     // A later login replaces the cookie of the same name; the same client
     // sends the new value.
     holder->setAllCookies({sessionCookie("second")});
     client.startRequest(m_service->url("a"), "x=1", "a");
-    QVERIFY(data.wait(TestKit::kConditionWaitMs));
+    QVERIFY(data.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(m_service->last().cookies.value("ZSESSION"), QStringLiteral("second"));
 
     // After a log off the same client carries no session of its own.
     holder->clearCookies();
     client.startRequest(m_service->url("a"), "x=1", "a");
-    QVERIFY(data.wait(TestKit::kConditionWaitMs));
+    QVERIFY(data.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QVERIFY(m_service->last().cookies.isEmpty());
     CHttpBase fresh;
     QSignalSpy freshData(&fresh, &CHttpBase::signReadDatas);
     fresh.startRequest(m_service->url("a"), "x=1", "a");
-    QVERIFY(freshData.wait(TestKit::kConditionWaitMs));
+    QVERIFY(freshData.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QVERIFY(m_service->last().cookies.isEmpty());
 }
 
@@ -256,7 +256,7 @@ void TestWebClient::postWireForm()
     QSignalSpy data(&client, &CHttpBase::signReadDatas);
     const QString content = QStringLiteral("userPhone=13800138000&shopName=店铺");
     client.startRequest(QUrl(m_service->baseUrl() + "/queryShopInfo.aspx"), content, "queryShopInfo");
-    QVERIFY(data.wait(TestKit::kConditionWaitMs));
+    QVERIFY(data.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     const TestKit::RecordedRequest r = m_service->last();
     QCOMPARE(r.method, QByteArray("POST"));
     QCOMPARE(r.path, QStringLiteral("/queryShopInfo.aspx"));
@@ -286,7 +286,7 @@ void TestWebClient::formValuesArriveIntact()
     CHttpBase client;
     QSignalSpy data(&client, &CHttpBase::signReadDatas);
     client.startRequest(m_service->url("save"), Client::formBody({{"memo", value}, {"id", "7"}}), "save");
-    QVERIFY(data.wait(TestKit::kConditionWaitMs));
+    QVERIFY(data.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     const TestKit::RecordedRequest r = m_service->last();
     QCOMPARE(r.keys(), (QStringList{"memo", "id"}));
     QCOMPARE(r.field("memo"), value);
@@ -417,7 +417,7 @@ void TestWebClient::encodedReplyRefused()
         QNetworkAccessManager manager;
         QNetworkReply* reply = Client::postForm(&manager, m_service->url("act"), "x=1");
         QSignalSpy finished(reply, &QNetworkReply::finished);
-        QVERIFY(finished.wait(TestKit::kConditionWaitMs));
+        QVERIFY(finished.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
         QVERIFY(reply->error() != QNetworkReply::NoError);
         QVERIFY(Client::encodingRefused(reply));
         QCOMPARE(Client::transferFailureText(reply), refusal);
@@ -467,7 +467,7 @@ void TestWebClient::silentServerTimesOut()
         QNetworkAccessManager manager;
         QNetworkReply* reply = Client::postForm(&manager, m_service->url("act"), "x=1");
         QSignalSpy finished(reply, &QNetworkReply::finished);
-        QVERIFY(finished.wait(TestKit::kConditionWaitMs));
+        QVERIFY(finished.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
         QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
         QCOMPARE(Client::transferFailureText(reply), QStringLiteral("服务器响应超时，请稍后重试！"));
         QCOMPARE(m_service->count("act"), 1);
@@ -485,7 +485,7 @@ void TestWebClient::silentServerTimesOut()
     } else {
         client.startRequest(m_service->url("act"), "x=1", "act");
     }
-    QVERIFY(failed.wait(TestKit::kConditionWaitMs));
+    QVERIFY(failed.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(failed.first().at(0).toString(), QStringLiteral("act"));
     QCOMPARE(m_service->count("act"), 1);
     // The box comes first, then the page hears of the failure.
@@ -563,9 +563,9 @@ void TestWebClient::failedReplyIsLoggedAndDelivered()
     QSignalSpy data(&client, &CHttpBase::signReadDatas);
     QSignalSpy numbers(&client, &CHttpBase::signReadNumbers);
     client.startRequest(m_service->url("a"), "", "a");
-    QVERIFY(data.wait(TestKit::kConditionWaitMs));
+    QVERIFY(data.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     client.startRequest(m_service->url("b"), "", "");
-    QVERIFY(numbers.wait(TestKit::kConditionWaitMs));
+    QVERIFY(numbers.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(data.first().at(0).toByteArray(), first);
     QCOMPARE(numbers.first().at(0).toByteArray(), second);
     QCOMPARE(m_boxes->count(), 0);
@@ -598,7 +598,7 @@ void TestWebClient::invalidJsonIsDropped()
     QSignalSpy data(&client, &CHttpBase::signReadDatas);
     QSignalSpy failed(&client, &CHttpBase::signRequestFailed);
     client.startRequest(m_service->url("act"), "", "act");
-    QVERIFY(failed.wait(TestKit::kConditionWaitMs));
+    QVERIFY(failed.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(data.count(), 0);
     QCOMPARE(m_boxes->count(), 0);
     QVERIFY(!QFile::exists(CHttpBase::errorLogPath()));
@@ -613,7 +613,7 @@ void TestWebClient::uploadBodyByteForByte()
     CHttpBase client;
     QSignalSpy data(&client, &CHttpBase::signReadDatas);
     client.uploadFileRequest(m_service->url("FileUpload"), m_env->path("pics/员工.jpg"), "employmanageAddSetRolePic");
-    QVERIFY(data.wait(TestKit::kConditionWaitMs));
+    QVERIFY(data.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(data.first().at(1).toString(), QStringLiteral("employmanageAddSetRolePic"));
 
     const QByteArray b = "------------------------0cdd66d44ba0611c";
@@ -900,7 +900,7 @@ void TestWebClient::listedActionsStartReports()
     const int before = m_security.calls().size();
     QSignalSpy data(&client, &CHttpBase::signReadDatas);
     client.startRequest(QUrl(m_service->baseUrl() + "/" + file), "", "m");
-    QVERIFY(data.wait(TestKit::kConditionWaitMs));
+    QVERIFY(data.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     if (reported.isEmpty()) {
         QTest::qWait(100);
         QCOMPARE(m_security.calls().size(), before);
@@ -934,7 +934,7 @@ void TestWebClient::absentLibraryReportsNothing()
     platform::SecurityLibrary::setInstance(&absent);
     gui::ReportActionToToTaoBao report("a", "b", "login");
     report.start();
-    QVERIFY(report.wait(TestKit::kConditionWaitMs));
+    QVERIFY(report.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     platform::SecurityLibrary::setInstance(&m_security);
     QVERIFY(m_launcher.waited().isEmpty());
     QVERIFY(!gui::ReportActionToToTaoBao::installerStarted());
@@ -948,8 +948,8 @@ void TestWebClient::installerRunsOncePerProcess()
     gui::ReportActionToToTaoBao second("a", "b", "confirmSendShipAction");
     first.start();
     second.start();
-    QVERIFY(first.wait(TestKit::kConditionWaitMs));
-    QVERIFY(second.wait(TestKit::kConditionWaitMs));
+    QVERIFY(first.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
+    QVERIFY(second.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     m_security.delayMs = 0;
     const QStringList waited = m_launcher.waited();
     QCOMPARE(waited.size(), 1);
@@ -959,7 +959,7 @@ void TestWebClient::installerRunsOncePerProcess()
 
     gui::ReportActionToToTaoBao third("a", "b", "login");
     third.start();
-    QVERIFY(third.wait(TestKit::kConditionWaitMs));
+    QVERIFY(third.wait(TestKit::boundNow(TestKit::kConditionWaitMs)));
     QCOMPARE(m_launcher.waited().size(), 1);
 }
 

@@ -692,7 +692,7 @@ QWidget* TestWithdrawal::codeAsker(bool dialog, QPushButton** button)
     }
     m_service->setReply(kAccount, account(QString(), QString(), QString()));
     withdrawal* page = make<withdrawal>();
-    if (!QTest::qWaitFor([&] { return child<QPushButton>(page, "pushButton_2")->text() == QStringLiteral("提交"); },
+    if (!TestKit::waitFor([&] { return child<QPushButton>(page, "pushButton_2")->text() == QStringLiteral("提交"); },
                          TestKit::kConditionWaitMs))
         qWarning("the account page is not editing");
     child<QLineEdit>(page, "lineEdit")->setText(QStringLiteral("13912345678"));

@@ -68,19 +68,9 @@ bool AppWatch::eventFilter(QObject* watched, QEvent* event)
                 m_replies.removeAt(i);
         }
         m_replies.append(static_cast<QChildEvent*>(event)->child());
-    } else if ((event->type() == QEvent::Timer || event->type() == QEvent::MetaCall) && m_gone.loopLevel >= 0
-               && QThread::currentThread()->loopLevel() <= m_gone.loopLevel) {
-        // The code beneath the answered box turned the loop: whatever it
-        // opens next is a box of its own.
-        m_gone = Gone();
-    } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
-        for (const Shown& shown : qAsConst(m_modals)) {
-            if (shown.window == watched && ModalAnswerer::answered(shown.window)) {
-                m_gone.box = boxOf(shown.window);
-                m_gone.loopLevel = shown.loopLevel;
-                m_gone.standsAnswered = qMax(0, shown.standsAnswered);
-            }
-        }
+    } else if (event->type() == QEvent::Timer) {
+        // The function's clock starts as near its start as the kit can see.
+        (void)functionClock();
     } else if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->isWindow() && (widget->isModal() || widget->testAttribute(Qt::WA_ShowModal))) {
@@ -92,10 +82,8 @@ bool AppWatch::eventFilter(QObject* watched, QEvent* event)
             shown.loopLevel = QThread::currentThread()->loopLevel();
             shown.since.start();
             shown.box = boxOf(widget);
-            if (m_gone.loopLevel == shown.loopLevel && m_gone.box == shown.box)
-                shown.standsAnswered = m_gone.standsAnswered;
-            m_gone = Gone();
             m_modals.append(shown);
+            countAsked(widget, shown.box);
             if (!m_timer) {
                 m_timer = new QTimer(this);
                 m_timer->setInterval(50);
@@ -121,11 +109,8 @@ void AppWatch::lookAtModals()
         if (!m_modals.at(i).window || !m_modals.at(i).window->isVisible())
             m_modals.removeAt(i);
     if (m_modals.isEmpty()) {
-        // Kept looking while an answered box may still come back.
-        if (m_gone.loopLevel < 0) {
-            m_timer->stop();
-            m_lastLook.invalidate();
-        }
+        m_timer->stop();
+        m_lastLook.invalidate();
         return;
     }
     QWidget* top = QApplication::activeModalWidget();
@@ -142,14 +127,12 @@ void AppWatch::lookAtModals()
         if (answered && shown.standsAnswered < 0)
             shown.standsAnswered = 0;
         if (shown.standsAnswered >= 0) {
-            // Its answer, or the answer to the box it came back as, ends it
-            // at once unless the answer is refused.
+            // Its answer ends it at once unless the answer is refused.
             shown.standsAnswered += turn;
             if (shown.standsAnswered < kGraceMs)
                 return;
             m_modals.removeAt(i);
-            fail(top, answered ? QStringLiteral("stays open after its answer")
-                               : QStringLiteral("comes back after each answer"));
+            fail(top, QStringLiteral("stays open after its answer"));
             return;
         }
         // An answerer whose turn is still to come answers it, however late
@@ -162,26 +145,71 @@ void AppWatch::lookAtModals()
     }
 }
 
+// The same box shown once more, with or without a turn of the loop since
+// the last was answered: past the limit the row fails once, naming it, and
+// it and each later one of the row are refused (at the next turn: its own
+// loop has not started yet, and a box hidden before would leave it running).
+void AppWatch::countAsked(QWidget* window, const QString& box)
+{
+    const QString asked = QString::fromLatin1(window->metaObject()->className()) + QLatin1Char('\n') + box;
+    const QByteArray row = QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag();
+    if (asked != m_asked.box || row != m_asked.row)
+        m_asked = Asked{asked, row, 0, false};
+    if (++m_asked.times < kAskedAgainLimit)
+        return;
+    if (!m_asked.named) {
+        m_asked.named = true;
+        report(window, QStringLiteral("is asked again after each answer (%1 times in a row)").arg(m_asked.times));
+    }
+    const QPointer<QWidget> refused(window);
+    QMetaObject::invokeMethod(
+        this,
+        [this, refused] {
+            if (!refused || !refused->isVisible())
+                return;
+            for (int i = m_modals.size() - 1; i >= 0; --i)
+                if (m_modals.at(i).window == refused)
+                    m_modals.removeAt(i);
+            refuse(refused);
+        },
+        Qt::QueuedConnection);
+}
+
 void AppWatch::fail(QWidget* window, const QString& what)
 {
     const QString text = ModalAnswerer::visibleText(window).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QByteArray message =
-        QStringLiteral("a modal window %1: \"%2\" %3").arg(what, window->windowTitle(), text).toUtf8();
+    const QString title = window->windowTitle();
+    refuse(window);
+    report(title, text, what);
+}
+
+void AppWatch::report(QWidget* window, const QString& what)
+{
+    report(window->windowTitle(), ModalAnswerer::visibleText(window).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+           what);
+}
+
+void AppWatch::report(const QString& title, const QString& text, const QString& what)
+{
+    const QByteArray message = QStringLiteral("a modal window %1: \"%2\" %3").arg(what, title, text).toUtf8();
+    if (QTest::currentTestFunction())
+        QTest::qFail(message.constData(), __FILE__, __LINE__);
+    else
+        qWarning("%s", message.constData());
+}
+
+// Closed, or hidden when it refuses, which ends its loop all the same.
+void AppWatch::refuse(QWidget* window)
+{
     if (auto* dialog = qobject_cast<QDialog*>(window))
         dialog->reject();
     else
         window->close();
-    // One that refuses to close is hidden, which ends its loop all the same.
     if (window->isVisible()) {
         if (auto* dialog = qobject_cast<QDialog*>(window))
             dialog->setResult(QDialog::Rejected);
         window->hide();
     }
-    m_gone = Gone();
-    if (QTest::currentTestFunction())
-        QTest::qFail(message.constData(), __FILE__, __LINE__);
-    else
-        qWarning("%s", message.constData());
 }
 
 } // namespace TestKit

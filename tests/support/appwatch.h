@@ -20,11 +20,14 @@ namespace TestKit {
 // - modal windows that run a loop of their own and would hold the suite until
 //   QtTest's watchdog: one nobody will answer, once it has waited a moment (a
 //   test's own answering timer comes first) while no ModalAnswerer has taken
-//   it or will at its turn; one an answerer answered that stays on top, or
-//   comes back (the same title and text, opened again before the code
-//   beneath it turned the loop), a moment after the answer. It is closed (or
-//   hidden, when it refuses) and the running test fails, naming the window's
-//   title and text.
+//   it or will at its turn; one an answerer answered that stays on top a
+//   moment after the answer; a question asked again and again: the same box
+//   (its class, title and text) shown again after each answer, with or
+//   without a turn of the loop between, kAskedAgainLimit times in a row
+//   within one row. It is closed (or hidden, when it refuses) and the running
+//   test fails once, naming the window's title and text; the kit's waits end
+//   on a failed row, so the row ends and the suite goes on. A question asked
+//   again is refused from then on in that row (closed as it shows).
 class AppWatch : public QObject
 {
     Q_OBJECT
@@ -37,6 +40,10 @@ public:
     // How long a modal window nobody will answer waits before it is closed,
     // and how long one answered may stand on top while the loop turns.
     static constexpr int kGraceMs = 2000;
+    // How often in a row one box may be asked again in a row before it is a
+    // question asked forever: a page asks a few times (one box a failed
+    // request), never a hundred.
+    static constexpr int kAskedAgainLimit = 100;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +52,10 @@ private:
     explicit AppWatch(QObject* parent = nullptr);
     void lookAtModals();
     void fail(QWidget* window, const QString& what);
+    void countAsked(QWidget* window, const QString& box);
+    void report(QWidget* window, const QString& what);
+    void report(const QString& title, const QString& text, const QString& what);
+    void refuse(QWidget* window);
 
     struct Shown
     {
@@ -53,21 +64,21 @@ private:
         QElapsedTimer since;
         QString box;  // its title and text when shown
         // How long it stood on top, the loop turning, since an answerer
-        // answered it or the box it came back as; -1: not answered.
+        // answered it; -1: not answered.
         int standsAnswered = -1;
     };
-    // A box an answerer answered, gone at a loop level: one like it shown
-    // there before that level turns the loop again comes back as it.
-    struct Gone
+    // The box shown last and how often in a row, within one row of a test.
+    struct Asked
     {
-        QString box;
-        int loopLevel = -1;
-        int standsAnswered = -1;
+        QString box;  // its class, title and text
+        QByteArray row;
+        int times = 0;
+        bool named = false;
     };
 
     QList<QPointer<QObject>> m_replies;  // children born to network managers
     QList<Shown> m_modals;
-    Gone m_gone;
+    Asked m_asked;
     QTimer* m_timer = nullptr;
     QElapsedTimer m_lastLook;
 };

@@ -8,7 +8,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QDateTime>
+#include <QRandomGenerator>
 #include <QTimer>
+
+#include <cstdio>
 
 #ifdef Q_OS_LINUX
 #include <netinet/in.h>
@@ -22,6 +26,8 @@ namespace {
 // Long enough for any transfer of a loaded machine; a request still going
 // after it is a fault of the test.
 constexpr int kSettleMs = kConditionWaitMs;
+// The order option's longest delay before a request is taken in.
+constexpr int kLateMaxMs = 40;
 
 // The client writes a post's header and its body apart, and the body waits
 // for the acknowledgement of the header, which the kernel holds back 40 ms:
@@ -36,7 +42,30 @@ void acknowledgeAtOnce(QTcpSocket* socket)
     Q_UNUSED(socket);
 #endif
 }
+// The order option's draws: one generator a run, its seed printed once.
+QRandomGenerator* lateDraws()
+{
+    static QRandomGenerator* draws = [] () -> QRandomGenerator* {
+        const QByteArray set = qgetenv("TESTKIT_LATE_REQUESTS").trimmed();
+        if (set.isEmpty() || set == "0")
+            return nullptr;
+        bool isNumber = false;
+        quint32 seed = set.toUInt(&isNumber);
+        if (!isNumber)
+            seed = quint32(QDateTime::currentMSecsSinceEpoch() ^ QCoreApplication::applicationPid());
+        std::fprintf(stderr, "testkit: requests taken in 0-%d ms late, seed %u (TESTKIT_LATE_REQUESTS=%u repeats it)\n",
+                     kLateMaxMs, seed, seed);
+        static QRandomGenerator generator(seed);
+        return &generator;
+    }();
+    return draws;
+}
 } // namespace
+
+bool FakeService::takesRequestsLate()
+{
+    return lateDraws() != nullptr;
+}
 
 QStringList RecordedRequest::keys() const
 {
@@ -132,7 +161,7 @@ FakeService::FakeService(QObject* parent)
     , m_server(new Standin::HttpServer(this))
 {
     m_server->setHandler([this](const ZORVA::Server::ParsedRequest& request, const Standin::Responder& responder) {
-        handle(request, responder);
+        takeIn(request, responder);
     });
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         qFatal("FakeService: cannot listen on 127.0.0.1");
@@ -146,7 +175,10 @@ FakeService::FakeService(QObject* parent)
                 socket->setProperty("testkitAckAtOnce", true);
                 socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
                 acknowledgeAtOnce(socket);
-                connect(socket, &QTcpSocket::readyRead, socket, [socket] { acknowledgeAtOnce(socket); });
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    m_lastActivity.start();
+                    acknowledgeAtOnce(socket);
+                });
             }
         });
     }
@@ -255,7 +287,28 @@ int FakeService::count(const QString& actionOrPath) const
 
 bool FakeService::waitForRequests(int total, int timeoutMs)
 {
-    return QTest::qWaitFor([this, total] { return m_requests.size() >= total; }, timeoutMs);
+    return TestKit::waitFor([this, total] { return m_requests.size() >= total; }, timeoutMs);
+}
+
+void FakeService::takeIn(const ZORVA::Server::ParsedRequest& request, const Standin::Responder& responder)
+{
+    m_lastActivity.start();
+    QRandomGenerator* draws = lateDraws();
+    if (!draws || m_closing) {
+        handle(request, responder);
+        return;
+    }
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    m_arriving.insert(timer, [this, request, responder] { handle(request, responder); });
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        const std::function<void()> due = m_arriving.take(timer);
+        timer->deleteLater();
+        m_lastActivity.start();
+        if (due)
+            due();
+    });
+    timer->start(int(draws->bounded(kLateMaxMs + 1)));
 }
 
 void FakeService::handle(const ZORVA::Server::ParsedRequest& request, const Standin::Responder& responder)
@@ -354,20 +407,45 @@ void FakeService::answerWhen(const std::function<bool()>& until, int delayMs, co
 bool FakeService::waitForQuiet(int timeoutMs)
 {
     AppWatch* watch = AppWatch::instance();
+    QElapsedTimer quiet;  // since the call, or since the service was last busy
+    quiet.start();
+    return TestKit::waitFor(
+        [&] {
+            if (!m_arriving.isEmpty() || (watch && !watch->transfersTo(port()).isEmpty()))
+                quiet.restart();
+            const qint64 sinceActivity = m_lastActivity.isValid() ? m_lastActivity.elapsed() : qint64(kQuietMs);
+            return qMin(quiet.elapsed(), sinceActivity) >= kQuietMs;
+        },
+        timeoutMs);
+}
+
+// No transfer of the program to this service on its way, twice running, so
+// one a handler sends once its reply is in is awaited too; also after a
+// failed row, so none of them fails inside the next.
+bool FakeService::waitForTransfers(int timeoutMs)
+{
+    AppWatch* watch = AppWatch::instance();
     if (!watch)
-        return false;
+        return true;
     int quiet = 0;
     return QTest::qWaitFor(
         [&] {
             quiet = watch->transfersTo(port()).isEmpty() ? quiet + 1 : 0;
             return quiet >= 2;
         },
-        timeoutMs);
+        TestKit::boundNow(timeoutMs));
 }
 
 void FakeService::settle()
 {
     m_closing = true;
+    // Requests still to be taken in are taken in now, and answered at once.
+    const auto arriving = m_arriving;
+    m_arriving.clear();
+    for (auto it = arriving.cbegin(); it != arriving.cend(); ++it) {
+        delete it.key();
+        it.value()();
+    }
     // The test's conditions are not asked again: what they refer to may be gone.
     const auto deferred = m_deferred;
     m_deferred.clear();
@@ -380,7 +458,7 @@ void FakeService::settle()
     m_unanswered.clear();
 
     AppWatch* watch = AppWatch::instance();
-    if (!watch || watch->transfersTo(port()).isEmpty() || waitForQuiet(kSettleMs))
+    if (!watch || watch->transfersTo(port()).isEmpty() || waitForTransfers(kSettleMs))
         return;
     QStringList paths;
     for (QNetworkReply* reply : watch->transfersTo(port()))

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QQueue>
 #include <QUrl>
+#include <QElapsedTimer>
 
 class QTimer;
 
@@ -106,10 +107,22 @@ public:
     bool askedBefore(const QString& first, const QString& then) const;
     void clearRequests() { m_requests.clear(); }
     bool waitForRequests(int total, int timeoutMs = kConditionWaitMs);
-    // Waits until no transfer of the program to this service is on its way,
-    // twice running, so a request a handler sends once its reply is in is
-    // awaited too: the program has nothing more to send it.
+    // "Nothing more was sent": waits until the service has taken in nothing
+    // new, nor received a byte, for kQuietMs since the later of the call and
+    // the last request, with no request waiting to be taken in and no
+    // transfer of a GUI-thread manager on its way to it. Requests are seen
+    // where the service takes them in, so a manager of any thread counts.
     bool waitForQuiet(int timeoutMs = kConditionWaitMs);
+    // As long as the longest fixed pause the quiet check replaced.
+    static constexpr int kQuietMs = 400;
+
+    // The order option (TESTKIT_LATE_REQUESTS): each request is taken in
+    // after a random delay of 0-40 ms, so two connections' requests meet
+    // the service in either order; each connection keeps its own, as it
+    // sends its next request only after the answer to the last.
+    // "1" or "random" picks a seed, a number is the seed; the seed is
+    // printed once a run.
+    static bool takesRequestsLate();
 
     static QString pathOf(const QString& actionOrPath);
 
@@ -121,6 +134,8 @@ private:
     void answerWhen(const std::function<bool()>& until, int delayMs, const std::function<void()>& answer);
     void endAsItsTimeOut(const QString& path);
     void settle();
+    void takeIn(const ZORVA::Server::ParsedRequest& request, const Standin::Responder& responder);
+    bool waitForTransfers(int timeoutMs);
 
     Standin::HttpServer* m_server;
     QHash<QString, ScriptedReply> m_replies;
@@ -130,6 +145,8 @@ private:
     std::unique_ptr<Standin::StandinService> m_standin;
     QHash<QTimer*, std::function<void()>> m_deferred;  // answers waiting for their time
     QList<Standin::Responder> m_unanswered;
+    QHash<QTimer*, std::function<void()>> m_arriving;  // requests still to be taken in
+    QElapsedTimer m_lastActivity;  // a byte received or a request taken in
     bool m_closing = false;
 };
 

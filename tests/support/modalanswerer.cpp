@@ -108,7 +108,7 @@ void ModalAnswerer::leaveOpen(QWidget* window)
 
 bool ModalAnswerer::waitForBoxes(int total, int timeoutMs)
 {
-    return QTest::qWaitFor([this, total] { return m_boxes.size() >= total; }, timeoutMs);
+    return TestKit::waitFor([this, total] { return m_boxes.size() >= total; }, timeoutMs);
 }
 
 QString ModalAnswerer::visibleText(QWidget* window)

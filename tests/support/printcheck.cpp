@@ -32,7 +32,7 @@ QString zbar(const QImage& page)
     flat.save(file, "PNG");
     QProcess process;
     process.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), file});
-    process.waitForFinished(kWorkWaitMs);
+    process.waitForFinished(TestKit::boundNow(kWorkWaitMs));
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
@@ -42,7 +42,7 @@ QImage pdfPage(const QString& pdf, int dpi)
     QProcess toPng;
     toPng.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
                                              QStringLiteral("-singlefile"), pdf, dir.filePath("page")});
-    toPng.waitForFinished(kWorkWaitMs);
+    toPng.waitForFinished(TestKit::boundNow(kWorkWaitMs));
     return QImage(dir.filePath("page.png"));
 }
 
@@ -50,7 +50,7 @@ QString pdfText(const QString& pdf)
 {
     QProcess toText;
     toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    toText.waitForFinished(kWorkWaitMs);
+    toText.waitForFinished(TestKit::boundNow(kWorkWaitMs));
     return QString::fromUtf8(toText.readAllStandardOutput());
 }
 
@@ -128,7 +128,7 @@ PdfPages PdfPages::of(const QString& file)
 {
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {file});
-    info.waitForFinished(kWorkWaitMs);
+    info.waitForFinished(TestKit::boundNow(kWorkWaitMs));
     PdfPages result;
     result.text = QString::fromUtf8(info.readAllStandardOutput());
     const QRegularExpressionMatch size =
@@ -216,7 +216,7 @@ QString PdfQueue::waitForJob(int before, int timeoutMs, const std::function<bool
         }
     });
     poll.start(250);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(TestKit::boundNow(timeoutMs), &loop, &QEventLoop::quit);
     loop.exec();
     return found;
 }

@@ -132,7 +132,7 @@ void starOnRow(QTreeWidget* tree, QTreeWidgetItem* row)
     tree->scrollToItem(row);
     tree->setCurrentItem(row);
     QTest::keyClick(tree, Qt::Key_Asterisk);
-    if (!QTest::qWaitFor([row] { return openBelow(row); }, TestKit::kConditionWaitMs))
+    if (!TestKit::waitFor([row] { return openBelow(row); }, TestKit::kConditionWaitMs))
         qWarning("* did not open every row below %s", qPrintable(row->text(0)));
 }
 } // namespace

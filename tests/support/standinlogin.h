@@ -24,7 +24,7 @@ inline bool logInToStandin(FakeService& service)
     QNetworkRequest request(service.url("loginSystemBs"));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     QNetworkReply* reply = manager.post(request, "userPhone=13800138000&password=demo1234");
-    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }))
+    if (!TestKit::waitFor([reply] { return reply->isFinished(); }))
         return false;
     QList<QNetworkCookie> cookies = reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
     reply->deleteLater();

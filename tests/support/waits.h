@@ -9,6 +9,8 @@
 
 #include <QtCore/qtestsupport_core.h>
 #include <QtTest/qtestcase.h>
+#include <QtCore/qbytearray.h>
+#include <QtCore/qelapsedtimer.h>
 
 namespace TestKit {
 
@@ -16,12 +18,63 @@ namespace TestKit {
 constexpr int kConditionWaitMs = 60000;
 // Work that decodes pictures at the caps, renders, prints or runs a child
 // program: seconds when quiet. Waited for once, with
-// QVERIFY(QTest::qWaitFor(...)). The suites' function time-out (900 s) counts
-// a function's rows together, not each row: where one fault would make every
-// row of a function run out a wait (each waiting for the same end), that
-// wait is bounded by kConditionWaitMs, so each row fails by its own name and
-// the suite goes on.
+// QVERIFY(TestKit::waitFor(...)).
 constexpr int kWorkWaitMs = 300000;
+
+// QtTest's watchdog (QTEST_FUNCTION_TIMEOUT) counts a function's rows
+// together: a fault that makes every row run out its wait would end the
+// whole suite in a later row, and the functions after it would never run.
+// So each wait gets at most half of what is left of nine tenths of the
+// function's time: a row that runs out fails by name, every later row still
+// has a share to fail in, and the rows together end before the watchdog.
+// The function's clock starts when the kit first sees it (each wait, each
+// event the kit's watch sees), the tenth left over covers the start.
+inline int functionTimeoutMs()
+{
+    bool ok = false;
+    const int set = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT", &ok);
+    return ok && set > 0 ? set : 300000;  // QtTest's own default
+}
+
+inline QElapsedTimer& functionClock()
+{
+    static QElapsedTimer clock;
+    static QByteArray function;
+    const char* current = QTest::currentTestFunction();
+    if (!current) {
+        function.clear();
+        clock.invalidate();
+    } else if (!clock.isValid() || function != current) {
+        function = current;
+        clock.start();
+    }
+    return clock;
+}
+
+inline int boundNow(int timeoutMs)
+{
+    const QElapsedTimer& clock = functionClock();
+    if (!clock.isValid())
+        return timeoutMs;
+    const qint64 left = qint64(functionTimeoutMs()) * 9 / 10 - clock.elapsed();
+    return int(qBound<qint64>(0, left / 2, timeoutMs));
+}
+
+// The kit's wait: ends as soon as the condition holds, or once the running
+// row has failed (a guard of the kit failed it: waiting on would only hold
+// the suite), or at its bound; whether the condition held at the last look.
+template <typename Condition>
+bool waitFor(Condition condition, int timeoutMs = kConditionWaitMs)
+{
+    bool held = false;
+    (void)QTest::qWaitFor(
+        [&]() -> bool {
+            held = static_cast<bool>(condition());
+            return held || QTest::currentTestFailed();
+        },
+        boundNow(timeoutMs));
+    return held;
+}
 
 } // namespace TestKit
 
@@ -39,17 +92,17 @@ constexpr int kWorkWaitMs = 300000;
 #undef QTRY_COMPARE_WITH_TIMEOUT
 #define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout) \
     do { \
-        (void)QTest::qWaitFor([&]() -> bool { return static_cast<bool>(expr); }, (timeout)); \
+        (void)TestKit::waitFor([&]() -> bool { return static_cast<bool>(expr); }, (timeout)); \
         QVERIFY(expr); \
     } while (false)
 #define QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, timeout) \
     do { \
-        (void)QTest::qWaitFor([&]() -> bool { return static_cast<bool>(expr); }, (timeout)); \
+        (void)TestKit::waitFor([&]() -> bool { return static_cast<bool>(expr); }, (timeout)); \
         QVERIFY2(expr, messageExpression); \
     } while (false)
 #define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout) \
     do { \
-        (void)QTest::qWaitFor([&]() -> bool { return static_cast<bool>((expr) == (expected)); }, (timeout)); \
+        (void)TestKit::waitFor([&]() -> bool { return static_cast<bool>((expr) == (expected)); }, (timeout)); \
         QCOMPARE(expr, expected); \
     } while (false)
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, TestKit::kConditionWaitMs)
