@@ -377,7 +377,9 @@ KeyFigures keyOnRow(QTreeWidget* tree, QTreeWidgetItem* row, int key, const std:
         loop.exec();
         if (!bound.isActive())
             qWarning("the tree's work did not end, or was never painted");
-        figures.longestTurnMs = meter.worst();
+        const TestKit::GuiPauseMeter::Turn longest = meter.longest();
+        figures.longestTurnMs = longest.wallMs;
+        figures.longestTurnCpuMs = longest.cpuMs;
     }
     figures.lastPaintMs = paints.last();
     figures.rows = builtRows(tree->topLevelItem(0));
@@ -386,8 +388,9 @@ KeyFigures keyOnRow(QTreeWidget* tree, QTreeWidgetItem* row, int key, const std:
 
 void printKeyFigures(const char* what, const KeyFigures& figures)
 {
-    qInfo("%s: %d rows, the last paint after %lld ms, the longest turn %lld ms", what, figures.rows,
-          static_cast<long long>(figures.lastPaintMs), static_cast<long long>(figures.longestTurnMs));
+    qInfo("%s: %d rows, the last paint after %lld ms, the longest turn %lld ms (GUI thread CPU %lld ms)", what,
+          figures.rows, static_cast<long long>(figures.lastPaintMs), static_cast<long long>(figures.longestTurnMs),
+          static_cast<long long>(figures.longestTurnCpuMs));
 }
 
 void openAndTickEveryRegion(QTreeWidget* tree, QTreeWidgetItem* root, const QString& databaseFile,

@@ -94,12 +94,14 @@ int regionsBelow(const QString& databaseFile, const QString& parentId);
 
 // What a key on a shown tree cost, for the benchmarks to print: the rows the
 // tree held afterwards, the time from the key to the first paint that shows
-// the work whole, and the longest turn of the event loop meanwhile.
+// the work whole, and the longest turn of the event loop meanwhile, in wall
+// time and in the GUI thread's CPU time within that turn.
 struct KeyFigures
 {
     int rows = 0;
     qint64 lastPaintMs = 0;
     qint64 longestTurnMs = 0;
+    qint64 longestTurnCpuMs = 0;
 };
 // The key pressed with the row current, then waited for until done says the
 // work is over and the view has painted since.
