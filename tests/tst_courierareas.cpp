@@ -753,64 +753,36 @@ void TestCourierAreas::starReadsTwoStatementsARow()
 
 void TestCourierAreas::linkTakesTheMouse_data()
 {
-    QTest::addColumn<QString>("press");    // "link", "beyond" (the cell past the text), "name"
-    QTest::addColumn<QString>("release");  // the same, or "other" (another row's link)
-    QTest::addColumn<bool>("doubleClick");
-    QTest::addColumn<QStringList>("activated");
-    QTest::newRow("a click on the link") << "link" << "link" << false << QStringList{"1+浙江省+33"};
-    QTest::newRow("pressed on the link, let go on another's") << "link" << "other" << false << QStringList();
-    QTest::newRow("pressed beside the link, let go on it") << "beyond" << "link" << false << QStringList();
-    QTest::newRow("the cell past the text") << "beyond" << "beyond" << false << QStringList();
-    QTest::newRow("a double click on the link") << "link" << "link" << true << QStringList{"1+浙江省+33"};
+    testkit::linkMouseData();
 }
 
 // A painted link takes the mouse as a label's link did: a press and a
-// release on its text report it once, a double click too; the rest of the
-// cell is the row's; a press on it neither chooses nor opens the row.
+// release on its text open its dialog once, a double click too, and the
+// press goes on to choose the row, current and selected, as any press on
+// the row does; the row is not opened.
 void TestCourierAreas::linkTakesTheMouse()
 {
     QFETCH(QString, press);
     QFETCH(QString, release);
     QFETCH(bool, doubleClick);
-    QFETCH(QStringList, activated);
-    TreeBench bench;
-    bench.areas.initTree();
-    bench.tree.resize(900, 400);
-    for (int column = 0; column < 3; ++column)
-        bench.tree.setColumnWidth(column, 280);
-    bench.tree.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&bench.tree));
-    QTreeWidget* tree = &bench.tree;
-    QSignalSpy links(&bench.areas, &ExpAreaTree::linkActivated);
+    QFETCH(bool, foot);
+    QFETCH(int, opens);
+    SetExpressArea* page = shownPage();
+    auto* tree = child<QTreeWidget>(page, "m_treeWidget");
     QTreeWidgetItem* zhejiang = rowAt(tree, "浙江省");
-    const QRect cell = testkit::linkCell(tree, zhejiang, 1);
-    const int textWidth = tree->fontMetrics().horizontalAdvance(zhejiang->text(1));
-    QVERIFY(cell.width() > textWidth + 20);
-    const auto at = [&](const QString& where) {
-        if (where == QLatin1String("beyond"))
-            return QPoint(cell.left() + textWidth + 10, cell.center().y());
-        if (where == QLatin1String("other"))
-            return QPoint(cell.left() + 4, testkit::linkCell(tree, rowAt(tree, "广东省"), 1).center().y());
-        return QPoint(cell.left() + 4, cell.center().y());
-    };
-    QWidget* viewport = tree->viewport();
-    QTest::mouseMove(viewport, QPoint(1, 1));
-    QTest::mouseMove(viewport, at(press));
-    QCOMPARE(viewport->cursor().shape(), press == QLatin1String("link") ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(press));
-    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(release));
-    if (doubleClick) {
-        // The second press of a double click comes as the double click.
-        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at(press));
-        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(release));
-    }
-    QStringList targets;
-    for (const QList<QVariant>& call : qAsConst(links))
-        targets << call.at(0).toString();
-    QCOMPARE(targets, activated);
+    tree->setCurrentItem(rowAt(tree, QString()));
+    // The dialog runs inside the release; the answerer closes it.
+    QCOMPARE(testkit::mouseOnLink(tree, zhejiang, rowAt(tree, "广东省"), 1, press, release, doubleClick, foot),
+             press == QLatin1String("link") ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    int dialogs = 0;
+    for (const TestKit::ModalAnswerer::Box& box : m_boxes->boxes())
+        if (box.className == QLatin1String("ZORVA::baseSet::SingleAreaSetExpDlg"))
+            ++dialogs;
+    QCOMPARE(dialogs, opens);
+    QCOMPARE(m_boxes->count(), opens);
+    QCOMPARE(tree->currentItem(), zhejiang);
+    QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{zhejiang});
     QVERIFY(!zhejiang->isExpanded());
-    if (press == QLatin1String("link"))
-        QVERIFY(!zhejiang->isSelected());
 }
 
 // ---------------------------------------------------------------- the page

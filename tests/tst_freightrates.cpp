@@ -267,6 +267,8 @@ private slots:
     void listFailures();
     void setPriceOpensEditor_data();
     void setPriceOpensEditor();
+    void linkTakesTheMouse_data();
+    void linkTakesTheMouse();
     void lateListForThePreviousEntry();
     void regionsUnreadToldOncePerAction_data();
     void regionsUnreadToldOncePerAction();
@@ -869,6 +871,39 @@ void TestFreightRates::setPriceOpensEditor()
     QCOMPARE(sentIds, ids);
     // The boxes claimed what went, no more.
     QCOMPARE(claimed, ids);
+}
+
+void TestFreightRates::linkTakesTheMouse_data()
+{
+    testkit::linkMouseData();
+}
+
+// A rate link takes the mouse as a label's link did: a press and a release
+// on its text open the editor once, a double click too, and the press goes
+// on to choose the row, current and selected, as any press on the row does;
+// the row is not opened.
+void TestFreightRates::linkTakesTheMouse()
+{
+    QFETCH(QString, press);
+    QFETCH(QString, release);
+    QFETCH(bool, doubleClick);
+    QFETCH(bool, foot);
+    QFETCH(int, opens);
+    PriceManage* page = shownPage();
+    QVERIFY(waitForReplies(2));
+    auto* tree = child<QTreeWidget>(page, "m_treeWidget");
+    QTreeWidgetItem* zhejiang = rowAt(tree, "浙江省");
+    tree->setCurrentItem(rowAt(tree, QString()));
+    QCOMPARE(testkit::mouseOnLink(tree, zhejiang, rowAt(tree, "广东省"), 1, press, release, doubleClick, foot),
+             press == QLatin1String("link") ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    int editors = 0;
+    for (SetPrice_CBS* editor : page->findChildren<SetPrice_CBS*>())
+        if (editor->isVisible())
+            ++editors;
+    QCOMPARE(editors, opens);
+    QCOMPARE(tree->currentItem(), zhejiang);
+    QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{zhejiang});
+    QVERIFY(!zhejiang->isExpanded());
 }
 
 // A rate list that answers the entry chosen before is dropped: the tree

@@ -234,14 +234,17 @@ bool RegionTree::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
-        // A press on a link is the link's, as a label's would be: the row
-        // is neither chosen nor opened by it. A double click is one click:
-        // its second half opens nothing again.
+        // A press on a link is the link's, yet chooses its row as the
+        // view's own press would, as a label's press went on to the view.
+        // A double click is one click: its second half opens nothing again,
+        // neither the link nor the row.
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() != Qt::LeftButton || linkAt(press->pos()).isEmpty())
             break;
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::MouseButtonPress) {
             m_pressedLink = m_tree->indexAt(press->pos());
+            chooseRow(m_pressedLink);
+        }
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -261,6 +264,17 @@ bool RegionTree::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void RegionTree::chooseRow(const QModelIndex& index)
+{
+    // Current and selected as the view's selection mode has it; not
+    // scrolled, as the view's press does not: the release must meet the
+    // link where it was pressed.
+    const bool autoScroll = m_tree->hasAutoScroll();
+    m_tree->setAutoScroll(false);
+    m_tree->setCurrentIndex(index);
+    m_tree->setAutoScroll(autoScroll);
 }
 
 int RegionTree::checkState(const QTreeWidgetItem* row)

@@ -120,8 +120,8 @@ public:
     QStringList tickedRegions() const;
 
     // A cell of the row shows the text as a link: plain text in the links'
-    // colour, whose click reports the target through linkActivated; the tip
-    // is the cell's own, shown as the view shows tips.
+    // colour, whose click chooses the row and reports the target through
+    // linkActivated; the tip is the cell's own, shown as the view shows tips.
     static void setLink(QTreeWidgetItem* row, int column, const QString& target, const QString& text,
                         const QString& tip = QString());
     static bool hasLink(const QTreeWidgetItem* row, int column);
@@ -176,6 +176,9 @@ protected:
 
 private:
     void clearTree();
+    // The cell's row made current and selected, as a press of the view's
+    // own on it does.
+    void chooseRow(const QModelIndex& index);
     // A row's tick changed, by the view or by code: the rows below and
     // above follow, unless the change is the tree's own passing of ticks.
     void tickChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles);

@@ -230,6 +230,57 @@ void clickLink(QTreeWidget* tree, QTreeWidgetItem* row, int column)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 4, cell.center().y()));
 }
 
+void linkMouseData()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<bool>("foot");
+    QTest::addColumn<int>("opens");
+    QTest::newRow("a click on the link") << "link" << "link" << false << false << 1;
+    QTest::newRow("pressed on the link, let go on another's") << "link" << "other" << false << false << 0;
+    QTest::newRow("pressed beside the link, let go on it") << "beyond" << "link" << false << false << 0;
+    QTest::newRow("the cell past the text") << "beyond" << "beyond" << false << false << 0;
+    QTest::newRow("a double click on the link") << "link" << "link" << true << false << 1;
+    QTest::newRow("a click on a link the view's foot cuts") << "link" << "link" << false << true << 1;
+}
+
+Qt::CursorShape mouseOnLink(QTreeWidget* tree, QTreeWidgetItem* row, QTreeWidgetItem* other, int column,
+                            const QString& press, const QString& release, bool doubleClick, bool foot)
+{
+    QWidget* viewport = tree->viewport();
+    const QRect otherCell = linkCell(tree, other, column);
+    QRect cell = linkCell(tree, row, column);
+    if (foot) {
+        // The view ends halfway down the row, which stays where it is.
+        tree->setFixedHeight(tree->height() - viewport->height() + cell.center().y());
+        cell.setBottom(viewport->height() - 1);
+        if (tree->visualItemRect(row).top() != cell.top() || cell.height() < 4)
+            qFatal("the row is not cut by the view's foot");
+    }
+    const int textWidth = tree->fontMetrics().horizontalAdvance(row->text(column));
+    if (cell.width() < textWidth + 20 || (!foot && linkCell(tree, other, column) != otherCell))
+        qFatal("the two links are not both in view, or no room past the text");
+    const auto at = [&](const QString& where) {
+        if (where == QLatin1String("beyond"))
+            return QPoint(cell.left() + textWidth + 10, cell.center().y());
+        if (where == QLatin1String("other"))
+            return QPoint(otherCell.left() + 4, otherCell.center().y());
+        return QPoint(cell.left() + 4, cell.center().y());
+    };
+    QTest::mouseMove(viewport, QPoint(1, 1));
+    QTest::mouseMove(viewport, at(press));
+    const Qt::CursorShape shape = viewport->cursor().shape();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(press));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(release));
+    if (doubleClick) {
+        // The second press of a double click comes as the double click.
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at(press));
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(release));
+    }
+    return shape;
+}
+
 int builtRows(QTreeWidgetItem* row)
 {
     if (!row || (row->parent() && !row->data(0, Qt::UserRole).isValid()))
@@ -326,7 +377,9 @@ KeyFigures keyOnRow(QTreeWidget* tree, QTreeWidgetItem* row, int key, const std:
         loop.exec();
         if (!bound.isActive())
             qWarning("the tree's work did not end, or was never painted");
-        figures.longestTurnMs = meter.worst();
+        const TestKit::GuiPauseMeter::Turn longest = meter.longest();
+        figures.longestTurnMs = longest.wallMs;
+        figures.longestTurnCpuMs = longest.cpuMs;
     }
     figures.lastPaintMs = paints.last();
     figures.rows = builtRows(tree->topLevelItem(0));
@@ -335,8 +388,9 @@ KeyFigures keyOnRow(QTreeWidget* tree, QTreeWidgetItem* row, int key, const std:
 
 void printKeyFigures(const char* what, const KeyFigures& figures)
 {
-    qInfo("%s: %d rows, the last paint after %lld ms, the longest turn %lld ms", what, figures.rows,
-          static_cast<long long>(figures.lastPaintMs), static_cast<long long>(figures.longestTurnMs));
+    qInfo("%s: %d rows, the last paint after %lld ms, the longest turn %lld ms (GUI thread CPU %lld ms)", what,
+          figures.rows, static_cast<long long>(figures.lastPaintMs), static_cast<long long>(figures.longestTurnMs),
+          static_cast<long long>(figures.longestTurnCpuMs));
 }
 
 void openAndTickEveryRegion(QTreeWidget* tree, QTreeWidgetItem* root, const QString& databaseFile,

@@ -68,6 +68,18 @@ void actInTurn(QTreeWidget* tree, const QStringList& acts);
 QRect linkCell(QTreeWidget* tree, QTreeWidgetItem* row, int column);
 // The mouse's click on the link's text, as a hand clicks it.
 void clickLink(QTreeWidget* tree, QTreeWidgetItem* row, int column);
+// The columns and rows of a link under the mouse, for a suite's _data:
+// "press" and "release" where they fall ("link" the link's text, "beyond"
+// the cell past it, "other" another row's link), "doubleClick" whether a
+// double click follows, "foot" whether the view's foot cuts the row, "opens"
+// how often the link is to open.
+void linkMouseData();
+// The mouse moved over the row's link in the column, pressed and let go as
+// a row of linkMouseData says ("other" is the other row's link); the cursor
+// shown where it was pressed. With foot the tree is first made as high as
+// ends halfway down the row.
+Qt::CursorShape mouseOnLink(QTreeWidget* tree, QTreeWidgetItem* row, QTreeWidgetItem* other, int column,
+                            const QString& press, const QString& release, bool doubleClick, bool foot);
 
 // Whether the row and every row below it that has sub-regions are open,
 // their sub-regions read.
@@ -82,12 +94,14 @@ int regionsBelow(const QString& databaseFile, const QString& parentId);
 
 // What a key on a shown tree cost, for the benchmarks to print: the rows the
 // tree held afterwards, the time from the key to the first paint that shows
-// the work whole, and the longest turn of the event loop meanwhile.
+// the work whole, and the longest turn of the event loop meanwhile, in wall
+// time and in the GUI thread's CPU time within that turn.
 struct KeyFigures
 {
     int rows = 0;
     qint64 lastPaintMs = 0;
     qint64 longestTurnMs = 0;
+    qint64 longestTurnCpuMs = 0;
 };
 // The key pressed with the row current, then waited for until done says the
 // work is over and the view has painted since.
