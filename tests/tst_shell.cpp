@@ -1343,7 +1343,8 @@ void TestShell::refusedStartEndsWithItsStatus_data()
 {
     QTest::addColumn<QString>("locks");  // programend's
     // "file": the home is a file, no folder can be made in it; "roaming file":
-    // a file stands where the roaming folder should be
+    // a file stands where the roaming folder should be; else a folder's name
+    // below the test's folder, made for the row
     QTest::addColumn<QString>("home");
     QTest::addColumn<bool>("anotherCopy");
     QTest::addColumn<QString>("text");  // the box's, %1 the roaming folder
@@ -1353,6 +1354,8 @@ void TestShell::refusedStartEndsWithItsStatus_data()
     const QString noLockFile = QStringLiteral("无法创建程序锁文件，请检查用户目录的权限！");
     const QString cannotMake = QStringLiteral("single instance: cannot make the lock file %1/printServer.lock : ");
     QTest::newRow("no file locks") << QStringLiteral("nolock") << QString() << false << noLocks << 1 << QString();
+    QTest::newRow("no file locks, a home named like markup")
+        << QStringLiteral("nolock") << QStringLiteral("<h1>big</h1>") << false << noLocks << 1 << QString();
     QTest::newRow("no folder can be made") << QStringLiteral("locks") << QStringLiteral("file") << false
                                            << noLockFile << 1 << cannotMake + qt_error_string(ENOTDIR);
     QTest::newRow("a file in the roaming folder's place") << QStringLiteral("locks") << QStringLiteral("roaming file")
@@ -1364,7 +1367,8 @@ void TestShell::refusedStartEndsWithItsStatus_data()
 
 // The program's own start, refused: it tells why and ends with a failure
 // status, so a script that starts it sees the start failed; another copy
-// already running is no failure. Its log names what stood in the way.
+// already running is no failure. Its box shows the roaming folder's name as
+// it stands, and its log names what stood in the way.
 void TestShell::refusedStartEndsWithItsStatus()
 {
     QFETCH(QString, locks);
@@ -1380,6 +1384,9 @@ void TestShell::refusedStartEndsWithItsStatus()
     } else if (home == QLatin1String("roaming file")) {
         homeDir = m_env->path(QStringLiteral("roamingfile"));
         m_env->writeFile(QStringLiteral("roamingfile/AppData/Roaming/Zorva"), "not a folder");
+    } else if (!home.isEmpty()) {
+        homeDir = m_env->path(home);
+        QVERIFY(QDir().mkpath(homeDir));
     }
     std::unique_ptr<startup::SingleInstanceGuard> running;
     if (anotherCopy) {
@@ -1407,6 +1414,8 @@ void TestShell::refusedStartEndsWithItsStatus()
     const QString said = QString::fromUtf8(out);
     const QString box = said.section(QStringLiteral("box "), 1).section(QLatin1Char('\n'), 0, 0);
     QCOMPARE(box.section(QLatin1Char('|'), 1), told);
+    // What a reader sees, not only the text the box was given.
+    QCOMPARE(said.section(QStringLiteral("\nshows "), 1).section(QLatin1Char('\n'), 0, 0), told);
     if (!log.isEmpty()) {
         const QString line = log.arg(homeDir + QStringLiteral("/AppData/Roaming/Zorva"));
         QVERIFY2(errors.split(QLatin1Char('\n')).contains(line),
