@@ -134,10 +134,13 @@ bool claimSingleInstance(SingleInstanceGuard& guard)
     if (guard.heldElsewhere()) {
         QMessageBox::information(nullptr, QStringLiteral("进程唯一"), QStringLiteral("服务已经启动！"), QMessageBox::Ok);
     } else if (guard.takesNoLock()) {
-        QMessageBox::warning(nullptr, QStringLiteral("无法启动"),
-                             QStringLiteral("目录“%1”所在的文件系统不支持文件锁，程序无法启动！")
-                                 .arg(QDir::toNativeSeparators(config::roamingFolder())),
-                             QMessageBox::Ok);
+        // The folder's name as it stands: a home named like markup is no markup.
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("无法启动"),
+                        QStringLiteral("目录“%1”所在的文件系统不支持文件锁，程序无法启动！")
+                            .arg(QDir::toNativeSeparators(config::roamingFolder())),
+                        QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     } else {
         QMessageBox::warning(nullptr, QStringLiteral("无法启动"),
                              QStringLiteral("无法创建程序锁文件，请检查用户目录的权限！"), QMessageBox::Ok);

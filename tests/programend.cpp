@@ -38,9 +38,10 @@
 // The program's start (its entry, run from an installed copy), with every
 // file lock refused as a share without a lock manager refuses it ("nolock"),
 // or as the system gives them ("locks"): a box the start shows is answered,
-// and printed as "box <title>|<text>"; should the login face come instead,
-// it prints "started" and ends with 3. The start's own exit status is the
-// child's.
+// and printed as "box <title>|<text>", then what its label shows a reader as
+// "shows <text>" (its line breaks written "\n"); should the login face come
+// instead, it prints "started" and ends with 3. The start's own exit status
+// is the child's.
 //   programend --read <store>
 // Another process reading the store: prints "reading" once its read is
 // under way, and ends the read and itself at a line on stdin.
@@ -78,6 +79,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -288,13 +290,26 @@ int login(int argc, char* argv[])
     return qMain(argc, argv);
 }
 
+// What a box's label shows a reader: the text its document renders where the
+// label reads its text as markup, else the text as it stands.
+QString shownText(const QMessageBox* box)
+{
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return QStringLiteral("(no label)");
+    if (const auto* rendered = label->findChild<QTextDocument*>())
+        return rendered->toPlainText();
+    return label->text();
+}
+
 // Runs as the program's application is made: answers the start's box.
 void answerTheStartsBox()
 {
     auto* look = new QTimer(qApp);
     QObject::connect(look, &QTimer::timeout, qApp, [] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            std::printf("box %s|%s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
+            std::printf("box %s|%s\nshows %s\n", qPrintable(box->windowTitle()), qPrintable(box->text()),
+                        qPrintable(shownText(box).replace(QLatin1Char('\n'), QLatin1String("\\n"))));
             std::fflush(stdout);
             box->accept();
         } else if (shownLoginFace()) {

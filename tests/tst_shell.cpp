@@ -1342,21 +1342,33 @@ void TestShell::outsideEndsTakeTheRoad()
 void TestShell::refusedStartEndsWithItsStatus_data()
 {
     QTest::addColumn<QString>("locks");  // programend's
-    QTest::addColumn<QString>("home");   // "file": the home is a file, no folder can be made in it
+    // "file": the home is a file, no folder can be made in it; "roaming file":
+    // a file stands where the roaming folder should be; else a folder's name
+    // below the test's folder, made for the row
+    QTest::addColumn<QString>("home");
     QTest::addColumn<bool>("anotherCopy");
     QTest::addColumn<QString>("text");  // the box's, %1 the roaming folder
     QTest::addColumn<int>("status");
-    QTest::newRow("no file locks") << QStringLiteral("nolock") << QString() << false
-                                   << QStringLiteral("目录“%1”所在的文件系统不支持文件锁，程序无法启动！") << 1;
+    QTest::addColumn<QString>("log");  // a line of its log, %1 the roaming folder; empty: none looked for
+    const QString noLocks = QStringLiteral("目录“%1”所在的文件系统不支持文件锁，程序无法启动！");
+    const QString noLockFile = QStringLiteral("无法创建程序锁文件，请检查用户目录的权限！");
+    const QString cannotMake = QStringLiteral("single instance: cannot make the lock file %1/printServer.lock : ");
+    QTest::newRow("no file locks") << QStringLiteral("nolock") << QString() << false << noLocks << 1 << QString();
+    QTest::newRow("no file locks, a home named like markup")
+        << QStringLiteral("nolock") << QStringLiteral("<h1>big</h1>") << false << noLocks << 1 << QString();
     QTest::newRow("no folder can be made") << QStringLiteral("locks") << QStringLiteral("file") << false
-                                           << QStringLiteral("无法创建程序锁文件，请检查用户目录的权限！") << 1;
+                                           << noLockFile << 1 << cannotMake + qt_error_string(ENOTDIR);
+    QTest::newRow("a file in the roaming folder's place") << QStringLiteral("locks") << QStringLiteral("roaming file")
+                                                          << false << noLockFile << 1
+                                                          << cannotMake + qt_error_string(ENOTDIR);
     QTest::newRow("another copy runs") << QStringLiteral("locks") << QString() << true
-                                       << QStringLiteral("服务已经启动！") << 0;
+                                       << QStringLiteral("服务已经启动！") << 0 << QString();
 }
 
 // The program's own start, refused: it tells why and ends with a failure
 // status, so a script that starts it sees the start failed; another copy
-// already running is no failure.
+// already running is no failure. Its box shows the roaming folder's name as
+// it stands, and its log names what stood in the way.
 void TestShell::refusedStartEndsWithItsStatus()
 {
     QFETCH(QString, locks);
@@ -1364,10 +1376,17 @@ void TestShell::refusedStartEndsWithItsStatus()
     QFETCH(bool, anotherCopy);
     QFETCH(QString, text);
     QFETCH(int, status);
+    QFETCH(QString, log);
     QString homeDir = m_env->homeDir();
     if (home == QLatin1String("file")) {
         homeDir = m_env->path(QStringLiteral("homefile"));
         m_env->writeFile(QStringLiteral("homefile"), "not a folder");
+    } else if (home == QLatin1String("roaming file")) {
+        homeDir = m_env->path(QStringLiteral("roamingfile"));
+        m_env->writeFile(QStringLiteral("roamingfile/AppData/Roaming/Zorva"), "not a folder");
+    } else if (!home.isEmpty()) {
+        homeDir = m_env->path(home);
+        QVERIFY(QDir().mkpath(homeDir));
     }
     std::unique_ptr<startup::SingleInstanceGuard> running;
     if (anotherCopy) {
@@ -1387,11 +1406,21 @@ void TestShell::refusedStartEndsWithItsStatus()
     });
     QVERIFY(TestKit::waitFor([&child] { return child.state() == QProcess::NotRunning; }, TestKit::kWorkWaitMs));
     const QByteArray out = child.readAllStandardOutput();
+    const QString errors = QString::fromUtf8(child.readAllStandardError());
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(child.exitCode() == status, (out + child.readAllStandardError().right(4000)).constData());
+    QVERIFY2(child.exitCode() == status, (out + errors.right(4000).toUtf8()).constData());
     const QString roaming = QDir::toNativeSeparators(homeDir + QStringLiteral("/AppData/Roaming/Zorva"));
-    const QString box = QString::fromUtf8(out).section(QStringLiteral("box "), 1).section(QLatin1Char('\n'), 0, 0);
-    QCOMPARE(box.section(QLatin1Char('|'), 1), text.contains(QLatin1String("%1")) ? text.arg(roaming) : text);
+    const QString told = text.contains(QLatin1String("%1")) ? text.arg(roaming) : text;
+    const QString said = QString::fromUtf8(out);
+    const QString box = said.section(QStringLiteral("box "), 1).section(QLatin1Char('\n'), 0, 0);
+    QCOMPARE(box.section(QLatin1Char('|'), 1), told);
+    // What a reader sees, not only the text the box was given.
+    QCOMPARE(said.section(QStringLiteral("\nshows "), 1).section(QLatin1Char('\n'), 0, 0), told);
+    if (!log.isEmpty()) {
+        const QString line = log.arg(homeDir + QStringLiteral("/AppData/Roaming/Zorva"));
+        QVERIFY2(errors.split(QLatin1Char('\n')).contains(line),
+                 qPrintable(line + QStringLiteral(" not in:\n") + errors));
+    }
 }
 
 // --- Navigation frame -------------------------------------------------------

@@ -124,7 +124,11 @@ bool makePrivateFolder(const QString& folder)
     }
     for (QString p = path; onRoamingPath(p); p = QFileInfo(p).path())
         narrow(p, kFolderMode);
-    return QFileInfo(path).isDir();
+    if (QFileInfo(path).isDir())
+        return true;
+    // A file stands in the folder's place; the caller's log names it.
+    errno = ENOTDIR;
+    return false;
 }
 
 bool openPrivateFile(QFile& file, QIODevice::OpenMode mode)

@@ -35,7 +35,8 @@ QString templateFile(QString imageName);
 // are narrowed too; anything else that exists keeps its mode, so without a
 // home the installation's files stay as they are.
 
-// Makes folder and the folders missing above it; false when it is no folder.
+// Makes folder and the folders missing above it; false when it is no folder,
+// with errno saying why.
 bool makePrivateFolder(const QString& folder);
 // Opens file (its name set) as QFile::open would, creating it 0600 and its
 // folder as makePrivateFolder does; false for a link in its place.
