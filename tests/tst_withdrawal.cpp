@@ -372,8 +372,12 @@ void TestWithdrawal::supersededListDropped()
     // The earlier list is held until the later one is shown.
     const auto answer = std::make_shared<bool>(false);
     const auto answerAnyway = qScopeGuard([answer] { *answer = true; });
-    m_service->queueReply(kList, movements(7, "1", "7").heldUntil([answer] { return *answer; }));
-    m_service->queueReply(kList, movements(2, "1", "2"));
+    // Each query has its own answer, whichever of the two the service takes in first.
+    const ScriptedReply earlier = movements(7, "1", "7").heldUntil([answer] { return *answer; });
+    const ScriptedReply later = movements(2, "1", "2");
+    m_service->setReplyMaker(kList, [earlier, later](const TestKit::RecordedRequest& request) {
+        return request.field(QStringLiteral("startTime")) == QLatin1String("2026-12-01") ? earlier : later;
+    });
     child<ZORVA::gui::CDateEdit>(page, "startdateEdit")->setText(QStringLiteral("2026-12-01"));
     child<QPushButton>(page, "queryBtn")->click();
     child<ZORVA::gui::CDateEdit>(page, "startdateEdit")->setText(QStringLiteral("2026-12-05"));
