@@ -427,6 +427,7 @@ void AccountSuite::passwordChangeFailedTransfer()
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QTRY_VERIFY(form.save->isEnabled());
     const int posts = postsOf(reply);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), posts);
     QCOMPARE(modified.count(), 0);
     QVERIFY(dialog.isVisible());
@@ -703,6 +704,7 @@ void AccountSuite::recoveryUpdateFailures()
     QCOMPARE(back.count(), 0);
     QTRY_VERIFY(f.submit->isEnabled());
     const int posts = postsOf(reply);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), posts);
     f.submit->click();
     QVERIFY(m_service->waitForRequests(posts + 1));
@@ -886,6 +888,7 @@ void AccountSuite::registrationRules()
         QVERIFY(m_service->waitForRequests(2));
         QVERIFY(m_boxes->waitForBoxes(1));
         QCOMPARE(m_boxes->last().text, QStringLiteral("使用的公司已被注册！"));
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(QStringLiteral("registerCompMsgBS")), 0);
     } else {
         QCOMPARE(m_boxes->count(), 1);
@@ -931,6 +934,7 @@ void AccountSuite::registrationCompanyCheck()
     }
     QTRY_VERIFY(f.submit->isEnabled());
     QCOMPARE(m_boxes->count(), 1);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(QStringLiteral("checkCompNameExist")), postsOf(reply));
     QTRY_COMPARE(m_service->count(QStringLiteral("saveOptionPromotionAction")), 1);
 }
@@ -1008,6 +1012,7 @@ void AccountSuite::registrationCodeFailures()
     QCOMPARE(m_boxes->last().text, message);
     QTRY_VERIFY(f.codeButton->isEnabled());
     QCOMPARE(f.codeButton->text(), QStringLiteral("获取短信验证码"));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(QStringLiteral("verificationCode")), postsOf(code));
 }
 
@@ -1497,6 +1502,7 @@ void AccountSuite::safetyCheckWaitsForItsAnswer()
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     const int checks = postsOf(check);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(QStringLiteral("/checkVerifyCode")), checks);
     QCOMPARE(m_service->count(QStringLiteral("isVerifyPassed")), codePasses ? postsOf(passed) : 0);
     QCOMPARE(verified.count(), 0);

@@ -313,6 +313,7 @@ void TestCodCourier::queryStoresConditionsAndShopStaysShown()
     child<QComboBox>(page, "expNamecombb")->setCurrentIndex(0);
     child<QPushButton>(page, "queryBtn")->click();
     QTRY_COMPARE(m_service->count(kList), 1);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kShops), 0);  // the query asks no shops
     QCOMPARE(m_service->requests(kList).last().body,
              QByteArray("page=1&rows=50&paymentType=0&expNetId=&matchexpMark=1&qubeginTime=2024-05-31"
@@ -629,6 +630,7 @@ void TestCodCourier::changeCourierListAndSave()
     QCOMPARE(combo->itemData(2).toString(), QStringLiteral("1001"));
     child<QPushButton>(dialog, "savebtn")->click();
     QCOMPARE(m_boxes->last().text, QStringLiteral("请选择快递公司"));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kChangeCourier), 0);
 
     // An empty list leaves only "全部"; a later list starts from it again.

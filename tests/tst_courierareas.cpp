@@ -1134,6 +1134,7 @@ void TestCourierAreas::batchToAreaText()
         child<QPushButton>(page, "setBachExpBtn")->click();
         QTRY_COMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, QStringLiteral("请选择设置快递分区的城市！"));
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kNets), 0);
         QCOMPARE(claimed, ids);
         return;

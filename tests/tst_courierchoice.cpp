@@ -557,6 +557,7 @@ void TestCourierChoice::clearedPanelOffersNoCourier()
     QCOMPARE(table->rowCount(), 0);
     QVERIFY(!table->isEnabled());
     QCOMPARE(labelText(panel, "shoplbl"), QStringLiteral("店铺："));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kCourier), 0);
 }
 
@@ -780,6 +781,7 @@ void TestCourierChoice::changeCourierBody()
     // Nothing picked: the message, nothing sent.
     child<QPushButton>(dialog, "savebtn")->click();
     QCOMPARE(m_boxes->last().text, QStringLiteral("请选择快递公司"));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kChangeCourier), 0);
 
     QSignalSpy finished(dialog, &selectexp::finished);

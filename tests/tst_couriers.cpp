@@ -461,6 +461,7 @@ void TestCouriers::editChecksTheRows()
     child<QPushButton>(page, "Btn_delete")->click();
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, QStringLiteral("请选择要删除的合作收派员"));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kCheck), 0);
 }
 
@@ -544,6 +545,7 @@ void TestCouriers::deleteWaitsForItsAnswer()
     // lost request once more.)
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
+    QVERIFY(m_service->waitForQuiet());
     QVERIFY(m_service->count(kCheck) <= (failing == QLatin1String(kCheck) ? 2 : 1));
 
     // A delete that is refused still lets the next one go.
@@ -554,6 +556,7 @@ void TestCouriers::deleteWaitsForItsAnswer()
     button->click();
     QTRY_COMPARE(m_service->count(kDelete), deletes + 1);
     QTRY_VERIFY(button->isEnabled());
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kCheck), checks + 1);
     QCOMPARE(m_service->count(kList), 1);
 }
@@ -849,6 +852,7 @@ void TestCouriers::saveBody()
         QCOMPARE(child<QLineEdit>(dialog, "SiteNamelineEdt")->text(), QStringLiteral("杭州西湖网点"));
         // The company's couriers come for the duplicate check; the
         // record keeps its address.
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kAddress), 0);
         QTRY_COMPARE(m_service->count(kCompanyNets), 1);
     } else {

@@ -341,6 +341,7 @@ void TestEmployees::listToRowsAndFirstClick()
     // Row 0 is chosen and shown: its details at once, its rights as asked.
     QCOMPARE(table->currentRow(), 0);
     QTRY_COMPARE(m_service->count(rightsAction), 1);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(rightsAction == QLatin1String(kRights) ? kAllMenus : kRights), 0);
     QCOMPARE(m_service->requests(rightsAction).first().body, rightsBody);
     auto* panel = child<EmployManageInfo>(page, "m_infoWidget");
@@ -539,6 +540,7 @@ void TestEmployees::photo()
     auto* label = qobject_cast<QLabel*>(info->cellWidget(0, 1));
     QVERIFY(label);
     QCOMPARE(label->size(), QSize(100, 100));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count("/pics/a.png"), fetched ? 1 : 0);
     if (fetched) {
         // Its own transfer: none of the login's cookies, no form headers.
@@ -577,12 +579,14 @@ void TestEmployees::photoOnlyFromTheBase()
     auto* info = child<QTableWidget>(panel, "m_infoTable");
     QTRY_VERIFY(transfersDone(panel));
     QTRY_COMPARE(ZORVA::Print::pictureWorksRunningForTesting(), 0);
+    QVERIFY(other.waitForQuiet());
     QCOMPARE(other.count(), 0);
     QVERIFY(photoOf(info).isNull());
 
     // The base's own photo still comes.
     child<CTableWidget>(page, "m_table")->cellClicked(1, 1);
     QTRY_COMPARE(photoOf(info).size(), QSize(20, 20));
+    QVERIFY(other.waitForQuiet());
     QCOMPARE(other.count(), 0);
 }
 
@@ -1154,6 +1158,7 @@ void TestEmployees::pickedPictureJudgedByTheDecoder()
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, message);
     QCOMPARE(ZORVA::Print::pictureWorksRunningForTesting(), 0);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kUpload), 0);
     QVERIFY(pictureOf(preview).isNull());
     QVERIFY(preview->text().startsWith(QStringLiteral("支持JPG")));
@@ -1185,6 +1190,7 @@ void TestEmployees::pickedPictureDecodedOffTheGuiThread()
         QTRY_COMPARE(gate.entered(), 1);
         QVERIFY(!button->isEnabled());
         button->click();
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kUpload), 0);
         if (closed) {
             dialog->close();
@@ -1193,7 +1199,7 @@ void TestEmployees::pickedPictureDecodedOffTheGuiThread()
     }
     QTRY_COMPARE(ZORVA::Print::pictureWorksRunningForTesting(), 0);
     if (closed) {
-        QCoreApplication::processEvents();
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kUpload), 0);
     } else {
         QTRY_COMPARE(m_service->count(kUpload), 1);
@@ -1315,6 +1321,7 @@ void TestEmployees::changeDialogPhoto()
     QCOMPARE(pictureOf(preview).isNull(), !shown.isValid());
     if (shown.isValid())
         QCOMPARE(pictureOf(preview).size(), shown);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count("/pics/w.png"), shown.isValid() ? 1 : 0);
 }
 

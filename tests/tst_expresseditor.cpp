@@ -2319,6 +2319,7 @@ void TestExpressEditor::uploadSizeLimit()
     QTRY_COMPARE(m_answerer.count(), 1);
     QCOMPARE(m_answerer.last().title, QStringLiteral("信息提示"));
     QCOMPARE(m_answerer.last().text, sent ? QStringLiteral("上传图片成功！") : QStringLiteral("图片大小不能超过2M！"));
+    QVERIFY(service.waitForQuiet());
     QCOMPARE(service.count(), sent ? 1 : 0);
     if (sent)
         QVERIFY(service.last().body.contains(QByteArray(size, 'p')));

@@ -1358,6 +1358,7 @@ void TestFirstGenPages::sendWithoutSelection()
     CSignSendInfo page(nullptr);
     testkit::child<QPushButton>(&page, "onlineSendBtn")->click();
     QCOMPARE(m_boxes->texts(), QStringList{"您未选择订单，请先选择订单后再进行操作！"});
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
 }
 

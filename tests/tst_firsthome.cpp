@@ -498,6 +498,7 @@ void TestFirstHome::weighingInertControls()
         testkit::child<QPushButton>(&page, name)->click();
     testkit::child<QCheckBox>(&page, "checkBox")->click();
     QCOMPARE(m_answerer->count(), 0);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
     QCOMPARE(testkit::child<QLabel>(&page, "label_ConnectOK")->text(), QStringLiteral("连接异常"));
     for (const char* slot : {"on_modifyShortNames_clicked", "on_modifyWeights_clicked"}) {

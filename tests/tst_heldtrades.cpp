@@ -542,6 +542,7 @@ void TestHeldTrades::roadsAskTheOneRecord()
         QVERIFY(m_boxes->waitForBoxes(1));
         QVERIFY2(m_boxes->texts().last() == refusal, qPrintable(m_boxes->texts().join(" | ")));
         QTRY_VERIFY(pagesSettled());
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(request), 0);
         // The service keeps the number the run prints.
         QCOMPARE(queued(*m_service, kHeld).value("EXP_WAYBILL_NUM").toString(), kHeldNumber);
@@ -585,6 +586,7 @@ void TestHeldTrades::shippingNumberOfAPrintingTradeMatchesItsWaybill()
     const QJsonObject held = queued(*m_service, kHeld);
     QCOMPARE(held.value("EXP_WAYBILL_NUM").toString(), kHeldNumber);
     QCOMPARE(held.value("EXP_WAYBILLPRINT_MARK").toString(), QStringLiteral("1"));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(QStringLiteral("doAddNumTemplateAction")), 0);
 }
 
@@ -671,6 +673,7 @@ void TestHeldTrades::leavingWithARunUnderWay()
     m_answerReports = true;
     QTRY_COMPARE(left.count(), 1);
     QTRY_VERIFY(pagesSettled());
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(QStringLiteral("getPackageinfoServicePrintAction")), 0);
     QVERIFY(tab->findChildren<QuireFold*>().isEmpty());
     // Nothing of the session shows over the login face; 88004 never printed.
@@ -858,6 +861,7 @@ void TestHeldTrades::desktopSaveLeavesTheRunGoing()
     QVERIFY(TestKit::waitFor([this] { return m_service->count(kRecord) == 2; }, TestKit::kWorkWaitMs));
     QTRY_VERIFY((window->getTradeIDList(printed), printed == 2));
     QVERIFY(testkit::transfersDone(title));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(QStringLiteral("pcOut")), 0);
     QVERIFY(exits.codes().isEmpty());
     QVERIFY(!ZORVA::Cookie::CookieHolder::GetInstance()->allCookies().isEmpty());
@@ -1026,6 +1030,7 @@ void TestHeldTrades::closeButtonEndsTheSessionAtThePress()
     QCOMPARE(m_service->count(kRecord), 1);
     QCOMPARE(queued(*m_service, order.last()).value("EXP_WAYBILLPRINT_MARK").toString(), QStringLiteral("0"));
     QTRY_VERIFY(pagesSettled());
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(QStringLiteral("getPackageinfoServicePrintAction")), 0);
     // One sign-out in all, whatever the second press would have sent.
     QVERIFY(TestKit::waitFor([title] { return testkit::transfersDone(title); }, TestKit::kConditionWaitMs));

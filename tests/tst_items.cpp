@@ -804,6 +804,7 @@ void TestItems::batchChecksAndAnswers()
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
     QCOMPARE(m_boxes->last().text, message);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kUpdate), typedNothing ? 0 : 1);
     QVERIFY(dialog && dialog->isVisible());
     QTRY_VERIFY(child<QPushButton>(dialog, "saveButton")->isEnabled());

@@ -1458,6 +1458,7 @@ void TestLogin::passwordAfterTheSession()
         login.button->click();
         QVERIFY(m_boxes->waitForBoxes(1));
         QCOMPARE(m_boxes->last().text, QStringLiteral("请输入密码！"));
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(QStringLiteral("loginSystemBs")), logins);
     }
 }

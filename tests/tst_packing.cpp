@@ -1275,6 +1275,7 @@ void TestPacking::goodsPictures()
     QJsonArray trades = {trade};
     editor.loadJsonObject(templateObject, trades);
     QVERIFY(TestKit::waitFor([&finished] { return finished.count() == 1; }, TestKit::kWorkWaitMs));
+    QVERIFY(service.waitForQuiet());
     QCOMPARE(service.count(path), gets);
     QVERIFY(QFile::exists(TestKit::pagePath("41/0.png")));
     auto* label = qobject_cast<QLabel*>(editor.tableWidget->cellWidget(0, 1));
@@ -1313,6 +1314,7 @@ void TestPacking::canvasPicturesFetchedOnceForTheRun()
     QJsonArray trades = {tradeWith("71", 1), tradeWith("72", 1), tradeWith("73", 1)};
     editor.loadJsonObject(templateObject, trades);
     QVERIFY(TestKit::waitFor([&rendered] { return rendered == QStringList{"71", "72", "73"}; }, TestKit::kWorkWaitMs));
+    QVERIFY(service.waitForQuiet());
     QCOMPARE(service.count(path), gets);
     for (const QString& id : rendered) {
         const QImage page(TestKit::pagePath(id + "/0.png"));
@@ -1324,6 +1326,7 @@ void TestPacking::canvasPicturesFetchedOnceForTheRun()
     QJsonArray one = {tradeWith("74", 1)};
     editor.loadJsonObject(templateObject, one);
     QTRY_COMPARE(rendered.size(), 4);
+    QVERIFY(service.waitForQuiet());
     QCOMPARE(service.count(path), gets);
     QCOMPARE(QImage(TestKit::pagePath("74/0.png")).pixelColor(310, 30) == QColor(Qt::red), served);
 
@@ -1331,6 +1334,7 @@ void TestPacking::canvasPicturesFetchedOnceForTheRun()
     another.insert("TEMPLATENAME", "另一个");
     editor.loadJsonObject(another, one);
     QVERIFY(TestKit::waitFor([&rendered] { return rendered.size() == 5; }, TestKit::kWorkWaitMs));
+    QVERIFY(service.waitForQuiet());
     QCOMPARE(service.count(path), 2 * gets);
 }
 
@@ -1378,6 +1382,7 @@ void TestPacking::picturesDecodedOffTheGuiThread()
         QCOMPARE(finished.count(), 0);
     }
     QVERIFY(TestKit::waitFor([&finished] { return finished.count() == 1; }, TestKit::kWorkWaitMs));
+    QVERIFY(service.waitForQuiet());
     QCOMPARE(service.count(path), road == QLatin1String("file") ? 0 : 1);
     const QImage page(TestKit::pagePath("61/0.png"));
     QVERIFY(!page.isNull());

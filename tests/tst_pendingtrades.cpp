@@ -948,6 +948,7 @@ void TestPendingTrades::mergeWithOtherAddressesOpensTheDialog()
     QCOMPARE(qobject_cast<QRadioButton*>(receivers->cellWidget(2, 1))->accessibleName(), QStringLiteral("3912000003"));
     dialog->close();
     m_boxes->setEnabled(true);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count("mergeTradeOrderProcessMainAction"), 0);
 
     // Its success lists the trades again with the last search.

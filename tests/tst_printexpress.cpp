@@ -908,6 +908,7 @@ void TestPrintExpress::seriesRequests()
     } else {
         QTRY_COMPARE(m_boxes->count(), 1);
         QCOMPARE(shownText(m_boxes->last()), expected);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kProposal), 0);
     }
 }
@@ -1657,6 +1658,7 @@ void TestPrintExpress::heldWhileAskedIsRefused()
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(shownText(m_boxes->last()), refusal);
     QTRY_VERIFY(testkit::transfersDone(tab));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(request), 0);
     QVERIFY(tab->findChildren<QuireFold*>().isEmpty());
 }
@@ -1719,8 +1721,10 @@ void TestPrintExpress::printStepsAfterLeavingOpenNothing()
     QTRY_VERIFY(testkit::transfersDone(tab));
     QVERIFY(tab->findChildren<QuireFold*>().isEmpty());
     // The print data of a left session asks for no pick-up state either.
-    if (step == QLatin1String("print data"))
+    if (step == QLatin1String("print data")) {
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kPickup), 0);
+    }
 }
 
 void TestPrintExpress::reservationAnsweredAfterAPrintIsRefused()

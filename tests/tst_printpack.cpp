@@ -1585,6 +1585,7 @@ void TestPrintPack::printOfAHeldOrLeftTradeOpensNothing()
         QCOMPARE(testkit::plainOf(m_boxes->last().text), QStringLiteral("包含打印中的订单，不能重复打印！"));
         left = true;
         QTRY_VERIFY(testkit::transfersDone(page));
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kPrintData), 0);
     } else {
         QTRY_COMPARE(m_service->count(kPrintData), 1);

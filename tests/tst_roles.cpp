@@ -520,6 +520,7 @@ void TestRoles::nameCheckSeesTheListedRows()
     child<QLineEdit>(dialog, "lineEdit")->setText(QStringLiteral("发货员"));
     child<QPushButton>(dialog, "pushButton")->click();
     QTRY_COMPARE(m_boxes->last().text, QStringLiteral("角色名称已经存在！"));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kSave), 0);
 
     // Listed under a filter that hides it, the name passes: the service decides.
@@ -752,6 +753,7 @@ void TestRoles::failedMenuList()
         QCOMPARE(m_boxes->count(), 1);
         if (message != QLatin1String("*"))
             QCOMPARE(m_boxes->last().text, message);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kRoleMenus), 0);
         return;
     }

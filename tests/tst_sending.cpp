@@ -632,6 +632,7 @@ void TestSending::syncFailureText()
     QSignalSpy finished(dialog, &SyncTrade::notifySyncFinished);
     QSignalSpy succeeded(dialog, &SyncTrade::SyncSucc);
     confirmAndWait(dialog);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kHistoryPull), history ? 1 : 0);
     QCOMPARE(m_service->count(kPull), history ? 0 : 1);
     QCOMPARE(child<QLabel>(dialog, "m_tipLabel")->text(), tip);
@@ -700,6 +701,7 @@ void TestSending::syncShopListRefused()
     QVERIFY(m_boxes->waitForBoxes(1));
     QCOMPARE(ZORVA::gui::CMessageBox::plainText(m_boxes->last().text), ZORVA::gui::CMessageBox::plainText(box));
     QTRY_VERIFY(alive.isNull());
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kPull), 0);
 }
 
@@ -784,6 +786,7 @@ void TestSending::syncProgressEnds()
     QVERIFY(!dialog->findChild<QMovie*>());
     QCOMPARE(m_boxes->count(), boxes);
     QCOMPARE(finished.count(), 0);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kPull), failing == QLatin1String(kPull) ? 1 : 0);
 }
 
@@ -886,6 +889,7 @@ void TestSending::scannerInput()
     } else {
         QTRY_COMPARE(m_service->count(kGoods), 1);
         QTRY_VERIFY(testkit::transfersDone(page));
+        QVERIFY(m_service->waitForQuiet());
     }
     QCOMPARE(m_service->count(kScanList), field.isEmpty() ? 1 : 2);
     QCOMPARE(m_service->count(kGoods), field.isEmpty() ? 0 : 1);
@@ -1114,6 +1118,7 @@ void TestSending::skip()
     child<QPushButton>(page, "m_skipBtn")->click();
     // Nothing is saved for the skipped trade; the tab is listed again.
     QTRY_COMPARE(m_service->count(kScanList), 2);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kSave), 0);
     QCOMPARE(child<CTableWidget>(page, "m_goodsTable")->rowCount(), 0);
     QCOMPARE(child<QLineEdit>(page, "m_scanEdit")->text(), QString());
@@ -1197,6 +1202,7 @@ void TestSending::estimateChain()
     QTest::keyClick(weight, Qt::Key_Return);
     QTRY_COMPARE(m_service->count(kCostEstimate), 3);
     QCOMPARE(m_service->requests(kCostEstimate).last().field("weight"), QStringLiteral("3.9"));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kWeightEstimate), 0);
 }
 
@@ -1386,6 +1392,7 @@ void TestSending::lateEstimateIgnored()
     QTRY_VERIFY(testkit::transfersDone(page));
     QCOMPARE(child<QLineEdit>(page, "m_weightEdit")->text(), weight);
     QCOMPARE(child<QLineEdit>(page, "m_costEdit")->text(), cost);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kCostEstimate), box == QLatin1String("m_costCombo") ? 1 : 0);
 }
 
@@ -1898,6 +1905,7 @@ void TestSending::shipNothingChecked()
         QCOMPARE(m_boxes->last().title, QStringLiteral("信息提示"));
         QCOMPARE(m_boxes->last().text, QStringLiteral("请选择要发货的交易"));
     }
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kShip), 0);
 }
 

@@ -1298,6 +1298,7 @@ void TestShell::outsideEndsTakeTheRoad()
         QVERIFY(TestKit::waitFor([&] { return childSaid(child, out, "box shown") || child.state() == QProcess::NotRunning; },
                                 TestKit::kConditionWaitMs));
         QCOMPARE(shownNow(), coverOnly);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(QStringLiteral("pcOut")), 0);
         *answerReport = true;
         QTRY_COMPARE(m_service->count(QStringLiteral("pcOut")), 1);
@@ -1316,6 +1317,7 @@ void TestShell::outsideEndsTakeTheRoad()
              "the program's end waited on another process reading its store");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 0, child.readAllStandardError().right(4000).constData());
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(QStringLiteral("pcOut")), running ? 1 : 0);
     out += child.readAllStandardOutput();
     QVERIFY2(!out.contains("not written"), "the child's writes failed");

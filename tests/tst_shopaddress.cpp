@@ -424,6 +424,7 @@ void TestShopAddress::dialogChecks()
         QCOMPARE(m_answerer->count(), 1);
         QCOMPARE(m_answerer->last().title, QStringLiteral("信息提示"));
         QCOMPARE(m_answerer->last().text, message);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(), 0);
         QVERIFY(dialog->isVisible());
     }
@@ -552,6 +553,7 @@ void TestShopAddress::editFormWithVanishedCity()
     QVERIFY(!testkit::child<QCheckBox>(dialog, "cancelDefCheck")->isChecked());
     testkit::child<QPushButton>(dialog, "confirmBtn")->click();
     QCOMPARE(m_answerer->last().text, QStringLiteral("必须选择省市区!"));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
 }
 
@@ -932,6 +934,7 @@ void TestShopAddress::headerBoxTicksEveryRow()
     QCOMPARE(table->item(2, 0)->checkState(), Qt::Unchecked);
     // Nothing ticked: nothing sent, nothing shown.
     testkit::child<QPushButton>(page, "deleteBtn")->click();
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
     QCOMPARE(m_answerer->count(), 0);
 }

@@ -465,6 +465,7 @@ void TestShops::shortNames()
     } else {
         QVERIFY(m_boxes->waitForBoxes(1));
         QCOMPARE(m_boxes->last().text, message);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kShortName), 0);
         QVERIFY(child<QDialog>(page, "m_shortNameDialog")->isVisible());
     }
@@ -790,6 +791,7 @@ void TestShops::authorResults()
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, message);
         QTRY_VERIFY(transfersDone(page));
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kPull), 0);
     } else {
         QTRY_COMPARE(finished.count(), 1);
@@ -904,6 +906,7 @@ void TestShops::unbindSucceeds()
     QCOMPARE(m_service->requests(kUnbind).first().body, QByteArray("shopId=3003"));
     QVERIFY(unbind->isEnabled());
     QTRY_COMPARE(m_service->count(kList), 2);  // the cache's and the page's
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kForce), 0);
 }
 

@@ -887,6 +887,7 @@ void TestSweep::restoredWindowKeepsThePage()
     QVERIFY(!page->isMinimized());
     QVERIFY(quiet(page.get()));
     QCOMPARE(state(), chosen);
+    QVERIFY(service.waitForQuiet());
     QCOMPARE(service.count(), asked);
 
     // Chosen again, it starts afresh.

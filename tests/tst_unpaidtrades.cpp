@@ -943,6 +943,7 @@ void TestUnpaidTrades::virtualDateOrder()
     QCOMPARE(m_boxes->last().text, QStringLiteral("开始时间不能大于结束时间,请重新填写。"));
     QCOMPARE(start->text(), QStringLiteral("2024-05-10"));
     QCOMPARE(end->text(), QStringLiteral("2024-05-09"));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(), 0);
 }
 

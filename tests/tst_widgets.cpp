@@ -1713,6 +1713,7 @@ void WidgetsSuite::oneRequestPerAction()
         list.findChild<QPushButton*>(QStringLiteral("m_nextBtn"))->click();
     QCOMPARE(list.pageField()->text(), QString::number(onPage));
     settle();
+    QVERIFY(service.waitForQuiet());
     QCOMPARE(service.count(QStringLiteral("queryTrade")), 1 + (size != QLatin1String("50")) + (onPage - 1));
     service.clearRequests();
 
@@ -1735,6 +1736,7 @@ void WidgetsSuite::oneRequestPerAction()
     else
         QFAIL("unknown action");
     settle();
+    QVERIFY(service.waitForQuiet());
 
     const QList<TestKit::RecordedRequest> sent = service.requests(QStringLiteral("queryTrade"));
     QCOMPARE(sent.size(), requests);

@@ -504,6 +504,7 @@ void TestWithdrawal::inputChecks()
         QCOMPARE(m_boxes->last().text, QStringLiteral("余额不足"));
     } else {
         QCOMPARE(m_boxes->last().text, message);
+        QVERIFY(m_service->waitForQuiet());
         QCOMPARE(m_service->count(kWithdraw), 0);
     }
 }
@@ -849,6 +850,7 @@ void TestWithdrawal::changeEmptiesThePassword()
     QVERIFY(!child<QGroupBox>(page, "groupBox_drawCash")->isHidden());
     QCOMPARE(child<QLineEdit>(page, "lineEdit")->text(), QStringLiteral("13800138000"));
     QCOMPARE(child<QLineEdit>(page, "lineEdit_4")->text(), QStringLiteral("zhangwei@example.com"));
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kCreate) + m_service->count(kUpdate), 0);
 }
 
@@ -1010,6 +1012,7 @@ void TestWithdrawal::mobilePattern()
     QVERIFY(m_boxes->waitForBoxes(2));
     QCOMPARE(m_boxes->boxes().at(0).text, message);
     QCOMPARE(m_boxes->boxes().at(1).text, message);
+    QVERIFY(m_service->waitForQuiet());
     QCOMPARE(m_service->count(kCode) + m_service->count(kCreate), 0);
 }
 
