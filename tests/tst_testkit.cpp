@@ -643,7 +643,7 @@ void WatchedBoxes::askedForever()
         QTimer::singleShot(0, &asker, ask);
     };
     QTimer::singleShot(0, &asker, ask);
-    QTRY_VERIFY_WITH_TIMEOUT(answerer.count() < 0, kWorkWaitMs);
+    QVERIFY(TestKit::waitFor([&answerer] { return answerer.count() < 0; }, kWorkWaitMs));
 }
 
 void WatchedBoxes::leftUnanswered_data()
