@@ -762,27 +762,21 @@ void TestCourierAreas::linkTakesTheMouse_data()
 // the row does; the row is not opened.
 void TestCourierAreas::linkTakesTheMouse()
 {
-    QFETCH(QString, press);
-    QFETCH(QString, release);
-    QFETCH(bool, doubleClick);
-    QFETCH(bool, foot);
     QFETCH(int, opens);
     SetExpressArea* page = shownPage();
     auto* tree = child<QTreeWidget>(page, "m_treeWidget");
-    QTreeWidgetItem* zhejiang = rowAt(tree, "浙江省");
     tree->setCurrentItem(rowAt(tree, QString()));
     // The dialog runs inside the release; the answerer closes it.
-    QCOMPARE(testkit::mouseOnLink(tree, zhejiang, rowAt(tree, "广东省"), 1, press, release, doubleClick, foot),
-             press == QLatin1String("link") ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    int dialogs = 0;
-    for (const TestKit::ModalAnswerer::Box& box : m_boxes->boxes())
-        if (box.className == QLatin1String("ZORVA::baseSet::SingleAreaSetExpDlg"))
-            ++dialogs;
-    QCOMPARE(dialogs, opens);
+    testkit::linkMouseRow(tree, rowAt(tree, "浙江省"), rowAt(tree, "广东省"), 1, [this] {
+        int dialogs = 0;
+        for (const TestKit::ModalAnswerer::Box& box : m_boxes->boxes())
+            if (box.className == QLatin1String("ZORVA::baseSet::SingleAreaSetExpDlg"))
+                ++dialogs;
+        return dialogs;
+    });
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(m_boxes->count(), opens);
-    QCOMPARE(tree->currentItem(), zhejiang);
-    QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{zhejiang});
-    QVERIFY(!zhejiang->isExpanded());
 }
 
 // ---------------------------------------------------------------- the page

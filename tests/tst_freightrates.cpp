@@ -884,26 +884,17 @@ void TestFreightRates::linkTakesTheMouse_data()
 // the row is not opened.
 void TestFreightRates::linkTakesTheMouse()
 {
-    QFETCH(QString, press);
-    QFETCH(QString, release);
-    QFETCH(bool, doubleClick);
-    QFETCH(bool, foot);
-    QFETCH(int, opens);
     PriceManage* page = shownPage();
     QVERIFY(waitForReplies(2));
     auto* tree = child<QTreeWidget>(page, "m_treeWidget");
-    QTreeWidgetItem* zhejiang = rowAt(tree, "浙江省");
     tree->setCurrentItem(rowAt(tree, QString()));
-    QCOMPARE(testkit::mouseOnLink(tree, zhejiang, rowAt(tree, "广东省"), 1, press, release, doubleClick, foot),
-             press == QLatin1String("link") ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    int editors = 0;
-    for (SetPrice_CBS* editor : page->findChildren<SetPrice_CBS*>())
-        if (editor->isVisible())
-            ++editors;
-    QCOMPARE(editors, opens);
-    QCOMPARE(tree->currentItem(), zhejiang);
-    QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{zhejiang});
-    QVERIFY(!zhejiang->isExpanded());
+    testkit::linkMouseRow(tree, rowAt(tree, "浙江省"), rowAt(tree, "广东省"), 1, [page] {
+        int editors = 0;
+        for (SetPrice_CBS* editor : page->findChildren<SetPrice_CBS*>())
+            if (editor->isVisible())
+                ++editors;
+        return editors;
+    });
 }
 
 // A rate list that answers the entry chosen before is dropped: the tree

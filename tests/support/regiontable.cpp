@@ -245,6 +245,7 @@ void linkMouseData()
     QTest::newRow("a click on a link the view's foot cuts") << "link" << "link" << false << true << 1;
 }
 
+namespace {
 Qt::CursorShape mouseOnLink(QTreeWidget* tree, QTreeWidgetItem* row, QTreeWidgetItem* other, int column,
                             const QString& press, const QString& release, bool doubleClick, bool foot)
 {
@@ -279,6 +280,23 @@ Qt::CursorShape mouseOnLink(QTreeWidget* tree, QTreeWidgetItem* row, QTreeWidget
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(release));
     }
     return shape;
+}
+} // namespace
+
+void linkMouseRow(QTreeWidget* tree, QTreeWidgetItem* row, QTreeWidgetItem* other, int column,
+                  const std::function<int()>& opened)
+{
+    QFETCH(QString, press);
+    QFETCH(QString, release);
+    QFETCH(bool, doubleClick);
+    QFETCH(bool, foot);
+    QFETCH(int, opens);
+    QCOMPARE(mouseOnLink(tree, row, other, column, press, release, doubleClick, foot),
+             press == QLatin1String("link") ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QCOMPARE(opened(), opens);
+    QCOMPARE(tree->currentItem(), row);
+    QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{row});
+    QVERIFY(!row->isExpanded());
 }
 
 int builtRows(QTreeWidgetItem* row)

@@ -74,12 +74,13 @@ void clickLink(QTreeWidget* tree, QTreeWidgetItem* row, int column);
 // double click follows, "foot" whether the view's foot cuts the row, "opens"
 // how often the link is to open.
 void linkMouseData();
-// The mouse moved over the row's link in the column, pressed and let go as
-// a row of linkMouseData says ("other" is the other row's link); the cursor
-// shown where it was pressed. With foot the tree is first made as high as
-// ends halfway down the row.
-Qt::CursorShape mouseOnLink(QTreeWidget* tree, QTreeWidgetItem* row, QTreeWidgetItem* other, int column,
-                            const QString& press, const QString& release, bool doubleClick, bool foot);
+// A row of linkMouseData on the row's link in the column ("other" is the
+// other row's link; with foot the tree is first made as high as ends halfway
+// down the row): the cursor where it was pressed, how often the link opened
+// (opened() counts it), and the row chosen, current and selected, as any
+// press on it chooses it, and not opened.
+void linkMouseRow(QTreeWidget* tree, QTreeWidgetItem* row, QTreeWidgetItem* other, int column,
+                  const std::function<int()>& opened);
 
 // Whether the row and every row below it that has sub-regions are open,
 // their sub-regions read.
