@@ -177,21 +177,15 @@ void AppWatch::countAsked(QWidget* window, const QString& box)
 
 void AppWatch::fail(QWidget* window, const QString& what)
 {
-    const QString text = ModalAnswerer::visibleText(window).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QString title = window->windowTitle();
+    report(window, what);
     refuse(window);
-    report(title, text, what);
 }
 
 void AppWatch::report(QWidget* window, const QString& what)
 {
-    report(window->windowTitle(), ModalAnswerer::visibleText(window).replace(QLatin1Char('\n'), QLatin1Char(' ')),
-           what);
-}
-
-void AppWatch::report(const QString& title, const QString& text, const QString& what)
-{
-    const QByteArray message = QStringLiteral("a modal window %1: \"%2\" %3").arg(what, title, text).toUtf8();
+    const QString text = ModalAnswerer::visibleText(window).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QByteArray message =
+        QStringLiteral("a modal window %1: \"%2\" %3").arg(what, window->windowTitle(), text).toUtf8();
     if (QTest::currentTestFunction())
         QTest::qFail(message.constData(), __FILE__, __LINE__);
     else

@@ -54,7 +54,6 @@ private:
     void fail(QWidget* window, const QString& what);
     void countAsked(QWidget* window, const QString& box);
     void report(QWidget* window, const QString& what);
-    void report(const QString& title, const QString& text, const QString& what);
     void refuse(QWidget* window);
 
     struct Shown
