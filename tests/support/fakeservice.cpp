@@ -60,12 +60,18 @@ QRandomGenerator* lateDraws()
     }();
     return draws;
 }
-} // namespace
 
-bool FakeService::takesRequestsLate()
+// What waits for its timer, done now and its timers gone.
+void runNow(QHash<QTimer*, std::function<void()>>& waiting)
 {
-    return lateDraws() != nullptr;
+    const auto due = waiting;
+    waiting.clear();
+    for (auto it = due.cbegin(); it != due.cend(); ++it) {
+        delete it.key();
+        it.value()();
+    }
 }
+} // namespace
 
 QStringList RecordedRequest::keys() const
 {
@@ -440,19 +446,9 @@ void FakeService::settle()
 {
     m_closing = true;
     // Requests still to be taken in are taken in now, and answered at once.
-    const auto arriving = m_arriving;
-    m_arriving.clear();
-    for (auto it = arriving.cbegin(); it != arriving.cend(); ++it) {
-        delete it.key();
-        it.value()();
-    }
+    runNow(m_arriving);
     // The test's conditions are not asked again: what they refer to may be gone.
-    const auto deferred = m_deferred;
-    m_deferred.clear();
-    for (auto it = deferred.cbegin(); it != deferred.cend(); ++it) {
-        delete it.key();
-        it.value()();
-    }
+    runNow(m_deferred);
     for (const Standin::Responder& responder : qAsConst(m_unanswered))
         responder.drop();
     m_unanswered.clear();

@@ -122,7 +122,6 @@ public:
     // sends its next request only after the answer to the last.
     // "1" or "random" picks a seed, a number is the seed; the seed is
     // printed once a run.
-    static bool takesRequestsLate();
 
     static QString pathOf(const QString& actionOrPath);
 
