@@ -27,8 +27,8 @@ constexpr int kWorkWaitMs = 300000;
 // So each wait gets at most half of what is left of nine tenths of the
 // function's time: a row that runs out fails by name, every later row still
 // has a share to fail in, and the rows together end before the watchdog.
-// The function's clock starts when the kit first sees it (each wait, each
-// event the kit's watch sees), the tenth left over covers the start.
+// The function's clock starts when the kit first sees it (at each wait, and
+// at each timer event the watch sees); the tenth left over covers the start.
 inline int functionTimeoutMs()
 {
     bool ok = false;
